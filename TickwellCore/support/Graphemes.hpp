@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tickwell::Graphemes {
+
+// The user-perceived characters (extended grapheme clusters) of UTF-8 text, each as its bytes.
+// A byte that is not valid UTF-8 stands as a character of its own.
+std::vector<std::string> split(std::string_view text);
+
+// Number of user-perceived characters.
+std::size_t count(std::string_view text);
+
+// True when the character is exactly one of the ASCII digits 0-9.
+inline bool isASCIIDigit(std::string_view character) {
+    return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
+}  // namespace tickwell::Graphemes

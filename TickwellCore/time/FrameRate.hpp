@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace tickwell {
+
+// One of the six frame rates the program knows. A value type over a plain enumeration so that
+// the rate's fixed properties read as members: `rate.exact()`, `FrameRate::fps25`.
+class FrameRate {
+public:
+    enum Case : std::uint8_t { fps23976, fps24, fps25, fps2997, fps2997df, fps30 };
+
+    constexpr FrameRate(Case value) noexcept : value_(value) {}  // NOLINT(google-explicit-constructor)
+    constexpr operator Case() const noexcept { return value_; }   // NOLINT(google-explicit-constructor)
+
+    static const std::array<FrameRate, 6> allCases;
+
+    // Text shown in pickers and stored in settings; a comma before decimals in both languages.
+    std::string_view label() const;
+    // Frames per second, exactly (24000/1001 and 30000/1001 for the pulled-down rates).
+    double exact() const;
+    // Frame labels per second.
+    int nominal() const;
+    bool isDrop() const { return value_ == fps2997df; }
+    // Two-bit MTC rate code, also the Art-Net time-code type.
+    int mtcCode() const;
+    // Labels in one day: where frame counts wrap.
+    int framesPerDay() const;
+
+    // The rate that a measured frame frequency and the incoming drop-frame flag stand for.
+    // The 0.1 % pulled-down rates are only chosen from a precise (averaged) measurement.
+    static FrameRate classify(double measured, bool drop, bool precise);
+
+private:
+    Case value_;
+};
+
+inline constexpr std::array<FrameRate, 6> FrameRate::allCases{fps23976, fps24, fps25, fps2997, fps2997df, fps30};
+
+}  // namespace tickwell
+
+template <>
+struct std::hash<tickwell::FrameRate> {
+    std::size_t operator()(tickwell::FrameRate rate) const noexcept {
+        return std::hash<int>{}(static_cast<int>(static_cast<tickwell::FrameRate::Case>(rate)));
+    }
+};
