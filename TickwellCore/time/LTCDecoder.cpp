@@ -20,33 +20,94 @@ LTCDecoder::LTCDecoder(double sampleRate)
       maxBit_(sampleRate / 1600.0),
       dcR_(static_cast<float>(1.0 - 16.0 * std::numbers::pi / sampleRate)),
       envDecay_(static_cast<float>(std::exp(-1.0 / (0.03 * sampleRate)))),
-      bitLen_(initialBit_) {}
+      bitLen_(initialBit_),
+      resetAfter_(static_cast<std::int64_t>(std::floor(3.0 * initialBit_))) {
+    float r = 1;
+    float d = 1;
+    for (std::size_t k = 0; k < 4; ++k) {
+        dcRPowers_[k] = r *= dcR_;
+        envDecayPowers_[k] = d *= envDecay_;
+    }
+}
 
 void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const LTCEvent&)> onEvent) {
-    for (const float x : samples) {
-        const float y = dcR_ * yPrev_ + (x - xPrev_);
-        xPrev_ = x;
-        yPrev_ = y;
-        const float magnitude = std::fabs(y);
-        env_ = magnitude > env_ ? magnitude : env_ * envDecay_;
-        ++position_;
-        ++sinceEdge_;
-        const float threshold = std::max(gate_, 0.25f * env_);
-        if ((level_ <= 0 && y > threshold) || (level_ >= 0 && y < -threshold)) {
-            const int old = level_;
-            level_ = y > 0 ? 1 : -1;
-            if (old != 0) edge(sinceEdge_, onEvent);
-            sinceEdge_ = 0;
-        } else if (static_cast<double>(sinceEdge_) > 3.0 * bitLen_ && (pendingHalf_ || bitsSinceSync_)) {
-            resetBitState();
+    // Hot state in locals; members are written back before anything that reads them.
+    float xPrev = xPrev_;
+    float yPrev = yPrev_;
+    float env = env_;
+    std::int64_t sinceEdge = sinceEdge_;
+    const std::int64_t start = position_;
+
+    auto sample = [&](std::size_t i, float y, float envelope) {
+        ++sinceEdge;
+        // Between edges the filtered signal keeps the sign of the current polarity, so only a
+        // sample on the other side (or before the first edge) needs the threshold test.
+        const bool sameSide = level_ > 0 ? y > 0 : level_ < 0 && y < 0;
+        if (!sameSide) {
+            const float threshold = std::max(gate_, 0.25f * envelope);
+            if ((level_ <= 0 && y > threshold) || (level_ >= 0 && y < -threshold)) {
+                const int old = level_;
+                level_ = y > 0 ? 1 : -1;
+                if (old != 0) {
+                    position_ = start + static_cast<std::int64_t>(i) + 1;
+                    edge(sinceEdge, onEvent);
+                }
+                sinceEdge = 0;
+                return;
+            }
         }
+        if (sinceEdge > resetAfter_ && (pendingHalf_ || bitsSinceSync_)) resetBitState();
+    };
+
+    const auto [r1, r2, r3, r4] = dcRPowers_;
+    const auto [d1, d2, d3, d4] = envDecayPowers_;
+    std::size_t i = 0;
+    // The one-pole high-pass and the decaying peak are recursions; unrolled by four, each output
+    // depends on the previous group's last value through a single multiply, not a chain of four.
+    for (; i + 4 <= samples.size(); i += 4) {
+        const float x0 = samples[i], x1 = samples[i + 1], x2 = samples[i + 2], x3 = samples[i + 3];
+        const float e0 = x0 - xPrev, e1 = x1 - x0, e2 = x2 - x1, e3 = x3 - x2;
+        const float y0 = r1 * yPrev + e0;
+        const float y1 = r2 * yPrev + (r1 * e0 + e1);
+        const float y2 = r3 * yPrev + ((r2 * e0 + r1 * e1) + e2);
+        const float y3 = r4 * yPrev + ((r3 * e0 + r2 * e1) + (r1 * e2 + e3));
+        const float a0 = std::fabs(y0), a1 = std::fabs(y1), a2 = std::fabs(y2), a3 = std::fabs(y3);
+        const float env0 = std::max(a0, env * d1);
+        const float env1 = std::max(std::max(a1, a0 * d1), env * d2);
+        const float env2 = std::max(std::max(a2, std::max(a1 * d1, a0 * d2)), env * d3);
+        const float env3 = std::max(std::max(std::max(a3, a2 * d1), std::max(a1 * d2, a0 * d3)), env * d4);
+        sample(i, y0, env0);
+        sample(i + 1, y1, env1);
+        sample(i + 2, y2, env2);
+        sample(i + 3, y3, env3);
+        xPrev = x3;
+        yPrev = y3;
+        env = env3;
     }
+    for (; i < samples.size(); ++i) {
+        const float x = samples[i];
+        const float y = dcR_ * yPrev + (x - xPrev);
+        xPrev = x;
+        yPrev = y;
+        env = std::max(std::fabs(y), env * envDecay_);
+        sample(i, y, env);
+    }
+    xPrev_ = xPrev;
+    yPrev_ = yPrev;
+    env_ = env;
+    sinceEdge_ = sinceEdge;
+    position_ = start + static_cast<std::int64_t>(samples.size());
 }
 
 void LTCDecoder::resetBitState() {
     pendingHalf_ = false;
     bitsSinceSync_.reset();
-    bitLen_ = initialBit_;
+    setBitLen(initialBit_);
+}
+
+void LTCDecoder::setBitLen(double bitLen) {
+    bitLen_ = bitLen;
+    resetAfter_ = static_cast<std::int64_t>(std::floor(3.0 * bitLen));
 }
 
 void LTCDecoder::edge(std::int64_t interval, FunctionRef<void(const LTCEvent&)>& onEvent) {
@@ -57,7 +118,7 @@ void LTCDecoder::edge(std::int64_t interval, FunctionRef<void(const LTCEvent&)>&
     }
     const bool half = n < 0.75 * bitLen_;
     const double measured = half ? 2.0 * n : n;
-    bitLen_ = std::clamp(bitLen_ + 0.05 * (measured - bitLen_), minBit_, maxBit_);
+    setBitLen(std::clamp(bitLen_ + 0.05 * (measured - bitLen_), minBit_, maxBit_));
     if (half) {
         if (!pendingHalf_) {
             pendingHalf_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +26,7 @@ private:
     void edge(std::int64_t interval, FunctionRef<void(const LTCEvent&)>& onEvent);
     void push(unsigned bit, FunctionRef<void(const LTCEvent&)>& onEvent);
     void resetBitState();
+    void setBitLen(double bitLen);
     LTCEvent decodeWord(bool reverse) const;
 
     double sampleRate_;
@@ -33,6 +35,10 @@ private:
     double maxBit_;
     float dcR_;
     float envDecay_;
+    // Powers of the filter pole and of the envelope decay, so four samples are filtered at once
+    // with one step of the recursion instead of four.
+    std::array<float, 4> dcRPowers_;
+    std::array<float, 4> envDecayPowers_;
     float gate_ = 0.001f;
     float xPrev_ = 0;
     float yPrev_ = 0;
@@ -40,6 +46,7 @@ private:
     int level_ = 0;
     std::int64_t sinceEdge_ = 0;
     double bitLen_;
+    std::int64_t resetAfter_;  // whole samples past 3 bit lengths: an interval longer is a break
     bool pendingHalf_ = false;
     std::uint64_t lo_ = 0;  // newest 64 bits, newest in bit 0
     std::uint64_t hi_ = 0;  // the 16 bits before those

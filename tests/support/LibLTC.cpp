@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace tickwell::testing::LibLTC {
+namespace tickwell::testkit::LibLTC {
 
 namespace {
 
@@ -106,4 +106,4 @@ LTCWord frameBits(const Timecode& tc, FrameRate rate) {
     return word;
 }
 
-}  // namespace tickwell::testing::LibLTC
+}  // namespace tickwell::testkit::LibLTC

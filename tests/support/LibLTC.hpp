@@ -7,7 +7,7 @@
 #include "time/LTCRenderer.hpp"
 #include "time/Timecode.hpp"
 
-namespace tickwell::testing {
+namespace tickwell::testkit {
 
 // Thin helpers over libltc, the independent LTC implementation the tests compare against.
 namespace LibLTC {
@@ -29,4 +29,4 @@ LTCWord frameBits(const Timecode& tc, FrameRate rate);
 
 }  // namespace LibLTC
 
-}  // namespace tickwell::testing
+}  // namespace tickwell::testkit

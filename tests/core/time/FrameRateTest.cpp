@@ -61,7 +61,7 @@ TEST(FrameRate, ClassifiesMeasuredRates) {
         {12.0, true, true, FrameRate::fps2997df},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.measured << " drop " << row.drop << " precise " << row.precise);
+        SCOPED_TRACE(::testing::Message() << row.measured << " drop " << row.drop << " precise " << row.precise);
         EXPECT_EQ(FrameRate::classify(row.measured, row.drop, row.precise), row.expected);
     }
 }

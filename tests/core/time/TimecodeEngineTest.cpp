@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "LTCSignal.hpp"
+#include "time/ClockLook.hpp"
+#include "time/LTCDecoder.hpp"
+#include "time/TimecodeEngine.hpp"
+
+namespace tickwell {
+namespace {
+
+using testkit::LTCSignal;
+
+constexpr double rate48k = 48000;
+
+// Drives an engine block by block and keeps every tick and the state seen after each block.
+struct EngineRun {
+    explicit EngineRun(int flywheelFrames = 10) : engine(rate48k, flywheelFrames) {}
+
+    void feed(const std::vector<float>& samples, std::size_t block = 256) {
+        for (std::size_t at = 0; at < samples.size(); at += block) {
+            const std::size_t n = std::min(block, samples.size() - at);
+            engine.process(std::span<const float>(samples.data() + at, n), [&](const FrameTick& t) { ticks.push_back(t); });
+            states.push_back(engine.snapshot().state);
+        }
+    }
+
+    std::vector<FrameTick> ticksWhere(bool FrameTick::*flag) const {
+        std::vector<FrameTick> out;
+        std::copy_if(ticks.begin(), ticks.end(), std::back_inserter(out), [&](const FrameTick& t) { return t.*flag; });
+        return out;
+    }
+
+    TimecodeEngine engine;
+    std::vector<FrameTick> ticks;
+    std::vector<LockState> states;
+};
+
+TEST(TimecodeEngine, LocksOnTheThirdFrameInSequence) {
+    const Timecode start{1, 0, 0, 0};
+    LTCSignal signal(rate48k);
+    signal.words(start, 50, FrameRate::fps25);
+
+    std::vector<LTCFrame> decoded;
+    LTCDecoder decoder(rate48k);
+    decoder.process(signal.samples(), [&](const LTCEvent& e) { decoded.push_back(e.frame); });
+    ASSERT_GE(decoded.size(), 3u);
+
+    EngineRun run;
+    run.feed(signal.samples());
+    ASSERT_FALSE(run.ticks.empty());
+    // The first word's sync is the first sync seen; words 1 and 2 bring it to locking, word 3 locks.
+    EXPECT_NE(std::find(run.states.begin(), run.states.end(), LockState::locking), run.states.end());
+    const FrameTick& first = run.ticks.front();
+    EXPECT_TRUE(first.restart);
+    EXPECT_FALSE(first.flywheel);
+    EXPECT_EQ(decoded[2].tc, (Timecode{1, 0, 0, 3}));
+    EXPECT_EQ(first.tc, (Timecode{1, 0, 0, 5}));  // two frames after the decoded label
+    EXPECT_EQ(first.rate, FrameRate::fps25);
+    EXPECT_NEAR(first.startSample, static_cast<double>(decoded[2].endSample) + 1920.0, 1.0);
+    EXPECT_NEAR(first.frameLen, 1920.0, 1.0);
+
+    for (std::size_t i = 1; i < run.ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(run.ticks[i].restart);
+        EXPECT_FALSE(run.ticks[i].flywheel);
+        EXPECT_EQ(run.ticks[i].tc, run.ticks[i - 1].tc.next(FrameRate::fps25));
+        EXPECT_NEAR(run.ticks[i].startSample - run.ticks[i - 1].startSample, 1920.0, 2.0);
+    }
+    const EngineSnapshot& s = run.engine.snapshot();
+    EXPECT_EQ(s.state, LockState::running);
+    EXPECT_EQ(s.tc, run.ticks.back().tc.previous(FrameRate::fps25));  // the frame now playing
+    EXPECT_EQ(s.rate, FrameRate::fps25);
+    EXPECT_NEAR(*s.measuredFPS, 25.0, 0.01);
+    EXPECT_EQ(s.quality, 1.0);
+    EXPECT_EQ(s.badFrames, 0);
+    EXPECT_GT(s.peakDB, -7.0);
+}
+
+TEST(TimecodeEngine, ReportsPulledDownRatesOnlyAfterSixteenLengths) {
+    struct Row {
+        FrameRate sent;
+        FrameRate early;
+    };
+    for (const Row& row : {Row{FrameRate::fps2997, FrameRate::fps30}, Row{FrameRate::fps23976, FrameRate::fps24}}) {
+        SCOPED_TRACE(std::string(row.sent.label()));
+        LTCSignal early(rate48k);
+        early.words({2, 0, 0, 0}, 8, row.sent);
+        EngineRun run;
+        run.feed(early.samples());
+        EXPECT_EQ(run.engine.snapshot().rate, row.early);
+
+        LTCSignal later(rate48k);
+        later.words({2, 0, 0, 8}, 40, row.sent);
+        run.feed(later.samples());
+        EXPECT_EQ(run.engine.snapshot().rate, row.sent);
+        EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);  // 29.97 and 30 share labels: no unlock
+    }
+}
+
+TEST(TimecodeEngine, PredictsOneFrameForOneDamagedWordAndContinuesWithoutRestart) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25)
+        .word(Timecode{25, 0, 0, 20}, FrameRate::fps25)  // hours 25: a damaged word
+        .words({1, 0, 0, 21}, 10, FrameRate::fps25);
+    EngineRun run;
+    run.feed(signal.samples(), 64);
+
+    const auto predicted = run.ticksWhere(&FrameTick::flywheel);
+    ASSERT_EQ(predicted.size(), 1u);
+    EXPECT_EQ(predicted[0].tc, (Timecode{1, 0, 0, 22}));
+    EXPECT_NE(std::find(run.states.begin(), run.states.end(), LockState::flywheel), run.states.end());
+    EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
+    for (std::size_t i = 1; i < run.ticks.size(); ++i) EXPECT_EQ(run.ticks[i].tc, run.ticks[i - 1].tc.next(FrameRate::fps25));
+    EXPECT_EQ(run.engine.snapshot().dropouts, 1);
+    EXPECT_EQ(run.engine.snapshot().badFrames, 1);
+    EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+}
+
+TEST(TimecodeEngine, FlywheelsForItsAllowanceThenUnlocksAndRelocksWithRestart) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25).silence(1.0);
+    EngineRun run(5);
+    run.feed(signal.samples());
+    const auto predicted = run.ticksWhere(&FrameTick::flywheel);
+    ASSERT_EQ(predicted.size(), 5u);
+    EXPECT_EQ(run.ticks.back().tc, predicted.back().tc);
+    EXPECT_EQ(run.engine.snapshot().dropouts, 1);
+    const LockState unlocked = run.engine.snapshot().state;
+    EXPECT_TRUE(unlocked == LockState::noCode || unlocked == LockState::noSignal);
+
+    const std::size_t before = run.ticks.size();
+    LTCSignal again(rate48k);
+    again.words({3, 0, 0, 0}, 10, FrameRate::fps25);
+    run.feed(again.samples());
+    ASSERT_GT(run.ticks.size(), before);
+    EXPECT_TRUE(run.ticks[before].restart);
+    EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+}
+
+TEST(TimecodeEngine, WithNoFlywheelTheFirstOverdueWordUnlocks) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 10, FrameRate::fps25).silence(0.2);
+    EngineRun run(0);
+    run.feed(signal.samples());
+    EXPECT_TRUE(run.ticksWhere(&FrameTick::flywheel).empty());
+    EXPECT_EQ(run.engine.snapshot().dropouts, 1);
+    EXPECT_NE(run.engine.snapshot().state, LockState::running);
+}
+
+TEST(TimecodeEngine, AcceptsAJumpConfirmedByTheSecondWord) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25).words({5, 0, 0, 0}, 10, FrameRate::fps25);
+    EngineRun run;
+    run.feed(signal.samples(), 64);
+    const auto restarts = run.ticksWhere(&FrameTick::restart);
+    ASSERT_EQ(restarts.size(), 2u);
+    EXPECT_EQ(restarts[1].tc, (Timecode{5, 0, 0, 3}));  // confirmed by 05:00:00:01, two frames ahead
+    EXPECT_EQ(run.engine.snapshot().jumps, 1);
+    EXPECT_EQ(run.engine.snapshot().badFrames, 1);  // the first word of the new time
+    EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+}
+
+TEST(TimecodeEngine, UnlocksWhenTheRateChangesItsLabelCount) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 50, FrameRate::fps25).words({1, 0, 2, 0}, 90, FrameRate::fps30);
+    EngineRun run;
+    run.feed(signal.samples());
+    const auto restarts = run.ticksWhere(&FrameTick::restart);
+    ASSERT_EQ(restarts.size(), 2u);
+    EXPECT_EQ(restarts[1].rate.nominal(), 30);  // the averaged rate may still read 29.97 while it settles
+    EXPECT_EQ(run.engine.snapshot().rate, FrameRate::fps30);
+    EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+}
+
+TEST(TimecodeEngine, KeepsRunningWhenThirtyBecomesTwentyNineNinetySeven) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 60, FrameRate::fps30).words({1, 0, 2, 0}, 90, FrameRate::fps2997);
+    EngineRun run;
+    run.feed(signal.samples());
+    EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
+    EXPECT_EQ(run.engine.snapshot().rate, FrameRate::fps2997);
+    EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+}
+
+TEST(TimecodeEngine, FollowsReversedCodeBackwards) {
+    LTCSignal signal(rate48k);
+    LTCWord bits{};
+    Timecode tc{1, 0, 0, 10};
+    for (int i = 0; i < 30; ++i) {
+        bits = LTCRenderer::frameBits(tc, FrameRate::fps25);
+        std::reverse(bits.begin(), bits.end());
+        signal.word(bits, 25.0);
+        tc = tc.previous(FrameRate::fps25);
+    }
+    EngineRun run;
+    run.feed(signal.samples());
+    ASSERT_FALSE(run.ticks.empty());
+    for (std::size_t i = 1; i < run.ticks.size(); ++i) {
+        EXPECT_TRUE(run.ticks[i].reverse);
+        EXPECT_EQ(run.ticks[i].tc, run.ticks[i - 1].tc.previous(FrameRate::fps25));
+    }
+    EXPECT_TRUE(run.engine.snapshot().reverse);
+}
+
+TEST(TimecodeEngine, TellsSilenceFromNoiseWithoutCode) {
+    EngineRun silent;
+    silent.feed(std::vector<float>(48000, 0.0f));
+    EXPECT_EQ(silent.engine.snapshot().state, LockState::noSignal);
+    EXPECT_EQ(silent.engine.snapshot().peakDB, -120.0);
+    EXPECT_EQ(silent.engine.snapshot().quality, std::nullopt);
+    EXPECT_EQ(silent.engine.snapshot().rate, std::nullopt);
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    std::vector<float> hiss(48000);
+    for (float& x : hiss) x = noise(random);
+    EngineRun noisy;
+    noisy.feed(hiss);
+    EXPECT_EQ(noisy.engine.snapshot().state, LockState::noCode);
+    EXPECT_GT(noisy.engine.snapshot().peakDB, -60.0);
+    EXPECT_TRUE(noisy.ticks.empty());
+}
+
+TEST(TimecodeEngine, SilenceWhileUnlockedEmptiesTheOutcomeHistoryButKeepsCounters) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25).silence(3.0);
+    EngineRun run(2);
+    run.feed(signal.samples());
+    EXPECT_EQ(run.engine.snapshot().state, LockState::noSignal);
+    EXPECT_EQ(run.engine.snapshot().quality, std::nullopt);
+    EXPECT_GT(run.engine.snapshot().goodFrames, 0);
+}
+
+TEST(TimecodeEngine, ResetCountersClearsStatisticsUntilEightNewOutcomes) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25).word(Timecode{1, 0, 60, 0}, FrameRate::fps25).words({1, 0, 0, 21}, 10,
+                                                                                                         FrameRate::fps25);
+    EngineRun run;
+    run.feed(signal.samples());
+    ASSERT_GT(run.engine.snapshot().badFrames, 0);
+    run.engine.resetCounters();
+    EXPECT_EQ(run.engine.snapshot().goodFrames, 0);
+    EXPECT_EQ(run.engine.snapshot().badFrames, 0);
+    EXPECT_EQ(run.engine.snapshot().jumps, 0);
+    EXPECT_EQ(run.engine.snapshot().dropouts, 0);
+    EXPECT_EQ(run.engine.snapshot().quality, std::nullopt);
+
+    LTCSignal more(rate48k);
+    more.words({1, 0, 1, 6}, 7, FrameRate::fps25);
+    run.feed(more.samples(), 1920);
+    EXPECT_EQ(run.engine.snapshot().quality, std::nullopt);
+    LTCSignal eighth(rate48k);
+    eighth.words({1, 0, 1, 13}, 2, FrameRate::fps25);
+    run.feed(eighth.samples(), 1920);
+    EXPECT_EQ(run.engine.snapshot().quality, 1.0);
+}
+
+TEST(ClockLook, ColoursByLockStateAndArming) {
+    EXPECT_EQ(ClockLook::of(LockState::running, false, false), ClockLook::running);
+    EXPECT_EQ(ClockLook::of(LockState::flywheel, true, true), ClockLook::flywheel);
+    EXPECT_EQ(ClockLook::of(LockState::noCode, true, true), ClockLook::lost);
+    EXPECT_EQ(ClockLook::of(LockState::locking, true, false), ClockLook::idle);
+    EXPECT_EQ(ClockLook::of(LockState::noSignal, false, true), ClockLook::idle);
+}
+
+}  // namespace
+}  // namespace tickwell
