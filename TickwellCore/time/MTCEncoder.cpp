@@ -17,11 +17,7 @@ void sendFullFrame(const FrameTick& tick, MTCEncoder::Emit& emit) {
 }  // namespace
 
 MTCEncoder::FullFrame MTCEncoder::fullFrame(const Timecode& tc, FrameRate rate) {
-    return {0xF0,
-            0x7F,
-            0x7F,
-            0x01,
-            0x01,
+    return {0xF0, 0x7F, 0x7F, 0x01, 0x01,  // universal real-time SysEx to all devices: MTC full message
             static_cast<std::uint8_t>(tc.h | rate.mtcCode() * 32),
             static_cast<std::uint8_t>(tc.m),
             static_cast<std::uint8_t>(tc.s),
