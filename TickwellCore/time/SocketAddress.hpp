@@ -1,0 +1,14 @@
+#pragma once
+
+#include <netinet/in.h>
+
+#include <optional>
+#include <string_view>
+
+namespace tickwell {
+
+// A typed dotted IPv4 address and a port as a socket address (network byte order);
+// nullopt when the port is outside 1–65535 or the text is not an IPv4 address.
+std::optional<sockaddr_in> socketAddress(std::string_view text, int port);
+
+}  // namespace tickwell
