@@ -23,11 +23,7 @@ LTCDecoder::LTCDecoder(double sampleRate)
       bitLen_(initialBit_),
       resetAfter_(static_cast<std::int64_t>(std::floor(3.0 * initialBit_))) {
     float r = 1;
-    float d = 1;
-    for (std::size_t k = 0; k < 4; ++k) {
-        dcRPowers_[k] = r *= dcR_;
-        envDecayPowers_[k] = d *= envDecay_;
-    }
+    for (float& power : dcRPowers_) power = r *= dcR_;
 }
 
 void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const LTCEvent&)> onEvent) {
@@ -40,8 +36,8 @@ void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const 
 
     auto sample = [&](std::size_t i, float y, float envelope) {
         ++sinceEdge;
-        // Between edges the filtered signal keeps the sign of the current polarity, so only a
-        // sample on the other side (or before the first edge) needs the threshold test.
+        // A sample on the side of the current polarity can never be an edge. Between edges that
+        // is nearly every sample, so the threshold is only worked out for the others.
         const bool sameSide = level_ > 0 ? y > 0 : level_ < 0 && y < 0;
         if (!sameSide) {
             const float threshold = std::max(gate_, 0.25f * envelope);
@@ -60,10 +56,9 @@ void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const 
     };
 
     const auto [r1, r2, r3, r4] = dcRPowers_;
-    const auto [d1, d2, d3, d4] = envDecayPowers_;
     std::size_t i = 0;
-    // The one-pole high-pass and the decaying peak are recursions; unrolled by four, each output
-    // depends on the previous group's last value through a single multiply, not a chain of four.
+    // The one-pole high-pass is a recursion; unrolled by four, each output depends on the previous
+    // group's last value through a single multiply, not a chain of four.
     for (; i + 4 <= samples.size(); i += 4) {
         const float x0 = samples[i], x1 = samples[i + 1], x2 = samples[i + 2], x3 = samples[i + 3];
         const float e0 = x0 - xPrev, e1 = x1 - x0, e2 = x2 - x1, e3 = x3 - x2;
@@ -71,11 +66,11 @@ void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const 
         const float y1 = r2 * yPrev + (r1 * e0 + e1);
         const float y2 = r3 * yPrev + ((r2 * e0 + r1 * e1) + e2);
         const float y3 = r4 * yPrev + ((r3 * e0 + r2 * e1) + (r1 * e2 + e3));
-        const float a0 = std::fabs(y0), a1 = std::fabs(y1), a2 = std::fabs(y2), a3 = std::fabs(y3);
-        const float env0 = std::max(a0, env * d1);
-        const float env1 = std::max(std::max(a1, a0 * d1), env * d2);
-        const float env2 = std::max(std::max(a2, std::max(a1 * d1, a0 * d2)), env * d3);
-        const float env3 = std::max(std::max(std::max(a3, a2 * d1), std::max(a1 * d2, a0 * d3)), env * d4);
+        // The envelope jumps to a larger magnitude and otherwise decays.
+        const float env0 = std::fabs(y0) > env ? std::fabs(y0) : env * envDecay_;
+        const float env1 = std::fabs(y1) > env0 ? std::fabs(y1) : env0 * envDecay_;
+        const float env2 = std::fabs(y2) > env1 ? std::fabs(y2) : env1 * envDecay_;
+        const float env3 = std::fabs(y3) > env2 ? std::fabs(y3) : env2 * envDecay_;
         sample(i, y0, env0);
         sample(i + 1, y1, env1);
         sample(i + 2, y2, env2);
@@ -89,7 +84,7 @@ void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const 
         const float y = dcR_ * yPrev + (x - xPrev);
         xPrev = x;
         yPrev = y;
-        env = std::max(std::fabs(y), env * envDecay_);
+        env = std::fabs(y) > env ? std::fabs(y) : env * envDecay_;
         sample(i, y, env);
     }
     xPrev_ = xPrev;

@@ -35,10 +35,8 @@ private:
     double maxBit_;
     float dcR_;
     float envDecay_;
-    // Powers of the filter pole and of the envelope decay, so four samples are filtered at once
-    // with one step of the recursion instead of four.
+    // Powers of the filter pole, so four samples are filtered with one step of the recursion.
     std::array<float, 4> dcRPowers_;
-    std::array<float, 4> envDecayPowers_;
     float gate_ = 0.001f;
     float xPrev_ = 0;
     float yPrev_ = 0;
