@@ -18,7 +18,7 @@ namespace tickwell {
 struct FaderTrack {
     std::int64_t type = 0;
     std::int64_t idx = 0;
-    std::optional<std::int64_t> aux;
+    std::optional<std::int64_t> aux = std::nullopt;
 
     static constexpr std::int64_t channel = 0;
     static constexpr std::int64_t group = 1;
