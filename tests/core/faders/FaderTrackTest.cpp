@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FaderTrackPrinting.hpp"
 #include "faders/FaderTrack.hpp"
 
 namespace tickwell {
