@@ -4,26 +4,20 @@ namespace tickwell::WOI {
 
 namespace {
 
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
+struct Tag {
+    char operator()(std::int32_t) const { return 'i'; }
+    char operator()(float) const { return 'f'; }
+    char operator()(std::int64_t) const { return 'h'; }
+    char operator()(double) const { return 'd'; }
+    char operator()(const std::string&) const { return 's'; }
+    char operator()(const Bytes&) const { return 'b'; }
+    char operator()(bool value) const { return value ? 'T' : 'F'; }
+    char operator()(Arg::Null) const { return 'N'; }
 };
 
 }  // namespace
 
-char Arg::tag() const {
-    return std::visit(Overloaded{
-                          [](std::int32_t) { return 'i'; },
-                          [](float) { return 'f'; },
-                          [](std::int64_t) { return 'h'; },
-                          [](double) { return 'd'; },
-                          [](const std::string&) { return 's'; },
-                          [](const Bytes&) { return 'b'; },
-                          [](bool value) { return value ? 'T' : 'F'; },
-                          [](Null) { return 'N'; },
-                      },
-                      value_);
-}
+char Arg::tag() const { return std::visit(Tag{}, value_); }
 
 std::optional<std::int64_t> Arg::intValue() const {
     if (const auto* value = std::get_if<std::int32_t>(&value_)) return *value;
