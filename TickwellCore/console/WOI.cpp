@@ -141,7 +141,8 @@ private:
         const std::size_t length = BigEndian::read<std::uint32_t>(bytes_.subspan(p_));
         p_ += 4;
         if (!fits(length)) return std::nullopt;
-        Bytes value(bytes_.begin() + static_cast<std::ptrdiff_t>(p_), bytes_.begin() + static_cast<std::ptrdiff_t>(p_ + length));
+        Bytes value(bytes_.begin() + static_cast<std::ptrdiff_t>(p_),
+                    bytes_.begin() + static_cast<std::ptrdiff_t>(p_ + length));
         p_ = roundUpTo4(p_ + length);
         return Arg(std::move(value));
     }

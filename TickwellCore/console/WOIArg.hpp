@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -20,15 +21,15 @@ public:
     using Value = std::variant<std::int32_t, float, std::int64_t, double, std::string, Bytes, bool, Null>;
 
     // Implicit, so that argument lists read as the wire does: Message("/x", {1, -1, "name"}).
-    Arg(std::int32_t value) : value_(value) {}                // NOLINT(google-explicit-constructor)
-    Arg(float value) : value_(value) {}                       // NOLINT(google-explicit-constructor)
-    Arg(std::int64_t value) : value_(value) {}                // NOLINT(google-explicit-constructor)
-    Arg(double value) : value_(value) {}                      // NOLINT(google-explicit-constructor)
-    Arg(std::string value) : value_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
-    Arg(const char* value) : value_(std::string(value)) {}    // NOLINT(google-explicit-constructor)
-    Arg(Bytes value) : value_(std::move(value)) {}            // NOLINT(google-explicit-constructor)
-    Arg(bool value) : value_(value) {}                        // NOLINT(google-explicit-constructor)
-    Arg(Null value) : value_(value) {}                        // NOLINT(google-explicit-constructor)
+    Arg(std::int32_t value) : value_(value) {}              // NOLINT(google-explicit-constructor)
+    Arg(float value) : value_(value) {}                     // NOLINT(google-explicit-constructor)
+    Arg(std::int64_t value) : value_(value) {}              // NOLINT(google-explicit-constructor)
+    Arg(double value) : value_(value) {}                    // NOLINT(google-explicit-constructor)
+    Arg(std::string value) : value_(std::move(value)) {}    // NOLINT(google-explicit-constructor)
+    Arg(const char* value) : value_(std::string(value)) {}  // NOLINT(google-explicit-constructor)
+    Arg(Bytes value) : value_(std::move(value)) {}          // NOLINT(google-explicit-constructor)
+    Arg(bool value) : value_(value) {}                      // NOLINT(google-explicit-constructor)
+    Arg(Null value) : value_(value) {}                      // NOLINT(google-explicit-constructor)
 
     const Value& value() const { return value_; }
 

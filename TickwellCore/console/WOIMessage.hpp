@@ -13,7 +13,8 @@ struct Message {
     std::string address;
     std::vector<Arg> args;
 
-    explicit Message(std::string address, std::vector<Arg> args = {}) : address(std::move(address)), args(std::move(args)) {}
+    explicit Message(std::string address, std::vector<Arg> args = {})
+        : address(std::move(address)), args(std::move(args)) {}
 
     friend bool operator==(const Message&, const Message&) = default;
 };

@@ -17,7 +17,9 @@ double db(double position) noexcept {
     for (std::size_t k = 1; k < table.size(); ++k) {
         const Point& low = table[k - 1];
         const Point& high = table[k];
-        if (high.position >= p) return low.db + (high.db - low.db) * (p - low.position) / (high.position - low.position);
+        if (high.position >= p) {
+            return low.db + (high.db - low.db) * (p - low.position) / (high.position - low.position);
+        }
     }
     return maxDB;  // not-a-number position
 }

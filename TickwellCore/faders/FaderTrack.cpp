@@ -14,8 +14,9 @@ namespace {
 // of the range (stored data may carry any integer).
 std::string oneBased(std::int64_t idx) {
     char digits[24];
-    const auto result = idx >= -1 ? std::to_chars(std::begin(digits), std::end(digits), static_cast<std::uint64_t>(idx) + 1)
-                                  : std::to_chars(std::begin(digits), std::end(digits), idx + 1);
+    const auto result = idx >= -1
+                            ? std::to_chars(std::begin(digits), std::end(digits), static_cast<std::uint64_t>(idx) + 1)
+                            : std::to_chars(std::begin(digits), std::end(digits), idx + 1);
     return std::string(digits, result.ptr);
 }
 

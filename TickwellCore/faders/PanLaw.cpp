@@ -65,8 +65,9 @@ std::string text(double level) {
     if (magnitude < 0.05) return "C";
     char digits[32];
     const bool whole = magnitude == std::floor(magnitude);
-    const auto result = whole ? std::to_chars(std::begin(digits), std::end(digits), static_cast<std::int64_t>(magnitude))
-                              : std::to_chars(std::begin(digits), std::end(digits), magnitude, std::chars_format::fixed, 1);
+    const auto result =
+        whole ? std::to_chars(std::begin(digits), std::end(digits), static_cast<std::int64_t>(magnitude))
+              : std::to_chars(std::begin(digits), std::end(digits), magnitude, std::chars_format::fixed, 1);
     std::string number(digits, result.ptr);
     std::replace(number.begin(), number.end(), '.', ',');
     return (p < 0 ? "L " : "R ") + number;

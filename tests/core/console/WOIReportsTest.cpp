@@ -23,6 +23,18 @@ using Scenes = std::map<int, std::string>;
 const FaderTrack ch5{FaderTrack::channel, 4};
 const FaderTrack ch5Pan{FaderTrack::channel, 4, -1};
 
+struct LevelsCase {
+    const char* name;
+    std::vector<Arg> args;
+    Levels expected;
+};
+
+void expectEach(Levels (*parse)(std::span<const Arg>), std::span<const LevelsCase> cases) {
+    for (const LevelsCase& c : cases) {
+        EXPECT_EQ(parse(c.args), c.expected) << c.name;
+    }
+}
+
 TEST(WOIReports, ReadsChannelLevelsAndPansByStrip) {
     EXPECT_EQ(channelValues(std::vector<Arg>{0, "Kick", 0, 4, -3.5}), (Levels{{ch5, -3.5}}));
     EXPECT_EQ(channelValues(std::vector<Arg>{0, "Kick", 0, 4, -3.5, 20.0}),
@@ -33,13 +45,8 @@ TEST(WOIReports, ReadsChannelLevelsAndPansByStrip) {
 }
 
 TEST(WOIReports, ClampsChannelLevelsAndSkipsUnusableOnes) {
-    struct Row {
-        const char* name;
-        std::vector<Arg> args;
-        Levels expected;
-    };
     const FaderTrack bus2{FaderTrack::group, 1};
-    const Row rows[] = {
+    const LevelsCase cases[] = {
         {"+12 dB", {0, "Kick", 0, 4, 12.0}, {{ch5, 10}}},
         {"minus infinity", {0, "Kick", 0, 4, -inf}, {{ch5, -144}}},
         {"below the range", {0, "Kick", 0, 4, -200.0}, {{ch5, -144}}},
@@ -60,9 +67,7 @@ TEST(WOIReports, ClampsChannelLevelsAndSkipsUnusableOnes) {
         {"one argument", {0}, {}},
         {"none", {}, {}},
     };
-    for (const Row& row : rows) {
-        EXPECT_EQ(channelValues(row.args), row.expected) << row.name;
-    }
+    expectEach(channelValues, cases);
 }
 
 TEST(WOIReports, KeepsTheLastReportOfAStripInOneMessage) {
@@ -80,12 +85,7 @@ TEST(WOIReports, ReadsChannelNamesByStrip) {
 }
 
 TEST(WOIReports, ReadsTheSendLevelsOfOneAux) {
-    struct Row {
-        const char* name;
-        std::vector<Arg> args;
-        Levels expected;
-    };
-    const Row rows[] = {
+    const LevelsCase cases[] = {
         {"one send", {2, "x", 0, 4, -10.0}, {{FaderTrack{0, 4, 2}, -10}}},
         {"int64 aux and clamping", {std::int64_t{63}, 0, 0, 4, 20.0f, 1, 0, -inf}, {{FaderTrack{0, 4, 63}, 10}, {FaderTrack{1, 0, 63}, -144}}},
         {"types and indices are not checked", {0, 0, 7, 900, -6.0}, {{FaderTrack{7, 900, 0}, -6}}},
@@ -98,9 +98,7 @@ TEST(WOIReports, ReadsTheSendLevelsOfOneAux) {
         {"four arguments", {2, 0, 0, 4}, {}},
         {"none", {}, {}},
     };
-    for (const Row& row : rows) {
-        EXPECT_EQ(sendValues(row.args), row.expected) << row.name;
-    }
+    expectEach(sendValues, cases);
 }
 
 TEST(WOIReports, ReadsTheSceneListAsNumbersFromOne) {
@@ -130,12 +128,7 @@ TEST(WOIReports, ReadsTheSceneListAsNumbersFromOne) {
 }
 
 TEST(WOIReports, KeepsTheLoudestMeterLevelPerStrip) {
-    struct Row {
-        const char* name;
-        std::vector<Arg> args;
-        Levels expected;
-    };
-    const Row rows[] = {
+    const LevelsCase cases[] = {
         {"same strip twice", {0, 0, 4, 0, -20.0, 0, 4, "x", -6.0f, 0, 4, 0, -30.0}, {{ch5, -6}}},
         {"no lower than silence", {0, 0, 4, 0, -200.0, 0, 4, 0, -inf}, {{ch5, -144}}},
         {"no upper limit", {0, 0, 4, 0, 15.0}, {{ch5, 15}}},
@@ -145,9 +138,7 @@ TEST(WOIReports, KeepsTheLoudestMeterLevelPerStrip) {
         {"an incomplete last group", {0, 0, 4, 0, -6.0, 0, 5, 0}, {{ch5, -6}}},
         {"four arguments", {0, 0, 4, 0}, {}},
     };
-    for (const Row& row : rows) {
-        EXPECT_EQ(meterLevels(row.args), row.expected) << row.name;
-    }
+    expectEach(meterLevels, cases);
 }
 
 }  // namespace
