@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FaderTrackPrinting.hpp"
 #include "faders/FaderCue.hpp"
@@ -46,6 +50,14 @@ inline void PrintTo(const FaderPoint& point, std::ostream* os) {
 
 namespace testkit {
 
+inline constexpr double inf = std::numeric_limits<double>::infinity();
+inline constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+inline const FaderTrack channel1{FaderTrack::channel, 0};
+inline const FaderTrack channel1Pan{FaderTrack::channel, 0, FaderTrack::panAux};
+inline const FaderTrack channel2{FaderTrack::channel, 1};
+inline const FaderTrack group1{FaderTrack::group, 0};
+
 // A fixed id, so that tests can name repeated ids.
 inline UUID id(int n) {
     std::string text = "00000000-0000-4000-8000-000000000000";
@@ -54,14 +66,34 @@ inline UUID id(int n) {
     return *UUID::parse(text);
 }
 
-// Every member of a stored object is required: without any one of them decoding fails.
+// A stored object is read strictly: without any one of its members, or with one of the
+// `mistyped` values in place, it fails to decode, and so does a list that holds it.
 template <class Stored>
-void expectEveryMemberRequired(const nlohmann::json& valid) {
+void expectStrictMembers(const nlohmann::json& valid,
+                         std::initializer_list<std::pair<const char*, nlohmann::json>> mistyped) {
     ASSERT_NO_THROW(valid.get<Stored>());
+    const auto expectRefused = [&](const nlohmann::json& bad) {
+        EXPECT_THROW(bad.get<Stored>(), nlohmann::json::exception) << bad;
+        EXPECT_THROW((nlohmann::json::array({valid, bad}).get<std::vector<Stored>>()), nlohmann::json::exception)
+            << bad;
+    };
     for (const auto& member : valid.items()) {
         nlohmann::json without = valid;
         without.erase(member.key());
-        EXPECT_THROW(without.get<Stored>(), nlohmann::json::exception) << "without \"" << member.key() << '"';
+        expectRefused(without);
+    }
+    for (const auto& [key, value] : mistyped) {
+        nlohmann::json bad = valid;
+        bad[key] = value;
+        expectRefused(bad);
+    }
+}
+
+// A position read off a line: absent where `want` is, else within rounding of it.
+inline void expectPosition(const std::optional<double>& got, const std::optional<double>& want) {
+    ASSERT_EQ(got.has_value(), want.has_value());
+    if (got) {
+        EXPECT_NEAR(*got, *want, 1e-12);
     }
 }
 

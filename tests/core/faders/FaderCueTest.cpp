@@ -12,11 +12,10 @@ namespace tickwell {
 namespace {
 
 using nlohmann::json;
+using testkit::channel1;
 using testkit::id;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-const FaderTrack channel1{FaderTrack::channel, 0};
+using testkit::inf;
+using testkit::nan;
 
 TEST(FaderCue, ClampsLevelAndFadeWhenMadeButNotWhenAFieldIsSet) {
     struct Row {
@@ -135,18 +134,10 @@ TEST(FaderCue, StoresAllSixMembersAndReadsThemBackUnclamped) {
 
 TEST(FaderCue, RefusesAMissingOrMistypedMemberAndWithItTheWholeList) {
     const json valid = FaderCue(id(7), {1, 2, 3, 4}, channel1, -6, 1, "");
-    testkit::expectEveryMemberRequired<FaderCue>(valid);
-    const std::pair<const char*, json> mistyped[] = {
+    testkit::expectStrictMembers<FaderCue>(valid, {
         {"id", "not-a-uuid"}, {"id", 7},      {"tc", "01:02:03:04"}, {"track", 0},
         {"level", "-6"},      {"level", nullptr}, {"fade", true},    {"note", nullptr},
-    };
-    for (const auto& [key, value] : mistyped) {
-        SCOPED_TRACE(key);
-        json bad = valid;
-        bad[key] = value;
-        EXPECT_THROW(bad.get<FaderCue>(), json::exception);
-        EXPECT_THROW((json::array({valid, bad}).get<std::vector<FaderCue>>()), json::exception);
-    }
+    });
 }
 
 TEST(FaderCue, RefusesToStoreALevelOrFadeThatJsonCannotHold) {

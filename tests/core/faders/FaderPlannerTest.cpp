@@ -9,11 +9,10 @@
 namespace tickwell {
 namespace {
 
+using testkit::channel1;
+using testkit::channel1Pan;
+using testkit::channel2;
 using testkit::id;
-
-const FaderTrack channel1{FaderTrack::channel, 0};
-const FaderTrack channel1Pan{FaderTrack::channel, 0, -1};
-const FaderTrack channel2{FaderTrack::channel, 1};
 
 FaderCue cue(int n, Timecode tc, FaderTrack track, double level) { return FaderCue(id(n), tc, track, level, 1, ""); }
 

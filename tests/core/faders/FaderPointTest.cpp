@@ -11,11 +11,10 @@ namespace tickwell {
 namespace {
 
 using nlohmann::json;
+using testkit::channel1;
 using testkit::id;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-const FaderTrack channel1{FaderTrack::channel, 0};
+using testkit::inf;
+using testkit::nan;
 
 TEST(FaderPoint, ClampsTheLevelWhenMade) {
     const std::pair<double, double> rows[] = {{20, 10}, {-200, -144}, {nan, -144}, {inf, -144}, {-inf, -144}, {-6.3, -6.3}};
@@ -66,19 +65,11 @@ TEST(FaderPoint, StoresAllFourMembersAndReadsTheLevelBackUnclamped) {
 
 TEST(FaderPoint, RefusesAMissingOrMistypedMemberAndWithItTheWholeList) {
     const json valid = FaderPoint(id(3), {10, 0, 5, 2}, channel1, -7.5);
-    testkit::expectEveryMemberRequired<FaderPoint>(valid);
-    const std::pair<const char*, json> mistyped[] = {
+    testkit::expectStrictMembers<FaderPoint>(valid, {
         {"id", "00000000-0000-4000-8000-00000000000"}, {"tc", json::array({10, 0, 5, 2})},
         {"track", json::object({{"type", 0}})},        {"level", "-7.5"},
         {"level", nullptr},
-    };
-    for (const auto& [key, value] : mistyped) {
-        SCOPED_TRACE(key);
-        json bad = valid;
-        bad[key] = value;
-        EXPECT_THROW(bad.get<FaderPoint>(), json::exception);
-        EXPECT_THROW((json::array({valid, bad}).get<std::vector<FaderPoint>>()), json::exception);
-    }
+    });
 }
 
 TEST(FaderPoint, RefusesToStoreALevelThatJsonCannotHold) {

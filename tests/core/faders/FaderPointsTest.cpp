@@ -14,12 +14,11 @@ namespace tickwell {
 namespace {
 
 using FaderRecording::Point;
+using testkit::channel1;
+using testkit::channel1Pan;
+using testkit::group1;
 using testkit::id;
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-const FaderTrack channel1{FaderTrack::channel, 0};
-const FaderTrack channel1Pan{FaderTrack::channel, 0, -1};
-const FaderTrack group1{FaderTrack::group, 0};
+using testkit::nan;
 
 FaderPoint point(int n, Timecode tc, double level, FaderTrack track = channel1) { return {id(n), tc, track, level}; }
 
@@ -131,11 +130,7 @@ TEST(FaderPoints, ReadTheLineAtEveryKindOfSegment) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t);
-        const std::optional<double> got = FaderPoints::position(row.t, points, channel1, 25);
-        ASSERT_EQ(got.has_value(), row.want.has_value());
-        if (got) {
-            EXPECT_NEAR(*got, *row.want, 1e-12);
-        }
+        testkit::expectPosition(FaderPoints::position(row.t, points, channel1, 25), row.want);
     }
     EXPECT_EQ(FaderPoints::position(4, points, group1, 25), std::nullopt);
     EXPECT_DOUBLE_EQ(*FaderPoints::position(4000, points, group1, 25), 1);
@@ -162,57 +157,52 @@ void expectCues(const std::vector<FaderCue>& got, const std::vector<WantCue>& wa
     }
 }
 
-TEST(FaderPoints, PlayASinglePointAsItsLevelWithoutFade) {
-    expectCues(FaderPoints::cues({point(1, {0, 0, 10, 0}, -10)}, 25), {{id(1), {0, 0, 10, 0}, channel1, -10, 0}});
-}
-
-TEST(FaderPoints, PlayAFlatStretchWithoutACueAndFadeFromItsLastPoint) {
-    expectCues(FaderPoints::cues({point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 15, 0}, -10),
-                                  point(3, {0, 0, 20, 0}, 0)},
-                                 25),
-               {{id(1), {0, 0, 10, 0}, channel1, -10, 0}, {id(3), {0, 0, 15, 0}, channel1, 0, 5}});
-}
-
-TEST(FaderPoints, StartAFadeOneFrameLaterWhereACueAlreadyStarts) {
-    expectCues(FaderPoints::cues({point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 12, 0}, 0)}, 25),
-               {{id(1), {0, 0, 10, 0}, channel1, -10, 0}, {id(2), {0, 0, 10, 1}, channel1, 0, 1.96}});
-    // Below 2 frames per second a frame is one second.
-    expectCues(FaderPoints::cues({point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 12, 0}, 0)}, 0),
-               {{id(1), {0, 0, 10, 0}, channel1, -10, 0}, {id(2), {0, 0, 11, 0}, channel1, 0, 1}});
-    // After a jump, a fade of one frame arrives as a jump on the next frame.
-    expectCues(FaderPoints::cues({point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 10, 0}, 0),
-                                  point(3, {0, 0, 10, 1}, -20)},
-                                 25),
-               {{id(1), {0, 0, 10, 0}, channel1, -10, 0},
-                {id(2), {0, 0, 10, 0}, channel1, 0, 0},
-                {id(3), {0, 0, 10, 1}, channel1, -20, 0}});
-}
-
-TEST(FaderPoints, PlayTwoPointsAtOneTimeAsAJump) {
-    expectCues(FaderPoints::cues({point(1, {0, 0, 5, 0}, -20), point(2, {0, 0, 10, 0}, -20),
-                                  point(3, {0, 0, 10, 0}, 0)},
-                                 25),
-               {{id(1), {0, 0, 5, 0}, channel1, -20, 0}, {id(3), {0, 0, 10, 0}, channel1, 0, 0}});
-}
-
-TEST(FaderPoints, LimitALongFadeToTenMinutes) {
-    expectCues(FaderPoints::cues({point(1, {0, 0, 0, 0}, -10), point(2, {0, 11, 40, 0}, 0)}, 25),
-               {{id(1), {0, 0, 0, 0}, channel1, -10, 0}, {id(2), {0, 0, 0, 1}, channel1, 0, 600}});
-    expectCues(FaderPoints::cues({point(1, {0, 0, 0, 0}, -10), point(2, {0, 0, 1, 0}, -10),
-                                  point(3, {0, 11, 41, 0}, 0)},
-                                 25),
-               {{id(1), {0, 0, 0, 0}, channel1, -10, 0}, {id(3), {0, 0, 1, 0}, channel1, 0, 600}});
-}
-
-TEST(FaderPoints, PlayEachStripOnItsOwnAndSortTheCuesByTime) {
-    const std::vector<FaderCue> cues = FaderPoints::cues(
-        {point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 4, 0}, -15.9, channel1Pan), point(3, {0, 0, 12, 0}, -5),
-         point(4, {0, 0, 8, 0}, 0, channel1Pan)},
-        25);
-    expectCues(cues, {{id(2), {0, 0, 4, 0}, channel1Pan, -15.9, 0},
-                      {id(4), {0, 0, 4, 1}, channel1Pan, 0, 3.96},
-                      {id(1), {0, 0, 10, 0}, channel1, -10, 0},
-                      {id(3), {0, 0, 10, 1}, channel1, -5, 1.96}});
+TEST(FaderPoints, PlayEachStretchBetweenPointsAsAFadeFromItsStart) {
+    struct Row {
+        const char* what;
+        std::vector<FaderPoint> points;
+        int fps;
+        std::vector<WantCue> want;
+    };
+    const Row rows[] = {
+        {"a single point: its level, without fade", {point(1, {0, 0, 10, 0}, -10)}, 25,
+         {{id(1), {0, 0, 10, 0}, channel1, -10, 0}}},
+        {"a flat stretch needs no cue; the fade leaves its last point",
+         {point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 15, 0}, -10), point(3, {0, 0, 20, 0}, 0)}, 25,
+         {{id(1), {0, 0, 10, 0}, channel1, -10, 0}, {id(3), {0, 0, 15, 0}, channel1, 0, 5}}},
+        {"a fade from a point that already starts a cue begins a frame later",
+         {point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 12, 0}, 0)}, 25,
+         {{id(1), {0, 0, 10, 0}, channel1, -10, 0}, {id(2), {0, 0, 10, 1}, channel1, 0, 1.96}}},
+        {"below 2 frames per second a frame is a second",
+         {point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 12, 0}, 0)}, 0,
+         {{id(1), {0, 0, 10, 0}, channel1, -10, 0}, {id(2), {0, 0, 11, 0}, channel1, 0, 1}}},
+        {"two points at one time are a jump",
+         {point(1, {0, 0, 5, 0}, -20), point(2, {0, 0, 10, 0}, -20), point(3, {0, 0, 10, 0}, 0)}, 25,
+         {{id(1), {0, 0, 5, 0}, channel1, -20, 0}, {id(3), {0, 0, 10, 0}, channel1, 0, 0}}},
+        {"after a jump, a fade of one frame arrives as a jump on the next frame",
+         {point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 10, 0}, 0), point(3, {0, 0, 10, 1}, -20)}, 25,
+         {{id(1), {0, 0, 10, 0}, channel1, -10, 0},
+          {id(2), {0, 0, 10, 0}, channel1, 0, 0},
+          {id(3), {0, 0, 10, 1}, channel1, -20, 0}}},
+        {"points 700 s apart fade for ten minutes, then hold",
+         {point(1, {0, 0, 0, 0}, -10), point(2, {0, 11, 40, 0}, 0)}, 25,
+         {{id(1), {0, 0, 0, 0}, channel1, -10, 0}, {id(2), {0, 0, 0, 1}, channel1, 0, 600}}},
+        {"a long fade after a flat stretch is limited too",
+         {point(1, {0, 0, 0, 0}, -10), point(2, {0, 0, 1, 0}, -10), point(3, {0, 11, 41, 0}, 0)}, 25,
+         {{id(1), {0, 0, 0, 0}, channel1, -10, 0}, {id(3), {0, 0, 1, 0}, channel1, 0, 600}}},
+        {"each strip on its own, the cues sorted by time",
+         {point(1, {0, 0, 10, 0}, -10), point(2, {0, 0, 4, 0}, -15.9, channel1Pan), point(3, {0, 0, 12, 0}, -5),
+          point(4, {0, 0, 8, 0}, 0, channel1Pan)},
+         25,
+         {{id(2), {0, 0, 4, 0}, channel1Pan, -15.9, 0},
+          {id(4), {0, 0, 4, 1}, channel1Pan, 0, 3.96},
+          {id(1), {0, 0, 10, 0}, channel1, -10, 0},
+          {id(3), {0, 0, 10, 1}, channel1, -5, 1.96}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        expectCues(FaderPoints::cues(row.points, row.fps), row.want);
+    }
 }
 
 TEST(FaderPoints, ConvertLegacyCuesIntoPointsOnTheirLineAt25Fps) {

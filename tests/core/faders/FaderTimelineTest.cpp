@@ -12,10 +12,9 @@ namespace {
 
 using FaderTimeline::Corner;
 using FaderTimeline::Dot;
+using testkit::channel1;
+using testkit::channel1Pan;
 using testkit::id;
-
-const FaderTrack channel1{FaderTrack::channel, 0};
-const FaderTrack channel1Pan{FaderTrack::channel, 0, -1};
 
 FaderCue at(int n, int seconds, double level, double fade, FaderTrack track = channel1) {
     return FaderCue(id(n), {0, 0, seconds, 0}, track, level, fade, "");
@@ -87,11 +86,7 @@ TEST(FaderTimeline, ReadsThePositionAlongTheLine) {
                         {std::nan(""), std::nullopt}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.t);
-        const std::optional<double> got = FaderTimeline::position(row.t, cues, channel1, 25);
-        ASSERT_EQ(got.has_value(), row.want.has_value());
-        if (got) {
-            EXPECT_NEAR(*got, *row.want, 1e-12);
-        }
+        testkit::expectPosition(FaderTimeline::position(row.t, cues, channel1, 25), row.want);
     }
     EXPECT_EQ(FaderTimeline::position(15, cues, channel1Pan, 25), std::nullopt);
     EXPECT_NEAR(*FaderTimeline::position(10, {at(1, 10, -10, 0)}, channel1, 25), 0.6, 1e-12);

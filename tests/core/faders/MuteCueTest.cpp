@@ -10,9 +10,8 @@ namespace tickwell {
 namespace {
 
 using nlohmann::json;
+using testkit::channel1;
 using testkit::id;
-
-const FaderTrack channel1{FaderTrack::channel, 0};
 
 TEST(MuteCue, IsSaneForADayTimeAndASupportedStripWhateverItsAux) {
     struct Row {
@@ -63,13 +62,7 @@ TEST(MuteCue, StoresAllFourMembersAndReadsThemBack) {
 
 TEST(MuteCue, RefusesAMissingOrMistypedMemberAndWithItTheWholeList) {
     const json valid = MuteCue{id(9), {0, 1, 2, 3}, channel1, false};
-    testkit::expectEveryMemberRequired<MuteCue>(valid);
-    for (const json& on : {json(1), json("true"), json(nullptr)}) {
-        json bad = valid;
-        bad["on"] = on;
-        EXPECT_THROW(bad.get<MuteCue>(), json::exception) << on;
-        EXPECT_THROW((json::array({valid, bad}).get<std::vector<MuteCue>>()), json::exception) << on;
-    }
+    testkit::expectStrictMembers<MuteCue>(valid, {{"on", 1}, {"on", "true"}, {"on", nullptr}, {"tc", json::object({{"h", 0}})}});
 }
 
 }  // namespace

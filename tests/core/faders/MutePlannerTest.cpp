@@ -8,10 +8,10 @@
 namespace tickwell {
 namespace {
 
+using testkit::channel1;
+using testkit::channel2;
 using testkit::id;
 
-const FaderTrack channel1{FaderTrack::channel, 0};
-const FaderTrack channel2{FaderTrack::channel, 1};
 const FaderTrack channel1Send{FaderTrack::channel, 0, 3};
 
 std::vector<MuteCue> passing(const std::vector<MuteCue>& plan, Timecode from, Timecode to) {

@@ -10,10 +10,9 @@ namespace tickwell {
 namespace {
 
 using MuteTimeline::Range;
+using testkit::channel1;
+using testkit::channel2;
 using testkit::id;
-
-const FaderTrack channel1{FaderTrack::channel, 0};
-const FaderTrack channel2{FaderTrack::channel, 1};
 
 MuteCue at(int n, Timecode tc, bool on, FaderTrack track = channel1) { return {id(n), tc, track, on}; }
 

@@ -11,9 +11,8 @@
 namespace tickwell {
 namespace {
 
+using testkit::channel1;
 using testkit::id;
-
-const FaderTrack channel1{FaderTrack::channel, 0};
 
 struct Frame {
     Timecode tc;
