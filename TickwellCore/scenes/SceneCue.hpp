@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace tickwell {
 // One row of the scene table: which console scene is recalled at which time code. A firing is
 // one recall of a row at one of its times; it is a `SceneCue` too, without extra times.
 struct SceneCue {
+    SceneCue() = default;
+    // The remaining fields start absent.
+    SceneCue(UUID id, Timecode tc, std::int64_t scene, std::string note, std::optional<std::string> sceneName = std::nullopt,
+             std::optional<std::string> customName = std::nullopt)
+        : id(id), tc(tc), scene(scene), note(std::move(note)), sceneName(std::move(sceneName)), customName(std::move(customName)) {}
+
     UUID id;
     Timecode tc;
     std::int64_t scene = 0;  // console scene number, counted from 1

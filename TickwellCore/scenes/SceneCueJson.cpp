@@ -19,21 +19,17 @@ void to_json(nlohmann::json& json, const SceneCue& cue) {
 }
 
 void from_json(const nlohmann::json& json, SceneCue& cue) {
-    cue = SceneCue{
-        .id = Json::read<UUID>(json, "id"),
-        .tc = Json::read<Timecode>(json, "tc"),
-        .scene = Json::read<std::int64_t>(json, "scene"),
-        .note = Json::read<std::string>(json, "note"),
-        .sceneName = Json::readOptional<std::string>(json, "sceneName"),
-        .customName = Json::readOptional<std::string>(json, "customName"),
-        .noTime = Json::readOptional<bool>(json, "noTime"),
-        .markScene = Json::readOptional<std::int64_t>(json, "markScene"),
-        .markName = Json::readOptional<std::string>(json, "markName"),
-        .markNew = Json::readOptional<bool>(json, "markNew"),
-        .delay = Json::readOptional<std::int64_t>(json, "delay"),
-        .moreTimes = Json::readOptional<std::vector<CueTime>>(json, "moreTimes"),
-        .collapsed = Json::readOptional<bool>(json, "collapsed"),
-    };
+    SceneCue read(Json::read<UUID>(json, "id"), Json::read<Timecode>(json, "tc"), Json::read<std::int64_t>(json, "scene"),
+                  Json::read<std::string>(json, "note"), Json::readOptional<std::string>(json, "sceneName"),
+                  Json::readOptional<std::string>(json, "customName"));
+    read.noTime = Json::readOptional<bool>(json, "noTime");
+    read.markScene = Json::readOptional<std::int64_t>(json, "markScene");
+    read.markName = Json::readOptional<std::string>(json, "markName");
+    read.markNew = Json::readOptional<bool>(json, "markNew");
+    read.delay = Json::readOptional<std::int64_t>(json, "delay");
+    read.moreTimes = Json::readOptional<std::vector<CueTime>>(json, "moreTimes");
+    read.collapsed = Json::readOptional<bool>(json, "collapsed");
+    cue = std::move(read);
 }
 
 }  // namespace tickwell
