@@ -69,6 +69,17 @@ TEST(LTCSongs, FiringsAtOneTimeKeepTableOrderAndLastAtLeastASecond) {
                                    }));
 }
 
+TEST(LTCSongs, ManyFiringsAtTwoTimesKeepTableOrderWithinEachTime) {
+    std::vector<SceneCue> table;
+    std::vector<Song> expected;
+    for (int scene = 1; scene <= 40; ++scene) table.push_back(row({1, 0, scene % 2 == 0 ? 1 : 0, 0}, scene));
+    for (int scene = 1; scene <= 39; scene += 2) expected.push_back({std::to_string(scene), Timecode{1, 0, 0, 0}, 1});
+    expected.back().seconds = 1;
+    for (int scene = 2; scene <= 40; scene += 2) expected.push_back({std::to_string(scene), Timecode{1, 0, 1, 0}, 1});
+    expected.back().seconds = 45;
+    EXPECT_EQ(songs(table, 0, 45), expected);
+}
+
 TEST(LTCSongs, APrerollBeforeMidnightStartsAtZeroWithoutFrames) {
     struct Case {
         Timecode at;

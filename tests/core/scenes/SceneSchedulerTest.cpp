@@ -42,10 +42,18 @@ TEST(SceneScheduler, SendsOnlyTheLastFiringOfAPassedRange) {
     }
 }
 
-TEST(SceneScheduler, OfTwoRowsAtOneTimeTheLaterRowWins) {
+TEST(SceneScheduler, OfRowsAtOneTimeTheLastInTheTableWins) {
     SchedulerDriver driver({row({10, 0, 0, 0}, 1), row({10, 0, 0, 0}, 2), row({9, 0, 0, 0}, 3)});
     driver.frame({9, 59, 59, 24});
     EXPECT_EQ(sceneOf(driver.frame({10, 0, 0, 0})), 2);
+
+    // Enough rows that the sort cannot keep their order by accident.
+    std::vector<SceneCue> many;
+    for (int scene = 1; scene <= 60; ++scene) many.push_back(row({scene % 3 == 0 ? 10 : 11, 0, 0, 0}, scene));
+    SchedulerDriver crowded(many);
+    crowded.frame({9, 59, 59, 24});
+    EXPECT_EQ(sceneOf(crowded.frame({10, 0, 0, 0})), 60);
+    EXPECT_EQ(sceneOf(crowded.frame({11, 0, 0, 0})), 59);
 }
 
 TEST(SceneScheduler, SendsEveryFiringOnceAsTheClockRuns) {
@@ -260,6 +268,26 @@ TEST(SceneScheduler, ADelayedFiringPassedInFlywheelIsScheduledByTheFirstRealTick
     EXPECT_EQ(sceneOf(driver.status().pending), 1);
     EXPECT_EQ(driver.status().pendingDue, 23.0);
     EXPECT_FALSE(driver.status().catchUp);
+}
+
+TEST(SceneScheduler, ALoopThatStepsBackWithoutRestartSendsTheFiringAgain) {
+    SchedulerDriver driver({row({10, 0, 1, 0}, 1)});
+    driver.frame({10, 0, 0, 24});
+    ASSERT_EQ(sceneOf(driver.frame({10, 0, 1, 0})), 1);
+    driver.frame({10, 0, 0, 0});
+    EXPECT_EQ(sceneOf(driver.frame({10, 0, 1, 0})), 1);
+}
+
+TEST(SceneScheduler, AfterFlywheelAFiringMarkedSentIsSentAnywayWhileAnotherWaits) {
+    const SceneCue marked = row({10, 0, 3, 0}, 2);
+    SchedulerDriver driver({delayed({10, 0, 1, 0}, 1, 30), marked});
+    driver.frame({10, 0, 0, 0});
+    driver.scheduler.markSent(marked);
+    driver.frame({10, 0, 1, 0});
+    ASSERT_EQ(sceneOf(driver.status().pending), 1);
+    driver.flywheel({10, 0, 3, 5});
+    EXPECT_EQ(sceneOf(driver.frame({10, 0, 3, 6})), 2);
+    EXPECT_FALSE(driver.status().pending);
 }
 
 TEST(SceneScheduler, FlywheelOffersNothingTheConsoleShowsOrThatWasSent) {
