@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scenes/CueTime.hpp"
+#include "scenes/DaySeconds.hpp"
 #include "scenes/SceneNames.hpp"
 #include "support/UUID.hpp"
 #include "time/Timecode.hpp"
@@ -49,13 +50,14 @@ struct SceneCue {
 
     // ((hours × 3600 + minutes × 60 + seconds) × 100 + frames): the order of firings.
     static constexpr std::int64_t timeKey(const Timecode& tc) {
-        return (std::int64_t{tc.h} * 3600 + std::int64_t{tc.m} * 60 + tc.s) * 100 + tc.f;
+        return DaySeconds::of(tc) * 100 + tc.f;
     }
 
     // --- One row ---
 
     bool hasTime() const { return noTime != true; }
     bool isMarked() const { return markScene || markName || markNew == true; }
+    // A view into this row's extra times.
     std::span<const CueTime> extraTimes() const;
     // The delay clamped to 0...maxDelay; 0 when absent.
     int delaySeconds() const;

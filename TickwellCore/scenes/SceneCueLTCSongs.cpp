@@ -2,13 +2,12 @@
 #include <optional>
 #include <set>
 
+#include "scenes/DaySeconds.hpp"
 #include "scenes/SceneCue.hpp"
 
 namespace tickwell {
 
 namespace {
-
-std::int64_t wholeSeconds(const Timecode& tc) { return std::int64_t{tc.h} * 3600 + std::int64_t{tc.m} * 60 + tc.s; }
 
 // A segment's name: the display name, or the scene number when the row has none.
 std::string segmentName(const SceneCue& cue) {
@@ -58,12 +57,11 @@ std::vector<SceneCue::LTCSong> SceneCue::ltcSongs(std::span<const SceneCue> cues
     std::set<std::string> timedNames;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const SceneCue& cue = starts[i]->cue;
-        const std::int64_t u = wholeSeconds(cue.tc);
+        const std::int64_t u = DaySeconds::of(cue.tc);
         const std::int64_t v = std::max<std::int64_t>(0, u - preroll);
-        const Timecode start{static_cast<int>(v / 3600), static_cast<int>(v / 60 % 60), static_cast<int>(v % 60),
-                             u < preroll ? 0 : cue.tc.f};
+        const Timecode start = DaySeconds::time(v, u < preroll ? 0 : cue.tc.f);
         const std::int64_t length =
-            i + 1 < starts.size() ? std::max<std::int64_t>(1, wholeSeconds(starts[i + 1]->cue.tc) - u) : lastSeconds;
+            i + 1 < starts.size() ? std::max<std::int64_t>(1, DaySeconds::of(starts[i + 1]->cue.tc) - u) : lastSeconds;
         songs.push_back(LTCSong{starts[i]->name, start, static_cast<int>(length)});
         timedNames.insert(starts[i]->name);
     }

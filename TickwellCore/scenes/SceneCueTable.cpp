@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "scenes/DaySeconds.hpp"
 #include "scenes/SceneCue.hpp"
 
 namespace tickwell {
@@ -48,22 +49,21 @@ SceneCue::FilledTimes SceneCue::fillTimes(std::vector<SceneCue> cues, const Time
     FilledTimes result{.cues = std::move(cues)};
     if (stepSeconds < 1) return result;
 
-    const auto seconds = [](const Timecode& tc) { return std::int64_t{tc.h} * 3600 + std::int64_t{tc.m} * 60 + tc.s; };
     std::vector<std::int64_t> taken;
     for (const SceneCue& cue : result.cues) {
-        if (cue.hasTime()) taken.push_back(seconds(cue.tc));
+        if (cue.hasTime()) taken.push_back(DaySeconds::of(cue.tc));
     }
     // Closer than half a step to a taken time.
     const auto crowded = [&](std::int64_t s) {
         return std::any_of(taken.begin(), taken.end(), [&](std::int64_t t) { return std::llabs(t - s) * 2 < stepSeconds; });
     };
 
-    std::int64_t s = seconds(first);
+    std::int64_t s = DaySeconds::of(first);
     for (SceneCue& cue : result.cues) {
         if (cue.hasTime()) continue;
         while (s <= lastSecondOfDay && crowded(s)) s += stepSeconds;
         if (s > lastSecondOfDay) break;
-        cue.tc = Timecode{static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60), first.f};
+        cue.tc = DaySeconds::time(s, first.f);
         cue.noTime.reset();
         taken.push_back(s);
         ++result.filled;
