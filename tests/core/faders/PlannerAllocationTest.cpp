@@ -1,41 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "AutomationTestSupport.hpp"
+#include "HeapCounter.hpp"
 #include "faders/FaderPlanner.hpp"
 #include "faders/MutePlanner.hpp"
-
-// Counts the allocations of this thread while a test asks for it: the planners run on the audio
-// thread and must not allocate there.
-namespace {
-thread_local bool counting = false;
-thread_local std::size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace tickwell {
 namespace {
 
 using testkit::id;
-
-template <class Frames>
-std::size_t allocationsDuring(Frames frames) {
-    allocations = 0;
-    counting = true;
-    frames();
-    counting = false;
-    return allocations;
-}
 
 TEST(PlannerAllocation, PlansFramesWithoutAllocatingOnceThePlanIsSet) {
     // Every strip the console has, each with cues before and inside the frame, notes as the
@@ -60,7 +35,8 @@ TEST(PlannerAllocation, PlansFramesWithoutAllocatingOnceThePlanIsSet) {
 
     std::size_t starts = 0;
     std::size_t changes = 0;
-    const std::size_t allocated = allocationsDuring([&] {
+    {
+        const testing::HeapCounter heap;
         for (const Timecode tc : {Timecode{0, 0, 9, 24}, Timecode{0, 0, 10, 1}, Timecode{0, 0, 9, 0}, Timecode{0, 0, 10, 1}}) {
             faders.handle(tc, false, false, false, [&](const FaderPlanner::Start& start) {
                 if (start.previousLevel == -10.0 && start.cue.level == -5) ++starts;
@@ -69,8 +45,9 @@ TEST(PlannerAllocation, PlansFramesWithoutAllocatingOnceThePlanIsSet) {
                 if (!cue.on) ++changes;
             });
         }
-    });
-    EXPECT_EQ(allocated, 0u);
+        EXPECT_EQ(testing::HeapCounter::allocations(), 0);
+        EXPECT_EQ(testing::HeapCounter::frees(), 0);
+    }
     EXPECT_EQ(starts, 2 * FaderTrack::supportedTypes.size() * 64);
     EXPECT_EQ(changes, 2 * FaderTrack::supportedTypes.size() * 64);
 }
