@@ -46,8 +46,8 @@ std::vector<OnStrip> onStrip(const std::vector<OnStrip>& list, const FaderTrack&
 // start to half a frame before its end, passed through `adjust`, after the cue that `entry` makes
 // for an area that has no cue of its own at its start. In time order.
 template <class Timed, class Entry, class Adjust>
-std::vector<Timed> playInAreas(const std::vector<Timed>& cues, const std::vector<AutoRange>& areas, int fps,
-                               bool mute, Entry entry, Adjust adjust) {
+std::vector<Timed> playInAreas(const std::vector<Timed>& cues, const std::vector<AutoRange>& areas, int fps, bool mute,
+                               Entry entry, Adjust adjust) {
     const double half = FrameTimes::halfFrame(fps);
     std::vector<Timed> played;
     for (const FaderTrack& track : stripsOf(cues)) {
@@ -88,12 +88,10 @@ bool contains(const std::vector<AutoRange>& areas, const FaderTrack& track, doub
     return std::any_of(spans.begin(), spans.end(), [t](const Span& s) { return s.from <= t && t < s.to; });
 }
 
-bool covers(const std::vector<AutoRange>& areas, const FaderTrack& track, double from, double to, int fps,
-            bool mute) {
+bool covers(const std::vector<AutoRange>& areas, const FaderTrack& track, double from, double to, int fps, bool mute) {
     const std::vector<Span> spans = ranges(areas, track, fps, mute);
-    return std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
-        return s.from <= from + touching && to - touching <= s.to;
-    });
+    return std::any_of(spans.begin(), spans.end(),
+                       [&](const Span& s) { return s.from <= from + touching && to - touching <= s.to; });
 }
 
 std::vector<AutoRange> set(const std::vector<AutoRange>& areas, const FaderTrack& track, double from, double to,
@@ -109,7 +107,8 @@ std::vector<AutoRange> set(const std::vector<AutoRange>& areas, const FaderTrack
     if (add) {
         if (hi - lo <= shortest) return areas;
         existing.push_back({lo, hi});
-        std::stable_sort(existing.begin(), existing.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        std::stable_sort(existing.begin(), existing.end(),
+                         [](const Span& a, const Span& b) { return a.from < b.from; });
         for (const Span& span : existing) {
             if (!pieces.empty() && pieces.back().to + touching >= span.from) {
                 pieces.back().to = std::max(pieces.back().to, span.to);
@@ -182,9 +181,8 @@ std::vector<FaderCue> playCues(const std::vector<FaderCue>& cues, const std::vec
                            const Span& area) -> std::optional<FaderCue> {
         const Timecode at = FaderPoints::tc(area.from, fps);
         // A fade that began before the area and still runs into it carries on towards its level.
-        const auto before = std::find_if(strip.rbegin(), strip.rend(), [&](const FaderCue& cue) {
-            return seconds(cue.tc, fps) < area.from - half;
-        });
+        const auto before = std::find_if(strip.rbegin(), strip.rend(),
+                                         [&](const FaderCue& cue) { return seconds(cue.tc, fps) < area.from - half; });
         if (before != strip.rend() && before->fade > 0) {
             const double fadeEnd = seconds(before->tc, fps) + before->fade;
             if (fadeEnd > area.from + entryFade) {

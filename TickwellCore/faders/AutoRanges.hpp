@@ -32,8 +32,7 @@ std::vector<Span> ranges(const std::vector<AutoRange>& areas, const FaderTrack& 
 bool contains(const std::vector<AutoRange>& areas, const FaderTrack& track, double t, int fps, bool mute);
 
 // Whether one single area covers [from, to], with 1 ms of tolerance at each end.
-bool covers(const std::vector<AutoRange>& areas, const FaderTrack& track, double from, double to, int fps,
-            bool mute);
+bool covers(const std::vector<AutoRange>& areas, const FaderTrack& track, double from, double to, int fps, bool mute);
 
 // The list after adding (`add`) or cutting out the span [from, to] for the strip and kind. The
 // strip's areas of that kind are merged where they touch, snapped to whole frames and moved to the

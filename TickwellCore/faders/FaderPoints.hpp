@@ -76,8 +76,8 @@ struct Inserted {
 // The strip's points from half a frame before `from` to half a frame after `to` give way to
 // `with` (taken as they are). With `returnAfter`, the old points are also cleared for that long
 // after `to`, and where the old line goes on later a point there brings the strip back to it.
-std::vector<FaderPoint> replace(const std::vector<FaderPoint>& points, const FaderTrack& track, double from,
-                                double to, const std::vector<FaderPoint>& with, int fps,
+std::vector<FaderPoint> replace(const std::vector<FaderPoint>& points, const FaderTrack& track, double from, double to,
+                                const std::vector<FaderPoint>& with, int fps,
                                 std::optional<double> returnAfter = std::nullopt);
 
 // A freehand stroke on the strip's lane: simplified into points that replace the stroke's stretch,
@@ -86,8 +86,8 @@ std::vector<FaderPoint> draw(const std::vector<FaderPoint>& points, const FaderT
                              std::vector<StrokeSample> stroke, int fps);
 
 // One point at `at` seconds: on the line where the strip has one, else at `pos`, else silent.
-Inserted insert(const std::vector<FaderPoint>& points, const FaderTrack& track, double at,
-                std::optional<double> pos, int fps);
+Inserted insert(const std::vector<FaderPoint>& points, const FaderTrack& track, double at, std::optional<double> pos,
+                int fps);
 
 // The selected points shifted by `dt` seconds as one block, never past an unselected point of
 // their strip nor before 00:00:00:00, and by `dPos` in fader travel; their levels end on 0.1 dB.

@@ -43,9 +43,8 @@ double finiteOrZero(double value) { return std::isfinite(value) ? value : 0; }
 
 }  // namespace
 
-std::vector<FaderPoint> replace(const std::vector<FaderPoint>& points, const FaderTrack& track, double from,
-                                double to, const std::vector<FaderPoint>& with, int fps,
-                                std::optional<double> returnAfter) {
+std::vector<FaderPoint> replace(const std::vector<FaderPoint>& points, const FaderTrack& track, double from, double to,
+                                const std::vector<FaderPoint>& with, int fps, std::optional<double> returnAfter) {
     const double half = FrameTimes::halfFrame(fps);
     const double end = returnAfter ? to + *returnAfter : to;
     std::vector<FaderPoint> result = withoutStretch(points, track, from - half, end + half, fps);
@@ -65,7 +64,8 @@ std::vector<FaderPoint> draw(const std::vector<FaderPoint>& points, const FaderT
     // A sample without a time or position cannot be placed (and would upset the sort).
     std::erase_if(stroke, [](const StrokeSample& s) { return !std::isfinite(s.t) || !std::isfinite(s.pos); });
     if (stroke.empty()) return points;
-    std::stable_sort(stroke.begin(), stroke.end(), [](const StrokeSample& a, const StrokeSample& b) { return a.t < b.t; });
+    std::stable_sort(stroke.begin(), stroke.end(),
+                     [](const StrokeSample& a, const StrokeSample& b) { return a.t < b.t; });
     const double t0 = stroke.front().t;
     const double p0 = stroke.front().pos;
     const double tEnd = stroke.back().t;
@@ -86,7 +86,9 @@ std::vector<FaderPoint> draw(const std::vector<FaderPoint>& points, const FaderT
     std::vector<FaderPoint> result = withoutStretch(points, track, t0 - half, tEnd + half, fps);
     // Steps from the old line into the stroke and, where the line goes on, back out of it.
     const std::optional<double> before = position(t0, points, track, fps);
-    if (before && std::abs(*before - p0) > 0.005) result.push_back(newPoint(t0, track, levelFromPosition(*before), fps));
+    if (before && std::abs(*before - p0) > 0.005) {
+        result.push_back(newPoint(t0, track, levelFromPosition(*before), fps));
+    }
     result.insert(result.end(), drawn.begin(), drawn.end());
     if (drawn.size() >= 2) {
         const std::optional<double> after = position(tEnd, points, track, fps);
@@ -98,8 +100,8 @@ std::vector<FaderPoint> draw(const std::vector<FaderPoint>& points, const FaderT
     return sorted(std::move(result));
 }
 
-Inserted insert(const std::vector<FaderPoint>& points, const FaderTrack& track, double at,
-                std::optional<double> pos, int fps) {
+Inserted insert(const std::vector<FaderPoint>& points, const FaderTrack& track, double at, std::optional<double> pos,
+                int fps) {
     double level = FaderLaw::minDB;
     if (const std::optional<double> onLine = position(at, points, track, fps)) {
         level = levelFromPosition(*onLine);
@@ -109,9 +111,8 @@ Inserted insert(const std::vector<FaderPoint>& points, const FaderTrack& track, 
     const FaderPoint point = newPoint(at, track, level, fps);
 
     std::vector<FaderPoint> result = points;
-    const auto next = std::find_if(result.begin(), result.end(), [&](const FaderPoint& p) {
-        return p.track == track && p.key() > point.key();
-    });
+    const auto next = std::find_if(result.begin(), result.end(),
+                                   [&](const FaderPoint& p) { return p.track == track && p.key() > point.key(); });
     result.insert(next, point);
     return {sorted(std::move(result)), point.id};
 }

@@ -23,10 +23,14 @@ enum class Aux {
 bool belongs(const FaderTrack& track, Aux rule) {
     if (!CueRules::isPlayableStrip(track)) return false;
     switch (rule) {
-    case Aux::any: return track.auxIsValid();
-    case Aux::panOrSend: return track.aux && track.auxIsValid();
-    case Aux::noPan: return !track.aux || (*track.aux >= 0 && *track.aux <= 63);
-    case Aux::none: return !track.aux;
+    case Aux::any:
+        return track.auxIsValid();
+    case Aux::panOrSend:
+        return track.aux && track.auxIsValid();
+    case Aux::noPan:
+        return !track.aux || (*track.aux >= 0 && *track.aux <= 63);
+    case Aux::none:
+        return !track.aux;
     }
     return false;
 }
@@ -88,10 +92,10 @@ FaderSetup FaderSetup::cleaned() const {
 }
 
 void to_json(nlohmann::json& json, const FaderSetup& setup) {
-    json = nlohmann::json{{"noRead", setup.noRead},   {"write", setup.write},     {"writeNew", setup.writeNew},
-                          {"shownSends", setup.shownSends}, {"open", setup.open},   {"markers", setup.markers},
-                          {"auto", setup.autoRanges}, {"muteRows", setup.muteRows}, {"hidden", setup.hidden},
-                          {"hiddenRead", setup.hiddenRead}, {"rows", setup.rows}, {"latch", setup.latch}};
+    json = nlohmann::json{{"noRead", setup.noRead},         {"write", setup.write},       {"writeNew", setup.writeNew},
+                          {"shownSends", setup.shownSends}, {"open", setup.open},         {"markers", setup.markers},
+                          {"auto", setup.autoRanges},       {"muteRows", setup.muteRows}, {"hidden", setup.hidden},
+                          {"hiddenRead", setup.hiddenRead}, {"rows", setup.rows},         {"latch", setup.latch}};
     Json::writeOptional(json, "fps", setup.fps);
 }
 

@@ -20,7 +20,7 @@ struct FaderSetup {
     std::vector<FaderTrack> shownSends;  // pan and send lanes shown under their strip
     std::vector<FaderTrack> open;        // rows unfolded to their pan and send lanes (view state)
     std::vector<TimeMarker> markers;
-    std::vector<AutoRange> autoRanges;  // the automation areas; stored under "auto"
+    std::vector<AutoRange> autoRanges;   // the automation areas; stored under "auto"
     std::vector<FaderTrack> muteRows;    // strips and sends whose mute lane is shown
     std::vector<FaderTrack> hidden;      // strips hidden from the timeline
     std::vector<FaderTrack> hiddenRead;  // hidden strips that had R on when they were hidden

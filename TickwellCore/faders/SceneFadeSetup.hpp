@@ -20,9 +20,9 @@ struct SceneFadeSetup {
     std::optional<std::string> file;  // the session file's name (last path component)
     std::optional<Date> readAt;       // when that file was read
     std::vector<SceneLevels> scenes;
-    std::vector<FaderTrack> tracks;  // the strips chosen to be faded
-    std::vector<FaderTrack> safe;    // the strips the session file marks Recall Safe
-    double defaultFade = 3.0;        // seconds, for scenes without a time of their own
+    std::vector<FaderTrack> tracks;       // the strips chosen to be faded
+    std::vector<FaderTrack> safe;         // the strips the session file marks Recall Safe
+    double defaultFade = 3.0;             // seconds, for scenes without a time of their own
     std::map<std::string, double> fades;  // seconds per scene name
 
     // Whether this is the default setup in every field.

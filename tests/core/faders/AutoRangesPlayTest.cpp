@@ -115,8 +115,7 @@ TEST(AutoRangesPlayCues, PlayOnlyInsideFaderAreasWithAnEntryAtEachStart) {
 }
 
 TEST(AutoRangesPlayCues, GiveEveryEntryANewId) {
-    const std::vector<FaderCue> played =
-        AutoRanges::playCues({cue(1, 0, -20, 0)}, {area(10, 20), area(30, 40)}, 25);
+    const std::vector<FaderCue> played = AutoRanges::playCues({cue(1, 0, -20, 0)}, {area(10, 20), area(30, 40)}, 25);
     ASSERT_EQ(played.size(), 2u);
     EXPECT_NE(played[0].id, played[1].id);
 }
@@ -153,7 +152,9 @@ TEST(AutoRangesPlayMutes, PlayOnlyInsideMuteAreasStatingTheMuteAtEachStart) {
          {mute(1, 5, true), mute(2, 15, false)},
          {area(10, 20, true)},
          {{std::nullopt, {0, 0, 10, 0}, true}, {2, {0, 0, 15, 0}, false}}},
-        {"no cue before the start gives no entry", {mute(2, 15, true)}, {area(10, 20, true)},
+        {"no cue before the start gives no entry",
+         {mute(2, 15, true)},
+         {area(10, 20, true)},
          {{2, {0, 0, 15, 0}, true}}},
         {"a cue at the start is its own entry; one at the end does not play",
          {mute(1, 5, true), mute(2, 10, false), mute(3, 20, true)},

@@ -74,8 +74,7 @@ TEST(AutoRanges, GiveAStripsAreasOfOneKindInSecondsByStartIgnoringEmptyOnes) {
                                  area(0, 5, false, channel1Pan),
                                  area(10, 25)};
     areas.back().mute = false;  // a stored false is a fader area too
-    EXPECT_EQ(AutoRanges::ranges(areas, channel1, 25, false),
-              (std::vector<Span>{{10, 20}, {10, 25}, {30, 40}}));
+    EXPECT_EQ(AutoRanges::ranges(areas, channel1, 25, false), (std::vector<Span>{{10, 20}, {10, 25}, {30, 40}}));
     EXPECT_EQ(AutoRanges::ranges(areas, channel1, 25, true), (std::vector<Span>{{5, 8}}));
     EXPECT_EQ(AutoRanges::ranges(areas, channel1Pan, 25, false), (std::vector<Span>{{0, 5}}));
     EXPECT_TRUE(AutoRanges::ranges(areas, channel1Pan, 25, true).empty());
@@ -99,8 +98,8 @@ TEST(AutoRanges, CoverASpanWithinAMillisecondOfOneAreaButNotOfTwoTogether) {
         bool covered;
     };
     const Row rows[] = {
-        {10, 20, true},          {9.9995, 20.0005, true}, {9.998, 20, false}, {10, 20.002, false},
-        {12, 18, true},          {15, 25, false},       {20, 30, true},
+        {10, 20, true}, {9.9995, 20.0005, true}, {9.998, 20, false}, {10, 20.002, false},
+        {12, 18, true}, {15, 25, false},         {20, 30, true},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(AutoRanges::covers(areas, channel1, row.from, row.to, 25, false), row.covered)
@@ -128,12 +127,7 @@ TEST(AutoRanges, AddAndCutSpansMergingThemAndSnappingToWholeFrames) {
          true,
          {{{0, 0, 10, 0}, {0, 0, 19, 23}}, {{0, 0, 20, 0}, {0, 0, 30, 0}}}},
         {"an area inside another vanishes into it", {{10, 30}}, 12, 14, true, {{{0, 0, 10, 0}, {0, 0, 30, 0}}}},
-        {"an area bridging two joins them",
-         {{10, 15}, {20, 25}},
-         14,
-         21,
-         true,
-         {{{0, 0, 10, 0}, {0, 0, 25, 0}}}},
+        {"an area bridging two joins them", {{10, 15}, {20, 25}}, 14, 21, true, {{{0, 0, 10, 0}, {0, 0, 25, 0}}}},
         {"ends given backwards are swapped", {}, 20, 10.01, true, {{{0, 0, 10, 0}, {0, 0, 20, 0}}}},
         {"a span before the day starts at 0", {}, -5, 3, true, {{{0, 0, 0, 0}, {0, 0, 3, 0}}}},
         {"an area ends on the day's last frame, not on a wrapped midnight",
@@ -150,13 +144,13 @@ TEST(AutoRanges, AddAndCutSpansMergingThemAndSnappingToWholeFrames) {
          {{{0, 0, 10, 0}, {0, 0, 12, 0}}, {{0, 0, 14, 0}, {0, 0, 20, 0}}}},
         {"a rest of 5 ms is dropped", {{10, 20}}, 10, 19.995, false, {}},
         {"a cut that misses keeps the area", {{10, 20}}, 20, 25, false, {{{0, 0, 10, 0}, {0, 0, 20, 0}}}},
-        {"a cut over the start keeps the end",
-         {{10, 20}, {30, 40}},
-         -5,
-         35,
+        {"a cut over the start keeps the end", {{10, 20}, {30, 40}}, -5, 35, false, {{{0, 0, 35, 0}, {0, 0, 40, 0}}}},
+        {"a cut from after the day's end cuts nothing",
+         {{10, 20}},
+         90000,
+         95000,
          false,
-         {{{0, 0, 35, 0}, {0, 0, 40, 0}}}},
-        {"a cut from after the day's end cuts nothing", {{10, 20}}, 90000, 95000, false, {{{0, 0, 10, 0}, {0, 0, 20, 0}}}},
+         {{{0, 0, 10, 0}, {0, 0, 20, 0}}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -177,7 +171,7 @@ TEST(AutoRanges, ChangeNothingForASpanOfTenMillisecondsOrNoNumber) {
 }
 
 TEST(AutoRanges, SetKeepsOtherStripsAndKindsInPlaceAndMovesTheEditedOnesToTheEnd) {
-    const std::vector<AutoRange> areas{area(40, 50), area(0, 100, false, channel2), area(5, 8, true),
+    const std::vector<AutoRange> areas{area(40, 50), area(0, 100, false, channel2),  area(5, 8, true),
                                        area(60, 60), area(1, 2, false, channel1Pan), area(70, 65, true)};
     EXPECT_EQ(AutoRanges::set(areas, channel1, 10, 20, true, 25, false),
               (std::vector<AutoRange>{area(0, 100, false, channel2), area(5, 8, true), area(1, 2, false, channel1Pan),
@@ -212,7 +206,8 @@ TEST(AutoRanges, ClipFaderAreasToTheStretchOfTheirStripsPoints) {
          {point(10), point(50)},
          {area(10, 12), area(30, 40), area(45, 50)}},
         {"an area that ends at the first point leaves nothing", {area(0, 10.01)}, {point(10), point(20)}, {}},
-        {"mute areas are left out", {area(0, 100, true), area(0, 100, false, channel2)},
+        {"mute areas are left out",
+         {area(0, 100, true), area(0, 100, false, channel2)},
          {point(10), point(20), point(30, channel2), point(40, channel2)},
          {area(30, 40, false, channel2)}},
         {"empty areas are ignored", {area(30, 20)}, {point(10), point(50)}, {}},

@@ -69,12 +69,18 @@ TEST(FaderPointsReplace, ClearsTheStripsSpanToHalfAFrameBeyondBothEnds) {
          25,
          10,
          20,
-         {{1, {0, 0, 9, 24}, -20}, {100, {0, 0, 12, 0}, -5}, {3, {0, 0, 15, 0}, -10, channel2}, {5, {0, 0, 20, 1}, -20}}},
+         {{1, {0, 0, 9, 24}, -20},
+          {100, {0, 0, 12, 0}, -5},
+          {3, {0, 0, 15, 0}, -10, channel2},
+          {5, {0, 0, 20, 1}, -20}}},
         {"at 1 fps half a frame beyond each end is still cleared",
          1,
          10.5,
          19.5,
-         {{1, {0, 0, 9, 0}, -20}, {100, {0, 0, 12, 0}, -5}, {3, {0, 0, 15, 0}, -10, channel2}, {5, {0, 0, 21, 0}, -20}}},
+         {{1, {0, 0, 9, 0}, -20},
+          {100, {0, 0, 12, 0}, -5},
+          {3, {0, 0, 15, 0}, -10, channel2},
+          {5, {0, 0, 21, 0}, -20}}},
         {"a span that is a hair short of the end frames keeps them",
          1,
          10.51,
@@ -256,34 +262,79 @@ TEST(FaderPointsMove, MovesTheSelectionAsOneBlockUpToItsUnselectedNeighbours) {
     };
     const std::vector<FaderPoint> between{point(1, 10, -10), point(2, 15, -10), point(3, 20, -10)};
     const Row rows[] = {
-        {"forward it stops at the next point", between, {id(2)}, 8, 0,
+        {"forward it stops at the next point",
+         between,
+         {id(2)},
+         8,
+         0,
          {{1, {0, 0, 10, 0}, -10}, {2, {0, 0, 20, 0}, -10}, {3, {0, 0, 20, 0}, -10}}},
-        {"back it stops at the previous point", between, {id(2)}, -20, 0,
+        {"back it stops at the previous point",
+         between,
+         {id(2)},
+         -20,
+         0,
          {{1, {0, 0, 10, 0}, -10}, {2, {0, 0, 10, 0}, -10}, {3, {0, 0, 20, 0}, -10}}},
-        {"within its neighbours it moves freely", between, {id(2)}, 3, 0,
+        {"within its neighbours it moves freely",
+         between,
+         {id(2)},
+         3,
+         0,
          {{1, {0, 0, 10, 0}, -10}, {2, {0, 0, 18, 0}, -10}, {3, {0, 0, 20, 0}, -10}}},
-        {"with nothing before it, it stops at the day's start", {point(1, 2, -10), point(2, 9, 0)}, {id(1)}, -5, 0,
-         {{1, {0, 0, 0, 0}, -10}, {2, {0, 0, 9, 0}, 0}}},
-        {"with nothing after it, it stops at the day's last frame", {point(1, 86399, -10)}, {id(1)}, 10, 0,
+        {"with nothing before it, the block stops at the day's start",
+         {point(1, 2, -10), point(2, 4, -5), point(3, 9, 0)},
+         {id(1), id(2)},
+         -5,
+         0,
+         {{1, {0, 0, 0, 0}, -10}, {2, {0, 0, 2, 0}, -5}, {3, {0, 0, 9, 0}, 0}}},
+        {"with nothing after it, it stops at the day's last frame",
+         {point(1, 86399, -10)},
+         {id(1)},
+         10,
+         0,
          {{1, {23, 59, 59, 24}, -10}}},
         {"two selected points keep their distance",
-         {point(1, 10, -10), point(2, 15, -10), point(3, 17, -10), point(4, 20, -10)}, {id(2), id(3)}, 5, 0,
+         {point(1, 10, -10), point(2, 15, -10), point(3, 17, -10), point(4, 20, -10)},
+         {id(2), id(3)},
+         5,
+         0,
          {{1, {0, 0, 10, 0}, -10}, {2, {0, 0, 18, 0}, -10}, {3, {0, 0, 20, 0}, -10}, {4, {0, 0, 20, 0}, -10}}},
         {"another strip's points do not stop it, and the list is sorted again",
-         {point(1, 15, -10), point(2, 16, 0, channel2)}, {id(1)}, 3, 0,
+         {point(1, 15, -10), point(2, 16, 0, channel2)},
+         {id(1)},
+         3,
+         0,
          {{2, {0, 0, 16, 0}, 0, channel2}, {1, {0, 0, 18, 0}, -10}}},
         {"the tightest strip limits the whole selection",
-         {point(1, 15, -10), point(2, 16, -10), point(3, 30, 0, channel2)}, {id(1), id(3)}, 5, 0,
+         {point(1, 15, -10), point(2, 16, -10), point(3, 30, 0, channel2)},
+         {id(1), id(3)},
+         5,
+         0,
          {{1, {0, 0, 16, 0}, -10}, {2, {0, 0, 16, 0}, -10}, {3, {0, 0, 31, 0}, 0, channel2}}},
-        {"no move still rounds the levels to a tenth", {point(1, 10, -12.34), point(2, 20, -7.77)}, {id(1)}, 0, 0,
+        {"no move still rounds the levels to a tenth",
+         {point(1, 10, -12.34), point(2, 20, -7.77)},
+         {id(1)},
+         0,
+         0,
          {{1, {0, 0, 10, 0}, -12.3}, {2, {0, 0, 20, 0}, -7.77}}},
-        {"levels move in fader travel", {point(1, 10, -10), point(2, 20, -30)}, {id(1), id(2)}, 0, 0.2,
+        {"levels move in fader travel",
+         {point(1, 10, -10), point(2, 20, -30)},
+         {id(1), id(2)},
+         0,
+         0.2,
          {{1, {0, 0, 10, 0}, 0}, {2, {0, 0, 20, 0}, -15.9}}},
         {"levels stop at the top", {point(1, 10, -10)}, {id(1)}, 0, 1, {{1, {0, 0, 10, 0}, 10}}},
         {"levels stop at silence", {point(1, 10, -10)}, {id(1)}, 0, -1, {{1, {0, 0, 10, 0}, -144}}},
-        {"a shift or travel without a number is none", {point(1, 10, -10)}, {id(1)}, nan, nan,
+        {"a shift or travel without a number is none",
+         {point(1, 10, -10)},
+         {id(1)},
+         nan,
+         nan,
          {{1, {0, 0, 10, 0}, -10}}},
-        {"ids that are not in the list move nothing", between, {id(9)}, 3, 0.1,
+        {"ids that are not in the list move nothing",
+         between,
+         {id(9)},
+         3,
+         0.1,
          {{1, {0, 0, 10, 0}, -10}, {2, {0, 0, 15, 0}, -10}, {3, {0, 0, 20, 0}, -10}}},
     };
     for (const Row& row : rows) {
@@ -312,19 +363,23 @@ TEST(FaderPointsNudge, StepsOneCommonValueToTheNextWholeStep) {
         double after;
     };
     const Row rows[] = {
-        {channel1, -144, true, -60},     {channel1, -144, false, -144},  {channel1, -143.96, true, -60},
-        {channel1, -60, false, -144},    {channel1, -60, true, -59},     {channel1, -60.5, true, -60},
-        {channel1, -59.5, false, -60},   {channel1, -61, true, -60},     {channel1, -12.3, true, -12},
-        {channel1, -12.3, false, -13},   {channel1, -12, true, -11},     {channel1, -12.96, false, -14},
-        {channel1, -12.96, true, -12},   {channel1, 9.5, true, 10},      {channel1, 10, true, 10},
-        {channel1, 0, false, -1},        {channel1Pan, 44.5, true, 45},  {channel1Pan, 45, true, 45},
-        {channel1Pan, 0, false, -1},     {channel1Pan, -45, false, -45}, {channel1Pan, -44.2, false, -45},
-        {{FaderTrack::channel, 0, 3}, -144, true, -60},
+        {channel1, -144, true, -60},      {channel1, -144, false, -144},
+        {channel1, -143.96, true, -60},   {channel1, -60, false, -144},
+        {channel1, -60, true, -59},       {channel1, -60.5, true, -60},
+        {channel1, -59.5, false, -60},    {channel1, -61, true, -60},
+        {channel1, -12.3, true, -12},     {channel1, -12.3, false, -13},
+        {channel1, -12, true, -11},       {channel1, -12.96, false, -14},
+        {channel1, -12.96, true, -12},    {channel1, 9.5, true, 10},
+        {channel1, 10, true, 10},         {channel1, 0, false, -1},
+        {channel1Pan, 44.5, true, 45},    {channel1Pan, 45, true, 45},
+        {channel1Pan, 0, false, -1},      {channel1Pan, -45, false, -45},
+        {channel1Pan, -44.2, false, -45}, {{FaderTrack::channel, 0, 3}, -144, true, -60},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(row.track) << ' ' << row.before
                                         << (row.up ? " up" : " down"));
-        const std::vector<FaderPoint> nudged = FaderPoints::nudge({withValue(1, row.before, row.track)}, {id(1)}, row.up);
+        const std::vector<FaderPoint> nudged =
+            FaderPoints::nudge({withValue(1, row.before, row.track)}, {id(1)}, row.up);
         ASSERT_EQ(nudged.size(), 1u);
         EXPECT_NEAR(valueOf(nudged[0]), row.after, 1e-9);
     }
@@ -340,14 +395,18 @@ TEST(FaderPointsNudge, MovesDifferentValuesTogetherKeepingTheirDifferences) {
     const Row rows[] = {
         {"up by what the highest has left", {withValue(1, -3), withValue(2, 9.5)}, true, {-2.5, 10}},
         {"down by a whole step", {withValue(1, -3), withValue(2, 9.5)}, false, {-4, 8.5}},
-        {"a silent point stays silent and leaves the room to the others", {withValue(1, -144), withValue(2, -20)},
-         true, {-144, -19}},
+        {"a silent point stays silent and leaves the room to the others",
+         {withValue(1, -144), withValue(2, -20)},
+         true,
+         {-144, -19}},
         {"a point falling below the floor goes silent", {withValue(1, -60.5), withValue(2, -30)}, false, {-144, -31}},
         {"one at the top holds the others", {withValue(1, 10), withValue(2, -30)}, true, {10, -30}},
+        {"values a few tenths apart are not one", {withValue(1, -12), withValue(2, -12.3)}, true, {-11, -11.3}},
         {"pans count their room in degrees", {withValue(1, 44.5, channel1Pan), withValue(2, 0)}, true, {45, 0.5}},
-        {"pans stop at full left", {withValue(1, -44.5, channel1Pan), withValue(2, 0, channel1Pan)}, false,
-         {-45, -1}},
-        {"a common value is judged by the first selected point", {withValue(1, -144), withValue(2, -143.97)}, true,
+        {"pans stop at full left", {withValue(1, -44.5, channel1Pan), withValue(2, 0, channel1Pan)}, false, {-45, -1}},
+        {"a common value is judged by the first selected point",
+         {withValue(1, -144), withValue(2, -143.97)},
+         true,
          {-60, -60}},
     };
     for (const Row& row : rows) {
@@ -376,16 +435,23 @@ TEST(FaderPointsNudge, ChangesOnlyTheSelectedPointsAndKeepsTheOrder) {
 }
 
 TEST(FaderPointsNeighbour, WalksAlongTheStripsLineOnly) {
-    const std::vector<FaderPoint> points{point(3, 20, 0), point(1, 10, 0), point(4, 15, 0, channel2),
-                                         point(2, 15, 0), point(5, 20, 0)};
+    const std::vector<FaderPoint> points{point(3, 20, 0), point(1, 10, 0), point(4, 15, 0, channel2), point(2, 15, 0),
+                                         point(5, 20, 0)};
     struct Row {
         int of;
         bool forward;
         std::optional<int> want;
     };
     const Row rows[] = {
-        {1, true, 2}, {2, true, 3},  {3, true, 5},  {5, true, std::nullopt}, {5, false, 3},
-        {2, false, 1}, {1, false, std::nullopt}, {4, true, std::nullopt}, {4, false, std::nullopt},
+        {1, true, 2},
+        {2, true, 3},
+        {3, true, 5},
+        {5, true, std::nullopt},
+        {5, false, 3},
+        {2, false, 1},
+        {1, false, std::nullopt},
+        {4, true, std::nullopt},
+        {4, false, std::nullopt},
         {9, true, std::nullopt},
     };
     for (const Row& row : rows) {

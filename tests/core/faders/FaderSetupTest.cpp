@@ -133,7 +133,8 @@ TEST(FaderSetup, ReadsOlderDocumentsKeyByKey) {
     const Row rows[] = {
         {"a setup from before areas, markers and rows", R"({"noRead":[{"type":0,"idx":1}],"latch":true})", latchOnly},
         {"null for every key", R"({"noRead":null,"write":null,"writeNew":null,"markers":null,"auto":null,
-            "latch":null,"fps":null})", FaderSetup{}},
+            "latch":null,"fps":null})",
+         FaderSetup{}},
         {"keys it does not know", R"({"zoom":3,"lanes":{"a":1}})", FaderSetup{}},
         {"fps 25", R"({"fps":25})", at25},
         {"fps 24", R"({"fps":24})", at24},
@@ -190,8 +191,8 @@ TEST(FaderSetup, CleanedKeepsInEachStripListOnlyTheKindsThatBelongThere) {
 TEST(FaderSetup, CleanedRemovesRepeatsAndSortsStripLists) {
     FaderSetup setup;
     setup.write = {group1, channel2, fx2, channel1, channel2, {FaderTrack::mon, 0}, {FaderTrack::lr, 0}, group1};
-    EXPECT_EQ(setup.cleaned().write, (std::vector<FaderTrack>{channel1, channel2, group1, fx2, {FaderTrack::mon, 0},
-                                                              {FaderTrack::lr, 0}}));
+    EXPECT_EQ(setup.cleaned().write,
+              (std::vector<FaderTrack>{channel1, channel2, group1, fx2, {FaderTrack::mon, 0}, {FaderTrack::lr, 0}}));
 }
 
 TEST(FaderSetup, CleanedKeepsHiddenReadOnlyForStripsStillHidden) {
@@ -203,7 +204,7 @@ TEST(FaderSetup, CleanedKeepsHiddenReadOnlyForStripsStillHidden) {
 
 TEST(FaderSetup, CleanedDropsInsaneMarkersRenewsRepeatedIdsAndLimitsColours) {
     FaderSetup setup;
-    setup.markers = {marker(1, {24, 0, 0, 0}),          marker(2, {0, 0, 1, 0}, repeated("x", 200)),
+    setup.markers = {marker(1, {24, 0, 0, 0}), marker(2, {0, 0, 1, 0}, repeated("x", 200)),
                      marker(3, {0, 5, 0, 0}, "late", 9), marker(3, {0, 1, 0, 0}, "early", -3),
                      marker(4, {0, 2, 0, 0}, "ok", 5)};
     const std::vector<TimeMarker> clean = setup.cleaned().markers;

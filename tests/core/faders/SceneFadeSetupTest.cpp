@@ -154,10 +154,14 @@ TEST(SceneFadeSetup, FindsTheRecalledSceneByNameElseByIndex) {
         std::optional<std::int64_t> number;
     };
     const Row rows[] = {
-        {8, std::string("Intro"), 7},          {5, std::string("Intro"), 7},
-        {5, std::string("Chorus"), std::nullopt}, {5, std::string(""), 4},
-        {5, std::nullopt, 4},                   {8, std::nullopt, 7},
-        {0, std::nullopt, -1},                  {6, std::nullopt, std::nullopt},
+        {8, std::string("Intro"), 7},
+        {5, std::string("Intro"), 7},
+        {5, std::string("Chorus"), std::nullopt},
+        {5, std::string(""), 4},
+        {5, std::nullopt, 4},
+        {8, std::nullopt, 7},
+        {0, std::nullopt, -1},
+        {6, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.index << " " << row.name.value_or("(no name)"));
@@ -178,8 +182,10 @@ TEST(SceneFadeSetup, ListsTheStripsWhoseLevelChangesToATenthOfADecibel) {
         bool changes;
     };
     const Row rows[] = {
-        {"both round to -10.0", -10.04, -9.96, false}, {"-10.1 against -10.0", -10.06, -9.96, true},
-        {"-0.1 against 0.0", -0.05, 0.04, true},       {"the same", 3, 3, false},
+        {"both round to -10.0", -10.04, -9.96, false},
+        {"-10.1 against -10.0", -10.06, -9.96, true},
+        {"-0.1 against 0.0", -0.05, 0.04, true},
+        {"the same", 3, 3, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -284,16 +290,17 @@ TEST(SceneFadeSetup, GivesEveryStartANewId) {
 
 TEST(SceneFadeSetup, CleanedDropsImpossibleScenesAndLevelsAndClampsTheRest) {
     SceneFadeSetup setup;
-    setup.scenes = {scene(99999, "Last", {{channel1, -200},
-                                          {{FaderTrack::channel, 0, 5}, 0},
-                                          {channel1Pan, 0},
-                                          {{7, 0}, 0},
-                                          {{FaderTrack::channel, 512}, 0},
-                                          {channel2, nan},
-                                          {group1, 30},
-                                          {channel3, -6.5}}),
-                    scene(100000, "Too far", {}), scene(-1, "Before", {}),
-                    scene(3, std::string(300, 'x'), {}), scene(4, std::string(299, 'x'), {})};
+    setup.scenes = {scene(99999, "Last",
+                          {{channel1, -200},
+                           {{FaderTrack::channel, 0, 5}, 0},
+                           {channel1Pan, 0},
+                           {{7, 0}, 0},
+                           {{FaderTrack::channel, 512}, 0},
+                           {channel2, nan},
+                           {group1, 30},
+                           {channel3, -6.5}}),
+                    scene(100000, "Too far", {}), scene(-1, "Before", {}), scene(3, std::string(300, 'x'), {}),
+                    scene(4, std::string(299, 'x'), {})};
     const SceneFadeSetup clean = setup.cleaned();
     ASSERT_EQ(clean.scenes.size(), 2u);
     EXPECT_EQ(clean.scenes[0], scene(99999, "Last", {{channel1, -144}, {group1, 10}, {channel3, -6.5}}));
