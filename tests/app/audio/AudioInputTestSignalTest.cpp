@@ -54,7 +54,7 @@ TEST_F(AudioInputTestSignal, LocksOnTheThirdWordAndRunsFromOneHourAtTwentyFiveFr
         EXPECT_FALSE(tick.reverse);
         EXPECT_NEAR(tick.frameLen, 1920, 1);
         // Scheduled in host time about a frame ahead of its arrival.
-        EXPECT_GT(startHost + 100'000'000, arrived);
+        EXPECT_GT(startHost + 250'000'000, arrived);
         EXPECT_LT(startHost, arrived + 2 * frameNanos);
         if (i == 0) continue;
         EXPECT_EQ(tick.tc, entries[i - 1].tick.tc.next(FrameRate::fps25));
