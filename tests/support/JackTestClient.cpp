@@ -98,6 +98,8 @@ std::uint64_t JackTestClient::hostTimeOfFrame(jack_nframes_t frame) const {
     return cycle.hostFirst + static_cast<std::uint64_t>(static_cast<double>(frame - cycle.frame) / sampleRate_ * 1e9);
 }
 
+std::uint64_t JackTestClient::jackTimeOf(jack_nframes_t frame) const { return hostTimeFromJack(client_, frame); }
+
 int JackTestClient::setBufferSize(jack_nframes_t frames) { return jack_set_buffer_size(client_, frames); }
 
 int JackTestClient::process(jack_nframes_t frames, void* self) {

@@ -45,6 +45,9 @@ public:
 
     // Host time (nanoseconds) of a JACK frame time, from the cycle that held the frame.
     std::uint64_t hostTimeOfFrame(jack_nframes_t frame) const;
+    // JACK's time of `frame` as JACK reckons it now, on the host clock; safe from any client's
+    // process callback.
+    std::uint64_t jackTimeOf(jack_nframes_t frame) const;
 
     int setBufferSize(jack_nframes_t frames);
 

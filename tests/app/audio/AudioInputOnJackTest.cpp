@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Eventually.hpp"
@@ -17,7 +18,6 @@ namespace {
 
 using testing::eventually;
 using testing::JackTestClient;
-using testing::jackPeriodNanos;
 using testing::jackRate;
 using testing::uniqueClient;
 
@@ -79,7 +79,20 @@ struct AudioInputOnJack : ::testing::Test {
     void SetUp() override { input.setOnTick(log.recorder()); }
 };
 
+// What JACK said about the process cycle in which a tick was handed out.
+struct CycleView {
+    jack_nframes_t frame = 0;  // frame time of the cycle's first sample
+    std::uint64_t host = 0;    // JACK's time of that frame, on the host clock
+    SampleClock clock;         // the clock the tick came with
+};
+
 TEST_F(AudioInputOnJack, LocksOnTheChosenChannelAndTicksAtJacksFrameTimes) {
+    std::array<CycleView, 256> views{};
+    input.setOnTick([&, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
+        const jack_nframes_t frame = jack_last_frame_time(player.client());
+        if (log.size() < views.size()) views[log.size()] = {frame, player.jackTimeOf(frame), clock};
+        record(tick, clock);
+    });
     ASSERT_EQ(input.start(testing::deviceOf(audio, player, false), 1, 5), std::nullopt);
 
     const Timecode start{10, 0, 0, 0};
@@ -87,25 +100,31 @@ TEST_F(AudioInputOnJack, LocksOnTheChosenChannelAndTicksAtJacksFrameTimes) {
                  testing::LibLTC::encode(jackRate, FrameRate::fps25, start, 100)});
     ASSERT_TRUE(eventually([&] { return log.size() >= 25; }));
 
-    // Word j of the played code begins j frames after the first played sample; a tick's clock
-    // must put its start at JACK's time of that frame.
     const jack_nframes_t played = *player.playStart();
     const auto entries = log.entries();
     EXPECT_TRUE(entries[0].tick.restart);
     EXPECT_LE(testing::TickLog::outOfSequence(entries), testing::glitchBudget);
     int read = 0;
-    int offTime = 0;
-    for (const auto& [tick, startHost, arrived] : entries) {
+    int misplaced = 0;
+    for (std::size_t i = 0; i < entries.size() && i < views.size(); ++i) {
+        const FrameTick& tick = entries[i].tick;
+        const CycleView& view = views[i];
+        SCOPED_TRACE(tick.tc.text(false));
         EXPECT_EQ(tick.tc.h, 10) << "read from the wrong channel";
+        // The clock puts the block's first sample at JACK's time of the cycle's first frame.
+        EXPECT_NEAR(static_cast<double>(view.clock.hostFirst), static_cast<double>(view.host), 100'000);  // 0.1 ms
+        EXPECT_EQ(entries[i].startHost, view.clock(tick.startSample));
         if (tick.flywheel) continue;
+        // Word j of the played code begins j frames after the first played sample; counted
+        // from the block, the tick's start falls on that frame.
         ++read;
-        const auto j = static_cast<jack_nframes_t>(tick.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25));
-        const double error = static_cast<double>(startHost) - static_cast<double>(player.hostTimeOfFrame(played + j * frameSamples));
-        if (std::fabs(error) > 500'000) ++offTime;                      // 0.5 ms
-        EXPECT_LT(std::fabs(error), jackPeriodNanos + 500'000) << tick.tc.text(false);
+        const auto j = tick.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
+        const auto startFrame = static_cast<std::int64_t>(view.frame - played) +
+                                std::llround(tick.startSample - static_cast<double>(view.clock.firstSample));
+        if (std::abs(startFrame - j * frameSamples) > 4) ++misplaced;
     }
     EXPECT_GE(read, 20);
-    EXPECT_LE(offTime, testing::glitchBudget);
+    EXPECT_LE(misplaced, testing::glitchBudget);
     EXPECT_NE(input.snapshot()->state, LockState::noSignal);
     EXPECT_GT(input.blocks(), 0u);
 }
