@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "support/Graphemes.hpp"
+#include "support/Json.hpp"
 
 namespace tickwell {
 
@@ -205,15 +205,8 @@ void to_json(nlohmann::json& json, const Timecode& tc) {
 }
 
 void from_json(const nlohmann::json& json, Timecode& tc) {
-    auto field = [&](const char* key) {
-        const auto& value = json.at(key);
-        if (!value.is_number_integer()) {
-            throw nlohmann::json::type_error::create(302, std::string("time code field \"") + key + "\" is not an integer",
-                                                     &value);
-        }
-        return value.get<int>();
-    };
-    tc = Timecode{field("h"), field("m"), field("s"), field("f")};
+    tc = Timecode{Json::read<int>(json, "h"), Json::read<int>(json, "m"), Json::read<int>(json, "s"),
+                  Json::read<int>(json, "f")};
 }
 
 }  // namespace tickwell

@@ -82,7 +82,8 @@ TEST(Timecode, StoresAsAnObjectOfFourIntegers) {
 
 TEST(Timecode, RefusesStoredFormsWithMissingOrNonIntegerFields) {
     for (const char* text : {R"({"h":1,"m":2,"s":3})", R"({"h":1,"m":2,"s":3,"f":"4"})",
-                             R"({"h":1,"m":2,"s":3,"f":4.5})", R"({"h":1,"m":2,"s":3,"f":null})", "[1,2,3,4]"}) {
+                             R"({"h":1,"m":2,"s":3,"f":4.5})", R"({"h":1,"m":2,"s":3,"f":null})", "[1,2,3,4]",
+                             R"({"h":4294967306,"m":2,"s":3,"f":4})"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(nlohmann::json::parse(text).get<Timecode>(), nlohmann::json::exception);
     }
