@@ -2,7 +2,7 @@
 #include <sndfile.h>
 
 #include "LibLTC.hpp"
-#include "TempFolder.hpp"
+#include "TempDir.hpp"
 #include "ltcfile/LTCFile.hpp"
 #include "ltcfile/LTCFileSignal.hpp"
 
@@ -31,7 +31,7 @@ Opened openWithLibsndfile(const std::filesystem::path& path) {
 // Files read by independent implementations: libsndfile must accept the WAV form, libltc must
 // find every frame in order, from the start time to the frame before the end.
 TEST(LTCFileOracle, LibsndfileAndLibLTCReadEveryRateAtEverySampleRate) {
-    testkit::TempFolder folder;
+    testkit::TempDir folder;
     for (FrameRate rate : FrameRate::allCases) {
         for (int sampleRate : {44100, 48000, 96000}) {
             SCOPED_TRACE(std::string(rate.label()) + " at " + std::to_string(sampleRate));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.hpp"
+#include "FileBytes.hpp"
+#include "TempDir.hpp"
 #include "ltcfile/LTCFile.hpp"
 
 namespace tickwell {
@@ -8,7 +9,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testkit::readBytes;
-using testkit::TempFolder;
+using testkit::TempDir;
 using testkit::writeBytes;
 
 const auto never = [] { return false; };
@@ -25,7 +26,7 @@ protected:
 
     LTCFile::Check verify() { return LTCFile::verify(spec, file, never); }
 
-    TempFolder folder;
+    TempDir folder;
     LTCFile::Spec spec{{1, 0, 0, 0}, FrameRate::fps25, 2, 48000, -18};
     std::filesystem::path file = folder / "a.wav";
 };

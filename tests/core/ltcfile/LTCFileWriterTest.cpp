@@ -5,7 +5,8 @@
 #include <csignal>
 #include <fstream>
 
-#include "TempFolder.hpp"
+#include "FileBytes.hpp"
+#include "TempDir.hpp"
 #include "ltcfile/LTCFile.hpp"
 #include "ltcfile/LTCFileSignal.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testkit::readBytes;
-using testkit::TempFolder;
+using testkit::TempDir;
 
 LTCFile::Spec spec(FrameRate rate, double seconds, int sampleRate = 48000, Timecode start = {1, 0, 0, 0}, double dbfs = -18) {
     return {start, rate, seconds, sampleRate, dbfs};
@@ -105,7 +106,7 @@ TEST(LTCFile, WavHeaderIsByteExactAndClampsItsSizes) {
 }
 
 TEST(LTCFileWriter, WritesFiveMinutesAt25fpsAsOneSecondChunks) {
-    TempFolder folder;
+    TempDir folder;
     const auto target = folder / "Song 1 LTC 01-00-00-00 25fps.wav";
     std::vector<double> progress;
     EXPECT_EQ(writeCounting(spec(FrameRate::fps25, 300), target, &progress), 300);
@@ -117,11 +118,11 @@ TEST(LTCFileWriter, WritesFiveMinutesAt25fpsAsOneSecondChunks) {
     const Bytes bytes = readBytes(target);
     EXPECT_EQ(le32(bytes, 4), 43'200'036u);
     EXPECT_EQ(le32(bytes, 40), 43'200'000u);
-    EXPECT_EQ(folder.names(), std::vector<std::string>{target.filename().string()});
+    EXPECT_EQ(testkit::entryNames(folder.path()), std::vector<std::string>{target.filename().string()});
 }
 
 TEST(LTCFileWriter, StartsWithANegativeHalfCellAtTheLevelAsked) {
-    TempFolder folder;
+    TempDir folder;
     // Frame units 0: bits 0 and 1 are zeros, each one level for two 12-sample cells.
     writeCounting(spec(FrameRate::fps25, 1), folder / "a.wav");
     const Bytes bytes = readBytes(folder / "a.wav");
@@ -137,7 +138,7 @@ TEST(LTCFileWriter, StartsWithANegativeHalfCellAtTheLevelAsked) {
 TEST(LTCFileWriter, PutsEachTransitionOnTheFirstSampleAtOrAfterItsCellStart) {
     // 23.976 fps at 48 kHz: cells of 12.5125 samples start at 0, 12.51, 25.03, 37.54, 50.05,
     // 62.56, 75.08, 87.59, 100.1. Frame units 7 sends the bits 1, 1, 1, 0.
-    TempFolder folder;
+    TempDir folder;
     writeCounting(spec(FrameRate::fps23976, 1, 48000, {0, 0, 0, 7}), folder / "a.wav");
     const Bytes bytes = readBytes(folder / "a.wav");
     const std::vector<std::pair<int, int>> runs{{0, -1}, {13, 1}, {26, -1}, {38, 1}, {51, -1}, {63, 1}, {76, -1}, {101, 1}};
@@ -186,7 +187,7 @@ TEST(LTCFileWriter, CarriesTheNextFrameAcrossDropsAndMidnight) {
         {FrameRate::fps2997df, {0, 0, 59, 29}, {0, 1, 0, 2}},
         {FrameRate::fps25, {23, 59, 59, 24}, {0, 0, 0, 0}},
     };
-    TempFolder folder;
+    TempDir folder;
     for (const Row& row : rows) {
         const auto s = spec(row.rate, 1, 48000, row.start);
         writeCounting(s, folder / "a.wav");
@@ -197,7 +198,7 @@ TEST(LTCFileWriter, CarriesTheNextFrameAcrossDropsAndMidnight) {
 }
 
 TEST(LTCFileWriter, WritesAnEmptyFileForAZeroFrameSpec) {
-    TempFolder folder;
+    TempDir folder;
     EXPECT_EQ(writeCounting(spec(FrameRate::fps25, 0.01), folder / "a.wav"), 0);
     const Bytes bytes = readBytes(folder / "a.wav");
     ASSERT_EQ(bytes.size(), 44u);
@@ -209,7 +210,7 @@ class LTCFileReplacement : public ::testing::Test {
 protected:
     void SetUp() override { testkit::writeBytes(target, old); }
 
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::path target = folder / "Song LTC 01-00-00-00 25fps.wav";
     std::filesystem::path temporary = folder / "Song LTC 01-00-00-00 25fps.wav.tmp";
     Bytes old{'o', 'l', 'd'};
@@ -239,7 +240,7 @@ TEST_F(LTCFileReplacement, CancelLeavesTheOldFileAndNoTemporaryFile) {
                      LTCFile::Cancelled);
         EXPECT_EQ(progress, cancelAt);
         EXPECT_EQ(readBytes(target), old);
-        EXPECT_EQ(folder.names(), std::vector<std::string>{target.filename().string()});
+        EXPECT_EQ(testkit::entryNames(folder.path()), std::vector<std::string>{target.filename().string()});
     }
 }
 
@@ -270,7 +271,7 @@ TEST_F(LTCFileReplacement, AFailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne)
 }
 
 TEST(LTCFileWriter, RefusesADirectoryAtTheTargetAndLeavesItAlone) {
-    TempFolder folder;
+    TempDir folder;
     const auto target = folder / "Song LTC 01-00-00-00 25fps.wav";
     std::filesystem::create_directory(target);
     testkit::writeBytes(target / "inside.txt", {'x'});
@@ -281,11 +282,11 @@ TEST(LTCFileWriter, RefusesADirectoryAtTheTargetAndLeavesItAlone) {
         EXPECT_EQ(e.code(), std::errc::is_a_directory);
     }
     EXPECT_EQ(readBytes(target / "inside.txt"), Bytes{'x'});
-    EXPECT_EQ(folder.names(), std::vector<std::string>{target.filename().string()});
+    EXPECT_EQ(testkit::entryNames(folder.path()), std::vector<std::string>{target.filename().string()});
 }
 
 TEST(LTCFileWriter, ThrowsTheFileSystemErrorForAFolderThatCannotHoldFiles) {
-    TempFolder folder;
+    TempDir folder;
     testkit::writeBytes(folder / "plain", {'x'});  // a regular file where a folder should be
     try {
         writeCounting(spec(FrameRate::fps25, 1), folder / "plain" / "a.wav");
@@ -296,13 +297,13 @@ TEST(LTCFileWriter, ThrowsTheFileSystemErrorForAFolderThatCannotHoldFiles) {
 }
 
 TEST(LTCFileWriter, RefusesASpecThatWouldOverflowItsArithmetic) {
-    TempFolder folder;
+    TempDir folder;
     const LTCFile::Spec insane[] = {spec(FrameRate::fps25, 1, 0), spec(FrameRate::fps25, 1, 48000, {}, 3),
                                     spec(FrameRate::fps25, std::nan(""), 48000)};
     for (const auto& s : insane) {
         EXPECT_THROW(writeCounting(s, folder / "a.wav"), std::invalid_argument);
     }
-    EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(testkit::entryNames(folder.path()).empty());
 }
 
 }  // namespace
