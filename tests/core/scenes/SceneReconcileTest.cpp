@@ -9,8 +9,8 @@
 namespace tickwell {
 namespace {
 
-using testing::row;
-using testing::untimed;
+using testkit::row;
+using testkit::untimed;
 using Renames = SceneCue::Renames;
 
 SceneCue named(std::optional<std::string> name, std::int64_t scene = 1) { return row({1, 0, 0, 0}, scene, std::move(name)); }
