@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "faders/FaderTrack.hpp"
 
 namespace tickwell {
@@ -11,5 +13,9 @@ struct SceneLevel {
 
     friend bool operator==(const SceneLevel&, const SceneLevel&) = default;
 };
+
+// Stored form: {"track","db"}, both required. Encoding refuses a non-finite level.
+void to_json(nlohmann::json& json, const SceneLevel& level);
+void from_json(const nlohmann::json& json, SceneLevel& level);
 
 }  // namespace tickwell

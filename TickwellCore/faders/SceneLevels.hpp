@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,14 @@ struct SceneLevels {
     std::string name;
     std::vector<SceneLevel> levels;
 
+    // The level of the strip's first entry; absent when the scene has none for it.
+    std::optional<double> level(const FaderTrack& track) const;
+
     friend bool operator==(const SceneLevels&, const SceneLevels&) = default;
 };
+
+// Stored form: {"number","name","levels"}, all required.
+void to_json(nlohmann::json& json, const SceneLevels& scene);
+void from_json(const nlohmann::json& json, SceneLevels& scene);
 
 }  // namespace tickwell
