@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace tickwell {
+
+// An open file descriptor, closed (errors ignored) when dropped. Every failure throws
+// std::system_error with errno and the path.
+class PosixFile {
+public:
+    // open(2) with `flags`; new files get mode 0666 less the umask.
+    PosixFile(const std::filesystem::path& path, int flags);
+    ~PosixFile();
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    // Writes all of `bytes`, across short writes and interruptions.
+    void writeAll(std::span<const std::uint8_t> bytes);
+    // Reads until `bytes` is full or the file ends; returns the count read.
+    std::size_t readFully(std::span<std::uint8_t> bytes);
+    // Closes now, so that a failure to close (a late write error) is reported.
+    void close();
+
+private:
+    [[noreturn]] void fail(const char* what) const;
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+}  // namespace tickwell
