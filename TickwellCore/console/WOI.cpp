@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/BigEndian.hpp"
+#include "support/UTF8.hpp"
 
 namespace tickwell::WOI {
 
@@ -38,52 +39,6 @@ struct ArgWriter {
     void operator()(bool) const {}
     void operator()(Arg::Null) const {}
 };
-
-// UTF-8 with every maximal invalid subsequence replaced by U+FFFD, as the console's text is
-// shown and compared as text.
-std::string repairedUTF8(std::span<const std::uint8_t> bytes) {
-    constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        std::size_t trail = 0;
-        std::uint8_t low = 0x80;
-        std::uint8_t high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            trail = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            trail = 2;
-            if (lead == 0xE0) low = 0xA0;   // overlong
-            if (lead == 0xED) high = 0x9F;  // surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            trail = 3;
-            if (lead == 0xF0) low = 0x90;   // overlong
-            if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-        }
-        std::size_t end = i + 1;
-        std::size_t matched = 0;
-        while (matched < trail && end < bytes.size()) {
-            const std::uint8_t next = bytes[end];
-            if (next < (matched == 0 ? low : 0x80) || next > (matched == 0 ? high : 0xBF)) break;
-            ++matched;
-            ++end;
-        }
-        if (trail > 0 && matched == trail) {
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), end - i);
-        } else {
-            out += replacement;
-        }
-        i = end;
-    }
-    return out;
-}
 
 std::optional<std::size_t> zeroFrom(std::span<const std::uint8_t> bytes, std::size_t from) {
     for (std::size_t i = from; i < bytes.size(); ++i) {
@@ -131,7 +86,7 @@ private:
     std::optional<Arg> text() {
         const auto zero = zeroFrom(bytes_, p_);
         if (!zero) return std::nullopt;
-        std::string value = repairedUTF8(bytes_.subspan(p_, *zero - p_));
+        std::string value = UTF8::repaired(bytes_.subspan(p_, *zero - p_));
         p_ = afterZero(*zero);
         return Arg(std::move(value));
     }
@@ -173,7 +128,7 @@ Bytes encode(const Message& message) {
 std::optional<Message> decode(std::span<const std::uint8_t> bytes) {
     const auto addressEnd = zeroFrom(bytes, 0);
     if (!addressEnd) return std::nullopt;
-    Message message(repairedUTF8(bytes.first(*addressEnd)));
+    Message message(UTF8::repaired(bytes.first(*addressEnd)));
     if (!message.address.starts_with('/')) return std::nullopt;
 
     const std::size_t tagsStart = afterZero(*addressEnd);

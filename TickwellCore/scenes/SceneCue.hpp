@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -122,6 +124,41 @@ struct SceneCue {
     };
     static std::vector<LTCSong> ltcSongs(std::span<const SceneCue> cues, const SceneNames& names, int preroll,
                                          int lastSeconds);
+
+    // --- Carrying the console's scene list changes into the table ---
+
+    // Old scene name to new scene name.
+    using Renames = std::map<std::string, std::string>;
+
+    // What became of the table's names in a new console list.
+    struct Reconcile {
+        Renames renames = {};                   // certain
+        Renames guesses = {};                   // likely, to be confirmed
+        std::vector<std::string> missing = {};  // gone and unexplained, ascending
+        bool isEmpty() const { return renames.empty() && guesses.empty() && missing.empty(); }
+        // Renames and guesses together; their keys never overlap.
+        Renames all() const;
+        friend bool operator==(const Reconcile&, const Reconcile&) = default;
+    };
+
+    // Scenes renamed in place: the same number with a new name that did not exist before, for an
+    // old name that no longer exists and that neither list uses twice.
+    static Renames renames(const SceneNames& from, const SceneNames& to);
+    // How the table's names fare from the `old` list to the `current` one.
+    static Reconcile reconcile(std::span<const SceneCue> cues, const SceneNames& old, const SceneNames& current);
+    // Numbers (up to 128) of scenes the console added that no row or rename accounts for.
+    static std::vector<std::int64_t> addedScenes(std::span<const SceneCue> cues, const SceneNames& old,
+                                                 const SceneNames& current, const std::set<std::string>& renamedTo);
+    // Table names that the console had and has deleted, renames aside.
+    static std::set<std::string> deletedScenes(std::span<const SceneCue> cues, const SceneNames& old,
+                                               const SceneNames& current, const std::set<std::string>& renamedFrom);
+    static std::vector<SceneCue> applyRenames(std::vector<SceneCue> cues, const Renames& renames);
+    // Marks the rows whose number or console name differs from their row `before`; a mark keeps
+    // the value from before the first change and clears when the row returns to it.
+    static std::vector<SceneCue> marked(std::vector<SceneCue> cues, std::span<const SceneCue> before);
+    // Rows that can be sent first, then by scene number and time; untimed rows after the timed
+    // ones of their number; the table order breaks ties.
+    static std::vector<SceneCue> orderedLikeConsole(std::vector<SceneCue> cues, const SceneNames& names);
 };
 
 template <class T>
