@@ -42,7 +42,7 @@ void write(const Spec& spec, const std::filesystem::path& target, FunctionRef<vo
            FunctionRef<bool()> cancelled);
 
 // Decodes the file written for `spec` with the program's own LTC decoder, one second at a time,
-// and tells whether it carries the spec's frames in sequence: at most one frame missing at each
+// and tells whether it carries the Spec's frames in sequence: at most one frame missing at each
 // end, none between, no damaged word. Throws `Cancelled` or std::system_error (open, read).
 Check verify(const Spec& spec, const std::filesystem::path& file, FunctionRef<bool()> cancelled);
 

@@ -25,7 +25,7 @@ std::span<const float> toFloats(std::span<const std::uint8_t> bytes, std::vector
     return {out.data(), count};
 }
 
-// The start and end allowance: 0 when the decoder reported the spec's own frame, 1 when it
+// The start and end allowance: 0 when the decoder reported the Spec's own frame, 1 when it
 // reported the neighbour inside the file, none otherwise.
 std::optional<std::int64_t> allowance(const std::optional<Timecode>& seen, const Timecode& exact, const Timecode& inside) {
     if (seen == exact) return 0;

@@ -53,7 +53,7 @@ TEST_F(LTCFileVerifier, PassesFreshFilesAtEveryRateAndSampleRate) {
 }
 
 TEST_F(LTCFileVerifier, AllowsTheFirstOrLastFrameToBeReadToo) {
-    // A file that is one frame longer on each side than the spec: the spec's first and last
+    // A file that is one frame longer on each side than the Spec: the Spec's first and last
     // frames are then reported, and the counts must match the smaller allowances.
     const LTCFile::Spec longer{{0, 59, 59, 24}, FrameRate::fps25, 2.08, 48000, -18};
     LTCFile::write(longer, file, [](double) {}, never);
