@@ -87,7 +87,8 @@ std::vector<Decoded> decode(const std::vector<float>& samples, double sampleRate
         while (ltc_decoder_read(decoder.get(), &frame)) {
             SMPTETimecode t;
             ltc_frame_to_time(&t, &frame.ltc, 0);
-            out.push_back({Timecode{t.hours, t.mins, t.secs, t.frame}, frame.ltc.dfbit != 0, frame.reverse != 0});
+            out.push_back({Timecode{t.hours, t.mins, t.secs, t.frame}, frame.ltc.dfbit != 0, frame.reverse != 0,
+                           frame.off_start, frame.off_end});
         }
     }
     return out;

@@ -20,6 +20,8 @@ struct Decoded {
     Timecode tc;
     bool drop = false;
     bool reverse = false;
+    std::int64_t startSample = 0;  // where libltc places the word in the audio
+    std::int64_t endSample = 0;
 };
 // Every word libltc's decoder finds in the audio.
 std::vector<Decoded> decode(const std::vector<float>& samples, double sampleRate, FrameRate rate);

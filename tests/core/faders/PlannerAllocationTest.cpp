@@ -36,7 +36,7 @@ TEST(PlannerAllocation, PlansFramesWithoutAllocatingOnceThePlanIsSet) {
     std::size_t starts = 0;
     std::size_t changes = 0;
     {
-        const testing::HeapCounter heap;
+        const testkit::HeapCounter heap;
         for (const Timecode tc : {Timecode{0, 0, 9, 24}, Timecode{0, 0, 10, 1}, Timecode{0, 0, 9, 0}, Timecode{0, 0, 10, 1}}) {
             faders.handle(tc, false, false, false, [&](const FaderPlanner::Start& start) {
                 if (start.previousLevel == -10.0 && start.cue.level == -5) ++starts;
@@ -45,8 +45,8 @@ TEST(PlannerAllocation, PlansFramesWithoutAllocatingOnceThePlanIsSet) {
                 if (!cue.on) ++changes;
             });
         }
-        EXPECT_EQ(testing::HeapCounter::allocations(), 0);
-        EXPECT_EQ(testing::HeapCounter::frees(), 0);
+        EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
+        EXPECT_EQ(testkit::HeapCounter::frees(), 0);
     }
     EXPECT_EQ(starts, 2 * FaderTrack::supportedTypes.size() * 64);
     EXPECT_EQ(changes, 2 * FaderTrack::supportedTypes.size() * 64);

@@ -8,9 +8,9 @@
 namespace tickwell {
 namespace {
 
-using testing::extra;
-using testing::row;
-using testing::untimed;
+using testkit::extra;
+using testkit::row;
+using testkit::untimed;
 using Song = SceneCue::LTCSong;
 
 std::vector<Song> songs(const std::vector<SceneCue>& table, int preroll, int lastSeconds, const SceneNames& names = {}) {

@@ -6,9 +6,9 @@
 namespace tickwell {
 namespace {
 
-using testing::extra;
-using testing::row;
-using testing::untimed;
+using testkit::extra;
+using testkit::row;
+using testkit::untimed;
 
 TEST(SceneCueFirings, AreTheMainTimeThenEverySwitchedOnExtraTimeWithTheRowsIdAndScene) {
     SceneCue cue = row({10, 0, 0, 0}, 7, "Verse");

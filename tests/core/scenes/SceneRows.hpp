@@ -5,7 +5,7 @@
 
 #include "scenes/SceneCue.hpp"
 
-namespace tickwell::testing {
+namespace tickwell::testkit {
 
 // A timed row with a fresh id.
 inline SceneCue row(Timecode tc, std::int64_t scene, std::optional<std::string> sceneName = std::nullopt) {
@@ -22,4 +22,4 @@ inline CueTime extra(Timecode tc, std::optional<std::int64_t> delay = std::nullo
     return CueTime{UUID::random(), tc, delay, noTime};
 }
 
-}  // namespace tickwell::testing
+}  // namespace tickwell::testkit

@@ -7,10 +7,10 @@
 namespace tickwell {
 namespace {
 
-using testing::extra;
-using testing::HeapCounter;
-using testing::row;
-using testing::SchedulerDriver;
+using testkit::extra;
+using testkit::HeapCounter;
+using testkit::row;
+using testkit::SchedulerDriver;
 
 TEST(SceneSchedulerRealTime, TicksPollsAndFeedbackNeitherAllocateNorFree) {
     SceneCue delayed = row({10, 0, 2, 0}, 2, "Verse");

@@ -7,10 +7,10 @@
 namespace tickwell {
 namespace {
 
-using testing::extra;
-using testing::row;
-using testing::SchedulerDriver;
-using testing::sceneOf;
+using testkit::extra;
+using testkit::row;
+using testkit::SchedulerDriver;
+using testkit::sceneOf;
 
 constexpr std::optional<std::int64_t> none = std::nullopt;
 

@@ -9,9 +9,9 @@
 namespace tickwell {
 namespace {
 
-using testing::extra;
-using testing::row;
-using testing::untimed;
+using testkit::extra;
+using testkit::row;
+using testkit::untimed;
 
 TEST(SceneTable, DefaultTimeIsTwoSecondsIntoTheNextHour) {
     EXPECT_EQ(SceneCue::defaultTime(std::nullopt), (Timecode{1, 0, 2, 0}));

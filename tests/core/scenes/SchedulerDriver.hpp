@@ -5,7 +5,7 @@
 
 #include "scenes/SceneScheduler.hpp"
 
-namespace tickwell::testing {
+namespace tickwell::testkit {
 
 // Feeds a scheduler frames the way the MIDI output does, on a clock the test sets.
 struct SchedulerDriver {
@@ -31,4 +31,4 @@ inline std::optional<std::int64_t> sceneOf(const SceneFiring& firing) {
     return firing ? std::optional(firing->scene) : std::nullopt;
 }
 
-}  // namespace tickwell::testing
+}  // namespace tickwell::testkit

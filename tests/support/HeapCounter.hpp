@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tickwell::testing {
+namespace tickwell::testkit {
 
 // Counts this thread's heap allocations and frees while it lives (the test binary replaces the
 // global operator new and delete in HeapCounter.cpp).
@@ -15,4 +15,4 @@ public:
     static int frees();
 };
 
-}  // namespace tickwell::testing
+}  // namespace tickwell::testkit

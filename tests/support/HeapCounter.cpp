@@ -24,7 +24,7 @@ void operator delete(void* memory) noexcept {
 
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
 
-namespace tickwell::testing {
+namespace tickwell::testkit {
 
 HeapCounter::HeapCounter() {
     allocationCount = 0;
@@ -37,4 +37,4 @@ HeapCounter::~HeapCounter() { counting = false; }
 int HeapCounter::allocations() { return allocationCount; }
 int HeapCounter::frees() { return freeCount; }
 
-}  // namespace tickwell::testing
+}  // namespace tickwell::testkit

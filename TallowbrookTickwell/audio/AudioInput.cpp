@@ -1,0 +1,120 @@
+#include "audio/AudioInput.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "audio/DeviceFailureTexts.hpp"
+#include "platform/HostClock.hpp"
+#include "time/LTCEncoder.hpp"
+
+namespace tickwell {
+
+namespace {
+
+constexpr DeviceFailureTexts failureTexts{
+    "The audio interface does not respond.",     "Helikaart ei vasta.",
+    "Cannot open the audio interface (error ",   "Helikaarti ei saa avada (viga ",
+    "The audio interface does not start (error ", "Helikaart ei käivitu (viga ",
+};
+
+constexpr std::size_t testBlock = 480;                 // 10 ms at 48 kHz
+constexpr std::uint64_t testPeriodNanos = 10'000'000;  // the same 10 ms on the host clock
+constexpr float testAmplitude = 0.126f;
+constexpr Timecode testStart{1, 0, 0, 0};
+
+}  // namespace
+
+AudioInput::AudioInput(AudioSystem& audio) : channel_(audio, "LTC in", false) {}
+
+AudioInput::~AudioInput() { stop(); }
+
+std::optional<std::string> AudioInput::start(const AudioDeviceInfo& device, int channel, int flywheelFrames) {
+    stop();
+    if (const auto error = channel_.open(device.uid, channel, *this)) return failureTexts.text(*error);
+    std::lock_guard guard(mutex_);
+    engine_.emplace(channel_.sampleRate(), flywheelFrames);
+    samplesSeen_ = 0;
+    blocks_ = 0;
+    return std::nullopt;
+}
+
+void AudioInput::startTestSignal(int flywheelFrames) {
+    stop();
+    {
+        std::lock_guard guard(mutex_);
+        engine_.emplace(testSampleRate, flywheelFrames);
+        samplesSeen_ = 0;
+        blocks_ = 0;
+    }
+    testThread_ = NamedThread("Tallowbrook test LTC", [this](std::stop_token stop) { runTestSignal(std::move(stop)); });
+}
+
+void AudioInput::stop() {
+    channel_.close();
+    // Joined, not just cancelled: a thread still asleep would otherwise wake up and feed a block
+    // into the engine of whatever input starts next.
+    if (testThread_.joinable()) {
+        testThread_.requestStop();
+        testThread_.join();
+    }
+    std::lock_guard guard(mutex_);
+    engine_.reset();
+    samplesSeen_ = 0;
+    blocks_ = 0;
+}
+
+void AudioInput::setOnTick(Tick tick) {
+    std::lock_guard guard(mutex_);
+    onTick_ = std::move(tick);
+}
+
+std::optional<EngineSnapshot> AudioInput::snapshot() const {
+    std::lock_guard guard(mutex_);
+    if (!engine_) return std::nullopt;
+    return engine_->snapshot();
+}
+
+std::uint64_t AudioInput::blocks() const {
+    std::lock_guard guard(mutex_);
+    return blocks_;
+}
+
+void AudioInput::setFlywheelFrames(int frames) {
+    std::lock_guard guard(mutex_);
+    if (engine_) engine_->setFlywheelFrames(frames);
+}
+
+void AudioInput::resetCounters() {
+    std::lock_guard guard(mutex_);
+    if (engine_) engine_->resetCounters();
+}
+
+void AudioInput::process(const AudioSystem::Cycle& cycle) noexcept {
+    const std::size_t n = std::min<std::size_t>(cycle.frames, maxBlock);
+    feed(std::span<const float>(channel_.buffer(cycle.frames), n), cycle.hostFirst, channel_.sampleRate());
+}
+
+void AudioInput::feed(std::span<const float> samples, std::uint64_t hostFirst, double sampleRate) {
+    std::lock_guard guard(mutex_);
+    if (!engine_) return;
+    const SampleClock clock{hostFirst, samplesSeen_, sampleRate};
+    samplesSeen_ += static_cast<std::int64_t>(samples.size());
+    ++blocks_;
+    engine_->process(samples, [&](const FrameTick& tick) {
+        if (onTick_) onTick_(tick, clock);
+    });
+}
+
+void AudioInput::runTestSignal(std::stop_token stop) {
+    LTCEncoder encoder(testSampleRate, FrameRate::fps25, testStart, testAmplitude);
+    std::array<float, testBlock> block{};
+    std::uint64_t due = HostClock::now();
+    while (!stop.stop_requested()) {
+        encoder.render(block);
+        feed(block, due, testSampleRate);
+        due += testPeriodNanos;
+        HostClock::sleepUntil(due);
+    }
+}
+
+}  // namespace tickwell

@@ -1,0 +1,73 @@
+#include "audio/LTCOutput.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include "audio/DeviceFailureTexts.hpp"
+
+namespace tickwell {
+
+namespace {
+
+constexpr DeviceFailureTexts failureTexts{
+    "The output interface does not respond.", "Väljundi helikaart ei vasta.",
+    "Cannot open the output (error ",         "Väljundit ei saa avada (viga ",
+    "The output does not start (error ",      "Väljund ei käivitu (viga ",
+};
+
+constexpr double nanosPerSecond = 1e9;  // host ticks are nanoseconds
+
+}  // namespace
+
+LTCOutput::LTCOutput(AudioSystem& audio) : channel_(audio, "LTC out", true) {}
+
+LTCOutput::~LTCOutput() { stop(); }
+
+std::optional<std::string> LTCOutput::start(const AudioDeviceInfo& device, int channel) {
+    stop();
+    if (const auto error = channel_.open(device.uid, channel, *this)) return failureTexts.text(*error);
+    std::lock_guard guard(mutex_);
+    sampleRate_ = channel_.sampleRate();
+    renderer_.emplace(sampleRate_, nanosPerSecond / sampleRate_);
+    renderer_->setAmplitude(amplitude_);
+    return std::nullopt;
+}
+
+void LTCOutput::stop() {
+    channel_.close();
+    std::lock_guard guard(mutex_);
+    renderer_.reset();
+}
+
+void LTCOutput::setAmplitude(float amplitude) {
+    std::lock_guard guard(mutex_);
+    amplitude_ = amplitude;
+    if (renderer_) renderer_->setAmplitude(amplitude);
+}
+
+void LTCOutput::enqueue(const Timecode& tc, FrameRate rate, std::uint64_t start, std::uint64_t duration) {
+    std::lock_guard guard(mutex_);
+    if (renderer_) renderer_->enqueue(tc, rate, start, duration);
+}
+
+LTCOutput::Status LTCOutput::status() const {
+    std::lock_guard guard(mutex_);
+    if (!renderer_) return {};
+    return {renderer_->framesPlayed(), renderer_->delaySamples() / sampleRate_ * 1000.0};
+}
+
+void LTCOutput::process(const AudioSystem::Cycle& cycle) noexcept {
+    const std::span<float> out(channel_.buffer(cycle.frames), cycle.frames);
+    const std::span<float> rendered = out.first(std::min<std::size_t>(out.size(), maxBlock));
+    {
+        std::lock_guard guard(mutex_);
+        if (renderer_) {
+            renderer_->render(rendered, cycle.hostFirst);
+        } else {
+            std::fill(rendered.begin(), rendered.end(), 0.0f);
+        }
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(rendered.size()), out.end(), 0.0f);
+}
+
+}  // namespace tickwell

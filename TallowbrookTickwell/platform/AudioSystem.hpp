@@ -1,0 +1,98 @@
+#pragma once
+
+#include <jack/types.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tickwell {
+
+// The program's one JACK client, "Tallowbrook Tickwell", shared by every audio and MIDI object.
+// A device is another client's group of audio ports, its channels are those ports, and the
+// sample rate is the server's. The client is opened on first use and never starts a server.
+class AudioSystem {
+public:
+    static constexpr const char* programClient = "Tallowbrook Tickwell";
+
+    // One process cycle of the JACK graph.
+    struct Cycle {
+        std::uint32_t frames = 0;
+        std::uint64_t hostFirst = 0;  // host time of the cycle's first sample
+    };
+
+    // Work done in every process cycle, on JACK's real-time thread.
+    class Processor {
+    public:
+        virtual void process(const Cycle& cycle) noexcept = 0;
+
+    protected:
+        ~Processor() = default;
+    };
+
+    struct Device {
+        std::string name;                // the client's name
+        std::uint64_t id = 0;            // the client's UUID: new each time the client starts
+        std::vector<std::string> ports;  // full port names, in JACK's order
+    };
+
+    // What the program listens to for device changes.
+    enum class Change { devices, sampleRate, bufferSize };
+
+    // `clientName`: the name asked of JACK (tests run several programs' worth side by side).
+    explicit AudioSystem(std::string clientName = programClient);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Opens and activates the client unless it is open: 0, or the JACK status of the failure.
+    int open();
+    // The server's sample rate; 0 while no client is open.
+    double sampleRate() const;
+    // Clients with audio ports to read from (`playback` false) or to play into (`playback`
+    // true), ours left out; empty when no server can be reached.
+    std::vector<Device> devices(bool playback);
+
+    // Ports of our client; `playback` ports carry audio out of it.
+    jack_port_t* registerPort(const std::string& name, bool playback);
+    void unregisterPort(jack_port_t* port);
+    // 0 when connected (also when it already was), else JACK's error code.
+    int connect(const std::string& source, const std::string& destination);
+
+    // Runs `processor` in every cycle from now on (the program has a handful; a ninth is a
+    // programming error and throws std::logic_error).
+    void add(Processor& processor);
+    // No cycle runs `processor` after this returns (a cycle in progress is waited for).
+    void remove(Processor& processor);
+
+    // Called on the main queue after JACK reports a change; replaces the previous handler.
+    void setOnChange(std::function<void(Change)> handler);
+
+private:
+    static constexpr std::size_t maxProcessors = 8;
+    using Handler = std::function<void(Change)>;
+
+    static int processCallback(jack_nframes_t frames, void* self);
+    void notify(Change change);
+    void close();
+
+    const std::string clientName_;
+    mutable std::mutex mutex_;  // guards the client's life and the port count
+    jack_client_t* client_ = nullptr;
+    std::atomic<bool> serverGone_ = false;
+    int ports_ = 0;
+    // Taken by JACK's notification thread, so never held across a call into JACK.
+    std::mutex handlerMutex_;
+    std::shared_ptr<Handler> onChange_;
+
+    std::array<std::atomic<Processor*>, maxProcessors> processors_{};
+    std::atomic<std::uint64_t> cyclesEntered_ = 0;
+    std::atomic<std::uint64_t> cyclesLeft_ = 0;
+};
+
+}  // namespace tickwell

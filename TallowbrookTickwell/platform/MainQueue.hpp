@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace tickwell {
+
+// The main thread's queue: tasks run in order on the Qt event loop of the application object.
+// Tasks handed over while no application object exists (before start-up, after shut-down) are
+// dropped.
+namespace MainQueue {
+
+void async(std::function<void()> task);
+void asyncAfter(std::chrono::milliseconds delay, std::function<void()> task);
+
+// True on the thread of the application object.
+bool isCurrent();
+
+}  // namespace MainQueue
+
+}  // namespace tickwell

@@ -1,0 +1,146 @@
+#include "JackTestClient.hpp"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+namespace tickwell::testkit {
+
+namespace {
+
+constexpr std::string_view testServerPrefix = "tickwell-test-";
+constexpr std::size_t maxCycles = 1 << 16;
+
+std::int64_t monotonicNanos() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// JACK's time of `frame`, on the host clock.
+std::uint64_t hostTimeFromJack(jack_client_t* client, jack_nframes_t frame) {
+    const std::int64_t toHost = monotonicNanos() - static_cast<std::int64_t>(jack_get_time()) * 1000;
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(jack_frames_to_time(client, frame)) * 1000 + toHost);
+}
+
+}  // namespace
+
+std::string JackTestClient::testServer() {
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    if (server == nullptr || !std::string_view(server).starts_with(testServerPrefix)) {
+        throw std::runtime_error(
+            "JACK tests run only against the dummy test server that CTest starts (JACK_DEFAULT_SERVER=tickwell-test-...); "
+            "run them through ctest");
+    }
+    return server;
+}
+
+JackTestClient::JackTestClient(const std::string& name, int outputs, int inputs) {
+    testServer();
+    jack_status_t status{};
+    client_ = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    if (client_ == nullptr) throw std::runtime_error("cannot open a client of the JACK test server, status " + std::to_string(status));
+    sampleRate_ = jack_get_sample_rate(client_);
+    for (int i = 1; i <= outputs; ++i) {
+        outputs_.push_back(jack_port_register(client_, ("out_" + std::to_string(i)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                              JackPortIsOutput, 0));
+    }
+    for (int i = 1; i <= inputs; ++i) {
+        inputs_.push_back(jack_port_register(client_, ("in_" + std::to_string(i)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                             JackPortIsInput, 0));
+    }
+    cycles_.resize(maxCycles);
+    jack_set_process_callback(client_, process, this);
+    if (jack_activate(client_) != 0) throw std::runtime_error("cannot activate the JACK test client");
+}
+
+JackTestClient::~JackTestClient() {
+    jack_deactivate(client_);
+    jack_client_close(client_);
+}
+
+std::string JackTestClient::name() const { return jack_get_client_name(client_); }
+
+void JackTestClient::play(std::vector<std::vector<float>> channels) {
+    play_ = std::move(channels);
+    play_.resize(outputs_.size());
+    playing_.store(true, std::memory_order_release);
+}
+
+std::optional<jack_nframes_t> JackTestClient::playStart() const {
+    if (!playStarted_.load(std::memory_order_acquire)) return std::nullopt;
+    return playStart_;
+}
+
+void JackTestClient::capture(int input, std::size_t count) {
+    capture_.assign(count, 0.0f);
+    capturePort_ = input;
+    capturing_.store(true, std::memory_order_release);
+}
+
+std::uint64_t JackTestClient::hostTimeOf(std::size_t index) const {
+    if (index >= captured()) throw std::out_of_range("sample not captured yet");
+    return hostTimeOfFrame(captureStart_ + static_cast<jack_nframes_t>(index));
+}
+
+std::uint64_t JackTestClient::hostTimeOfFrame(jack_nframes_t frame) const {
+    // The last cycle that began at or before `frame`. Frame times wrap around; distances from
+    // the first cycle do not (for a day).
+    const auto begin = cycles_.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(cycleCount_.load(std::memory_order_acquire));
+    if (begin == end) throw std::out_of_range("no cycle recorded yet");
+    const jack_nframes_t origin = begin->frame;
+    const auto next = std::find_if(begin, end, [&](const Cycle& c) { return c.frame - origin > frame - origin; });
+    const Cycle& cycle = *std::prev(next == begin ? std::next(begin) : next);
+    return cycle.hostFirst + static_cast<std::uint64_t>(static_cast<double>(frame - cycle.frame) / sampleRate_ * 1e9);
+}
+
+std::uint64_t JackTestClient::jackTimeOf(jack_nframes_t frame) const { return hostTimeFromJack(client_, frame); }
+
+int JackTestClient::setBufferSize(jack_nframes_t frames) { return jack_set_buffer_size(client_, frames); }
+
+int JackTestClient::process(jack_nframes_t frames, void* self) {
+    auto& c = *static_cast<JackTestClient*>(self);
+    const jack_nframes_t first = jack_last_frame_time(c.client_);
+    const std::size_t cycle = c.cycleCount_.load(std::memory_order_relaxed);
+    if (cycle < c.cycles_.size()) {
+        c.cycles_[cycle] = {first, hostTimeFromJack(c.client_, first)};
+        c.cycleCount_.store(cycle + 1, std::memory_order_release);
+    }
+
+    const bool playing = c.playing_.load(std::memory_order_acquire);
+    if (playing && !c.playStarted_.load(std::memory_order_relaxed)) {
+        c.playStart_ = first;
+        c.playStarted_.store(true, std::memory_order_release);
+    }
+    const std::size_t at = first - c.playStart_;
+    for (std::size_t port = 0; port < c.outputs_.size(); ++port) {
+        auto* out = static_cast<float*>(jack_port_get_buffer(c.outputs_[port], frames));
+        std::fill(out, out + frames, 0.0f);
+        if (!playing) continue;
+        const std::vector<float>& channel = c.play_[port];
+        const std::size_t n = at < channel.size() ? std::min<std::size_t>(frames, channel.size() - at) : 0;
+        if (n > 0) std::copy_n(channel.begin() + static_cast<std::ptrdiff_t>(at), n, out);
+    }
+    if (playing) c.played_.store(at + frames, std::memory_order_release);
+
+    if (c.capturing_.load(std::memory_order_acquire)) {
+        if (!c.captureStarted_.load(std::memory_order_relaxed)) {
+            c.captureStart_ = first;
+            c.captureStarted_.store(true, std::memory_order_relaxed);
+        }
+        const std::size_t index = first - c.captureStart_;
+        const std::size_t size = c.capture_.size();
+        if (index < size) {
+            const auto* in = static_cast<const float*>(jack_port_get_buffer(c.inputs_[static_cast<std::size_t>(c.capturePort_)], frames));
+            std::copy_n(in, std::min<std::size_t>(frames, size - index), c.capture_.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        c.captured_.store(std::min(size, index + frames), std::memory_order_release);
+    }
+    return 0;
+}
+
+}  // namespace tickwell::testkit
