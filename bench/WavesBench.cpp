@@ -1,8 +1,14 @@
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "waves/AudioWaveReader.hpp"
 #include "waves/PeakPyramid.hpp"
 
 namespace tickwell {
@@ -74,6 +80,47 @@ void BM_PeakPyramid_day(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lanes.size()));
 }
 BENCHMARK(BM_PeakPyramid_day)->ArgName("cache")->Arg(4000)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A ten-minute stereo 24-bit file at 48 kHz, written once into the temporary folder.
+class BenchWave {
+public:
+    static constexpr sf_count_t frames = 10 * 60 * 48000;
+
+    BenchWave() : path_(std::filesystem::temp_directory_path() / ("tickwell-bench-" + std::to_string(getpid()) + ".wav")) {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+        SNDFILE* file = sf_open(path_.c_str(), SFM_WRITE, &info);
+        if (file == nullptr) throw std::runtime_error(sf_strerror(nullptr));
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> sample(-0.5f, 0.5f);
+        std::vector<float> block(2 * 48000);
+        for (sf_count_t at = 0; at < frames; at += 48000) {
+            for (float& s : block) s = sample(random);
+            sf_writef_float(file, block.data(), 48000);
+        }
+        sf_close(file);
+    }
+    ~BenchWave() { std::filesystem::remove(path_); }
+    BenchWave(const BenchWave&) = delete;
+    BenchWave& operator=(const BenchWave&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Reading a ten-minute stereo file into its waveform, as the import does (frames per second).
+void BM_AudioWaveRead(benchmark::State& state) {
+    static const BenchWave wave;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AudioWaveReader::read(wave.path(), true, 0, [] { return false; }, [](double) {}));
+    }
+    state.SetItemsProcessed(state.iterations() * BenchWave::frames);
+}
+BENCHMARK(BM_AudioWaveRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tickwell
