@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+
+class QColor;
+class QPainter;
+
+// The rounded box of every card, panel and button: continuous corners (the curvature eases into
+// the straight edges instead of meeting them as a quarter circle does) and a 1-point
+// `Palette::line` outline.
+namespace tickwell::RoundedBox {
+
+// The outline of `rect` with continuous corners of `radius`, shrunk where the rectangle is too
+// small for it.
+QPainterPath path(const QRectF& rect, qreal radius);
+
+// Fills the box in `fill` and strokes its 1-point outline just inside the edge, antialiased.
+void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill);
+
+}  // namespace tickwell::RoundedBox
