@@ -85,13 +85,20 @@ int discoverySocket(int family) {
     return sock;
 }
 
-// Keeps the socket when it joined its group on at least one interface.
-void keepIfJoined(int sock, bool joined, std::vector<int>& sockets) {
-    if (joined) {
-        sockets.push_back(sock);
-    } else {
-        ::close(sock);
+// Joins the family's group on one interface; false where it has no address of that family.
+bool joinGroup(int sock, int family, const std::string& name, const ListeningInterface& interface) {
+    if (family == AF_INET6) {
+        if (!interface.ipv6) return false;
+        ipv6_mreq membership{};
+        inet_pton(AF_INET6, ipv6Group, &membership.ipv6mr_multiaddr);
+        membership.ipv6mr_interface = if_nametoindex(name.c_str());
+        return setsockopt(sock, IPPROTO_IPV6, IPV6_JOIN_GROUP, &membership, sizeof membership) == 0;
     }
+    if (!interface.ipv4) return false;
+    ip_mreq membership{};
+    inet_pton(AF_INET, ipv4Group, &membership.imr_multiaddr);
+    membership.imr_interface = *interface.ipv4;
+    return setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) == 0;
 }
 
 // The listening sockets on the usable interfaces (only the selected one when there is a
@@ -102,27 +109,16 @@ std::vector<int> openDiscoverySockets() {
         std::erase_if(interfaces, [&](const auto& entry) { return entry.first != *selected; });
     }
     std::vector<int> sockets;
-    if (const int sock = discoverySocket(AF_INET6); sock >= 0) {
+    for (const int family : {AF_INET6, AF_INET}) {
+        const int sock = discoverySocket(family);
+        if (sock < 0) continue;
         bool joined = false;
-        for (const auto& [name, interface] : interfaces) {
-            if (!interface.ipv6) continue;
-            ipv6_mreq membership{};
-            inet_pton(AF_INET6, ipv6Group, &membership.ipv6mr_multiaddr);
-            membership.ipv6mr_interface = if_nametoindex(name.c_str());
-            joined |= setsockopt(sock, IPPROTO_IPV6, IPV6_JOIN_GROUP, &membership, sizeof membership) == 0;
+        for (const auto& [name, interface] : interfaces) joined |= joinGroup(sock, family, name, interface);
+        if (joined) {
+            sockets.push_back(sock);
+        } else {
+            ::close(sock);
         }
-        keepIfJoined(sock, joined, sockets);
-    }
-    if (const int sock = discoverySocket(AF_INET); sock >= 0) {
-        bool joined = false;
-        for (const auto& [name, interface] : interfaces) {
-            if (!interface.ipv4) continue;
-            ip_mreq membership{};
-            inet_pton(AF_INET, ipv4Group, &membership.imr_multiaddr);
-            membership.imr_interface = *interface.ipv4;
-            joined |= setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) == 0;
-        }
-        keepIfJoined(sock, joined, sockets);
     }
     return sockets;
 }

@@ -28,6 +28,12 @@ using testkit::FakeAnnouncer;
 
 constexpr const char* consoleSideVariable = "TICKWELL_TEST_CONSOLE_NAMESPACE";
 
+WOI::Message foh() {
+    return FakeAnnouncer::announcement("lv1-0001", "FOH", 4000,
+                                       {"10.77.0.1", "fe80::c", "169.254.3.4", "10.0.0.5",
+                                        "00-1C-42-AA-BB-CC;001c42aabbcc", "00:1c:42:aa:bb:cc", "00:00:00:00:00:00"});
+}
+
 // Each test runs twice: outside, it makes a fresh pair of namespaces and runs itself again in a
 // new process inside the host side (`ip netns exec`, which also shows that namespace's
 // interfaces under /sys); inside, it does the real work and reaches the console side from a
@@ -58,6 +64,17 @@ struct AcrossNamespaces : ::testing::Test {
         const int status = pclose(pipe);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
+
+    // The console FOH announcing itself on both groups every 100 ms, from the console side.
+    std::unique_ptr<FakeAnnouncer> announcingFoh() {
+        std::unique_ptr<FakeAnnouncer> announcer;
+        onConsoleSide([&] {
+            announcer = std::make_unique<FakeAnnouncer>(
+                std::vector<FakeAnnouncer::Destination>{{"224.0.0.251", "lv1"}, {"ff02::fb", "lv1"}});
+        });
+        announcer->start(foh(), std::chrono::milliseconds(100));
+        return announcer;
     }
 
     // Runs `work` on a thread inside the console side; what it makes there stays there.
@@ -97,22 +114,11 @@ struct Listening {
     }
 };
 
-WOI::Message foh() {
-    return FakeAnnouncer::announcement("lv1-0001", "FOH", 4000,
-                                       {"10.77.0.1", "fe80::c", "169.254.3.4", "10.0.0.5",
-                                        "00-1C-42-AA-BB-CC;001c42aabbcc", "00:1c:42:aa:bb:cc", "00:00:00:00:00:00"});
-}
 
-std::unique_ptr<FakeAnnouncer> announcerOnBothGroups() {
-    return std::make_unique<FakeAnnouncer>(
-        std::vector<FakeAnnouncer::Destination>{{"224.0.0.251", "lv1"}, {"ff02::fb", "lv1"}});
-}
 
 TEST_F(AcrossNamespaces, DiscoveryListsAConsoleWithItsSendersFirstAndWithoutLinkLocalAddresses) {
     if (!inside()) return runInside();
-    std::unique_ptr<FakeAnnouncer> announcer;
-    onConsoleSide([&] { announcer = announcerOnBothGroups(); });
-    announcer->start(foh(), 100ms);
+    const auto announcer = announcingFoh();
     Listening listening;
 
     // Heard over IPv4 from 10.77.0.1 and over IPv6 from fe80::c on the bridge.
@@ -129,9 +135,7 @@ TEST_F(AcrossNamespaces, DiscoveryListsAConsoleWithItsSendersFirstAndWithoutLink
 
 TEST_F(AcrossNamespaces, DiscoveryDropsAConsoleFifteenSecondsAfterItFellSilent) {
     if (!inside()) return runInside();
-    std::unique_ptr<FakeAnnouncer> announcer;
-    onConsoleSide([&] { announcer = announcerOnBothGroups(); });
-    announcer->start(foh(), 100ms);
+    const auto announcer = announcingFoh();
     Listening listening;
     ASSERT_TRUE(listening.until([](const auto& list) { return list.size() == 1; }));
     announcer->stop();
@@ -147,9 +151,7 @@ TEST_F(AcrossNamespaces, DiscoveryDropsAConsoleFifteenSecondsAfterItFellSilent) 
 
 TEST_F(AcrossNamespaces, DiscoveryListensOnlyOnTheSelectedAdapter) {
     if (!inside()) return runInside();
-    std::unique_ptr<FakeAnnouncer> announcer;
-    onConsoleSide([&] { announcer = announcerOnBothGroups(); });
-    announcer->start(foh(), 100ms);
+    const auto announcer = announcingFoh();
     LV1Net::setSelectedAdapter("br9");
     Listening listening;
     EXPECT_FALSE(listening.until([](const auto& list) { return !list.empty(); }, 1500ms));
