@@ -14,14 +14,14 @@
 
 namespace tickwell::testkit {
 
-// Sends "/zDNS" announcements as a console does, once or repeatedly, to multicast groups on
-// chosen interfaces or to a loopback address. Its sockets belong to the network namespace of
-// the thread that creates it.
+// Sends "/zDNS" announcements as a console does, once or repeatedly, to the discovery groups
+// out of chosen interfaces (or to a plain address). Its sockets belong to the network namespace
+// of the thread that creates it, so tests make it inside the namespace of the console side.
 class FakeAnnouncer {
 public:
     struct Destination {
-        std::string address;        // a group (224.0.0.251, ff02::fb) or a loopback address
-        std::string interfaceName;  // the interface a group is sent out of; empty for loopback
+        std::string address;        // a group (224.0.0.251, ff02::fb) or a plain address
+        std::string interfaceName;  // the interface a group is sent out of; empty for a plain address
         std::uint16_t port = WOI::discoveryPort;
     };
 

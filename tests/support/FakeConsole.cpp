@@ -18,8 +18,6 @@ namespace tickwell::testkit {
 
 namespace {
 
-constexpr std::size_t readBufferSize = 65536;
-
 std::int64_t microsecondsSince1970() {
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
@@ -240,10 +238,9 @@ void FakeConsole::accept() {
 
 void FakeConsole::readFrom(int id) {
     Link& link = *links_.at(id);
-    std::vector<std::uint8_t> buffer(readBufferSize);
-    const ssize_t got = ::read(link.fd, buffer.data(), buffer.size());
+    const ssize_t got = ::read(link.fd, readBuffer_.data(), readBuffer_.size());
     if (got < 0 && errno == EINTR) return;
-    auto messages = got > 0 ? link.reader.push(std::span(buffer.data(), static_cast<std::size_t>(got)))
+    auto messages = got > 0 ? link.reader.push(std::span(readBuffer_.data(), static_cast<std::size_t>(got)))
                             : std::optional<std::vector<WOI::Message>>();
     if (!messages) {
         // The client closed the connection (or broke its stream).

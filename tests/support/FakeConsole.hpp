@@ -21,7 +21,8 @@ namespace tickwell::testkit {
 
 // An LV1 console on loopback TCP, as far as this program's sessions see one: it takes any number
 // of connections, accepts their handshakes, answers pings, pings on its own when asked to, sends
-// scripted reports, and records every message it receives with its arrival time.
+// scripted reports, and records every message it receives with its arrival time. Every
+// operation may be called from any thread; its own thread serves the connections.
 class FakeConsole {
 public:
     using Clock = std::chrono::steady_clock;
@@ -139,6 +140,7 @@ private:
     bool stopListeningRequested_ = false;
     bool stopping_ = false;
     std::int32_t pingCounter_ = 0;
+    std::vector<std::uint8_t> readBuffer_ = std::vector<std::uint8_t>(65536);  // the server thread's
     std::thread server_;
 };
 
