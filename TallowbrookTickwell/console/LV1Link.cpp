@@ -19,16 +19,17 @@ bool isSupportedType(std::int64_t type) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-// The name of the scene to recall: `name` when given and in the list, else the name of number
-// `number`; absent when the list has neither.
-std::optional<std::string> sceneToRecall(const LV1Link::Scenes& scenes, int number, const std::optional<std::string>& name) {
+// The name of the scene to recall, as the list holds it: `name` when given and in the list, else
+// the name of number `number`; null when the list has neither. Copies nothing, so that the
+// real-time callers can check under the flag lock.
+const std::string* sceneToRecall(const LV1Link::Scenes& scenes, int number, const std::optional<std::string>& name) {
     if (name && !name->empty()) {
-        const bool known = std::any_of(scenes.begin(), scenes.end(), [&](const auto& scene) { return scene.second == *name; });
-        return known ? name : std::nullopt;
+        const auto found = std::find_if(scenes.begin(), scenes.end(), [&](const auto& scene) { return scene.second == *name; });
+        return found == scenes.end() ? nullptr : &found->second;
     }
     const auto found = scenes.find(number);
-    if (found == scenes.end() || found->second.empty()) return std::nullopt;
-    return found->second;
+    if (found == scenes.end() || found->second.empty()) return nullptr;
+    return &found->second;
 }
 
 std::optional<std::string> firstString(const WOI::Message& message) {
@@ -109,12 +110,12 @@ void LV1Link::setAdapter(std::optional<std::string> name) {
 bool LV1Link::recallScene(int number, const std::optional<std::string>& name) {
     {
         std::lock_guard guard(flagLock_);
-        if (!connectedFlag_ || !scenesFlag_ || !sceneToRecall(*scenesFlag_, number, name)) return false;
+        if (!connectedFlag_ || !scenesFlag_ || sceneToRecall(*scenesFlag_, number, name) == nullptr) return false;
     }
     q_.async([this, alive = std::weak_ptr(alive_), number, name] {
         if (!alive.lock() || state_.phase != LV1LinkState::Phase::connected || !state_.scenes) return;
-        const auto scene = sceneToRecall(*state_.scenes, number, name);
-        if (scene && session_) session_->send(WOI::recall(*scene));
+        const std::string* scene = sceneToRecall(*state_.scenes, number, name);
+        if (scene != nullptr && session_) session_->send(WOI::recall(*scene));
     });
     return true;
 }
