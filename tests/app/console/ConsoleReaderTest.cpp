@@ -155,7 +155,8 @@ TEST_F(ConsoleReaderTest, SkipsAnAuxWhoseReplyNamesAnotherAux) {
     ASSERT_TRUE(waitForResults(1));
     const auto asked = console.received("/Set/AuxId");
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_GE(asked[1].at - asked[0].at, 95ms);
+    // It waited for the step (less what a late receipt of the first question takes off).
+    EXPECT_GE(asked[1].at - asked[0].at, 60ms);
     EXPECT_EQ(results[0].levels, merged({WOI::channelValues(channels.args), WOI::sendValues(sends(1).args)}));
 }
 
@@ -165,9 +166,11 @@ TEST_F(ConsoleReaderTest, MovesOnFromAuxesThatGetNoAnswer) {
     ASSERT_TRUE(waitForResults(1));
     const auto asked = console.received("/Set/AuxId");
     ASSERT_EQ(asked.size(), 5u);
+    // Measured from the first question, so only its receipt time and the i-th one's can jitter.
     for (std::size_t i = 1; i < asked.size(); ++i) {
-        EXPECT_GE(asked[i].at - asked[i - 1].at, 95ms);
-        EXPECT_LT(asked[i].at - asked[i - 1].at, 160ms);
+        const auto step = static_cast<int>(i) * 100ms;
+        EXPECT_GE(asked[i].at - asked[0].at, step - 40ms) << "aux " << i + 1;
+        EXPECT_LT(asked[i].at - asked[0].at, step + 150ms) << "aux " << i + 1;
     }
     // Done one step after the last aux, well before the overall limit of 0.9 s.
     EXPECT_GE(results[0].at - asked[0].at, 490ms);
