@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
-#include "platform/HostClock.hpp"
 #include "time/NetPackets.hpp"
 
 namespace tickwell {
@@ -27,7 +27,7 @@ NetOutput::NetOutput()
     : sock_(openSocket()), queue_("tallowbrook.net", [this](std::stop_token stop) { run(std::move(stop)); }) {}
 
 NetOutput::~NetOutput() {
-    queue_.requestStop();
+    queue_.requestStop();  // also wakes a wait for a frame's time
     ready_.release();
     queue_.join();
     if (sock_ >= 0) ::close(sock_);
@@ -62,15 +62,18 @@ void NetOutput::sendNetFrame(const FrameTick& frame, const SampleClock& clock) {
 void NetOutput::run(std::stop_token stop) {
     for (;;) {
         ready_.acquire();
-        if (stop.stop_requested()) return;
         Frame frame;
         {
-            std::lock_guard guard(mutex_);
+            std::unique_lock lock(mutex_);
+            if (stop.stop_requested()) return;
             frame = waiting_[first_];
             first_ = (first_ + 1) % maxWaiting;
             --count_;
+            // The host clock is the steady clock's own (CLOCK_MONOTONIC).
+            const std::chrono::steady_clock::time_point due{std::chrono::nanoseconds(frame.due)};
+            wait_.wait_until(lock, stop, due, [] { return false; });
+            if (stop.stop_requested()) return;
         }
-        HostClock::sleepUntil(frame.due);
         send(frame);
     }
 }

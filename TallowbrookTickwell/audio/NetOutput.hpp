@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -75,6 +76,7 @@ private:
     std::size_t count_ = 0;
 
     std::counting_semaphore<maxWaiting + 1> ready_{0};  // one per waiting frame, one to stop
+    std::condition_variable_any wait_;                  // for a frame's time, or a stop
     NamedThread queue_;
 };
 

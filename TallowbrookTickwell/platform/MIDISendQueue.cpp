@@ -42,12 +42,11 @@ void MIDISendQueue::collect() noexcept {
 
 void MIDISendQueue::takeDue(const AudioSystem::Cycle& cycle, Write write) noexcept {
     collect();
-    const double nanosPerSample = nanosPerSecond / cycle.sampleRate;
     std::size_t taken = 0;
     for (; taken < waitingCount_; ++taken) {
         const Message& m = waiting_[taken];
         const double offset =
-            m.due <= cycle.hostFirst ? 0.0 : std::ceil(static_cast<double>(m.due - cycle.hostFirst) / nanosPerSample);
+            m.due <= cycle.hostFirst ? 0.0 : std::ceil(static_cast<double>(m.due - cycle.hostFirst) * cycle.sampleRate / nanosPerSecond);
         if (offset >= cycle.frames) break;
         write(static_cast<std::uint32_t>(offset), std::span<const std::uint8_t>(m.bytes.data(), m.size));
     }
