@@ -62,6 +62,8 @@ JackTestClient::JackTestClient(const std::string& name, int outputs, int inputs,
     }
     cycles_.resize(maxCycles);
     jack_set_process_callback(client_, process, this);
+    jack_set_xrun_callback(
+        client_, [](void* self) { static_cast<JackTestClient*>(self)->xruns_.fetch_add(1, std::memory_order_relaxed); return 0; }, this);
     if (jack_activate(client_) != 0) throw std::runtime_error("cannot activate the JACK test client");
 }
 

@@ -64,6 +64,11 @@ public:
 
     int setBufferSize(jack_nframes_t frames);
 
+    // Cycles the server reported as missed by some client (xruns) since the client opened or
+    // the count was reset: each may have lost a cycle's audio or MIDI.
+    int xruns() const { return xruns_.load(std::memory_order_relaxed); }
+    void resetXruns() { xruns_.store(0, std::memory_order_relaxed); }
+
     // Full names of the MIDI ports (with `midi`).
     std::string midiInput() const { return jack_port_name(midiIn_); }
     std::string midiOutput() const { return jack_port_name(midiOut_); }
@@ -102,6 +107,8 @@ private:
     std::atomic<std::size_t> captured_ = 0;
     std::atomic<bool> captureStarted_ = false;
     jack_nframes_t captureStart_ = 0;
+
+    std::atomic<int> xruns_ = 0;
 
     std::vector<Cycle> cycles_;  // allocated before activation; filled by the process thread
     std::atomic<std::size_t> cycleCount_ = 0;

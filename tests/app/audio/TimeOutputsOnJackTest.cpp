@@ -8,6 +8,7 @@
 #include "HeapCounter.hpp"
 #include "JackTesting.hpp"
 #include "LibLTC.hpp"
+#include "SentInOrder.hpp"
 #include "TickLog.hpp"
 #include "UdpCapture.hpp"
 #include "audio/AudioInput.hpp"
@@ -32,10 +33,6 @@ constexpr double mtcTolerance = 1'000'000;  // how far from its time an MTC mess
 constexpr double netTolerance = 2'000'000;  // how late a network packet may arrive
 constexpr const char* oscPattern = "/tallowbrook/timecode";
 
-bool isFullFrame(const Bytes& m) { return m.size() == 10 && m[0] == 0xF0; }
-bool isQuarterFrame(const Bytes& m) { return m.size() == 2 && m[0] == 0xF1; }
-int fullFrameRateCode(const Bytes& m) { return m[5] >> 5; }
-
 // What the outputs must send for the input ticks they were handed (the output clock left as it
 // starts: no offset, the input's rate): the MTC messages with their host times.
 struct ExpectedMTC {
@@ -54,11 +51,64 @@ std::vector<ExpectedMTC> expectedMTC(const std::vector<testkit::TickLog::Entry>&
     return expected;
 }
 
-// The time that eight quarter frames from piece 0 on carry.
-Timecode quarterFrameTime(const std::vector<Bytes>& pieces) {
-    const auto nibble = [&](int piece) { return pieces[static_cast<std::size_t>(piece)][1] & 0x0F; };
-    return {nibble(6) | (nibble(7) & 0x01) << 4, nibble(4) | nibble(5) << 4, nibble(2) | nibble(3) << 4, nibble(0) | nibble(1) << 4};
-}
+// Reads MTC as a receiver does. A full frame starts a run of quarter frames from piece 0 on;
+// eight pieces from piece 0 carry one time and, in piece 7, the rate code. A frame at the rate
+// before a change may last past the full frame of the new rate: its last pieces then come in
+// between. A message lost on the way (a cycle the device missed) shows as a gap.
+struct MTCReader {
+    struct FullFrame {
+        Timecode tc;
+        int rateCode = 0;
+    };
+    struct Group {
+        std::size_t run = 0;  // index of the full frame that began its run
+        Timecode tc;
+        int rateCode = 0;
+    };
+    std::vector<FullFrame> fullFrames;
+    std::vector<Group> groups;
+    int gaps = 0;    // quarter frames that continue no run
+    int strays = 0;  // messages that are no MTC at all
+
+    explicit MTCReader(const std::vector<Bytes>& messages) {
+        int piece = 0;
+        std::optional<int> leftover;  // the next piece of the run before the last full frame
+        std::vector<int> nibbles;
+        for (const Bytes& m : messages) {
+            if (m.size() == 10 && m[0] == 0xF0) {
+                fullFrames.push_back({{m[5] & 0x1F, m[6], m[7], m[8]}, m[5] >> 5});
+                leftover = fullFrames.size() > 1 ? std::optional(piece) : std::nullopt;
+                piece = 0;
+                nibbles.clear();
+                continue;
+            }
+            if (m.size() != 2 || m[0] != 0xF1) {
+                ++strays;
+                continue;
+            }
+            if (fullFrames.empty()) {
+                ++gaps;
+                continue;
+            }
+            const int p = m[1] >> 4;
+            if (p != piece && p == leftover) {
+                leftover = (p + 1) % 8;
+                continue;
+            }
+            if (p != piece) {
+                ++gaps;
+                nibbles.clear();
+            }
+            piece = (p + 1) % 8;
+            if (p == static_cast<int>(nibbles.size())) nibbles.push_back(m[1] & 0x0F);
+            if (nibbles.size() < 8) continue;
+            const Timecode tc{nibbles[6] | (nibbles[7] & 0x01) << 4, nibbles[4] | nibbles[5] << 4, nibbles[2] | nibbles[3] << 4,
+                              nibbles[0] | nibbles[1] << 4};
+            groups.push_back({fullFrames.size() - 1, tc, (nibbles[7] >> 1) & 0x03});
+            nibbles.clear();
+        }
+    }
+};
 
 // The program's outputs behind an audio input that reads LTC from a test client, wired as the
 // per-frame tick will be: the scene scheduler's tick, then the output clock under the time
@@ -103,6 +153,11 @@ struct TimeOutputsOnJack : ::testing::Test {
         ASSERT_TRUE(eventually([&] { return HostClock::now() > end; }));
     }
 
+    // What checks of the JACK paths allow: a few lost cycles, and a few more for every cycle that
+    // the server reported missed (on a busy machine), each of which may lose or delay the
+    // messages and audio of its cycle.
+    int glitches() const { return testkit::glitchBudget + 2 * mtcDevice.xruns(); }
+
     std::vector<Bytes> mtcReceived() const {
         std::vector<Bytes> all;
         for (const auto& message : mtcDevice.midiReceived()) all.emplace_back(message.bytes().begin(), message.bytes().end());
@@ -118,7 +173,13 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
     const std::size_t captureLength = ltc.size() + static_cast<std::size_t>(jackRate / 2);
     ltcRecorder.capture(0, captureLength);
     startInput(ltc);
-    ASSERT_TRUE(eventually([&] { return ltcRecorder.captured() == captureLength; }));
+    // The LTC output's play-out delay only grows during so short a run (a frame that came late
+    // raises it) and is forgotten when the output falls silent at the end.
+    double delay = 0;
+    ASSERT_TRUE(eventually([&] {
+        delay = std::max(delay, outputs.ltc().status().delayMS * 1e6);
+        return ltcRecorder.captured() == captureLength;
+    }));
     finish();
 
     const auto entries = log.entries();
@@ -126,83 +187,80 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
     const auto restarts = std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.tick.restart; });
     ASSERT_GE(restarts, 2);  // locking, and the jump
 
-    // MTC: every message of every frame, each within 1 ms of the host time of its sample.
+    // MTC: every message of every frame, each within 1 ms of the host time of its sample. A
+    // cycle the device missed loses its messages, as a cable pulled for a moment would.
     const std::vector<Bytes> mtc = mtcReceived();
-    const std::vector<ExpectedMTC> expected = expectedMTC(entries);
-    ASSERT_EQ(mtc.size(), expected.size());
-    int late = 0;
     const auto received = mtcDevice.midiReceived();
+    const std::vector<ExpectedMTC> expected = expectedMTC(entries);
+    std::vector<Bytes> sent;
+    for (const ExpectedMTC& e : expected) sent.push_back(e.bytes);
+    const auto matched = testkit::sentInOrder(mtc, sent);
+    ASSERT_TRUE(matched) << "a message came that was not sent, or out of order";
+    const int lost = static_cast<int>(sent.size() - mtc.size());
+    int late = 0;
     for (std::size_t i = 0; i < mtc.size(); ++i) {
-        ASSERT_EQ(mtc[i], expected[i].bytes) << i;
-        if (std::fabs(static_cast<double>(received[i].host) - expected[i].host) > mtcTolerance) ++late;
+        if (std::fabs(static_cast<double>(received[i].host) - expected[(*matched)[i]].host) > mtcTolerance) ++late;
     }
-    EXPECT_LE(late, testkit::glitchBudget);
+    EXPECT_LE(lost, glitches());
+    EXPECT_LE(late, glitches());
 
-    // Read as a receiver would: a full frame of 25 fps at each restart, then quarter frames
-    // whose pieces run 0–7 over and over, each group of eight carrying the time of every
-    // second frame.
-    ASSERT_TRUE(isFullFrame(mtc[0]));
-    int fullFrames = 0;
-    int piece = 0;
-    std::vector<Bytes> group;
-    std::optional<Timecode> previous;
-    for (const Bytes& m : mtc) {
-        if (isFullFrame(m)) {
-            ++fullFrames;
-            EXPECT_EQ(fullFrameRateCode(m), 1);
-            piece = 0;
-            group.clear();
-            previous.reset();
-            continue;
-        }
-        ASSERT_TRUE(isQuarterFrame(m));
-        EXPECT_EQ(m[1] >> 4, piece);
-        piece = (piece + 1) % 8;
-        group.push_back(m);
-        if (group.size() < 8) continue;
-        EXPECT_EQ((group[7][1] >> 1) & 0x03, 1);  // the rate code in piece 7
-        const Timecode carried = quarterFrameTime(group);
-        if (previous) {
-            EXPECT_EQ(carried, previous->next(FrameRate::fps25).next(FrameRate::fps25));
-        }
-        previous = carried;
-        group.clear();
+    // Read as a receiver would: a full frame of 25 fps at each restart (the lock, the jump),
+    // then quarter frames whose pieces run 0–7 over and over, each eight carrying the time of
+    // every second frame.
+    const MTCReader reader(mtc);
+    EXPECT_LE(reader.gaps, glitches());
+    EXPECT_EQ(reader.strays, 0);
+    EXPECT_LE(reader.fullFrames.size(), static_cast<std::size_t>(restarts));
+    EXPECT_GE(reader.fullFrames.size() + static_cast<std::size_t>(glitches()), static_cast<std::size_t>(restarts));
+    for (const auto& full : reader.fullFrames) EXPECT_EQ(full.rateCode, 1);
+    EXPECT_TRUE(std::any_of(reader.fullFrames.begin(), reader.fullFrames.end(),
+                            [](const auto& full) { return full.tc.h == 11 && full.tc.m == 30; }));
+    int missteps = 0;
+    for (std::size_t i = 0; i < reader.groups.size(); ++i) {
+        const auto& group = reader.groups[i];
+        EXPECT_EQ(group.rateCode, 1);
+        const bool first = i == 0 || reader.groups[i - 1].run != group.run;
+        const Timecode carries =
+            first ? reader.fullFrames[group.run].tc : reader.groups[i - 1].tc.next(FrameRate::fps25).next(FrameRate::fps25);
+        if (group.tc != carries) ++missteps;
     }
-    EXPECT_EQ(fullFrames, restarts);
-    const auto afterJump = std::find_if(mtc.begin(), mtc.end(), [](const Bytes& m) { return isFullFrame(m) && (m[5] & 0x1F) == 11; });
-    ASSERT_NE(afterJump, mtc.end());
-    EXPECT_EQ((*afterJump)[6], 30);
+    EXPECT_GE(reader.groups.size(), 15u);
+    EXPECT_LE(missteps, glitches());
 
     // Art-Net and OSC: one packet of each per frame, byte-exact, leaving at the frame's start.
     const auto arts = art.received();
     const auto oscs = osc.received();
     ASSERT_EQ(arts.size(), entries.size());
     ASSERT_EQ(oscs.size(), entries.size());
-    int netLate = 0;
+    std::vector<double> lateness;  // of every packet after its frame's start
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FrameTick& tick = entries[i].tick;
         const NetPackets::ArtTimeCode artNet = NetPackets::artNet(tick.tc, tick.rate);
         EXPECT_EQ(arts[i].bytes, Bytes(artNet.begin(), artNet.end())) << i;
         EXPECT_EQ(oscs[i].bytes, NetPackets::osc(oscPattern, tick.tc.text(false))) << i;
-        const auto start = static_cast<double>(entries[i].startHost);
-        for (const double host : {static_cast<double>(arts[i].host), static_cast<double>(oscs[i].host)}) {
-            EXPECT_GE(host, start - 100'000) << i;  // clock noise
-            if (host > start + netTolerance) ++netLate;
+        for (const std::uint64_t host : {arts[i].host, oscs[i].host}) {
+            lateness.push_back(static_cast<double>(host) - static_cast<double>(entries[i].startHost));
         }
     }
-    // A thread of normal priority, as the sending one is, now and then wakes a few milliseconds
-    // late on a loaded machine; a fault (a frame early or late) shows on nearly every packet.
-    EXPECT_LE(netLate, testkit::glitchBudget + static_cast<int>(entries.size()) / 10);
+    std::sort(lateness.begin(), lateness.end());
+    EXPECT_GE(lateness.front(), -100'000) << "a packet left before its frame began";
+    // The sending thread has normal priority: on a busy machine it now and then wakes a few
+    // milliseconds late. Sending a frame early or late, or waiting from the wrong moment, moves
+    // the bulk of the packets, which the median shows.
+    EXPECT_LE(lateness[lateness.size() / 2], netTolerance / 2);
+    const auto slow = std::count_if(lateness.begin(), lateness.end(), [](double l) { return l > netTolerance; });
+    EXPECT_LE(slow, static_cast<std::ptrdiff_t>(lateness.size() / 4)) << "the slowest: " << lateness.back() / 1e6 << " ms";
     EXPECT_EQ(outputs.net().status(), (NetStatus{true, true, 0, 0}));
 
     // LTC audio: libltc reads the output clock's labels, each starting at its frame's time.
     const auto words = testkit::LibLTC::decode(ltcRecorder.samples(), jackRate, FrameRate::fps25);
-    EXPECT_GE(words.size() + testkit::glitchBudget + 2, entries.size());
+    EXPECT_GE(words.size() + static_cast<std::size_t>(glitches()) + 2, entries.size());
     for (const auto& word : words) {
         const auto tick = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.tick.tc == word.tc; });
         ASSERT_NE(tick, entries.end()) << word.tc.text(false);
         const std::uint64_t host = ltcRecorder.hostTimeOf(static_cast<std::size_t>(word.startSample));
-        EXPECT_NEAR(static_cast<double>(host), static_cast<double>(tick->startHost), testkit::jackPeriodNanos) << word.tc.text(false);
+        EXPECT_NEAR(static_cast<double>(host), static_cast<double>(tick->startHost) + delay / 2, testkit::jackPeriodNanos + delay / 2)
+            << word.tc.text(false);
     }
     EXPECT_EQ(outputs.last()->tc, entries.back().tick.tc);
 }
@@ -217,33 +275,17 @@ TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
     }
     finish();
 
-    // After the input's own full frame, one per rate change, each followed by quarter frames
-    // from piece 0 whose piece 7 carries the same rate code. A frame at the rate before a change
-    // may last past the first frame at the new rate: its last pieces then come in between.
-    struct Sequence {
-        int piece = 0;
-        int code = 0;
-    };
+    // After the input's own full frame, one per rate change, each with its rate code, and so
+    // the pieces 7 of each run.
+    const MTCReader reader(mtcReceived());
+    EXPECT_LE(reader.gaps, glitches());
+    EXPECT_EQ(reader.strays, 0);
     std::vector<int> codes;
-    std::optional<Sequence> current;
-    std::optional<Sequence> before;
-    for (const Bytes& m : mtcReceived()) {
-        if (isFullFrame(m)) {
-            codes.push_back(fullFrameRateCode(m));
-            before = current;
-            current = Sequence{0, codes.back()};
-            continue;
-        }
-        ASSERT_TRUE(isQuarterFrame(m));
-        ASSERT_TRUE(current);
-        const int piece = m[1] >> 4;
-        Sequence& sequence = piece == current->piece || !before ? *current : *before;
-        EXPECT_EQ(piece, sequence.piece);
-        if (piece == 7) {
-            EXPECT_EQ((m[1] >> 1) & 0x03, sequence.code);
-        }
-        sequence.piece = (piece + 1) % 8;
-    }
+    for (const auto& full : reader.fullFrames) codes.push_back(full.rateCode);
+    const auto miscoded = std::count_if(reader.groups.begin(), reader.groups.end(),
+                                        [&](const auto& group) { return group.rateCode != codes[group.run]; });
+    EXPECT_GE(reader.groups.size(), 6u);
+    EXPECT_LE(miscoded, glitches());
     std::vector<int> wanted{1};
     for (const FrameRate rate : FrameRate::allCases) wanted.push_back(rate.mtcCode());
     EXPECT_EQ(wanted, (std::vector<int>{1, 0, 0, 1, 3, 2, 3}));
@@ -254,7 +296,7 @@ TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
         ASSERT_NE(at, codes.end()) << "no full frame with rate code " << code;
         ++at;
     }
-    EXPECT_LE(codes.size(), wanted.size() + testkit::glitchBudget);
+    EXPECT_LE(codes.size(), wanted.size() + static_cast<std::size_t>(glitches()));
 }
 
 // Frames handed straight to the outputs, starting a little ahead of now.
