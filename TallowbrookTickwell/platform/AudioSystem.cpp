@@ -52,6 +52,7 @@ int AudioSystem::open() {
         // The server went away; a new client can only be made once our ports are released.
         if (ports_ > 0) return JackServerError;
         close();
+        lostServer_ = true;
     }
     serverGone_ = false;
     jack_status_t status{};
@@ -84,6 +85,9 @@ int AudioSystem::open() {
         client_ = nullptr;
         return rc;
     }
+    // The devices and ports of a new server are news to whoever listed those of the old one.
+    if (lostServer_) notify(Change::devices);
+    lostServer_ = false;
     return 0;
 }
 

@@ -95,6 +95,7 @@ private:
     mutable std::mutex mutex_;  // guards the client's life and the port count
     jack_client_t* client_ = nullptr;
     std::atomic<bool> serverGone_ = false;
+    bool lostServer_ = false;  // a client was closed with its server and none opened since
     int ports_ = 0;
     // Taken by JACK's notification thread, so never held across a call into JACK.
     std::mutex handlerMutex_;
