@@ -8,7 +8,7 @@
 #include "Eventually.hpp"
 #include "JackTesting.hpp"
 #include "QtEvents.hpp"
-#include "SentInOrder.hpp"
+#include "MidiChecks.hpp"
 #include "TickLog.hpp"
 #include "audio/MIDIOutput.hpp"
 #include "platform/HostClock.hpp"
@@ -21,19 +21,13 @@ using testkit::eventually;
 using testkit::JackTestClient;
 using testkit::jackRate;
 using testkit::uniqueClient;
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = testkit::MidiBytes;
 
 constexpr double frameLen = 1920;                    // 25 fps
 constexpr std::uint64_t toleranceNanos = 1'000'000;  // how far from its time a message may arrive
 
 SceneCue cue(const Timecode& tc, std::int64_t scene, std::optional<std::string> name = std::nullopt) {
     return SceneCue(UUID::random(), tc, scene, "", std::move(name));
-}
-
-std::vector<Bytes> messages(const JackTestClient& device) {
-    std::vector<Bytes> all;
-    for (const auto& message : device.midiReceived()) all.emplace_back(message.bytes().begin(), message.bytes().end());
-    return all;
 }
 
 // A MIDI output, a MIDI device to send to (whose reply side answers on our "Vastus" port), and
@@ -125,7 +119,7 @@ TEST_F(MIDIOutputOnJack, SendsMTCOnlyToTheChosenDestinationAndStartsAgainWithAFu
     for (int i = 0; i < 9; ++i) due.push_back(static_cast<double>(clock(0)) + std::max(0, i - 1) * quarter);
     for (int i = 0; i < 5; ++i) due.push_back(static_cast<double>(clock(3 * frameLen)) + std::max(0, i - 1) * quarter);
     const auto received = device.midiReceived();
-    const auto matched = testkit::sentInOrder(messages(device), sent);
+    const auto matched = testkit::sentInOrder(testkit::receivedBytes(device), sent);
     ASSERT_TRUE(matched) << "a message came that was not sent, or out of order";
     EXPECT_LE(sent.size() - received.size(), static_cast<std::size_t>(2 * device.xruns()));
     int late = 0;
@@ -158,7 +152,7 @@ TEST_F(MIDIOutputOnJack, SendsProgramChangesOnTheSceneChannelAndRefusesScenesBey
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 20));  // channel clamped to 16
     midi.sendNow(cue({1, 0, 0, 0}, 2));
     ASSERT_TRUE(received(3));
-    EXPECT_EQ(messages(device), (std::vector<Bytes>{{0xC3, 0x00}, {0xC3, 0x7F}, {0xCF, 0x01}}));
+    EXPECT_EQ(testkit::receivedBytes(device), (std::vector<Bytes>{{0xC3, 0x00}, {0xC3, 0x7F}, {0xCF, 0x01}}));
 }
 
 TEST_F(MIDIOutputOnJack, SendsScenesToOurOwnPortForOtherProgramsAtTheFramesStart) {
@@ -169,7 +163,7 @@ TEST_F(MIDIOutputOnJack, SendsScenesToOurOwnPortForOtherProgramsAtTheFramesStart
     midi.setArmed(true);
     tick({1, 0, 0, 0}, {1, 0, 0, 8});
     ASSERT_TRUE(received(1));
-    EXPECT_EQ(messages(device), (std::vector<Bytes>{{0xC0, 0x08}}));
+    EXPECT_EQ(testkit::receivedBytes(device), (std::vector<Bytes>{{0xC0, 0x08}}));
     EXPECT_NEAR(static_cast<double>(device.midiReceived()[0].host), static_cast<double>(clock(5 * frameLen)), tolerance());
     EXPECT_FALSE(midi.feedback()->canListen);
     EXPECT_EQ(midi.schedulerStatus().lastSent->scene, 9);
@@ -186,7 +180,7 @@ TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimer) {
     tick({1, 0, 0, 0}, {1, 0, 0, 8});
     EXPECT_TRUE(midi.schedulerStatus().pending);
     ASSERT_TRUE(received(1));
-    EXPECT_EQ(messages(device), (std::vector<Bytes>{{0xC0, 0x02}}));
+    EXPECT_EQ(testkit::receivedBytes(device), (std::vector<Bytes>{{0xC0, 0x02}}));
     // Due one second after the frame passed; the timer looks every 20 ms.
     const std::uint64_t host = device.midiReceived()[0].host;
     EXPECT_GE(host, passed + 1'000'000'000);

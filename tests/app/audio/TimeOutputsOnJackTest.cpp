@@ -8,7 +8,7 @@
 #include "HeapCounter.hpp"
 #include "JackTesting.hpp"
 #include "LibLTC.hpp"
-#include "SentInOrder.hpp"
+#include "MidiChecks.hpp"
 #include "TickLog.hpp"
 #include "UdpCapture.hpp"
 #include "audio/AudioInput.hpp"
@@ -25,7 +25,7 @@ using testkit::eventually;
 using testkit::JackTestClient;
 using testkit::jackRate;
 using testkit::uniqueClient;
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = testkit::MidiBytes;
 
 constexpr double frameLen = 1920;  // 25 fps
 constexpr std::uint64_t frameNanos = 40'000'000;
@@ -159,12 +159,6 @@ struct TimeOutputsOnJack : ::testing::Test {
     // the server reported missed (on a busy machine), each of which may lose or delay the
     // messages and audio of its cycle.
     int glitches() const { return testkit::glitchBudget + 2 * mtcDevice.xruns(); }
-
-    std::vector<Bytes> mtcReceived() const {
-        std::vector<Bytes> all;
-        for (const auto& message : mtcDevice.midiReceived()) all.emplace_back(message.bytes().begin(), message.bytes().end());
-        return all;
-    }
 };
 
 TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
@@ -191,7 +185,7 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
 
     // MTC: every message of every frame, each within 1 ms of the host time of its sample. A
     // cycle the device missed loses its messages, as a cable pulled for a moment would.
-    const std::vector<Bytes> mtc = mtcReceived();
+    const std::vector<Bytes> mtc = testkit::receivedBytes(mtcDevice);
     const auto received = mtcDevice.midiReceived();
     const std::vector<ExpectedMTC> expected = expectedMTC(entries);
     std::vector<Bytes> sent;
@@ -277,7 +271,7 @@ TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
 
     // After the input's own full frame, one per rate change, each with its rate code, and so
     // the pieces 7 of each run.
-    const MTCReader reader(mtcReceived());
+    const MTCReader reader(testkit::receivedBytes(mtcDevice));
     EXPECT_LE(reader.gaps, glitches());
     EXPECT_EQ(reader.strays, 0);
     std::vector<int> codes;
@@ -316,7 +310,7 @@ TEST_F(TimeOutputsOnJack, AReverseFrameReachesMTCAndTheNetworkButNotTheLTCAudio)
     ASSERT_TRUE(eventually([&] { return art.count() == 2 && osc.count() == 2 && mtcDevice.midiCount() == 1; }));
     ASSERT_TRUE(eventually([&] { return HostClock::now() > frames.clock(3 * frameLen); }));
     EXPECT_EQ(outputs.ltc().status().framesPlayed, 0);
-    EXPECT_EQ(mtcReceived(), (std::vector<Bytes>{{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x00, 0x00, 0x0A, 0xF7}}));
+    EXPECT_EQ(testkit::receivedBytes(mtcDevice), (std::vector<Bytes>{{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x00, 0x00, 0x0A, 0xF7}}));
     EXPECT_TRUE(outputs.last()->reverse);
 
     // A forward frame plays.
