@@ -19,12 +19,13 @@ namespace tickwell {
 
 // Sends every output frame as an Art-Net ArtTimeCode packet and an OSC time message, each at the
 // host time at which its frame begins, from one UDP socket (broadcast allowed). Frames wait in a
-// fixed ring for the serial queue "tallowbrook.net", a thread of that name that sends them in
-// frame order, so the IO thread that hands them over neither allocates nor waits for the
-// network. The last send error of each output is kept for display.
+// fixed ring for the serial queue "tallowbrook.net", a thread of that name that builds and sends
+// their packets in frame order (with the OSC address pattern then in force), so the IO thread
+// that hands them over neither allocates nor waits for the network. The last send error of each
+// output is kept for display.
 class NetOutput {
 public:
-    static constexpr int artNetPort = 6454;
+    static constexpr int artNetPort = 6454;  // where Art-Net targets listen
     static constexpr std::size_t maxWaiting = 64;  // frames queued at most; more are dropped
 
     // What the user chose, as the controller checked it.
