@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/HostClock.hpp"
@@ -51,6 +52,7 @@ int AudioSystem::open() {
         // The server went away; a new client can only be made once our ports are released.
         if (ports_ > 0) return JackServerError;
         close();
+        lostServer_ = true;
     }
     serverGone_ = false;
     jack_status_t status{};
@@ -83,6 +85,9 @@ int AudioSystem::open() {
         client_ = nullptr;
         return rc;
     }
+    // The devices and ports of a new server are news to whoever listed those of the old one.
+    if (lostServer_) notify(Change::devices);
+    lostServer_ = false;
     return 0;
 }
 
@@ -92,16 +97,12 @@ double AudioSystem::sampleRate() const {
 }
 
 std::vector<AudioSystem::Device> AudioSystem::devices(bool playback) {
-    if (open() != 0) return {};
+    const std::vector<std::string> ports = this->ports(JACK_DEFAULT_AUDIO_TYPE, playback);
     std::lock_guard guard(mutex_);
-    const std::unique_ptr<const char*, JackFree<const char*>> names(
-        jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, playback ? JackPortIsInput : JackPortIsOutput));
-    const std::string own = jack_get_client_name(client_);
+    if (client_ == nullptr) return {};
     std::vector<Device> devices;
-    for (const char** name = names.get(); name != nullptr && *name != nullptr; ++name) {
-        const std::string port = *name;
+    for (const std::string& port : ports) {
         const std::string client = port.substr(0, port.find(':'));
-        if (client == own) continue;
         auto device = std::find_if(devices.begin(), devices.end(), [&](const Device& d) { return d.name == client; });
         if (device == devices.end()) {
             Device added{client, 0, {}};
@@ -115,11 +116,23 @@ std::vector<AudioSystem::Device> AudioSystem::devices(bool playback) {
     return devices;
 }
 
-jack_port_t* AudioSystem::registerPort(const std::string& name, bool playback) {
+std::vector<std::string> AudioSystem::ports(const char* type, bool playback) {
+    if (open() != 0) return {};
+    std::lock_guard guard(mutex_);
+    const std::unique_ptr<const char*, JackFree<const char*>> names(
+        jack_get_ports(client_, nullptr, type, playback ? JackPortIsInput : JackPortIsOutput));
+    const std::string own = std::string(jack_get_client_name(client_)) + ':';
+    std::vector<std::string> ports;
+    for (const char** name = names.get(); name != nullptr && *name != nullptr; ++name) {
+        if (!std::string_view(*name).starts_with(own)) ports.emplace_back(*name);
+    }
+    return ports;
+}
+
+jack_port_t* AudioSystem::registerPort(const std::string& name, bool playback, const char* type) {
     std::lock_guard guard(mutex_);
     if (client_ == nullptr) return nullptr;
-    jack_port_t* port =
-        jack_port_register(client_, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, playback ? JackPortIsOutput : JackPortIsInput, 0);
+    jack_port_t* port = jack_port_register(client_, name.c_str(), type, playback ? JackPortIsOutput : JackPortIsInput, 0);
     if (port != nullptr) ++ports_;
     return port;
 }
@@ -136,6 +149,12 @@ int AudioSystem::connect(const std::string& source, const std::string& destinati
     if (client_ == nullptr) return JackFailure;
     const int rc = jack_connect(client_, source.c_str(), destination.c_str());
     return rc == EEXIST ? 0 : rc;
+}
+
+int AudioSystem::disconnect(const std::string& source, const std::string& destination) {
+    std::lock_guard guard(mutex_);
+    if (client_ == nullptr) return JackFailure;
+    return jack_disconnect(client_, source.c_str(), destination.c_str());
 }
 
 void AudioSystem::add(Processor& processor) {
@@ -165,7 +184,7 @@ int AudioSystem::processCallback(jack_nframes_t frames, void* self) {
     const std::int64_t toHost = static_cast<std::int64_t>(HostClock::now()) - jackNow;
     const jack_nframes_t first = jack_last_frame_time(audio.client_);
     const auto jackFirst = static_cast<std::int64_t>(jack_frames_to_time(audio.client_, first)) * static_cast<std::int64_t>(nanosPerMicro);
-    const Cycle cycle{frames, static_cast<std::uint64_t>(jackFirst + toHost)};
+    const Cycle cycle{frames, static_cast<std::uint64_t>(jackFirst + toHost), static_cast<double>(jack_get_sample_rate(audio.client_))};
     for (auto& slot : audio.processors_) {
         if (Processor* processor = slot.load()) processor->process(cycle);
     }
@@ -178,16 +197,29 @@ void AudioSystem::setOnChange(std::function<void(Change)> handler) {
     onChange_ = std::make_shared<Handler>(std::move(handler));
 }
 
+void AudioSystem::setOnPortsChange(std::function<void()> handler) {
+    std::lock_guard guard(handlerMutex_);
+    onPortsChange_ = handler ? std::make_shared<std::function<void()>>(std::move(handler)) : nullptr;
+}
+
 void AudioSystem::notify(Change change) {
     std::weak_ptr<Handler> handler;
+    std::weak_ptr<std::function<void()>> portsHandler;
     {
         std::lock_guard guard(handlerMutex_);
         handler = onChange_;
+        if (change == Change::devices) portsHandler = onPortsChange_;
     }
-    if (handler.expired()) return;
-    MainQueue::async([handler, change] {
-        if (const auto live = handler.lock()) (*live)(change);
-    });
+    if (!handler.expired()) {
+        MainQueue::async([handler, change] {
+            if (const auto live = handler.lock()) (*live)(change);
+        });
+    }
+    if (!portsHandler.expired()) {
+        MainQueue::async([portsHandler] {
+            if (const auto live = portsHandler.lock()) (*live)();
+        });
+    }
 }
 
 }  // namespace tickwell

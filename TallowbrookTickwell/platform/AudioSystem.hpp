@@ -24,6 +24,7 @@ public:
     struct Cycle {
         std::uint32_t frames = 0;
         std::uint64_t hostFirst = 0;  // host time of the cycle's first sample
+        double sampleRate = 0;
     };
 
     // Work done in every process cycle, on JACK's real-time thread.
@@ -57,12 +58,17 @@ public:
     // Clients with audio ports to read from (`playback` false) or to play into (`playback`
     // true), ours left out; empty when no server can be reached.
     std::vector<Device> devices(bool playback);
+    // Full names of other clients' ports of `type` to play into (`playback` true: their inputs)
+    // or to read from, in JACK's order; empty when no server can be reached.
+    std::vector<std::string> ports(const char* type, bool playback);
 
-    // Ports of our client; `playback` ports carry audio out of it.
-    jack_port_t* registerPort(const std::string& name, bool playback);
+    // Ports of our client; `playback` ports carry data of `type` out of it.
+    jack_port_t* registerPort(const std::string& name, bool playback, const char* type = JACK_DEFAULT_AUDIO_TYPE);
     void unregisterPort(jack_port_t* port);
     // 0 when connected (also when it already was), else JACK's error code.
     int connect(const std::string& source, const std::string& destination);
+    // 0 when no longer connected, else JACK's error code.
+    int disconnect(const std::string& source, const std::string& destination);
 
     // Runs `processor` in every cycle from now on (the program has a handful; a ninth is a
     // programming error and throws std::logic_error).
@@ -72,6 +78,10 @@ public:
 
     // Called on the main queue after JACK reports a change; replaces the previous handler.
     void setOnChange(std::function<void(Change)> handler);
+    // Called on the main queue after ports came, went or were renamed, or the server went away:
+    // the MIDI side's own handler, so that it never replaces the device handler. An empty
+    // handler removes it.
+    void setOnPortsChange(std::function<void()> handler);
 
 private:
     static constexpr std::size_t maxProcessors = 8;
@@ -85,10 +95,12 @@ private:
     mutable std::mutex mutex_;  // guards the client's life and the port count
     jack_client_t* client_ = nullptr;
     std::atomic<bool> serverGone_ = false;
+    bool lostServer_ = false;  // a client was closed with its server and none opened since
     int ports_ = 0;
     // Taken by JACK's notification thread, so never held across a call into JACK.
     std::mutex handlerMutex_;
     std::shared_ptr<Handler> onChange_;
+    std::shared_ptr<std::function<void()>> onPortsChange_;
 
     std::array<std::atomic<Processor*>, maxProcessors> processors_{};
     std::atomic<std::uint64_t> cyclesEntered_ = 0;

@@ -1,5 +1,7 @@
 #include "JackTestClient.hpp"
 
+#include <jack/midiport.h>
+
 #include <time.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@ namespace {
 
 constexpr std::string_view testServerPrefix = "tickwell-test-";
 constexpr std::size_t maxCycles = 1 << 16;
+constexpr std::size_t maxMidiMessages = 1 << 14;
 
 std::int64_t monotonicNanos() {
     timespec ts{};
@@ -38,7 +41,7 @@ std::string JackTestClient::testServer() {
     return server;
 }
 
-JackTestClient::JackTestClient(const std::string& name, int outputs, int inputs) {
+JackTestClient::JackTestClient(const std::string& name, int outputs, int inputs, bool midi) {
     testServer();
     jack_status_t status{};
     client_ = jack_client_open(name.c_str(), JackNoStartServer, &status);
@@ -52,8 +55,15 @@ JackTestClient::JackTestClient(const std::string& name, int outputs, int inputs)
         inputs_.push_back(jack_port_register(client_, ("in_" + std::to_string(i)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
                                              JackPortIsInput, 0));
     }
+    if (midi) {
+        midiIn_ = jack_port_register(client_, "midi_playback_1", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        midiOut_ = jack_port_register(client_, "midi_capture_1", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        midiReceived_.resize(maxMidiMessages);
+    }
     cycles_.resize(maxCycles);
     jack_set_process_callback(client_, process, this);
+    jack_set_xrun_callback(
+        client_, [](void* self) { static_cast<JackTestClient*>(self)->xruns_.fetch_add(1, std::memory_order_relaxed); return 0; }, this);
     if (jack_activate(client_) != 0) throw std::runtime_error("cannot activate the JACK test client");
 }
 
@@ -105,11 +115,14 @@ int JackTestClient::setBufferSize(jack_nframes_t frames) { return jack_set_buffe
 int JackTestClient::process(jack_nframes_t frames, void* self) {
     auto& c = *static_cast<JackTestClient*>(self);
     const jack_nframes_t first = jack_last_frame_time(c.client_);
+    const std::uint64_t hostFirst = hostTimeFromJack(c.client_, first);
     const std::size_t cycle = c.cycleCount_.load(std::memory_order_relaxed);
     if (cycle < c.cycles_.size()) {
-        c.cycles_[cycle] = {first, hostTimeFromJack(c.client_, first)};
+        c.cycles_[cycle] = {first, hostFirst};
         c.cycleCount_.store(cycle + 1, std::memory_order_release);
     }
+
+    if (c.midiIn_ != nullptr) c.processMidi(frames, hostFirst);
 
     const bool playing = c.playing_.load(std::memory_order_acquire);
     if (playing && !c.playStarted_.load(std::memory_order_relaxed)) {
@@ -141,6 +154,45 @@ int JackTestClient::process(jack_nframes_t frames, void* self) {
         c.captured_.store(std::min(size, index + frames), std::memory_order_release);
     }
     return 0;
+}
+
+void JackTestClient::processMidi(jack_nframes_t frames, std::uint64_t hostFirst) {
+    void* in = jack_port_get_buffer(midiIn_, frames);
+    const std::uint32_t events = jack_midi_get_event_count(in);
+    for (std::uint32_t i = 0; i < events; ++i) {
+        jack_midi_event_t event{};
+        const std::size_t n = midiCount_.load(std::memory_order_relaxed);
+        if (jack_midi_event_get(&event, in, i) != 0 || n == midiReceived_.size()) continue;
+        MidiMessage& message = midiReceived_[n];
+        message.host = hostFirst + static_cast<std::uint64_t>(event.time / sampleRate_ * 1e9);
+        message.size = static_cast<std::uint8_t>(std::min(event.size, message.data.size()));
+        std::copy_n(event.buffer, message.size, message.data.begin());
+        midiCount_.store(n + 1, std::memory_order_release);
+    }
+
+    void* out = jack_port_get_buffer(midiOut_, frames);
+    jack_midi_clear_buffer(out);
+    const std::size_t posted = midiPosted_.load(std::memory_order_acquire);
+    for (std::size_t sent = midiSent_.load(std::memory_order_relaxed); sent != posted; ++sent) {
+        const MidiMessage& message = midiOutbox_[sent % midiOutbox_.size()];
+        jack_midi_event_write(out, 0, message.data.data(), message.size);
+    }
+    midiSent_.store(posted, std::memory_order_release);
+}
+
+std::vector<JackTestClient::MidiMessage> JackTestClient::midiReceived() const {
+    return {midiReceived_.begin(), midiReceived_.begin() + static_cast<std::ptrdiff_t>(midiCount())};
+}
+
+void JackTestClient::sendMidi(std::span<const std::uint8_t> message) {
+    const std::size_t posted = midiPosted_.load(std::memory_order_relaxed);
+    if (message.size() > MidiMessage{}.data.size() || posted - midiSent_.load(std::memory_order_acquire) == midiOutbox_.size()) {
+        throw std::length_error("MIDI message too long, or too many waiting");
+    }
+    MidiMessage& slot = midiOutbox_[posted % midiOutbox_.size()];
+    slot.size = static_cast<std::uint8_t>(message.size());
+    std::copy(message.begin(), message.end(), slot.data.begin());
+    midiPosted_.store(posted + 1, std::memory_order_release);
 }
 
 }  // namespace tickwell::testkit

@@ -2,8 +2,10 @@
 
 #include <jack/jack.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +14,22 @@ namespace tickwell::testkit {
 
 // A JACK client of the test server standing in for a sound card: it plays prepared samples on
 // its output ports ("out_1", ...) and captures its input ports ("in_1", ...), recording JACK's
-// time of every cycle, moved onto the host clock (CLOCK_MONOTONIC). Construction fails the
-// calling test (by throwing) when the test server is not configured or cannot be reached.
+// time of every cycle, moved onto the host clock (CLOCK_MONOTONIC). With `midi` it is a MIDI
+// device too: every message arriving at its input "midi_playback_1" is recorded with its host
+// time, and its output "midi_capture_1" (the reply side) sends what the test hands it.
+// Construction fails the calling test (by throwing) when the test server is not configured or
+// cannot be reached.
 class JackTestClient {
 public:
-    JackTestClient(const std::string& name, int outputs, int inputs);
+    struct MidiMessage {
+        std::uint64_t host = 0;  // host time of the sample at which it arrived
+        std::uint8_t size = 0;
+        std::array<std::uint8_t, 16> data{};
+
+        std::span<const std::uint8_t> bytes() const { return {data.data(), size}; }
+    };
+
+    JackTestClient(const std::string& name, int outputs, int inputs, bool midi = false);
     ~JackTestClient();
     JackTestClient(const JackTestClient&) = delete;
     JackTestClient& operator=(const JackTestClient&) = delete;
@@ -51,6 +64,20 @@ public:
 
     int setBufferSize(jack_nframes_t frames);
 
+    // Cycles the server reported as missed by some client (xruns) since the client opened or
+    // the count was reset: each may have lost a cycle's audio or MIDI.
+    int xruns() const { return xruns_.load(std::memory_order_relaxed); }
+    void resetXruns() { xruns_.store(0, std::memory_order_relaxed); }
+
+    // Full names of the MIDI ports (with `midi`).
+    std::string midiInput() const { return jack_port_name(midiIn_); }
+    std::string midiOutput() const { return jack_port_name(midiOut_); }
+    // The messages received so far, in order.
+    std::vector<MidiMessage> midiReceived() const;
+    std::size_t midiCount() const { return midiCount_.load(std::memory_order_acquire); }
+    // Sends `message` (at most 16 bytes) from the MIDI output at the start of a coming cycle.
+    void sendMidi(std::span<const std::uint8_t> message);
+
     // Fails (throws) unless JACK_DEFAULT_SERVER names a test server started by the fixture.
     static std::string testServer();
 
@@ -61,6 +88,7 @@ private:
     };
 
     static int process(jack_nframes_t frames, void* self);
+    void processMidi(jack_nframes_t frames, std::uint64_t hostFirst);
 
     jack_client_t* client_ = nullptr;
     std::vector<jack_port_t*> outputs_;
@@ -80,8 +108,18 @@ private:
     std::atomic<bool> captureStarted_ = false;
     jack_nframes_t captureStart_ = 0;
 
+    std::atomic<int> xruns_ = 0;
+
     std::vector<Cycle> cycles_;  // allocated before activation; filled by the process thread
     std::atomic<std::size_t> cycleCount_ = 0;
+
+    jack_port_t* midiIn_ = nullptr;
+    jack_port_t* midiOut_ = nullptr;
+    std::vector<MidiMessage> midiReceived_;  // allocated before activation
+    std::atomic<std::size_t> midiCount_ = 0;
+    std::array<MidiMessage, 64> midiOutbox_{};  // the test writes, the process thread sends
+    std::atomic<std::size_t> midiPosted_ = 0;
+    std::atomic<std::size_t> midiSent_ = 0;
 };
 
 }  // namespace tickwell::testkit

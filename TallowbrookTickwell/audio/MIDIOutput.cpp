@@ -1,0 +1,252 @@
+#include "audio/MIDIOutput.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "app/LanguageFlag.hpp"
+#include "platform/HostClock.hpp"
+
+namespace tickwell {
+
+namespace {
+
+constexpr auto delayPollInterval = std::chrono::milliseconds(20);
+constexpr std::int64_t firstProgramScene = 1;
+constexpr std::int64_t lastProgramScene = 128;
+constexpr std::uint8_t programChange = 0xC0;
+
+// The scene scheduler's clock: the host clock in seconds.
+double uptime() { return static_cast<double>(HostClock::now()) / 1e9; }
+
+}  // namespace
+
+MIDIOutput::MIDIOutput(AudioSystem& audio)
+    : audio_(audio),
+      mtcPort_(audio, mtcPortName, true),
+      scenePort_(audio, scenePortName, true),
+      ownPort_(audio, ownPortName, true),
+      replyPort_(audio, replyPortName, false) {
+    int status = audio_.open();
+    if (status == 0 && !openPorts()) status = JackFailure;
+    if (status != 0) {
+        setupError_ = localized<std::string>("MIDI does not start (error ", "MIDI ei käivitu (viga ") + std::to_string(status) + ").";
+        return;
+    }
+    audio_.setOnPortsChange([this] { portsChanged(); });
+    delayQueue_.emplace("tickwell.scene-delay");
+    delayTimer_ = delayQueue_->every(delayPollInterval, [this] { releaseDelayed(); });
+}
+
+MIDIOutput::~MIDIOutput() {
+    if (!setupError_) audio_.setOnPortsChange(nullptr);
+    delayTimer_.cancel();
+    closePorts();
+}
+
+bool MIDIOutput::openPorts() {
+    if (!(mtcPort_.open() && scenePort_.open() && ownPort_.open() && replyPort_.open())) {
+        closePorts();
+        return false;
+    }
+    audio_.add(*this);
+    portsOpen_ = true;
+    return true;
+}
+
+void MIDIOutput::closePorts() {
+    if (portsOpen_) audio_.remove(*this);
+    portsOpen_ = false;
+    for (MIDIPort* port : {&mtcPort_, &scenePort_, &ownPort_, &replyPort_}) port->close();
+}
+
+void MIDIOutput::portsChanged() {
+    // Ports of a server that went away keep the client from being opened again: they are let go,
+    // and made again once a server is there.
+    if (portsOpen_ && audio_.sampleRate() == 0) closePorts();
+    if (!portsOpen_ && audio_.open() == 0) openPorts();
+    if (onChange_) onChange_();
+}
+
+void MIDIOutput::process(const AudioSystem::Cycle& cycle) noexcept {
+    mtcPort_.play(cycle, mtcQueue_);
+    scenePort_.play(cycle, sceneQueue_);
+    ownPort_.play(cycle, ownQueue_);
+    replyPort_.receive(cycle, [this](std::span<const std::uint8_t> message) { heard(message); });
+}
+
+std::vector<MIDIDest> MIDIOutput::destinations() const {
+    std::vector<MIDIDest> dests;
+    for (std::string& port : audio_.ports(JACK_DEFAULT_MIDI_TYPE, true)) {
+        const std::int32_t id = MIDIDest::idOf(port);
+        dests.push_back({id, std::move(port)});
+    }
+    return dests;
+}
+
+std::string MIDIOutput::destinationPort(std::int32_t id) const {
+    for (const MIDIDest& dest : destinations()) {
+        if (dest.id == id) return dest.name;
+    }
+    return {};
+}
+
+std::string MIDIOutput::replySource(const std::string& destination) const {
+    for (const std::string& source : audio_.ports(JACK_DEFAULT_MIDI_TYPE, false)) {
+        if (MIDIDest::isReplySource(source, destination)) return source;
+    }
+    return {};
+}
+
+bool MIDIOutput::setMTC(bool enabled, std::optional<std::int32_t> destination) {
+    const bool own = destination == ownSource;
+    const std::string target = destination && !own ? destinationPort(*destination) : std::string();
+    mtcPort_.connectOnly(target);
+    std::lock_guard guard(mutex_);
+    if (enabled && !enabled_) encoder_ = MTCEncoder();
+    enabled_ = enabled;
+    useVirtual_ = own;
+    endpoint_ = target;
+    return (own && ownPort_.isOpen()) || !target.empty();
+}
+
+bool MIDIOutput::setSceneDestination(std::optional<std::int32_t> destination, int channel) {
+    const bool own = destination == ownSource;
+    const bool link = destination == consoleLink;
+    const std::string target = destination && !own && !link ? destinationPort(*destination) : std::string();
+    const std::string reply = target.empty() ? std::string() : replySource(target);
+    scenePort_.connectOnly(target);
+    const bool replyConnected = replyPort_.connectOnly(reply) == 0 && !reply.empty();
+    std::lock_guard guard(mutex_);
+    sceneVirtual_ = own;
+    sceneLV1_ = link;
+    sceneEndpoint_ = target;
+    sceneChannel_ = static_cast<std::uint8_t>(std::clamp(channel, 0, 15));
+    replyConnected_ = replyConnected;
+    return link || (own && ownPort_.isOpen()) || !target.empty();
+}
+
+void MIDIOutput::sendMTC(const FrameTick& frame, const SampleClock& clock) {
+    std::lock_guard guard(mutex_);
+    if (!enabled_ || (!useVirtual_ && endpoint_.empty())) return;
+    MIDISendQueue& queue = useVirtual_ ? ownQueue_ : mtcQueue_;
+    encoder_.handle(frame, [&](std::span<const std::uint8_t> message, double position) {
+        queue.push(message, clock(position));
+        ++sent_;
+    });
+}
+
+void MIDIOutput::schedulerTick(const FrameTick& tick, const SampleClock& clock) {
+    std::lock_guard guard(mutex_);
+    const double now = uptime();
+    if (const SceneFiring firing = scheduler_.handle(tick, now)) release(firing, clock(tick.startSample), now);
+}
+
+void MIDIOutput::releaseDelayed() {
+    std::lock_guard guard(mutex_);
+    const double now = uptime();
+    if (const SceneFiring firing = scheduler_.poll(now)) release(firing, 0, now);
+}
+
+void MIDIOutput::sendNow(const SceneCue& cue) {
+    std::lock_guard guard(mutex_);
+    if (!sceneTargetExists()) return;
+    // Marked only once it went out, so that a recall the console link could not send is never
+    // shown as sent.
+    if (sendCue(cue, 0, uptime()) == Outcome::sent) scheduler_.markSent(cue);
+}
+
+void MIDIOutput::consoleSceneChanged(std::int64_t scene) {
+    std::lock_guard guard(mutex_);
+    replies_.consoleReport(scene, uptime(), sceneLV1_);
+    scheduler_.setConsoleScene(scene);
+}
+
+void MIDIOutput::heard(std::span<const std::uint8_t> message) {
+    std::unique_lock lock(mutex_, std::defer_lock);
+    SceneReplies::forEachProgramChange(message, [&](int channel, int program) {
+        if (!lock.owns_lock()) lock.lock();
+        if (const auto scene = replies_.programChange(channel, program, uptime())) scheduler_.setConsoleScene(*scene);
+    });
+}
+
+bool MIDIOutput::sceneTargetExists() const {
+    return sceneVirtual_ || !sceneEndpoint_.empty() || (sceneLV1_ && lv1Ready_ && lv1Ready_());
+}
+
+bool MIDIOutput::sceneTargetUsable() const {
+    if (sceneLV1_) return lv1Ready_ && lv1Ready_() && !lv1SessionBlocked_;
+    return sceneVirtual_ || !sceneEndpoint_.empty();
+}
+
+void MIDIOutput::release(const SceneFiring& firing, std::uint64_t due, double now) {
+    if (!sceneTargetUsable() || sendCue(*firing, due, now) == Outcome::failed) scheduler_.requeue(firing);
+}
+
+MIDIOutput::Outcome MIDIOutput::sendCue(const SceneCue& cue, std::uint64_t due, double now) {
+    const std::int64_t scene = cue.scene;
+    if (sceneLV1_) {
+        // The feedback describes a recall only once the link took it.
+        if (!lv1Recall_ || !lv1Recall_(scene, cue.sceneName)) return Outcome::failed;
+        replies_.sentRecall(scene, now);
+        return Outcome::sent;
+    }
+    if (scene < firstProgramScene || scene > lastProgramScene) {
+        replies_.refused(scene, now);
+        return Outcome::refused;
+    }
+    replies_.sentProgram(scene, now, replyConnected_);
+    const std::array<std::uint8_t, 2> change{static_cast<std::uint8_t>(programChange | sceneChannel_),
+                                             static_cast<std::uint8_t>(scene - 1)};
+    (sceneVirtual_ ? ownQueue_ : sceneQueue_).push(change, due);
+    return Outcome::sent;
+}
+
+void MIDIOutput::setLV1Recall(Recall recall) {
+    std::lock_guard guard(mutex_);
+    lv1Recall_ = std::move(recall);
+}
+
+void MIDIOutput::setLV1Ready(Ready ready) {
+    std::lock_guard guard(mutex_);
+    lv1Ready_ = std::move(ready);
+}
+
+void MIDIOutput::setLV1SessionBlocked(bool blocked) {
+    std::lock_guard guard(mutex_);
+    lv1SessionBlocked_ = blocked;
+}
+
+void MIDIOutput::setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
+void MIDIOutput::setCues(std::span<const SceneCue> rows) {
+    std::lock_guard guard(mutex_);
+    scheduler_.setCues(rows);
+}
+
+void MIDIOutput::setArmed(bool on) {
+    std::lock_guard guard(mutex_);
+    scheduler_.setArmed(on);
+}
+
+SchedulerStatus MIDIOutput::schedulerStatus() const {
+    std::lock_guard guard(mutex_);
+    return scheduler_.status();
+}
+
+std::optional<SceneFeedback> MIDIOutput::feedback() const {
+    std::lock_guard guard(mutex_);
+    return replies_.feedback();
+}
+
+void MIDIOutput::clearFeedback() {
+    std::lock_guard guard(mutex_);
+    replies_.clearFeedback();
+}
+
+std::uint64_t MIDIOutput::sent() const {
+    std::lock_guard guard(mutex_);
+    return sent_;
+}
+
+}  // namespace tickwell

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "audio/MIDIDest.hpp"
+#include "audio/SampleClock.hpp"
+#include "audio/SceneFeedback.hpp"
+#include "audio/SceneReplies.hpp"
+#include "platform/AudioSystem.hpp"
+#include "platform/MIDIPort.hpp"
+#include "platform/MIDISendQueue.hpp"
+#include "platform/SerialQueue.hpp"
+#include "scenes/SceneCue.hpp"
+#include "scenes/SceneScheduler.hpp"
+#include "time/FrameTick.hpp"
+#include "time/MTCEncoder.hpp"
+
+namespace tickwell {
+
+// The program's MIDI: MIDI Time Code to a chosen destination or to our own port, and scene
+// recalls, as program changes or through the console link. It owns the scene scheduler, asks it
+// on every input frame which cue is due, releases delayed cues from a timer on the serial queue
+// "tickwell.scene-delay", and matches what comes back on the reply port or from the console
+// against what it sent.
+//
+// Its MIDI ports belong to the one JACK client: "MTC" (connected to the MTC destination),
+// "Scenes" (connected to the scene destination), "Tallowbrook Tickwell MTC" (ours, never
+// connected by us: other programs connect to it) and the input "Vastus" (replies). Messages are
+// written in JACK's process cycle at the sample of their due host time.
+//
+// Every operation takes the output's lock: the ticks on the input's IO thread (inside the audio
+// input's lock, and for sendMTC inside the time outputs' lock), the timer on its queue, the
+// replies in JACK's process cycle, the settings and sendNow on the main thread. The network
+// recall hooks run under the lock and must neither block nor call back into the output.
+class MIDIOutput final : private AudioSystem::Processor {
+public:
+    // Destination values with a meaning of their own.
+    static constexpr std::int32_t ownSource = 0;
+    static constexpr std::int32_t consoleLink = std::numeric_limits<std::int32_t>::min();  // scenes only
+
+    static constexpr const char* mtcPortName = "MTC";
+    static constexpr const char* scenePortName = "Scenes";
+    static constexpr const char* ownPortName = "Tallowbrook Tickwell MTC";
+    static constexpr const char* replyPortName = "Vastus";
+
+    // Recalls a scene (number, name if the row has one) over the console link: true when sent.
+    using Recall = std::function<bool(std::int64_t scene, const std::optional<std::string>& sceneName)>;
+    // Whether a recall over the console link is possible now.
+    using Ready = std::function<bool()>;
+
+    // Opens the client and the ports and starts the delay timer; when MIDI cannot start,
+    // setupError() says why and nothing else is created. `audio` outlives the output.
+    explicit MIDIOutput(AudioSystem& audio);
+    ~MIDIOutput();
+    MIDIOutput(const MIDIOutput&) = delete;
+    MIDIOutput& operator=(const MIDIOutput&) = delete;
+
+    // Other clients' MIDI inputs, in JACK's order.
+    std::vector<MIDIDest> destinations() const;
+
+    // Switches MTC on or off and sends it to `destination` (none, ownSource or a destination's
+    // id); switching on starts again with a full frame. Whether the target exists.
+    bool setMTC(bool enabled, std::optional<std::int32_t> destination);
+    // Sends scenes to `destination` (none, ownSource, consoleLink or a destination's id) on
+    // `channel` (clamped to 0–15), and listens for replies on the destination's reply source
+    // when it has one. Whether the target exists.
+    bool setSceneDestination(std::optional<std::int32_t> destination, int channel);
+
+    // One output frame's MTC messages, each due at the host time of its sample position.
+    void sendMTC(const FrameTick& frame, const SampleClock& clock);
+    // One input frame through the scene scheduler; a cue due now goes out at the frame's start,
+    // or back to the scheduler as its catch-up cue when it cannot be sent.
+    void schedulerTick(const FrameTick& tick, const SampleClock& clock);
+    // Sends `cue` at once (by hand) when a scene target exists; it counts as sent in the
+    // scheduler only once it went out.
+    void sendNow(const SceneCue& cue);
+    // The console link reports the console's current scene.
+    void consoleSceneChanged(std::int64_t scene);
+
+    // The console link's hooks and the session block (network recalls held back).
+    void setLV1Recall(Recall recall);
+    void setLV1Ready(Ready ready);
+    void setLV1SessionBlocked(bool blocked);
+    // Called on the main queue, without the lock, when MIDI ports come, go or are renamed.
+    // Main thread only.
+    void setOnChange(std::function<void()> onChange);
+
+    // The scheduler's operations and status, under the lock.
+    void setCues(std::span<const SceneCue> rows);
+    void setArmed(bool on);
+    SchedulerStatus schedulerStatus() const;
+
+    std::optional<SceneFeedback> feedback() const;
+    void clearFeedback();
+    // MTC messages sent so far.
+    std::uint64_t sent() const;
+    // Why MIDI did not start; none when it did.
+    const std::optional<std::string>& setupError() const { return setupError_; }
+
+private:
+    enum class Outcome { sent, refused, failed };
+
+    void process(const AudioSystem::Cycle& cycle) noexcept override;
+    bool openPorts();
+    void closePorts();
+    void portsChanged();
+    // The full name of the destination with `id`; empty when none has it.
+    std::string destinationPort(std::int32_t id) const;
+    // The reply side of `destination` among the other clients' MIDI outputs; empty when none.
+    std::string replySource(const std::string& destination) const;
+
+    // The rest run under the lock.
+    void heard(std::span<const std::uint8_t> message);
+    void releaseDelayed();
+    bool sceneTargetExists() const;
+    bool sceneTargetUsable() const;
+    // A cue handed out by the scheduler: sent, or given back when it cannot be.
+    void release(const SceneFiring& firing, std::uint64_t due, double now);
+    Outcome sendCue(const SceneCue& cue, std::uint64_t due, double now);
+
+    AudioSystem& audio_;
+    MIDIPort mtcPort_;
+    MIDIPort scenePort_;
+    MIDIPort ownPort_;
+    MIDIPort replyPort_;
+    bool portsOpen_ = false;  // main thread
+    std::optional<std::string> setupError_;
+    std::function<void()> onChange_;  // main thread
+
+    mutable std::mutex mutex_;  // guards every field below
+    MIDISendQueue mtcQueue_;
+    MIDISendQueue sceneQueue_;
+    MIDISendQueue ownQueue_;
+    std::string endpoint_;  // the MTC destination's port; empty: none
+    bool useVirtual_ = false;
+    bool enabled_ = false;
+    MTCEncoder encoder_;
+    std::uint64_t sent_ = 0;
+    SceneScheduler scheduler_;
+    std::string sceneEndpoint_;  // the scene destination's port; empty: none
+    bool sceneVirtual_ = false;
+    bool sceneLV1_ = false;
+    bool replyConnected_ = false;
+    bool lv1SessionBlocked_ = false;
+    Recall lv1Recall_;
+    Ready lv1Ready_;
+    std::uint8_t sceneChannel_ = 0;
+    SceneReplies replies_;
+
+    std::optional<SerialQueue> delayQueue_;
+    SerialQueue::Timer delayTimer_;
+};
+
+}  // namespace tickwell

@@ -1,0 +1,58 @@
+#include "platform/MIDISendQueue.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tickwell {
+
+namespace {
+
+constexpr double nanosPerSecond = 1e9;  // host ticks are nanoseconds
+
+}  // namespace
+
+bool MIDISendQueue::push(std::span<const std::uint8_t> message, std::uint64_t due) noexcept {
+    if (message.size() > maxMessage) return false;
+    const std::size_t written = written_.load(std::memory_order_relaxed);
+    if (written - read_.load(std::memory_order_acquire) == capacity) return false;
+    Message& slot = ring_[written % capacity];
+    slot.due = due;
+    slot.size = static_cast<std::uint8_t>(message.size());
+    std::copy(message.begin(), message.end(), slot.bytes.begin());
+    written_.store(written + 1, std::memory_order_release);
+    return true;
+}
+
+void MIDISendQueue::collect() noexcept {
+    const std::size_t written = written_.load(std::memory_order_acquire);
+    std::size_t read = read_.load(std::memory_order_relaxed);
+    // What does not fit stays in the ring for a later cycle.
+    for (; read != written && waitingCount_ < capacity; ++read) {
+        const Message& arrived = ring_[read % capacity];
+        // After every waiting message due at the same time or earlier.
+        const auto end = waiting_.begin() + static_cast<std::ptrdiff_t>(waitingCount_);
+        const auto at = std::upper_bound(waiting_.begin(), end, arrived.due,
+                                         [](std::uint64_t due, const Message& m) { return due < m.due; });
+        std::move_backward(at, end, end + 1);
+        *at = arrived;
+        ++waitingCount_;
+    }
+    read_.store(read, std::memory_order_release);
+}
+
+void MIDISendQueue::takeDue(const AudioSystem::Cycle& cycle, Write write) noexcept {
+    collect();
+    std::size_t taken = 0;
+    for (; taken < waitingCount_; ++taken) {
+        const Message& m = waiting_[taken];
+        const double offset =
+            m.due <= cycle.hostFirst ? 0.0 : std::ceil(static_cast<double>(m.due - cycle.hostFirst) * cycle.sampleRate / nanosPerSecond);
+        if (offset >= cycle.frames) break;
+        write(static_cast<std::uint32_t>(offset), std::span<const std::uint8_t>(m.bytes.data(), m.size));
+    }
+    std::move(waiting_.begin() + static_cast<std::ptrdiff_t>(taken),
+              waiting_.begin() + static_cast<std::ptrdiff_t>(waitingCount_), waiting_.begin());
+    waitingCount_ -= taken;
+}
+
+}  // namespace tickwell

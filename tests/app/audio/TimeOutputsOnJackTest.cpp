@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Eventually.hpp"
+#include "HeapCounter.hpp"
+#include "JackTesting.hpp"
+#include "LibLTC.hpp"
+#include "MidiChecks.hpp"
+#include "TickLog.hpp"
+#include "UdpCapture.hpp"
+#include "audio/AudioInput.hpp"
+#include "audio/MIDIOutput.hpp"
+#include "audio/TimeOutputs.hpp"
+#include "platform/HostClock.hpp"
+#include "time/MTCEncoder.hpp"
+#include "time/NetPackets.hpp"
+
+namespace tickwell {
+namespace {
+
+using testkit::eventually;
+using testkit::JackTestClient;
+using testkit::jackRate;
+using testkit::uniqueClient;
+using Bytes = testkit::MidiBytes;
+
+constexpr double frameLen = 1920;  // 25 fps
+constexpr std::uint64_t frameNanos = 40'000'000;
+constexpr double mtcTolerance = 1'000'000;  // how far from its time an MTC message may arrive
+constexpr double netTolerance = 2'000'000;  // how late a network packet may arrive, as a rule
+constexpr const char* oscPattern = "/tallowbrook/timecode";
+
+// What the outputs must send for the input ticks they were handed (the output clock left as it
+// starts: no offset, the input's rate): the MTC messages with their host times, in the order of
+// those times (equal times in the order sent), as they leave.
+struct ExpectedMTC {
+    Bytes bytes;
+    double host;
+};
+std::vector<ExpectedMTC> expectedMTC(const std::vector<testkit::TickLog::Entry>& entries) {
+    std::vector<ExpectedMTC> expected;
+    MTCEncoder encoder;
+    for (const auto& entry : entries) {
+        encoder.handle(entry.tick, [&](std::span<const std::uint8_t> message, double position) {
+            expected.push_back({{message.begin(), message.end()},
+                                static_cast<double>(entry.startHost) + (position - entry.tick.startSample) / jackRate * 1e9});
+        });
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const ExpectedMTC& a, const ExpectedMTC& b) { return a.host < b.host; });
+    return expected;
+}
+
+// Reads MTC as a receiver does. A full frame starts a run of quarter frames from piece 0 on;
+// eight pieces from piece 0 carry one time and, in piece 7, the rate code. A frame at the rate
+// before a change may last past the full frame of the new rate: its last pieces then come in
+// between. A message lost on the way (a cycle the device missed) shows as a gap.
+struct MTCReader {
+    struct FullFrame {
+        Timecode tc;
+        int rateCode = 0;
+    };
+    struct Group {
+        std::size_t run = 0;  // index of the full frame that began its run
+        Timecode tc;
+        int rateCode = 0;
+    };
+    std::vector<FullFrame> fullFrames;
+    std::vector<Group> groups;
+    int gaps = 0;    // quarter frames that continue no run
+    int strays = 0;  // messages that are no MTC at all
+
+    explicit MTCReader(const std::vector<Bytes>& messages) {
+        int piece = 0;
+        std::optional<int> leftover;  // the next piece of the run before the last full frame
+        std::vector<int> nibbles;
+        for (const Bytes& m : messages) {
+            if (m.size() == 10 && m[0] == 0xF0) {
+                fullFrames.push_back({{m[5] & 0x1F, m[6], m[7], m[8]}, m[5] >> 5});
+                leftover = fullFrames.size() > 1 ? std::optional(piece) : std::nullopt;
+                piece = 0;
+                nibbles.clear();
+                continue;
+            }
+            if (m.size() != 2 || m[0] != 0xF1) {
+                ++strays;
+                continue;
+            }
+            if (fullFrames.empty()) {
+                ++gaps;
+                continue;
+            }
+            const int p = m[1] >> 4;
+            if (p != piece && p == leftover) {
+                leftover = (p + 1) % 8;
+                continue;
+            }
+            if (p != piece) {
+                ++gaps;
+                nibbles.clear();
+            }
+            piece = (p + 1) % 8;
+            if (p == static_cast<int>(nibbles.size())) nibbles.push_back(m[1] & 0x0F);
+            if (nibbles.size() < 8) continue;
+            const Timecode tc{nibbles[6] | (nibbles[7] & 0x01) << 4, nibbles[4] | nibbles[5] << 4, nibbles[2] | nibbles[3] << 4,
+                              nibbles[0] | nibbles[1] << 4};
+            groups.push_back({fullFrames.size() - 1, tc, (nibbles[7] >> 1) & 0x03});
+            nibbles.clear();
+        }
+    }
+};
+
+// The program's outputs behind an audio input that reads LTC from a test client, wired as the
+// per-frame tick will be: the scene scheduler's tick, then the output clock under the time
+// outputs' lock. MTC goes to a test MIDI device, LTC audio to a recorder, Art-Net and OSC to
+// loopback sockets.
+struct TimeOutputsOnJack : ::testing::Test {
+    JackTestClient player{uniqueClient("player"), 1, 0};
+    JackTestClient mtcDevice{uniqueClient("mtc-device"), 0, 0, true};
+    JackTestClient ltcRecorder{uniqueClient("ltc-recorder"), 0, 1};
+    AudioSystem audio{uniqueClient("program")};
+    MIDIOutput midi{audio};
+    TimeOutputs outputs{audio};
+    testkit::UdpCapture art;
+    testkit::UdpCapture osc;
+    testkit::TickLog log;  // the input ticks as they reached the outputs
+    AudioInput input{audio};
+
+    void SetUp() override {
+        input.setOnTick([this, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
+            midi.schedulerTick(tick, clock);
+            outputs.handle(tick, midi, clock);
+            record(tick, clock);
+        });
+        ASSERT_TRUE(midi.setMTC(true, MIDIDest::idOf(mtcDevice.midiInput())));
+    }
+
+    void switchOnLTCAndNetwork() {
+        ASSERT_EQ(outputs.ltc().start(testkit::deviceOf(audio, ltcRecorder, true), 0), std::nullopt);
+        outputs.net().setTargets({art.address(), osc.address(), oscPattern, true, true, true, true});
+    }
+
+    void startInput(const std::vector<float>& ltc) {
+        ASSERT_EQ(input.start(testkit::deviceOf(audio, player, false), 0, 5), std::nullopt);
+        player.play({ltc});
+    }
+
+    // Stops the input and waits until what its last tick sent has left.
+    void finish() {
+        input.stop();
+        ASSERT_GT(log.size(), 0u);
+        const std::uint64_t end = log.entries().back().startHost + 2 * frameNanos;
+        ASSERT_TRUE(eventually([&] { return HostClock::now() > end; }));
+    }
+
+    // What checks of the JACK paths allow: a few lost cycles, and a few more for every cycle that
+    // the server reported missed (on a busy machine), each of which may lose or delay the
+    // messages and audio of its cycle.
+    int glitches() const { return testkit::glitchBudget + 2 * mtcDevice.xruns(); }
+};
+
+TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
+    switchOnLTCAndNetwork();
+    std::vector<float> ltc = testkit::LibLTC::encode(jackRate, FrameRate::fps25, {10, 0, 0, 0}, 20);
+    const std::vector<float> jumped = testkit::LibLTC::encode(jackRate, FrameRate::fps25, {11, 30, 0, 0}, 25);
+    ltc.insert(ltc.end(), jumped.begin(), jumped.end());
+    const std::size_t captureLength = ltc.size() + static_cast<std::size_t>(jackRate / 2);
+    ltcRecorder.capture(0, captureLength);
+    startInput(ltc);
+    // The LTC output's play-out delay only grows during so short a run (a frame that came late
+    // raises it) and is forgotten when the output falls silent at the end.
+    double delay = 0;
+    ASSERT_TRUE(eventually([&] {
+        delay = std::max(delay, outputs.ltc().status().delayMS * 1e6);
+        return ltcRecorder.captured() == captureLength;
+    }));
+    finish();
+
+    const auto entries = log.entries();
+    ASSERT_GE(entries.size(), 30u);
+    const auto restarts = std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.tick.restart; });
+    ASSERT_GE(restarts, 2);  // locking, and the jump
+
+    // MTC: every message of every frame, each within 1 ms of the host time of its sample. A
+    // cycle the device missed loses its messages, as a cable pulled for a moment would.
+    const std::vector<Bytes> mtc = testkit::receivedBytes(mtcDevice);
+    const auto received = mtcDevice.midiReceived();
+    const std::vector<ExpectedMTC> expected = expectedMTC(entries);
+    std::vector<Bytes> sent;
+    for (const ExpectedMTC& e : expected) sent.push_back(e.bytes);
+    const auto matched = testkit::sentInOrder(mtc, sent);
+    ASSERT_TRUE(matched) << "a message came that was not sent, or out of order";
+    const int lost = static_cast<int>(sent.size() - mtc.size());
+    int late = 0;
+    for (std::size_t i = 0; i < mtc.size(); ++i) {
+        if (std::fabs(static_cast<double>(received[i].host) - expected[(*matched)[i]].host) > mtcTolerance) ++late;
+    }
+    EXPECT_LE(lost, glitches());
+    EXPECT_LE(late, glitches());
+
+    // Read as a receiver would: a full frame of 25 fps at each restart (the lock, the jump),
+    // then quarter frames whose pieces run 0–7 over and over, each eight carrying the time of
+    // every second frame.
+    const MTCReader reader(mtc);
+    EXPECT_LE(reader.gaps, glitches());
+    EXPECT_EQ(reader.strays, 0);
+    EXPECT_LE(reader.fullFrames.size(), static_cast<std::size_t>(restarts));
+    EXPECT_GE(reader.fullFrames.size() + static_cast<std::size_t>(glitches()), static_cast<std::size_t>(restarts));
+    for (const auto& full : reader.fullFrames) EXPECT_EQ(full.rateCode, 1);
+    EXPECT_TRUE(std::any_of(reader.fullFrames.begin(), reader.fullFrames.end(),
+                            [](const auto& full) { return full.tc.h == 11 && full.tc.m == 30; }));
+    int missteps = 0;
+    for (std::size_t i = 0; i < reader.groups.size(); ++i) {
+        const auto& group = reader.groups[i];
+        EXPECT_EQ(group.rateCode, 1);
+        const bool first = i == 0 || reader.groups[i - 1].run != group.run;
+        const Timecode carries =
+            first ? reader.fullFrames[group.run].tc : reader.groups[i - 1].tc.next(FrameRate::fps25).next(FrameRate::fps25);
+        if (group.tc != carries) ++missteps;
+    }
+    EXPECT_GE(reader.groups.size(), 15u);
+    EXPECT_LE(missteps, glitches());
+
+    // Art-Net and OSC: one packet of each per frame, byte-exact, leaving at the frame's start.
+    const auto arts = art.received();
+    const auto oscs = osc.received();
+    ASSERT_EQ(arts.size(), entries.size());
+    ASSERT_EQ(oscs.size(), entries.size());
+    std::vector<double> lateness;  // of every packet after its frame's start
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const FrameTick& tick = entries[i].tick;
+        const NetPackets::ArtTimeCode artNet = NetPackets::artNet(tick.tc, tick.rate);
+        EXPECT_EQ(arts[i].bytes, Bytes(artNet.begin(), artNet.end())) << i;
+        EXPECT_EQ(oscs[i].bytes, NetPackets::osc(oscPattern, tick.tc.text(false))) << i;
+        for (const std::uint64_t host : {arts[i].host, oscs[i].host}) {
+            lateness.push_back(static_cast<double>(host) - static_cast<double>(entries[i].startHost));
+        }
+    }
+    std::sort(lateness.begin(), lateness.end());
+    EXPECT_GE(lateness.front(), -100'000) << "a packet left before its frame began";
+    // The sending thread has normal priority: on a busy machine it now and then wakes some
+    // milliseconds late. Sending a frame early or late, or waiting from the wrong moment, moves
+    // the bulk of the packets, which the median shows.
+    EXPECT_LE(lateness[lateness.size() / 2], netTolerance) << "the slowest: " << lateness.back() / 1e6 << " ms";
+    EXPECT_EQ(outputs.net().status(), (NetStatus{true, true, 0, 0}));
+
+    // LTC audio: libltc reads the output clock's labels, each starting at its frame's time.
+    const auto words = testkit::LibLTC::decode(ltcRecorder.samples(), jackRate, FrameRate::fps25);
+    EXPECT_GE(words.size() + static_cast<std::size_t>(glitches()) + 2, entries.size());
+    for (const auto& word : words) {
+        const auto tick = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.tick.tc == word.tc; });
+        ASSERT_NE(tick, entries.end()) << word.tc.text(false);
+        const std::uint64_t host = ltcRecorder.hostTimeOf(static_cast<std::size_t>(word.startSample));
+        EXPECT_NEAR(static_cast<double>(host), static_cast<double>(tick->startHost) + delay / 2, testkit::jackPeriodNanos + delay / 2)
+            << word.tc.text(false);
+    }
+    EXPECT_EQ(outputs.last()->tc, entries.back().tick.tc);
+}
+
+TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
+    startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, {10, 0, 0, 0}, 50));
+    ASSERT_TRUE(eventually([&] { return log.size() >= 3; }));
+    for (const FrameRate rate : FrameRate::allCases) {
+        const std::size_t before = log.size();
+        outputs.setClock(rate, {}, false);
+        ASSERT_TRUE(eventually([&] { return log.size() >= before + 4; }));
+    }
+    finish();
+
+    // After the input's own full frame, one per rate change, each with its rate code, and so
+    // the pieces 7 of each run.
+    const MTCReader reader(testkit::receivedBytes(mtcDevice));
+    EXPECT_LE(reader.gaps, glitches());
+    EXPECT_EQ(reader.strays, 0);
+    std::vector<int> codes;
+    for (const auto& full : reader.fullFrames) codes.push_back(full.rateCode);
+    const auto miscoded = std::count_if(reader.groups.begin(), reader.groups.end(),
+                                        [&](const auto& group) { return group.rateCode != codes[group.run]; });
+    EXPECT_GE(reader.groups.size(), 6u);
+    EXPECT_LE(miscoded, glitches());
+    std::vector<int> wanted{1};
+    for (const FrameRate rate : FrameRate::allCases) wanted.push_back(rate.mtcCode());
+    EXPECT_EQ(wanted, (std::vector<int>{1, 0, 0, 1, 3, 2, 3}));
+    // Restarts of the input itself (a lost cycle) may add full frames; the changes show in order.
+    auto at = codes.begin();
+    for (const int code : wanted) {
+        at = std::find(at, codes.end(), code);
+        ASSERT_NE(at, codes.end()) << "no full frame with rate code " << code;
+        ++at;
+    }
+    EXPECT_LE(codes.size(), wanted.size() + static_cast<std::size_t>(glitches()));
+}
+
+// Frames handed straight to the outputs, starting a little ahead of now.
+struct Frames {
+    SampleClock clock{HostClock::now() + 100'000'000, 0, jackRate};
+
+    FrameTick at(const Timecode& tc, int index, bool reverse = false, bool restart = false) const {
+        return FrameTick{tc, FrameRate::fps25, index * frameLen, frameLen, reverse, restart, false};
+    }
+};
+
+TEST_F(TimeOutputsOnJack, AReverseFrameReachesMTCAndTheNetworkButNotTheLTCAudio) {
+    switchOnLTCAndNetwork();
+    const Frames frames;
+    outputs.handle(frames.at({1, 0, 0, 10}, 0, true, true), midi, frames.clock);
+    outputs.handle(frames.at({1, 0, 0, 9}, 1, true), midi, frames.clock);
+    ASSERT_TRUE(eventually([&] { return art.count() == 2 && osc.count() == 2 && mtcDevice.midiCount() == 1; }));
+    ASSERT_TRUE(eventually([&] { return HostClock::now() > frames.clock(3 * frameLen); }));
+    EXPECT_EQ(outputs.ltc().status().framesPlayed, 0);
+    EXPECT_EQ(testkit::receivedBytes(mtcDevice), (std::vector<Bytes>{{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x00, 0x00, 0x0A, 0xF7}}));
+    EXPECT_TRUE(outputs.last()->reverse);
+
+    // A forward frame plays.
+    outputs.handle(frames.at({1, 0, 0, 9}, 6, false, true), midi, frames.clock);
+    ASSERT_TRUE(eventually([&] { return outputs.ltc().status().framesPlayed == 1; }));
+}
+
+TEST_F(TimeOutputsOnJack, ChangingTheOutputClockRestartsItsSequenceOnlyWhenSomethingChanged) {
+    const Frames frames;
+    int index = 0;
+    Timecode tc{1, 0, 0, 0};
+    const auto next = [&] {
+        outputs.handle(frames.at(tc, index++), midi, frames.clock);
+        tc = tc.next(FrameRate::fps25);
+        return *outputs.last();
+    };
+    EXPECT_FALSE(next().restart);
+    outputs.setClock(std::nullopt, {}, false);  // as it was
+    EXPECT_FALSE(next().restart);
+    const Timecode tenSeconds{0, 0, 10, 0};
+    outputs.setClock(std::nullopt, tenSeconds, false);
+    FrameTick out = next();
+    EXPECT_TRUE(out.restart);
+    EXPECT_EQ(out.tc, (Timecode{1, 0, 10, 2}));
+    outputs.setClock(std::nullopt, tenSeconds, false);
+    EXPECT_FALSE(next().restart);
+    outputs.setClock(std::nullopt, tenSeconds, true);  // the sign alone
+    out = next();
+    EXPECT_TRUE(out.restart);
+    EXPECT_EQ(out.tc, (Timecode{0, 59, 50, 4}));
+    outputs.setClock(FrameRate::fps25, tenSeconds, true);  // the input's rate, named
+    EXPECT_TRUE(next().restart);
+}
+
+TEST_F(TimeOutputsOnJack, TheTickPathAllocatesNothing) {
+    switchOnLTCAndNetwork();
+    JackTestClient sceneDevice(uniqueClient("scene-device"), 0, 0, true);
+    ASSERT_TRUE(midi.setSceneDestination(MIDIDest::idOf(sceneDevice.midiInput()), 0));
+    SceneCue scene(UUID::random(), {1, 0, 1, 0}, 5, "", "A scene name too long for the string's own buffer");
+    midi.setCues(std::vector{scene});
+    midi.setArmed(true);
+    const Frames frames;
+    const auto tick = [&](const FrameTick& t) {
+        midi.schedulerTick(t, frames.clock);
+        outputs.handle(t, midi, frames.clock);
+    };
+    tick(frames.at({1, 0, 0, 0}, 0, false, true));  // first use of every path
+
+    Timecode tc{1, 0, 0, 1};
+    {
+        const testkit::HeapCounter counter;
+        for (int index = 1; index <= 50; ++index, tc = tc.next(FrameRate::fps25)) tick(frames.at(tc, index));
+        tick(frames.at(tc, 51, true));                   // reverse
+        tick(frames.at({2, 0, 0, 0}, 52, false, true));  // jump
+    }
+    EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
+    EXPECT_EQ(testkit::HeapCounter::frees(), 0);
+    // The scene went out on its tick, and every output ran.
+    EXPECT_EQ(midi.schedulerStatus().lastSent->scene, 5);
+    ASSERT_TRUE(eventually([&] { return sceneDevice.midiCount() == 1 && art.count() > 0 && osc.count() > 0; }));
+    EXPECT_GT(midi.sent(), 200u);
+}
+
+}  // namespace
+}  // namespace tickwell
