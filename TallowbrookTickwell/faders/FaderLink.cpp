@@ -7,7 +7,6 @@
 #include "console/WOICommands.hpp"
 #include "faders/FaderLaw.hpp"
 #include "faders/PanLaw.hpp"
-#include "platform/MainQueue.hpp"
 #include "support/UUID.hpp"
 
 namespace tickwell {
@@ -58,12 +57,6 @@ FaderLink::~FaderLink() {
         if (session_) session_->close(std::nullopt, false);
         session_.reset();
     });
-}
-
-template <class Callback, class... Values>
-void FaderLink::report(const Callback& callback, Values... values) {
-    if (!callback) return;
-    MainQueue::async([callback, values...] { callback(values...); });
 }
 
 void FaderLink::stop() {

@@ -16,6 +16,7 @@
 #include "console/WOIMessage.hpp"
 #include "faders/FaderPlanner.hpp"
 #include "faders/FaderTrack.hpp"
+#include "platform/MainQueue.hpp"
 #include "platform/SerialQueue.hpp"
 
 namespace tickwell {
@@ -96,8 +97,12 @@ private:
     void readChannels(const std::vector<WOI::Arg>& args);
     void readAuxTracks(const std::vector<WOI::Arg>& args);
     void publishNames();
+    // Calls `callback` on the main queue with copies of `values`, when it is installed.
     template <class Callback, class... Values>
-    void report(const Callback& callback, Values... values);
+    static void report(const Callback& callback, Values... values) {
+        if (!callback) return;
+        MainQueue::async([callback, values...] { callback(values...); });
+    }
 
     // Moves and hand-move detection.
     void applyStart(const FaderPlanner::Start& start);
