@@ -270,5 +270,52 @@ TEST_F(FaderLinkTest, ChoosingTheSameConsoleAgainKeepsTheSessionAndNoConsoleSays
     EXPECT_EQ(handshakes.back().message.args[0], WOI::Arg(std::int32_t{-1}));
 }
 
+TEST_F(FaderLinkTest, SpacesLevelsToOneStripAndDropsADeferredLevelOnCancel) {
+    connect();
+    link->start(startOf(ch1, -10, 0));
+    link->start(startOf(ch1, -5, 0));
+    ASSERT_TRUE(fake.waitForMessages("/Set/Track/Out/Gain", 2));
+    auto received = fake.received("/Set/Track/Out/Gain");
+    EXPECT_EQ(gains(), (std::vector<double>{-10, -5}));
+    EXPECT_GE(received[1].at - received[0].at, 20ms);
+
+    std::this_thread::sleep_for(100ms);
+    link->start(startOf(ch2, -10, 0));
+    link->start(startOf(ch2, -5, 0));
+    link->cancelFades({ch2});
+    std::this_thread::sleep_for(100ms);
+    settle();
+    received = fake.received("/Set/Track/Out/Gain");
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[2].message.args[2], WOI::Arg(-10.0));
+}
+
+TEST_F(FaderLinkTest, ANamesOnlyReadLearnsNamesQuietlyAndEndsWithAGoodbye) {
+    fake.setGreeting({WOI::Message("/Notify/Track/Name", {0, 0, "Vox"})});
+    link->readNames(fake.console(), false);
+    link->readNames(fake.console(), false);  // a read is running: nothing more
+    ASSERT_TRUE(testkit::spinUntil([&] { return names.contains(ch1); }));
+    EXPECT_EQ(names[ch1], "Vox");
+    roundTrip();
+    clock.advance(3s);
+    report(WOI::Message("/Notify/Track/Out/Mute", {13, 2, true}));
+    report(WOI::Message("/Notify/Track/Out/Gain", {0, 0, -10.0}));
+    report(WOI::Message("/Notify/Track/Out/Gain", {0, 0, -2.0}));
+    EXPECT_TRUE(muteGroups.empty());
+    EXPECT_TRUE(handMoves.empty());
+
+    ASSERT_TRUE(fake.waitForEnd(1, 5s));
+    EXPECT_EQ(fake.received("/handshake").back().message.args[0], WOI::Arg(std::int32_t{-1}));
+    settle();
+    EXPECT_FALSE(phases.empty());
+    EXPECT_TRUE(std::all_of(phases.begin(), phases.end(), [](Phase phase) { return phase == Phase::off; }));
+
+    link->readNames(fake.console(), false);  // the last read began less than 20 s ago
+    settle();
+    EXPECT_EQ(fake.connections().size(), 1u);
+    link->readNames(fake.console(), true);
+    EXPECT_TRUE(fake.waitForConnections(2));
+}
+
 }  // namespace
 }  // namespace tickwell
