@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -288,6 +289,36 @@ TEST_F(FaderLinkTest, SpacesLevelsToOneStripAndDropsADeferredLevelOnCancel) {
     received = fake.received("/Set/Track/Out/Gain");
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[2].message.args[2], WOI::Arg(-10.0));
+}
+
+TEST_F(FaderLinkTest, AWriteStripsFirstReportCountsAndPansAreClampedOrIgnored) {
+    const FaderTrack pan = FaderTrack::pan(ch1);
+    link->setWriteTracks({pan});
+    connect();
+    report(WOI::Message("/Notify/Track/Pan", {0, 0, 60.0}));
+    ASSERT_EQ(handMoves.size(), 1u);
+    EXPECT_EQ(handMoves[0].track, pan);
+    EXPECT_EQ(handMoves[0].level, PanLaw::level(45));
+    EXPECT_FALSE(handMoves[0].previous);
+    report(WOI::Message("/Notify/Track/Pan", {0, 0, std::nan("")}));
+    report(WOI::Message("/Notify/Track/Out/Gain", {0, 1, -10.0}));  // not a W strip: only recorded
+    EXPECT_EQ(handMoves.size(), 1u);
+}
+
+TEST_F(FaderLinkTest, AHandshakeWithoutStatusOneLeavesTheLinkConnecting) {
+    FakeConsole::Options options;
+    options.handshakeReply = 0;
+    FakeConsole refusing(options);
+    link->setConsole(refusing.console());
+    ASSERT_TRUE(refusing.waitForMessages("/Set/AuxId"));
+    refusing.send(WOI::Message("/handshake"));
+    refusing.send(WOI::Message("/ping", {std::int32_t{1}}));
+    ASSERT_TRUE(refusing.waitForMessages("/pong"));  // both handshakes have been read
+    settle();
+    EXPECT_EQ(phases, std::vector<Phase>{Phase::connecting});
+    link->start(startOf(ch1, 0, 0));
+    settle();
+    EXPECT_TRUE(refusing.received("/Set/Track/Out/Gain").empty());
 }
 
 TEST_F(FaderLinkTest, ANamesOnlyReadLearnsNamesQuietlyAndEndsWithAGoodbye) {
