@@ -61,7 +61,6 @@ public:
     // Switches automation; a change forgets both planners' previous frame so that switching on
     // never fires the cues of the time that passed meanwhile. Call with `lock` held.
     void setEnabled(bool on) noexcept;
-    bool isEnabled() const noexcept { return enabled_; }  // with `lock` held
 
     // Show seconds of a time code at a nominal rate.
     static double showSeconds(const Timecode& tc, int fps) noexcept;
