@@ -1,0 +1,134 @@
+#include "faders/FaderPlayer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "faders/FaderRecording.hpp"
+#include "platform/MainQueue.hpp"
+
+namespace tickwell {
+
+namespace {
+
+// Enough for every strip of a large show moving on one frame; more only costs a reallocation.
+constexpr std::size_t frameBufferSize = 512;
+
+double secondsOf(FaderPlayer::Clock::time_point at) noexcept {
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
+}  // namespace
+
+FaderPlayer::FaderPlayer(Now now) : now_(std::move(now)) {
+    starts_.reserve(frameBufferSize);
+    changes_.reserve(frameBufferSize);
+    released_.reserve(frameBufferSize);
+}
+
+double FaderPlayer::showSeconds(const Timecode& tc, int fps) noexcept {
+    return tc.h * 3600.0 + tc.m * 60.0 + tc.s + static_cast<double>(tc.f) / std::max(fps, 1);
+}
+
+void FaderPlayer::setEnabled(bool on) noexcept {
+    if (on == enabled_) return;
+    planner.reset();
+    mutes.reset();
+    enabled_ = on;
+}
+
+void FaderPlayer::tick(const FrameTick& frame) noexcept {
+    starts_.clear();
+    changes_.clear();
+    released_.clear();
+    bool stopAll = false;
+    bool active = false;
+    {
+        const std::lock_guard guard(lock);
+        // Both planners run on every frame, so that switching on or resuming never fires the
+        // cues of the time that passed meanwhile.
+        planner.handle(frame.tc, frame.reverse, frame.restart, frame.flywheel,
+                       [this](const FaderPlanner::Start& start) { starts_.push_back(start); });
+        mutes.handle(frame.tc, frame.reverse, frame.restart, frame.flywheel,
+                     [this](const MuteCue& cue) { changes_.push_back(cue); });
+
+        const auto now = now_();
+        remember({frame.tc, frame.rate.nominal(), now, !frame.reverse && !frame.flywheel});
+        lastAnyTick = now;
+
+        if (frame.restart) {
+            for (const auto& entry : held) released_.push_back(entry.first);
+            held.clear();
+        }
+        active = enabled_ && !paused;
+        stopAll = enabled_ && (frame.reverse || frame.restart);
+        if (active) {
+            keepPlayable(now);
+        } else {
+            starts_.clear();
+            changes_.clear();
+        }
+    }
+
+    if (!released_.empty() && onRelease) {
+        MainQueue::async([release = onRelease, tracks = released_] { release(tracks); });
+    }
+    if (stopAll && onStopAll) onStopAll();
+    if (!active) return;
+    if (onStart) {
+        for (const auto& start : starts_) onStart(start);
+    }
+    if (onMute) {
+        for (const auto& change : changes_) onMute(change);
+    }
+}
+
+void FaderPlayer::keepPlayable(Clock::time_point now) {
+    std::erase_if(starts_, [&](const FaderPlanner::Start& start) {
+        const auto& track = start.cue.track;
+        if (blocked.contains(track)) return true;
+        const auto hold = held.find(track);
+        if (hold == held.end()) return false;
+        if (std::chrono::duration<double>(now - hold->second).count() <= holdSeconds) return true;
+        held.erase(hold);
+        released_.push_back(track);
+        return false;
+    });
+    // Holds do not filter mute changes; recordings do.
+    std::erase_if(changes_, [&](const MuteCue& cue) { return blocked.contains(cue.track); });
+}
+
+void FaderPlayer::remember(const LastTick& frame) noexcept {
+    lastTick = frame;
+    histSecs_[histHead_] = showSeconds(frame.tc, frame.fps);
+    histAt_[histHead_] = secondsOf(frame.at);
+    histOK_[histHead_] = frame.ok;
+    histHead_ = (histHead_ + 1) % historySize;
+    histCount_ = std::min(histCount_ + 1, historySize);
+}
+
+std::optional<std::pair<Timecode, int>> FaderPlayer::currentTimecode(Clock::time_point at) const {
+    std::optional<LastTick> last;
+    {
+        const std::lock_guard guard(lock);
+        last = lastTick;
+    }
+    if (!last || !last->ok) return std::nullopt;
+    const double offset = std::chrono::duration<double>(at - last->at).count();
+    if (std::abs(offset) >= staleSeconds) return std::nullopt;
+    return std::pair{FaderRecording::adding(last->tc, offset, last->fps), last->fps};
+}
+
+std::optional<double> FaderPlayer::secondsAt(Clock::time_point at) const {
+    const std::lock_guard guard(lock);
+    const double t = secondsOf(at);
+    for (std::size_t i = 0; i < histCount_; ++i) {
+        const std::size_t slot = (histHead_ + historySize - 1 - i) % historySize;
+        // Frames stamped a little after the moment still count as its frame.
+        if (histAt_[slot] > t + 0.02) continue;
+        if (histOK_[slot] && t - histAt_[slot] < staleSeconds) return histSecs_[slot] + (t - histAt_[slot]);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tickwell

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "HeapCounter.hpp"
+#include "QtEvents.hpp"
+#include "faders/FaderPlayer.hpp"
+#include "faders/FaderRecording.hpp"
+
+namespace tickwell {
+namespace {
+
+using namespace std::chrono_literals;
+
+const FaderTrack ch1{FaderTrack::channel, 0, std::nullopt};
+const FaderTrack ch2{FaderTrack::channel, 1, std::nullopt};
+
+FaderCue cueAt(Timecode tc, FaderTrack track, double level, double fade = 0) {
+    return FaderCue(UUID::random(), tc, track, level, fade, "");
+}
+
+MuteCue muteAt(Timecode tc, FaderTrack track, bool on) { return MuteCue{UUID::random(), tc, track, on}; }
+
+FrameTick frame(Timecode tc, bool reverse = false, bool restart = false, bool flywheel = false) {
+    FrameTick tick;
+    tick.tc = tc;
+    tick.rate = FrameRate::fps25;
+    tick.reverse = reverse;
+    tick.restart = restart;
+    tick.flywheel = flywheel;
+    return tick;
+}
+
+struct FaderPlayerTest : ::testing::Test {
+    int argc = 1;
+    char name[9] = "tickwell";
+    char* argv[1] = {name};
+    QCoreApplication app{argc, argv};
+
+    // Frozen unless a test moves it, so that hold ages and frame stamps are exact.
+    struct FrozenClock {
+        FaderPlayer::Clock::time_point at = FaderPlayer::Clock::time_point{} + std::chrono::hours(1);
+        FaderPlayer::Clock::time_point now() const { return at; }
+        void advance(FaderPlayer::Clock::duration by) { at += by; }
+    } clock;
+    FaderPlayer player{[this] { return clock.now(); }};
+    std::vector<FaderPlanner::Start> starts;
+    std::vector<MuteCue> mutes;
+    std::vector<std::vector<FaderTrack>> releases;
+    int stops = 0;
+
+    FaderPlayerTest() {
+        player.onStart = [this](const FaderPlanner::Start& start) { starts.push_back(start); };
+        player.onMute = [this](const MuteCue& cue) { mutes.push_back(cue); };
+        player.onRelease = [this](const std::vector<FaderTrack>& tracks) { releases.push_back(tracks); };
+        player.onStopAll = [this] { ++stops; };
+    }
+
+    void plan(std::vector<FaderCue> cues, std::vector<MuteCue> muteCues = {}) {
+        const std::lock_guard guard(player.lock);
+        player.planner.setSortedCues(FaderCue::sorted(std::move(cues)));
+        player.mutes.setSortedCues(MuteCue::sorted(std::move(muteCues)));
+    }
+    void enable(bool on = true) {
+        const std::lock_guard guard(player.lock);
+        player.setEnabled(on);
+    }
+    // Frames from `from` through `to` at 25 fps, 40 ms apart.
+    void run(Timecode from, Timecode to) {
+        for (auto n = from.frameNumber(FrameRate::fps25); n <= to.frameNumber(FrameRate::fps25); ++n) {
+            player.tick(frame(Timecode::fromFrameNumber(n, FrameRate::fps25)));
+            clock.advance(40ms);
+        }
+    }
+};
+
+TEST_F(FaderPlayerTest, StartsFadesAndMutesOnTheirFrames) {
+    plan({cueAt({1, 0, 0, 10}, ch1, -10, 2)}, {muteAt({1, 0, 0, 12}, ch2, true)});
+    enable();
+    run({1, 0, 0, 0}, {1, 0, 0, 9});
+    EXPECT_TRUE(starts.empty());
+    run({1, 0, 0, 10}, {1, 0, 0, 10});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].cue.level, -10);
+    EXPECT_TRUE(mutes.empty());
+    run({1, 0, 0, 11}, {1, 0, 0, 13});
+    ASSERT_EQ(mutes.size(), 1u);
+    EXPECT_EQ(mutes[0].track, ch2);
+    EXPECT_EQ(starts.size(), 1u);
+}
+
+TEST_F(FaderPlayerTest, PassesNothingWhileOffOrPausedAndDoesNotCatchUpAfterwards) {
+    plan({cueAt({1, 0, 0, 5}, ch1, -10), cueAt({1, 0, 0, 20}, ch1, 0)}, {muteAt({1, 0, 0, 6}, ch1, true)});
+    run({1, 0, 0, 0}, {1, 0, 0, 8});
+    enable();
+    {
+        const std::lock_guard guard(player.lock);
+        player.paused = true;
+    }
+    run({1, 0, 0, 9}, {1, 0, 0, 10});
+    {
+        const std::lock_guard guard(player.lock);
+        player.paused = false;
+    }
+    run({1, 0, 0, 11}, {1, 0, 0, 19});
+    EXPECT_TRUE(starts.empty());
+    EXPECT_TRUE(mutes.empty());
+    run({1, 0, 0, 20}, {1, 0, 0, 20});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].cue.level, 0);
+}
+
+TEST_F(FaderPlayerTest, BlockedStripsGetNeitherMovesNorMutes) {
+    plan({cueAt({1, 0, 0, 2}, ch1, -10), cueAt({1, 0, 0, 2}, ch2, -20)}, {muteAt({1, 0, 0, 2}, ch1, true)});
+    enable();
+    {
+        const std::lock_guard guard(player.lock);
+        player.blocked = {ch1};
+    }
+    run({1, 0, 0, 0}, {1, 0, 0, 3});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].cue.track, ch2);
+    EXPECT_TRUE(mutes.empty());
+}
+
+TEST_F(FaderPlayerTest, AHoldDropsMovesForOneSecondThenEndsWithTheNextMove) {
+    // Frames 40 ms apart: the cue at frame 25 comes exactly 1.0 s after a hold set at frame 0,
+    // the one at frame 26 comes 1.04 s after it.
+    plan({cueAt({1, 0, 1, 0}, ch1, -10), cueAt({1, 0, 1, 1}, ch1, -5)}, {muteAt({1, 0, 0, 3}, ch1, true)});
+    enable();
+    {
+        const std::lock_guard guard(player.lock);
+        player.held[ch1] = clock.now();
+    }
+    run({1, 0, 0, 0}, {1, 0, 1, 0});
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(mutes.size(), 1u);  // holds do not stop mute changes
+    run({1, 0, 1, 1}, {1, 0, 1, 1});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].cue.level, -5);
+    testkit::drainEvents();
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases[0], std::vector<FaderTrack>{ch1});
+    const std::lock_guard guard(player.lock);
+    EXPECT_TRUE(player.held.empty());
+}
+
+TEST_F(FaderPlayerTest, ARestartReleasesEveryHoldEvenWithAutomationOff) {
+    {
+        const std::lock_guard guard(player.lock);
+        player.held[ch1] = clock.now();
+        player.held[ch2] = clock.now();
+    }
+    player.tick(frame({1, 0, 0, 0}, false, true));
+    testkit::drainEvents();
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases[0].size(), 2u);
+    EXPECT_EQ(stops, 0);  // automation is off
+    const std::lock_guard guard(player.lock);
+    EXPECT_TRUE(player.held.empty());
+}
+
+TEST_F(FaderPlayerTest, ReverseAndRestartFramesStopMovesWhileEnabledAlsoWhenPaused) {
+    enable();
+    player.tick(frame({1, 0, 0, 5}));
+    player.tick(frame({1, 0, 0, 4}, true));
+    EXPECT_EQ(stops, 1);
+    {
+        const std::lock_guard guard(player.lock);
+        player.paused = true;
+    }
+    player.tick(frame({2, 0, 0, 0}, false, true));
+    EXPECT_EQ(stops, 2);
+    player.tick(frame({2, 0, 0, 1}));
+    EXPECT_EQ(stops, 2);
+}
+
+TEST_F(FaderPlayerTest, TellsTheCurrentTimecodeOnlyNearANormalFrame) {
+    EXPECT_FALSE(player.currentTimecode(clock.now()));
+    player.tick(frame({1, 0, 0, 10}));
+    const auto at = clock.now();
+    const auto before = player.currentTimecode(at - 100ms);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->first, FaderRecording::adding({1, 0, 0, 10}, -0.1, 25));
+    EXPECT_EQ(before->second, 25);
+    EXPECT_EQ(player.currentTimecode(at + 200ms)->first, (Timecode{1, 0, 0, 15}));
+    EXPECT_FALSE(player.currentTimecode(at + 300ms));
+    EXPECT_FALSE(player.currentTimecode(at - 300ms));
+    player.tick(frame({1, 0, 0, 11}, false, false, true));
+    EXPECT_FALSE(player.currentTimecode(clock.now()));
+    player.tick(frame({1, 0, 0, 12}, false, true));  // a restart frame is a normal frame
+    EXPECT_TRUE(player.currentTimecode(clock.now()));
+    player.tick(frame({1, 0, 0, 11}, true));
+    EXPECT_FALSE(player.currentTimecode(clock.now()));
+}
+
+TEST_F(FaderPlayerTest, SecondsAtLooksUpTheNearestEarlierFrame) {
+    EXPECT_FALSE(player.secondsAt(clock.now()));
+    player.tick(frame({1, 0, 0, 0}));
+    const auto first = clock.now();
+    clock.advance(40ms);
+    player.tick(frame({1, 0, 0, 1}, false, false, true));
+    const auto flywheel = clock.now();
+    clock.advance(40ms);
+    player.tick(frame({1, 0, 0, 2}));
+    const auto newest = clock.now();
+
+    EXPECT_NEAR(*player.secondsAt(newest + 50ms), 3600.08 + 0.05, 1e-6);
+    EXPECT_FALSE(player.secondsAt(newest + 400ms));
+    EXPECT_FALSE(player.secondsAt(flywheel + 10ms));  // the older normal frame is not consulted
+    EXPECT_NEAR(*player.secondsAt(first + 5ms), 3600.005, 1e-6);
+    EXPECT_FALSE(player.secondsAt(first - 100ms));
+}
+
+TEST_F(FaderPlayerTest, TheHistoryKeepsTheLatest160Frames) {
+    const auto start = clock.now();
+    run({1, 0, 0, 0}, Timecode::fromFrameNumber(Timecode{1, 0, 0, 0}.frameNumber(FrameRate::fps25) + 160, FrameRate::fps25));
+    EXPECT_FALSE(player.secondsAt(start + 10ms));  // the first frame was overwritten
+    EXPECT_NEAR(*player.secondsAt(start + 50ms), 3600.04 + 0.01, 1e-6);
+}
+
+TEST_F(FaderPlayerTest, CountsFramesAt2997AsThirtyPerSecond) {
+    FrameTick tick = frame({1, 0, 0, 15});
+    tick.rate = FrameRate::fps2997;
+    player.tick(tick);
+    EXPECT_NEAR(*player.secondsAt(clock.now()), 3600.5, 1e-9);
+    EXPECT_EQ(player.currentTimecode(clock.now())->second, 30);
+}
+
+TEST_F(FaderPlayerTest, AFrameAllocatesNothing) {
+    plan({cueAt({1, 0, 0, 2}, ch1, -10, 3), cueAt({1, 0, 0, 3}, ch2, -20)}, {muteAt({1, 0, 0, 4}, ch1, true)});
+    enable();
+    {
+        const std::lock_guard guard(player.lock);
+        player.blocked = {ch2};
+        player.held[FaderTrack{FaderTrack::fx, 0, std::nullopt}] = clock.now();
+    }
+    starts.reserve(8);
+    mutes.reserve(8);
+    player.tick(frame({1, 0, 0, 0}));
+    const testkit::HeapCounter counter;
+    for (int f = 1; f < 8; ++f) player.tick(frame({1, 0, 0, f}));
+    player.tick(frame({1, 0, 0, 6}, true));
+    EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(mutes.size(), 1u);
+    EXPECT_EQ(stops, 1);
+}
+
+}  // namespace
+}  // namespace tickwell
