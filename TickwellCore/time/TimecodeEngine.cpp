@@ -92,23 +92,11 @@ void TimecodeEngine::decoded(const LTCFrame& frame, Tick& tick) {
     if (locked_ && lastTC_) {
         if (frame.tc == step(*lastTC_, frame.reverse)) {
             recordOutcome(true);
-            candidate_.reset();
-            lastTC_ = frame.tc;
-            lastEnd_ = static_cast<double>(frame.endSample);
-            reverse_ = frame.reverse;
-            flywheelUsed_ = 0;
-            emit(needsRestart_, false, tick);
-            needsRestart_ = false;
+            follow(frame, needsRestart_, tick);
         } else if (candidate_ && frame.tc == step(candidate_->tc, frame.reverse)) {
             recordOutcome(true);
-            candidate_.reset();
             ++snapshot_.jumps;
-            lastTC_ = frame.tc;
-            lastEnd_ = static_cast<double>(frame.endSample);
-            reverse_ = frame.reverse;
-            flywheelUsed_ = 0;
-            emit(true, false, tick);
-            needsRestart_ = false;
+            follow(frame, true, tick);
         } else {
             recordOutcome(false);
             candidate_ = frame;
@@ -121,15 +109,20 @@ void TimecodeEngine::decoded(const LTCFrame& frame, Tick& tick) {
         lastTC_ = frame.tc;
         if (consecutive_ >= 2) {
             locked_ = true;
-            candidate_.reset();
-            lastEnd_ = static_cast<double>(frame.endSample);
-            reverse_ = frame.reverse;
-            flywheelUsed_ = 0;
-            emit(true, false, tick);
-            needsRestart_ = false;
+            follow(frame, true, tick);
         }
     }
     prevRaw_ = frame;
+}
+
+void TimecodeEngine::follow(const LTCFrame& frame, bool restart, Tick& tick) {
+    candidate_.reset();
+    lastTC_ = frame.tc;
+    lastEnd_ = static_cast<double>(frame.endSample);
+    reverse_ = frame.reverse;
+    flywheelUsed_ = 0;
+    emit(restart, false, tick);
+    needsRestart_ = false;
 }
 
 void TimecodeEngine::emit(bool restart, bool flywheel, Tick& tick) {

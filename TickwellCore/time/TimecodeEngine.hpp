@@ -38,6 +38,8 @@ private:
     void recordOutcome(bool good);
     Timecode step(const Timecode& tc, bool backwards) const;
     double frameLength() const;
+    // Takes a read frame as the clock's new position and ticks for it.
+    void follow(const LTCFrame& frame, bool restart, Tick& tick);
     void emit(bool restart, bool flywheel, Tick& tick);
     void flywheelCheck(Tick& tick);
     void updateSnapshot();
