@@ -16,6 +16,7 @@
 #include "QtEvents.hpp"
 #include "views/common/AppStyle.hpp"
 #include "views/common/Palette.hpp"
+#include "TestApplication.hpp"
 
 // Readable colours and texts in failure messages.
 inline void PrintTo(const QColor& color, std::ostream* out) { *out << color.name().toStdString(); }
@@ -25,12 +26,9 @@ namespace tickwell::testkit {
 
 // An offscreen application with the program's look, for one test.
 struct ViewTest : ::testing::Test {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QApplication app{argc, argv};
+    testkit::TestApplication<QApplication> app;
 
-    ViewTest() { AppStyle::install(app); }
+    ViewTest() { AppStyle::install(app.get()); }
 };
 
 // A shown, active top-level window on `Palette::bg` that holds one widget at the window's

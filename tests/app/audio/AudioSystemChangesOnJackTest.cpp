@@ -12,6 +12,7 @@
 #include "audio/AudioDeviceInfo.hpp"
 #include "audio/AudioInput.hpp"
 #include "platform/MainQueue.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -23,10 +24,7 @@ using testkit::uniqueClient;
 
 // Changes the audio system reported, with whether each came on the main thread.
 struct ChangesOnJack : ::testing::Test {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
     AudioSystem audio{uniqueClient("program")};
     std::vector<AudioSystem::Change> changes;
     bool allOnMain = true;

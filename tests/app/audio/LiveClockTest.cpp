@@ -6,15 +6,13 @@
 #include "QtEvents.hpp"
 #include "audio/LiveClock.hpp"
 #include "audio/LiveStats.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
 
 struct Observables : ::testing::Test {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
 };
 
 EngineSnapshot running() {

@@ -13,6 +13,7 @@
 #include "audio/MIDIOutput.hpp"
 #include "platform/HostClock.hpp"
 #include "platform/MainQueue.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -298,10 +299,7 @@ TEST_F(MIDIOutputOnJack, TheConsolesReportConfirmsANetworkRecallAndSetsItsScene)
 }
 
 TEST_F(MIDIOutputOnJack, ReportsMIDIPortChangesOnTheMainQueue) {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QCoreApplication app(argc, argv);
+    testkit::TestApplication<> app;
     testkit::drainEvents();
     int changes = 0;
     bool onMain = true;

@@ -7,6 +7,7 @@
 #include "JackTesting.hpp"
 #include "QtEvents.hpp"
 #include "audio/MIDIOutput.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -22,10 +23,7 @@ void server(const char* action) {
 }
 
 TEST(MIDIOutputServerRestart, LetsItsPortsGoWithTheServerAndMakesThemAgainWithTheNext) {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QCoreApplication app(argc, argv);
+    testkit::TestApplication<> app;
     AudioSystem audio(uniqueClient("program"));
     MIDIOutput midi(audio);
     ASSERT_EQ(midi.setupError(), std::nullopt);

@@ -19,6 +19,7 @@
 #include "console/ConsoleDiscovery.hpp"
 #include "console/LV1Net.hpp"
 #include "console/Session.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -39,10 +40,7 @@ WOI::Message foh() {
 // interfaces under /sys); inside, it does the real work and reaches the console side from a
 // thread of its own.
 struct AcrossNamespaces : ::testing::Test {
-    int argc = 1;
-    char programName[9] = "tickwell";
-    char* argv[1] = {programName};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
 
     ~AcrossNamespaces() override { LV1Net::setSelectedAdapter(std::nullopt); }
 

@@ -6,6 +6,7 @@
 #include "QtEvents.hpp"
 #include "console/ConsoleDiscovery.hpp"
 #include "console/LV1Net.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -20,10 +21,7 @@ WOI::Announce announce(std::string id, std::string name, Endpoints addresses = {
 // The announcement handling, fed directly on the link's queue; the publications arrive on the
 // main queue.
 struct ConsoleDiscoveryTest : ::testing::Test {
-    int argc = 1;
-    char programName[9] = "tickwell";
-    char* argv[1] = {programName};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
     SerialQueue q{"tallowbrook.lv1link"};
     testkit::ManualClock clock;
     std::vector<std::vector<LV1Console>> published;

@@ -9,6 +9,7 @@
 #include "console/WOICommands.hpp"
 #include "console/WOIReports.hpp"
 #include "platform/MainQueue.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -55,10 +56,7 @@ Levels merged(std::initializer_list<Levels> parts) {
 
 // A reader with shortened limits (0.4 s per session, 0.1 s per aux) and a fake console.
 struct ConsoleReaderTest : ::testing::Test {
-    int argc = 1;
-    char programName[9] = "tickwell";
-    char* argv[1] = {programName};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
     FakeConsole console;
 
     struct Result {

@@ -16,6 +16,7 @@
 #include "console/WOICommands.hpp"
 #include "console/WOIReports.hpp"
 #include "platform/MainQueue.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -50,10 +51,7 @@ bool onThreadNamed(const std::string& name) {
 // A link with a fake console over loopback; what the link tells its owner is recorded on the
 // main thread (meters on the link's queue), together with any callback on the wrong thread.
 struct LV1LinkTest : ::testing::Test {
-    int argc = 1;
-    char programName[9] = "tickwell";
-    char* argv[1] = {programName};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
     testkit::ManualClock clock;
     FakeConsole console;
 

@@ -13,6 +13,7 @@
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderLink.hpp"
 #include "faders/PanLaw.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -30,10 +31,7 @@ FaderPlanner::Start startOf(FaderTrack track, double level, double fade, std::op
 
 // Records every callback of the link as it arrives on the main queue.
 struct FaderLinkTest : ::testing::Test {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
 
     testkit::ManualClock clock;
     FakeConsole fake;

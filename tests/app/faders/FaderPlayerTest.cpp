@@ -7,6 +7,7 @@
 #include "QtEvents.hpp"
 #include "faders/FaderPlayer.hpp"
 #include "faders/FaderRecording.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -33,10 +34,7 @@ FrameTick frame(Timecode tc, bool reverse = false, bool restart = false, bool fl
 }
 
 struct FaderPlayerTest : ::testing::Test {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
 
     // Frozen unless a test moves it, so that hold ages and frame stamps are exact.
     struct FrozenClock {

@@ -7,6 +7,7 @@
 
 #include "QtEvents.hpp"
 #include "platform/MainQueue.hpp"
+#include "TestApplication.hpp"
 
 namespace tickwell {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 struct MainQueueTest : ::testing::Test {
-    int argc = 1;
-    char name[9] = "tickwell";
-    char* argv[1] = {name};
-    QCoreApplication app{argc, argv};
+    testkit::TestApplication<> app;
 };
 
 TEST_F(MainQueueTest, RunsTasksFromOtherThreadsOnTheMainThreadInOrder) {
