@@ -6,7 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/Json.hpp"
