@@ -35,13 +35,6 @@ std::string songName(std::size_t number) { return localized<std::string>("Song "
 
 LTCFileRow defaultRow() { return {UUID::random(), songName(1), defaultStart, defaultLength}; }
 
-std::optional<FrameRate> rateLabelled(std::string_view label) {
-    for (FrameRate rate : FrameRate::allCases) {
-        if (rate.label() == label) return rate;
-    }
-    return std::nullopt;
-}
-
 // One piece of a length text: 1 to 6 characters, a decimal integer (a leading sign allowed) of
 // at least 0.
 std::optional<double> lengthPiece(std::string_view piece) {
@@ -113,7 +106,7 @@ void LTCFileMaker::load() {
             // One unreadable row spoils the list: the default row stands instead.
         }
     }
-    rate_ = rateLabelled(d_.text(rateKey).value_or("")).value_or(FrameRate::fps25);
+    rate_ = FrameRate::fromLabel(d_.text(rateKey).value_or("")).value_or(FrameRate::fps25);
     const auto sampleRate = d_.integer(sampleRateKey);
     sampleRate_ = sampleRate && isSaneSampleRate(*sampleRate) ? static_cast<int>(*sampleRate) : defaultSampleRate;
     const auto level = d_.number(levelKey);
