@@ -176,13 +176,17 @@ void Controller::setInputFirstChannel(int channel) {
 
 int Controller::faderPauseGroup() const { return storedInt(env_.store, "faderPauseGroup"); }
 
-void Controller::setFaderPauseGroup(int group) { env_.store.set("faderPauseGroup", std::int64_t{group}); }
+void Controller::setFaderPauseGroup(int group) {
+    assertMain();
+    env_.store.set("faderPauseGroup", std::int64_t{group});
+}
 
 Controller::FillTimes Controller::fillTimes() const {
     return FillTimes{env_.store.text("fillFirst").value_or("01:00:02:00"), env_.store.text("fillStep").value_or("15:00")};
 }
 
 void Controller::setFillTimes(const FillTimes& texts) {
+    assertMain();
     env_.store.set("fillFirst", texts.first);
     env_.store.set("fillStep", texts.step);
 }

@@ -149,6 +149,19 @@ TEST_F(ControllerSettings, AFreshUserStartsWithEverySwitchOff) {
     EXPECT_FALSE(c.levelsState().inputRecording);
 }
 
+TEST_F(ControllerSettings, TheTestSignalIsNamedInTheLanguageOfTheMomentTheControllerIsMade) {
+    LanguageFlag::shared().switchTo(true, false);
+    const AudioDeviceInfo estonian = makeController().inputState().devices.front();
+    LanguageFlag::shared().switchTo(false, false);
+    const AudioDeviceInfo english = makeController().inputState().devices.front();
+    EXPECT_EQ(estonian.name, "Testsignaal (sisemine, 25 fps)");
+    EXPECT_EQ(estonian.channels, std::vector<std::string>{"Testsignaal"});
+    EXPECT_EQ(english.name, "Test signal (internal, 25 fps)");
+    EXPECT_EQ(english.channels, std::vector<std::string>{"Test signal"});
+    EXPECT_EQ(english.uid, "__tallowbrook_test__");
+    EXPECT_EQ(english.sampleRate, 48000);
+}
+
 TEST_F(ControllerSettings, DemonstrationModeSendsMTCToTheOwnPort) {
     const Controller& c = started(true);
     EXPECT_TRUE(c.inputState().mtcEnabled);
