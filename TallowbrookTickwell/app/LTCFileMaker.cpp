@@ -6,7 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/Json.hpp"
@@ -34,13 +34,6 @@ bool isSaneLevel(double level) { return std::isfinite(level) && level <= 0; }
 std::string songName(std::size_t number) { return localized<std::string>("Song ", "Lugu ") + std::to_string(number); }
 
 LTCFileRow defaultRow() { return {UUID::random(), songName(1), defaultStart, defaultLength}; }
-
-std::optional<FrameRate> rateLabelled(std::string_view label) {
-    for (FrameRate rate : FrameRate::allCases) {
-        if (rate.label() == label) return rate;
-    }
-    return std::nullopt;
-}
 
 // One piece of a length text: 1 to 6 characters, a decimal integer (a leading sign allowed) of
 // at least 0.
@@ -113,7 +106,7 @@ void LTCFileMaker::load() {
             // One unreadable row spoils the list: the default row stands instead.
         }
     }
-    rate_ = rateLabelled(d_.text(rateKey).value_or("")).value_or(FrameRate::fps25);
+    rate_ = FrameRate::fromLabel(d_.text(rateKey).value_or("")).value_or(FrameRate::fps25);
     const auto sampleRate = d_.integer(sampleRateKey);
     sampleRate_ = sampleRate && isSaneSampleRate(*sampleRate) ? static_cast<int>(*sampleRate) : defaultSampleRate;
     const auto level = d_.number(levelKey);

@@ -6,8 +6,8 @@
 #include <array>
 #include <charconv>
 
-#include "app/LanguageFlag.hpp"
 #include "platform/AudioSystem.hpp"
+#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 
@@ -22,6 +22,16 @@ std::string channelName(std::size_t number, const std::string& port) {
 }
 
 }  // namespace
+
+AudioDeviceInfo AudioDeviceInfo::testSignal() {
+    return AudioDeviceInfo{
+        .uid = testSignalUID,
+        .name = localized<std::string>("Test signal (internal, 25 fps)", "Testsignaal (sisemine, 25 fps)"),
+        .objectID = 0,
+        .channels = {localized<std::string>("Test signal", "Testsignaal")},
+        .sampleRate = 48000,
+    };
+}
 
 std::vector<AudioDeviceInfo> AudioDeviceInfo::list(AudioSystem& audio, bool output) {
     const std::vector<AudioSystem::Device> devices = audio.devices(output);

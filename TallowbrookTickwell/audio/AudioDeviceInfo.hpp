@@ -18,6 +18,11 @@ struct AudioDeviceInfo {
 
     friend bool operator==(const AudioDeviceInfo&, const AudioDeviceInfo&) = default;
 
+    // The program's built-in test signal, offered first among the input devices.
+    static constexpr const char* testSignalUID = "__tallowbrook_test__";
+    // Named in the language in use at the moment of the call.
+    static AudioDeviceInfo testSignal();
+
     // Devices with channels to read (`output` false) or to play into (`output` true), sorted by
     // name (case-insensitive, equal names in JACK's order); empty when JACK cannot be reached.
     static std::vector<AudioDeviceInfo> list(AudioSystem& audio, bool output);

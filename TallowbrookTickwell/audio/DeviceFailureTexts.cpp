@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 

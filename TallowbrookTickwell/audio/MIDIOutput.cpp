@@ -4,8 +4,8 @@
 #include <array>
 #include <chrono>
 
-#include "app/LanguageFlag.hpp"
 #include "platform/HostClock.hpp"
+#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 

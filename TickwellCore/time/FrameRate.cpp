@@ -14,6 +14,13 @@ std::string_view FrameRate::label() const {
     return "25";
 }
 
+std::optional<FrameRate> FrameRate::fromLabel(std::string_view text) {
+    for (FrameRate rate : allCases) {
+        if (rate.label() == text) return rate;
+    }
+    return std::nullopt;
+}
+
 double FrameRate::exact() const {
     switch (value_) {
         case fps23976: return 24000.0 / 1001.0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace tickwell {
@@ -20,6 +21,8 @@ public:
 
     // Text shown in pickers and stored in settings; a comma before decimals in both languages.
     std::string_view label() const;
+    // The rate whose `label` is `text` exactly; none for any other text.
+    static std::optional<FrameRate> fromLabel(std::string_view text);
     // Frames per second, exactly (24000/1001 and 30000/1001 for the pulled-down rates).
     double exact() const;
     // Frame labels per second.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ViewTesting.hpp"
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "views/common/AppStyle.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Card.hpp"

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Palette.hpp"
 #include "views/window/WarnBar.hpp"

@@ -6,7 +6,7 @@
 #include "QtEvents.hpp"
 #include "MakerSettings.hpp"
 #include "app/LTCFileMaker.hpp"
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 namespace {

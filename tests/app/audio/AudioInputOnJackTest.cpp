@@ -8,10 +8,10 @@
 #include "JackTesting.hpp"
 #include "LibLTC.hpp"
 #include "TickLog.hpp"
-#include "app/LanguageFlag.hpp"
 #include "audio/AudioDeviceInfo.hpp"
 #include "audio/AudioInput.hpp"
 #include "audio/LTCOutput.hpp"
+#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 namespace {

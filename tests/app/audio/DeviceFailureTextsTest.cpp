@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/LanguageFlag.hpp"
 #include "audio/AudioInput.hpp"
 #include "audio/DeviceFailureTexts.hpp"
 #include "audio/LTCOutput.hpp"
+#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 namespace {

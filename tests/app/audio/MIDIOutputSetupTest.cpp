@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/LanguageFlag.hpp"
 #include "audio/MIDIOutput.hpp"
+#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 namespace {

@@ -1,17 +1,10 @@
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 
 #include <cstdlib>
 
 #include "platform/UserDefaults.hpp"
 
 namespace tickwell {
-
-namespace {
-
-constexpr const char* estonianCode = "et";
-constexpr const char* englishCode = "en";
-
-}  // namespace
 
 LanguageFlag& LanguageFlag::shared() {
     static LanguageFlag flag(UserDefaults::standard());
@@ -21,8 +14,8 @@ LanguageFlag& LanguageFlag::shared() {
 LanguageFlag::LanguageFlag(UserDefaults& store) : store_(store) {}
 
 bool LanguageFlag::settle(const char* tbLang, const std::optional<std::string>& stored) {
-    if (tbLang != nullptr) return std::string_view(tbLang) == estonianCode;
-    return stored == estonianCode;
+    if (tbLang != nullptr) return std::string_view(tbLang) == code(true);
+    return stored == code(true);
 }
 
 void LanguageFlag::settleOnce() {
@@ -40,7 +33,7 @@ bool LanguageFlag::isEstonian() {
 void LanguageFlag::switchTo(bool estonian, bool store) {
     settleOnce();
     estonian_.store(estonian, std::memory_order_relaxed);
-    if (store) store_.set("language", std::string(estonian ? estonianCode : englishCode));
+    if (store) store_.set("language", std::string(code(estonian)));
 }
 
 }  // namespace tickwell

@@ -30,6 +30,9 @@ public:
     // Estonian.
     static bool settle(const char* tbLang, const std::optional<std::string>& stored);
 
+    // The stored text of a language: "et" or "en".
+    static constexpr const char* code(bool estonian) { return estonian ? "et" : "en"; }
+
 private:
     void settleOnce();
 

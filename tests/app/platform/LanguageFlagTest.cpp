@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TempDir.hpp"
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
 
 namespace tickwell {

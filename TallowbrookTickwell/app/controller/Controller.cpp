@@ -1,0 +1,65 @@
+#include "app/controller/Controller.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <memory>
+
+#include "platform/AudioSystem.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/UserDefaults.hpp"
+
+namespace tickwell {
+
+namespace {
+
+Controller* sharedController = nullptr;
+
+}  // namespace
+
+Controller& Controller::makeShared(Prompts& prompts) {
+    assert(sharedController == nullptr);
+    // Never destroyed: the Controller lives until the process ends, and its engine threads must
+    // not be torn down after the application object by the static destructors.
+    static AudioSystem* audio = new AudioSystem();
+    sharedController = new Controller(ControllerEnvironment::standard(*audio, prompts));
+    return *sharedController;
+}
+
+Controller& Controller::shared() {
+    assert(sharedController != nullptr);
+    return *sharedController;
+}
+
+Controller::Controller(ControllerEnvironment environment, QObject* parent)
+    : QObject(parent),
+      env_(std::move(environment)),
+      changes_(*this, [this](unsigned groups) { Q_EMIT changed(Groups::fromInt(groups)); }),
+      lv1_(LV1Link::Timing{}, env_.now),
+      faderLink_(env_.now),
+      faderPlayer_(env_.now),
+      timeOutputs_(env_.audio),
+      audioInput_(env_.audio),
+      midi_(env_.audio),
+      lastBlockChange_(env_.now()) {
+    assertMain();
+    preferences_.estonian = env_.language.isEstonian();
+    // These three are read in every mode, before demonstration mode matters.
+    const std::optional<UserDefaults::Value> confirm = env_.store.object("confirmRowDelete");
+    preferences_.confirmRowDelete = !confirm || !std::holds_alternative<bool>(*confirm) || std::get<bool>(*confirm);
+    levels_.inputDeviceUID = env_.store.text("inputWaveDevice").value_or("");
+    levels_.inputFirstChannel =
+        static_cast<int>(std::clamp<std::int64_t>(env_.store.integer("inputWaveFirstCh").value_or(0), 1, INT32_MAX));
+}
+
+Controller::~Controller() = default;
+
+void Controller::mark(Group group) {
+    assertMain();
+    changes_.mark(static_cast<unsigned>(group));
+}
+
+void Controller::assertMain() const { assert(MainQueue::isCurrent()); }
+
+}  // namespace tickwell

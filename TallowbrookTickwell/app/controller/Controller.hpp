@@ -1,0 +1,349 @@
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/controller/AutomationState.hpp"
+#include "app/controller/ConsoleState.hpp"
+#include "app/controller/ConsoleValuesState.hpp"
+#include "app/controller/ControllerEnvironment.hpp"
+#include "app/controller/EngineStatus.hpp"
+#include "app/controller/FaderEngineState.hpp"
+#include "app/controller/InputState.hpp"
+#include "app/controller/LevelsState.hpp"
+#include "app/controller/OutputState.hpp"
+#include "app/controller/OutputStatus.hpp"
+#include "app/controller/PreferenceState.hpp"
+#include "app/controller/SceneRecallState.hpp"
+#include "app/controller/SceneRecallStatus.hpp"
+#include "app/controller/SceneTableState.hpp"
+#include "app/controller/ShowState.hpp"
+#include "app/controller/TimelineState.hpp"
+#include "audio/AudioInput.hpp"
+#include "audio/LiveClock.hpp"
+#include "audio/LiveStats.hpp"
+#include "audio/MIDIOutput.hpp"
+#include "audio/TimeOutputs.hpp"
+#include "console/ConsoleReader.hpp"
+#include "console/LV1Link.hpp"
+#include "faders/FaderLink.hpp"
+#include "faders/FaderPlayer.hpp"
+#include "faders/FaderRecMove.hpp"
+#include "platform/CoalescedChanges.hpp"
+#include "platform/SerialQueue.hpp"
+#include "show/KnownShow.hpp"
+#include "show/ShowFile.hpp"
+#include "time/EngineSnapshot.hpp"
+
+namespace tickwell {
+
+// The program's one state object: it owns every device, network and engine object, holds the
+// settings, the current show's scene table and fader automation, and everything the views show.
+//
+// Main thread only: every read and write of its state, its operations and its reactions. The
+// state is kept in one struct per group of fields that change together; views read a group
+// whole and listen to `changed`, which comes once per event-loop turn with every group that was
+// set in it. A setter stores the value, marks its group and runs the value's reaction at once.
+//
+// The class is split by area over the files of app/controller/ (Controller.cpp: construction and
+// observation; ControllerSettings.cpp: the stored settings; ControllerShow.cpp: show files and
+// the remembered shows; ControllerAutomation.cpp: the stored fader automation;
+// ControllerStartup.cpp: what start() restores).
+class Controller : public QObject {
+    Q_OBJECT
+
+public:
+    using Clock = ControllerEnvironment::Clock;
+
+    enum class Group : unsigned {
+        input = 1u << 0,              // InputState
+        engine = 1u << 1,             // EngineStatus (poll)
+        sceneTable = 1u << 2,         // SceneTableState
+        sceneRecall = 1u << 3,        // SceneRecallState
+        sceneRecallStatus = 1u << 4,  // SceneRecallStatus (poll)
+        preferences = 1u << 5,        // PreferenceState
+        show = 1u << 6,               // ShowState
+        outputs = 1u << 7,            // OutputState
+        outputStatus = 1u << 8,       // OutputStatus (poll)
+        console = 1u << 9,            // ConsoleState
+        automation = 1u << 10,        // AutomationState
+        levels = 1u << 11,            // LevelsState
+        timeline = 1u << 12,          // TimelineState
+        consoleValues = 1u << 13,     // ConsoleValuesState
+        faderEngine = 1u << 14,       // FaderEngineState
+    };
+    Q_DECLARE_FLAGS(Groups, Group)
+    Q_FLAG(Groups)
+
+    // The program's Controller, made by makeShared() after the application object exists and
+    // kept until the process ends. Only the shell uses these.
+    static Controller& makeShared(Prompts& prompts);
+    static Controller& shared();
+
+    // Makes the engine objects (nothing starts to run: no device, no discovery) and reads the
+    // few settings that are read before demonstration mode matters. Main thread.
+    explicit Controller(ControllerEnvironment environment, QObject* parent = nullptr);
+    ~Controller() override;
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    // Restores the settings, the scene table and names and the fader automation from the store
+    // (or puts the demonstration values in place). Once, after construction.
+    void start();
+
+    bool demo() const { return env_.demo; }
+    Prompts& prompts() { return env_.prompts; }
+
+    // --- State, one struct per change group ---
+    const InputState& inputState() const { return input_; }
+    const EngineStatus& engineStatus() const { return engine_; }
+    const SceneTableState& sceneTableState() const { return sceneTable_; }
+    const SceneRecallState& sceneRecallState() const { return sceneRecall_; }
+    const SceneRecallStatus& sceneRecallStatus() const { return sceneRecallStatus_; }
+    const PreferenceState& preferenceState() const { return preferences_; }
+    const ShowState& showState() const { return show_; }
+    const OutputState& outputState() const { return outputs_; }
+    const OutputStatus& outputStatus() const { return outputStatus_; }
+    const ConsoleState& consoleState() const { return console_; }
+    const AutomationState& automationState() const { return automation_; }
+    const LevelsState& levelsState() const { return levels_; }
+    const TimelineState& timelineState() const { return timeline_; }
+    const ConsoleValuesState& consoleValuesState() const { return consoleValues_; }
+    const FaderEngineState& faderEngineState() const { return faderEngine_; }
+    // Raised on every change of what the fader timeline draws.
+    std::int64_t timelineRev() const { return timelineRev_; }
+
+    // --- Engine objects, made with the Controller and never replaced ---
+    LiveClock& liveClock() { return clock_; }
+    LiveStats& liveStats() { return stats_; }
+    LV1Link& lv1() { return lv1_; }
+    FaderLink& faderLink() { return faderLink_; }
+    FaderPlayer& faderPlayer() { return faderPlayer_; }
+    ConsoleReader& consoleReader() { return consoleReader_; }
+    TimeOutputs& timeOutputs() { return timeOutputs_; }
+    AudioInput& audioInput() { return audioInput_; }
+    MIDIOutput& midi() { return midi_; }
+
+    // --- Input and output settings: each set, changed or not, stores all sixteen ---
+    void setDeviceUID(std::optional<std::string> uid);
+    void setChannel(int channel);
+    void setFlywheel(int frames);
+    void setMtcEnabled(bool on);
+    void setMtcDestination(std::optional<std::int32_t> destination);
+    void setSceneDestination(std::optional<std::int32_t> destination);
+    void setSceneChannel(int channel);
+    void setOutputRate(std::optional<FrameRate> rate);
+    void setOffsetText(std::string text);
+    void setOffsetNegative(bool negative);
+    void setLtcDevice(std::optional<std::string> uid);
+    void setLtcChannel(int channel);
+    void setLtcLevel(double dbfs);
+    void setArtIP(std::string address);
+    void setOscIP(std::string address);
+    void setOscPort(std::string port);
+    void setOscAddress(std::string pattern);
+    // Writes the sixteen input and output settings in their fixed order; nothing in
+    // demonstration mode.
+    void saveSettings();
+
+    // --- Other stored settings ---
+    void setConfirmRowDelete(bool confirm);
+    // The language switch: the process-wide flag follows at once.
+    void setEstonian(bool estonian);
+    // Stored in every mode.
+    void setInputDeviceUID(std::string uid);
+    void setInputFirstChannel(int channel);
+    // The console mute group that pauses fader playback (0: none); stored in every mode.
+    int faderPauseGroup() const;
+    void setFaderPauseGroup(int group);
+    // The fill-times dialog's last texts; stored in every mode.
+    struct FillTimes {
+        std::string first;
+        std::string step;
+    };
+    FillTimes fillTimes() const;
+    void setFillTimes(const FillTimes& texts);
+
+    // --- Scene table, console choice and session ---
+    // Stores the table (outside demonstration mode), recomputes the rows that fire together and
+    // raises the timeline revision.
+    void setCues(std::vector<SceneCue> cues);
+    // Stores the scene names and the session name they came from.
+    void saveSceneNames();
+    void setLv1Nicknames(std::map<std::string, std::string> nicknames);
+    // When the choice changed: stores it with the adapter's name and hands it to the link.
+    void setLv1Interface(std::optional<std::string> id);
+    void setFollowLV1Order(bool follow);
+    void setShowSessionID(std::optional<std::string> id);
+    // Stores the chosen console with its name and key, as far as they are known.
+    void saveConsoleChoice();
+    // The key by which a console is found again: its first MAC address, else its id.
+    static std::string consoleKey(const LV1Console& console);
+
+    // --- Show files ---
+    // The show stored at `path`, checked and cleaned; none when it cannot be read or is no show.
+    // Shows nothing to the engineer: the caller decides what to say.
+    static std::optional<ShowFile> readShow(const std::filesystem::path& path);
+    // The show as last saved or opened: what unsaved changes are told against.
+    const std::optional<ShowFile>& savedShow() const { return savedShow_; }
+    // Remembered shows, most recently used first; empty when none decode.
+    std::vector<KnownShow> loadKnownShows() const;
+    // Keeps the first 200; in every mode.
+    void saveKnownShows(std::span<const KnownShow> shows);
+    // Puts the show at `path` first among the remembered shows (not in demonstration mode).
+    void rememberShow(const std::filesystem::path& path, const ShowFile& show);
+
+    // --- Fader automation ---
+    // Each set of points or mute changes raises the timeline revision and schedules the save.
+    void setFaderPoints(std::vector<FaderPoint> points);
+    void setMuteCues(std::vector<MuteCue> cues);
+    // These react only to a changed value.
+    void setFaderSetup(FaderSetup setup);
+    void setSceneFade(SceneFadeSetup setup);
+    void setFaderNames(std::unordered_map<FaderTrack, std::string> names);
+    // Hands the strips held by hand to the fader player; `manualTracks` follows when the set of
+    // strips changed.
+    void setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves);
+
+    std::vector<FaderPoint> loadFaderPoints();
+    std::vector<MuteCue> loadMuteCues() const;
+    FaderSetup loadFaderSetup() const;
+    SceneFadeSetup loadSceneFade() const;
+    std::unordered_map<FaderTrack, std::string> loadFaderNames() const;
+    // Strip names keyed by "type/index", as stored.
+    std::map<std::string, std::string> savedFaderNames() const;
+    static std::unordered_map<FaderTrack, std::string> decodeFaderNames(const std::map<std::string, std::string>& stored);
+
+    // Saves points, mute changes and setup once the save delay has passed since the first
+    // unsaved change, with the values of that moment.
+    void scheduleAutomationSave();
+    // `sync` (at quit): waits for every earlier write, then writes on the calling thread.
+    // Otherwise the write is queued on the one automation writer, so writes land in order.
+    void saveAutomation(bool sync);
+    void saveSceneFade();
+
+Q_SIGNALS:
+    void changed(tickwell::Controller::Groups groups);
+
+private:
+    void mark(Group group);
+    void assertMain() const;
+    // Whether settings and show data are written (not in demonstration mode).
+    bool storing() const { return !env_.demo; }
+    template <class T>
+    void setInputOutput(T& field, T value, Group group);
+    void restoreInputOutputSettings();
+    void restoreDemoInputOutputSettings();
+    void restoreConsoleSettings();
+    void restoreSceneTable();
+    void restoreSceneNames();
+    void restoreLastShow();
+    void restoreAutomation();
+
+    ControllerEnvironment env_;
+    CoalescedChanges changes_;
+
+    // Observable state, by change group.
+    InputState input_;
+    EngineStatus engine_;
+    SceneTableState sceneTable_;
+    SceneRecallState sceneRecall_;
+    SceneRecallStatus sceneRecallStatus_;
+    PreferenceState preferences_;
+    ShowState show_;
+    OutputState outputs_;
+    OutputStatus outputStatus_;
+    ConsoleState console_;
+    AutomationState automation_;
+    LevelsState levels_;
+    TimelineState timeline_;
+    ConsoleValuesState consoleValues_;
+    FaderEngineState faderEngine_;
+
+    // Engine objects, made in this order (and torn down in the reverse one: the input, whose
+    // per-frame tick reaches the MIDI output, the fader player and the time outputs, goes
+    // before them).
+    LiveClock clock_;
+    LiveStats stats_;
+    LV1Link lv1_;
+    FaderLink faderLink_;
+    FaderPlayer faderPlayer_;
+    ConsoleReader consoleReader_;
+    TimeOutputs timeOutputs_;
+    AudioInput audioInput_;
+    MIDIOutput midi_;
+
+    // Working state that no view observes.
+    // Engine and poll.
+    EngineSnapshot snapshot_;
+    std::int64_t pollCount_ = 0;
+    // Scene table.
+    std::int64_t timelineRev_ = 0;
+    std::map<std::string, std::function<void()>> rowCommits_;  // table fields still being edited
+    // Show.
+    std::optional<ShowFile> savedShow_;
+    // Console link.
+    bool followingRestart_ = false;
+    std::optional<std::string> lv1ConsoleName_;
+    std::optional<std::string> lv1ConsoleKey_;
+    std::optional<std::string> lv1InterfaceName_;
+    bool offerRowsOnNextList_ = false;
+    bool liveSynced_ = false;
+    std::optional<std::string> declinedSession_;
+    std::optional<std::string> seenConsoleSession_;
+    // Recording and saving housekeeping; the epoch of the clock stands for "long ago".
+    std::int64_t handMovePending_ = 0;
+    bool levelSaveQueued_ = false;
+    bool automationSaveQueued_ = false;
+    bool showSaving_ = false;
+    bool inputSaveQueued_ = false;
+    std::optional<std::string> lastRecalledScene_;
+    struct Recall {
+        int index = 0;
+        Clock::time_point at;
+    };
+    std::optional<Recall> lastRecall_;
+    // Console values for the fader timeline.
+    Clock::time_point consoleReadAt_{};
+    std::unordered_map<FaderTrack, double> consolePending_;
+    std::unordered_set<FaderTrack> consoleTried_;
+    bool consoleFlushQueued_ = false;
+    // Fader engine.
+    std::unordered_map<FaderTrack, FaderRecMove> recMoves_;
+    int planFps_ = 0;
+    bool faderEditing_ = false;
+    std::optional<Clock::time_point> faderEditingAt_;
+    bool faderPlayPending_ = false;
+    int faderRateWarned_ = 0;
+    std::unordered_map<FaderTrack, Clock::time_point> manualMoves_;
+    std::unordered_set<FaderTrack> fadersLiveNow_;
+    bool fadersStoppedForStale_ = false;
+    bool faderPauseConsole_ = false;
+    bool faderPauseKey_ = false;
+    // Poll watch.
+    std::string ltcKey_;  // what the running LTC output was started with; empty when none runs
+    std::int64_t lastLTCFrames_ = 0;
+    Clock::time_point lastLTCChange_{};
+    std::uint64_t lastBlocks_ = 0;
+    Clock::time_point lastBlockChange_;
+    std::uint64_t lastSent_ = 0;
+    Clock::time_point lastSentChange_{};
+    std::string activeKey_;  // what the running input was started with; empty when none runs
+
+    // The one writer of the stored automation: declared last, so that it is drained first.
+    SerialQueue automationWriter_{"tallowbrook.automation"};
+};
+
+}  // namespace tickwell
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(tickwell::Controller::Groups)

@@ -1,0 +1,217 @@
+// The show's fader automation as kept in the per-user store: loading at start, the delayed save
+// after edits, the save at quit, the scene fade and the strip names.
+#include <QTimer>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "app/controller/Controller.hpp"
+#include "faders/FaderCue.hpp"
+#include "faders/FaderPoints.hpp"
+#include "platform/UserDefaults.hpp"
+#include "support/Graphemes.hpp"
+#include "support/Json.hpp"
+
+namespace tickwell {
+
+namespace {
+
+constexpr int legacyCueFps = 25;
+constexpr std::int64_t maxNamedIndex = 511;
+constexpr std::size_t maxNameLength = 199;
+
+// The stored JSON document under `key` read as T; absent when missing or not of that shape.
+template <class T>
+std::optional<T> decoded(const UserDefaults& store, std::string_view key) {
+    const std::optional<nlohmann::json> document = store.json(key);
+    if (!document) return std::nullopt;
+    try {
+        return Json::as<T>(*document);
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Stores `value` under `key`; a value that cannot be encoded leaves the key as it was.
+template <class T>
+void storeJSON(UserDefaults& store, std::string_view key, const T& value) {
+    nlohmann::json document;
+    try {
+        document = Json::encode(value);
+    } catch (const nlohmann::json::exception&) {
+        return;
+    }
+    store.setJSON(key, document);
+}
+
+void writeAutomationDefaults(UserDefaults& store, const std::vector<FaderPoint>& points,
+                             const std::vector<MuteCue>& mutes, const FaderSetup& setup) {
+    storeJSON(store, "faderPoints", points);
+    storeJSON(store, "muteCues", mutes);
+    storeJSON(store, "faderSetup", setup);
+}
+
+// A decimal integer with an optional sign, nothing else.
+std::optional<std::int64_t> decimal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+    return value;
+}
+
+std::string nameKey(const FaderTrack& track) { return std::to_string(track.type) + "/" + std::to_string(track.idx); }
+
+}  // namespace
+
+void Controller::setFaderPoints(std::vector<FaderPoint> points) {
+    automation_.faderPoints = std::move(points);
+    mark(Group::automation);
+    ++timelineRev_;
+    scheduleAutomationSave();
+}
+
+void Controller::setMuteCues(std::vector<MuteCue> cues) {
+    automation_.muteCues = std::move(cues);
+    mark(Group::automation);
+    ++timelineRev_;
+    scheduleAutomationSave();
+}
+
+void Controller::setFaderSetup(FaderSetup setup) {
+    if (setup == automation_.faderSetup) return;
+    automation_.faderSetup = std::move(setup);
+    mark(Group::automation);
+    ++timelineRev_;
+    scheduleAutomationSave();
+}
+
+void Controller::setSceneFade(SceneFadeSetup setup) {
+    if (setup == automation_.sceneFade) return;
+    automation_.sceneFade = std::move(setup);
+    mark(Group::automation);
+    saveSceneFade();
+}
+
+void Controller::setFaderNames(std::unordered_map<FaderTrack, std::string> names) {
+    if (names == consoleValues_.faderNames) return;
+    consoleValues_.faderNames = std::move(names);
+    mark(Group::consoleValues);
+    if (storing()) {
+        const std::map<std::string, std::string> stored = savedFaderNames();
+        env_.store.set("faderNames", UserDefaults::Dictionary(stored.begin(), stored.end()));
+    }
+}
+
+void Controller::setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves) {
+    {
+        std::lock_guard guard(faderPlayer_.lock);
+        faderPlayer_.held = moves;
+    }
+    std::unordered_set<FaderTrack> tracks;
+    for (const auto& entry : moves) tracks.insert(entry.first);
+    manualMoves_ = std::move(moves);
+    if (tracks == faderEngine_.manualTracks) return;
+    faderEngine_.manualTracks = std::move(tracks);
+    mark(Group::faderEngine);
+}
+
+std::vector<FaderPoint> Controller::loadFaderPoints() {
+    if (!storing()) return {};
+    if (std::optional<std::vector<FaderPoint>> points = decoded<std::vector<FaderPoint>>(env_.store, "faderPoints")) {
+        return FaderPoints::cleaned(std::move(*points));
+    }
+    const std::optional<std::vector<FaderCue>> legacy = decoded<std::vector<FaderCue>>(env_.store, "faderCues");
+    if (!legacy) return {};
+    env_.store.remove("faderCues");
+    return FaderPoints::fromCues(FaderCue::cleaned(*legacy), legacyCueFps);
+}
+
+std::vector<MuteCue> Controller::loadMuteCues() const {
+    if (!storing()) return {};
+    return MuteCue::cleaned(decoded<std::vector<MuteCue>>(env_.store, "muteCues").value_or(std::vector<MuteCue>{}));
+}
+
+FaderSetup Controller::loadFaderSetup() const {
+    if (!storing()) return {};
+    const std::optional<FaderSetup> setup = decoded<FaderSetup>(env_.store, "faderSetup");
+    return setup ? setup->cleaned() : FaderSetup{};
+}
+
+SceneFadeSetup Controller::loadSceneFade() const {
+    if (!storing()) return {};
+    const std::optional<SceneFadeSetup> setup = decoded<SceneFadeSetup>(env_.store, "sceneFade");
+    return setup ? setup->cleaned() : SceneFadeSetup{};
+}
+
+std::unordered_map<FaderTrack, std::string> Controller::loadFaderNames() const {
+    if (!storing()) return {};
+    const std::optional<UserDefaults::Dictionary> stored = env_.store.dictionary("faderNames");
+    if (!stored) return {};
+    return decodeFaderNames(std::map<std::string, std::string>(stored->begin(), stored->end()));
+}
+
+std::unordered_map<FaderTrack, std::string> Controller::decodeFaderNames(const std::map<std::string, std::string>& stored) {
+    std::unordered_map<FaderTrack, std::string> names;
+    for (const auto& [key, name] : stored) {
+        std::vector<std::string_view> pieces;
+        std::string_view rest = key;
+        while (!rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            const std::string_view piece = rest.substr(0, slash);
+            if (!piece.empty()) pieces.push_back(piece);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        }
+        if (pieces.size() != 2) continue;
+        const std::optional<std::int64_t> type = decimal(pieces[0]);
+        const std::optional<std::int64_t> index = decimal(pieces[1]);
+        if (!type || !index) continue;
+        if (std::find(FaderTrack::supportedTypes.begin(), FaderTrack::supportedTypes.end(), *type) ==
+            FaderTrack::supportedTypes.end()) {
+            continue;
+        }
+        if (*index < 0 || *index > maxNamedIndex || Graphemes::count(name) > maxNameLength) continue;
+        names.emplace(FaderTrack{*type, *index, std::nullopt}, name);
+    }
+    return names;
+}
+
+std::map<std::string, std::string> Controller::savedFaderNames() const {
+    std::map<std::string, std::string> stored;
+    // The aux is no part of the key: the strip's own name wins over a name of its send or pan.
+    for (const auto& [track, name] : consoleValues_.faderNames) {
+        if (!track.aux) stored[nameKey(track)] = name;
+    }
+    for (const auto& [track, name] : consoleValues_.faderNames) {
+        if (track.aux) stored.emplace(nameKey(track), name);
+    }
+    return stored;
+}
+
+void Controller::scheduleAutomationSave() {
+    assertMain();
+    if (!storing() || automationSaveQueued_) return;
+    automationSaveQueued_ = true;
+    QTimer::singleShot(env_.automationSaveDelay, this, [this] { saveAutomation(false); });
+}
+
+void Controller::saveAutomation(bool sync) {
+    assertMain();
+    if (!storing()) return;
+    automationSaveQueued_ = false;
+    UserDefaults& store = env_.store;
+    if (sync) {
+        automationWriter_.sync([] {});
+        writeAutomationDefaults(store, automation_.faderPoints, automation_.muteCues, automation_.faderSetup);
+        return;
+    }
+    automationWriter_.async([&store, points = automation_.faderPoints, mutes = automation_.muteCues,
+                             setup = automation_.faderSetup] { writeAutomationDefaults(store, points, mutes, setup); });
+}
+
+void Controller::saveSceneFade() {
+    assertMain();
+    if (storing()) storeJSON(env_.store, "sceneFade", automation_.sceneFade);
+}
+
+}  // namespace tickwell

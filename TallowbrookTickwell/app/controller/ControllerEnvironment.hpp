@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace tickwell {
+
+class AudioSystem;
+class LanguageFlag;
+class Prompts;
+class UserDefaults;
+
+// What the Controller is built from: the program hands it the real store, JACK client and
+// folders; tests a temporary store, their own JACK server and scripted prompts.
+struct ControllerEnvironment {
+    using Clock = std::chrono::steady_clock;
+
+    UserDefaults& store;
+    AudioSystem& audio;
+    LanguageFlag& language;
+    Prompts& prompts;
+    std::filesystem::path dataFolder;   // level and waveform files
+    std::filesystem::path stateFolder;  // logs
+    bool demo = false;  // demonstration mode: settings and show data are not stored
+    std::function<Clock::time_point()> now = Clock::now;
+    // Edits of the fader automation within this time are stored together.
+    std::chrono::milliseconds automationSaveDelay{1000};
+
+    // The program's own: the standard store, the XDG data and state folders, and demonstration
+    // mode when the process arguments hold "--demo".
+    static ControllerEnvironment standard(AudioSystem& audio, Prompts& prompts);
+};
+
+}  // namespace tickwell

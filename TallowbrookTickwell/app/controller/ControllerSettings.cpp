@@ -1,0 +1,280 @@
+// The settings the Controller keeps in the per-user store, and their writers.
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/controller/Controller.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/UserDefaults.hpp"
+#include "support/Json.hpp"
+
+namespace tickwell {
+
+namespace {
+
+void storeText(UserDefaults& store, std::string_view key, const std::optional<std::string>& text) {
+    if (text) {
+        store.set(key, *text);
+    } else {
+        store.remove(key);
+    }
+}
+
+// A stored number that is exactly a whole number within the range of T.
+template <class T>
+std::optional<T> wholeNumber(const UserDefaults& store, std::string_view key) {
+    const std::optional<UserDefaults::Value> value = store.object(key);
+    if (!value) return std::nullopt;
+    if (const auto* integer = std::get_if<std::int64_t>(&*value)) {
+        if (*integer < std::numeric_limits<T>::min() || *integer > std::numeric_limits<T>::max()) return std::nullopt;
+        return static_cast<T>(*integer);
+    }
+    if (const auto* real = std::get_if<double>(&*value)) {
+        if (!std::isfinite(*real) || std::trunc(*real) != *real || *real < std::numeric_limits<T>::min() ||
+            *real > std::numeric_limits<T>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<T>(*real);
+    }
+    return std::nullopt;
+}
+
+// The store's integer (0 when absent), within the range of int.
+int storedInt(const UserDefaults& store, std::string_view key) {
+    const std::int64_t value = store.integer(key).value_or(0);
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+template <class T>
+void Controller::setInputOutput(T& field, T value, Group group) {
+    field = std::move(value);
+    mark(group);
+    saveSettings();
+}
+
+void Controller::setDeviceUID(std::optional<std::string> uid) { setInputOutput(input_.deviceUID, std::move(uid), Group::input); }
+void Controller::setChannel(int channel) { setInputOutput(input_.channel, channel, Group::input); }
+void Controller::setFlywheel(int frames) { setInputOutput(input_.flywheel, frames, Group::input); }
+void Controller::setMtcEnabled(bool on) { setInputOutput(input_.mtcEnabled, on, Group::input); }
+void Controller::setMtcDestination(std::optional<std::int32_t> destination) {
+    setInputOutput(input_.mtcDestination, destination, Group::input);
+}
+void Controller::setSceneDestination(std::optional<std::int32_t> destination) {
+    setInputOutput(sceneRecall_.sceneDestination, destination, Group::sceneRecall);
+}
+void Controller::setSceneChannel(int channel) { setInputOutput(sceneRecall_.sceneChannel, channel, Group::sceneRecall); }
+void Controller::setOutputRate(std::optional<FrameRate> rate) { setInputOutput(outputs_.outputRate, rate, Group::outputs); }
+void Controller::setOffsetText(std::string text) { setInputOutput(outputs_.offsetText, std::move(text), Group::outputs); }
+void Controller::setOffsetNegative(bool negative) { setInputOutput(outputs_.offsetNegative, negative, Group::outputs); }
+void Controller::setLtcDevice(std::optional<std::string> uid) { setInputOutput(outputs_.ltcDevice, std::move(uid), Group::outputs); }
+void Controller::setLtcChannel(int channel) { setInputOutput(outputs_.ltcChannel, channel, Group::outputs); }
+void Controller::setLtcLevel(double dbfs) { setInputOutput(outputs_.ltcLevel, dbfs, Group::outputs); }
+void Controller::setArtIP(std::string address) { setInputOutput(outputs_.artIP, std::move(address), Group::outputs); }
+void Controller::setOscIP(std::string address) { setInputOutput(outputs_.oscIP, std::move(address), Group::outputs); }
+void Controller::setOscPort(std::string port) { setInputOutput(outputs_.oscPort, std::move(port), Group::outputs); }
+void Controller::setOscAddress(std::string pattern) { setInputOutput(outputs_.oscAddress, std::move(pattern), Group::outputs); }
+
+void Controller::saveSettings() {
+    assertMain();
+    if (!storing()) return;
+    using Value = std::optional<UserDefaults::Value>;
+    const auto text = [](const std::optional<std::string>& value) { return value ? Value(*value) : std::nullopt; };
+    const auto number = [](std::optional<std::int32_t> value) {
+        return value ? Value(std::int64_t{*value}) : std::nullopt;
+    };
+    // One write of the file for all sixteen: a change of one setting must not stall the window.
+    env_.store.update({
+        {"deviceUID", text(input_.deviceUID)},
+        {"channel", std::int64_t{input_.channel}},
+        {"flywheel", std::int64_t{input_.flywheel}},
+        {"mtcDestination", number(input_.mtcDestination)},
+        {"sceneDestination", number(sceneRecall_.sceneDestination)},
+        {"sceneChannel", std::int64_t{sceneRecall_.sceneChannel}},
+        {"outputRate", outputs_.outputRate ? Value(std::string(outputs_.outputRate->label())) : std::nullopt},
+        {"offsetText", outputs_.offsetText},
+        {"offsetNegative", outputs_.offsetNegative},
+        {"ltcDevice", text(outputs_.ltcDevice)},
+        {"ltcChannel", std::int64_t{outputs_.ltcChannel}},
+        {"ltcLevel", outputs_.ltcLevel},
+        {"artIP", outputs_.artIP},
+        {"oscIP", outputs_.oscIP},
+        {"oscPort", outputs_.oscPort},
+        {"oscAddress", outputs_.oscAddress},
+    });
+}
+
+void Controller::restoreInputOutputSettings() {
+    const UserDefaults& d = env_.store;
+    input_.deviceUID = d.text("deviceUID");
+    input_.channel = storedInt(d, "channel");
+    input_.flywheel = wholeNumber<int>(d, "flywheel").value_or(25);
+    input_.mtcEnabled = false;
+    input_.mtcDestination = wholeNumber<std::int32_t>(d, "mtcDestination");
+    sceneRecall_.sceneDestination = wholeNumber<std::int32_t>(d, "sceneDestination");
+    sceneRecall_.sceneChannel = storedInt(d, "sceneChannel");
+    const std::optional<std::string> rate = d.text("outputRate");
+    outputs_.outputRate = rate ? FrameRate::fromLabel(*rate) : std::nullopt;
+    outputs_.offsetText = d.text("offsetText").value_or("00:00:00:00");
+    outputs_.offsetNegative = d.flag("offsetNegative").value_or(false);
+    outputs_.ltcDevice = d.text("ltcDevice");
+    outputs_.ltcChannel = storedInt(d, "ltcChannel");
+    outputs_.ltcLevel = d.number("ltcLevel").value_or(-18);
+    outputs_.artIP = d.text("artIP").value_or("");
+    outputs_.oscIP = d.text("oscIP").value_or("");
+    outputs_.oscPort = d.text("oscPort").value_or("53000");
+    outputs_.oscAddress = d.text("oscAddress").value_or("/tallowbrook/timecode");
+    mark(Group::input);
+    mark(Group::sceneRecall);
+    mark(Group::outputs);
+}
+
+void Controller::restoreDemoInputOutputSettings() {
+    input_.deviceUID = AudioDeviceInfo::testSignalUID;
+    input_.channel = 0;
+    input_.flywheel = 25;
+    input_.mtcEnabled = true;
+    input_.mtcDestination = 0;
+    sceneRecall_.sceneDestination = 0;
+    sceneRecall_.sceneChannel = 0;
+    OutputState demo;
+    demo.outputDevices = std::move(outputs_.outputDevices);
+    demo.artIP = "127.0.0.1";
+    demo.oscIP = "127.0.0.1";
+    outputs_ = std::move(demo);
+    mark(Group::input);
+    mark(Group::sceneRecall);
+    mark(Group::outputs);
+}
+
+void Controller::setConfirmRowDelete(bool confirm) {
+    preferences_.confirmRowDelete = confirm;
+    mark(Group::preferences);
+    if (storing()) env_.store.set("confirmRowDelete", confirm);
+}
+
+void Controller::setEstonian(bool estonian) {
+    preferences_.estonian = estonian;
+    mark(Group::preferences);
+    env_.language.switchTo(estonian, false);
+    if (storing()) env_.store.set("language", std::string(LanguageFlag::code(estonian)));
+}
+
+void Controller::setInputDeviceUID(std::string uid) {
+    levels_.inputDeviceUID = std::move(uid);
+    mark(Group::levels);
+    env_.store.set("inputWaveDevice", levels_.inputDeviceUID);
+}
+
+void Controller::setInputFirstChannel(int channel) {
+    levels_.inputFirstChannel = channel;
+    mark(Group::levels);
+    env_.store.set("inputWaveFirstCh", std::int64_t{channel});
+}
+
+int Controller::faderPauseGroup() const { return storedInt(env_.store, "faderPauseGroup"); }
+
+void Controller::setFaderPauseGroup(int group) {
+    assertMain();
+    env_.store.set("faderPauseGroup", std::int64_t{group});
+}
+
+Controller::FillTimes Controller::fillTimes() const {
+    return FillTimes{env_.store.text("fillFirst").value_or("01:00:02:00"), env_.store.text("fillStep").value_or("15:00")};
+}
+
+void Controller::setFillTimes(const FillTimes& texts) {
+    assertMain();
+    env_.store.set("fillFirst", texts.first);
+    env_.store.set("fillStep", texts.step);
+}
+
+void Controller::setCues(std::vector<SceneCue> cues) {
+    sceneTable_.cues = std::move(cues);
+    sceneTable_.sameTimeCueIDs = SceneCue::sameTimeIDs(sceneTable_.cues);
+    mark(Group::sceneTable);
+    ++timelineRev_;
+    if (storing()) env_.store.setJSON("sceneCues", Json::encode(sceneTable_.cues));
+}
+
+void Controller::saveSceneNames() {
+    assertMain();
+    if (!storing()) return;
+    env_.store.setJSON("sceneNames", Json::encode(sceneTable_.sceneNames));
+    storeText(env_.store, "sessionName", show_.sessionName);
+}
+
+void Controller::setLv1Nicknames(std::map<std::string, std::string> nicknames) {
+    console_.lv1Nicknames = std::move(nicknames);
+    mark(Group::console);
+    if (storing()) env_.store.set("lv1Nicknames", UserDefaults::Dictionary(console_.lv1Nicknames));
+}
+
+void Controller::setLv1Interface(std::optional<std::string> id) {
+    const bool same = id == console_.lv1Interface;
+    console_.lv1Interface = std::move(id);
+    mark(Group::console);
+    if (same) return;
+    lv1InterfaceName_.reset();
+    for (const LV1Net::Adapter& adapter : console_.lv1Adapters) {
+        if (adapter.id == console_.lv1Interface) lv1InterfaceName_ = adapter.name;
+    }
+    if (storing()) {
+        storeText(env_.store, "lv1Interface", console_.lv1Interface);
+        storeText(env_.store, "lv1InterfaceName", lv1InterfaceName_);
+    }
+    lv1_.setAdapter(console_.lv1Interface);
+}
+
+void Controller::setFollowLV1Order(bool follow) {
+    console_.followLV1Order = follow;
+    mark(Group::console);
+    if (storing()) env_.store.set("followLV1Order", follow);
+}
+
+void Controller::setShowSessionID(std::optional<std::string> id) {
+    console_.showSessionID = std::move(id);
+    mark(Group::console);
+    if (storing()) storeText(env_.store, "showSessionID", console_.showSessionID);
+}
+
+std::string Controller::consoleKey(const LV1Console& console) {
+    return console.macs.empty() ? console.id : console.macs.front();
+}
+
+void Controller::saveConsoleChoice() {
+    assertMain();
+    if (!storing()) return;
+    storeText(env_.store, "lv1ConsoleID", console_.lv1ConsoleID);
+    if (!console_.lv1ConsoleID) {
+        lv1ConsoleName_.reset();
+        lv1ConsoleKey_.reset();
+    } else {
+        for (const LV1Console& console : console_.lv1Consoles) {
+            if (console.id != *console_.lv1ConsoleID) continue;
+            lv1ConsoleName_ = console.name;
+            lv1ConsoleKey_ = consoleKey(console);
+            break;
+        }
+    }
+    storeText(env_.store, "lv1ConsoleName", lv1ConsoleName_);
+    storeText(env_.store, "lv1ConsoleKey", lv1ConsoleKey_);
+}
+
+void Controller::restoreConsoleSettings() {
+    const UserDefaults& d = env_.store;
+    if (!storing()) return;
+    lv1ConsoleName_ = d.text("lv1ConsoleName");
+    lv1ConsoleKey_ = d.text("lv1ConsoleKey");
+    const std::optional<std::string> interfaceName = d.text("lv1InterfaceName");
+    console_.lv1ConsoleID = d.text("lv1ConsoleID");
+    mark(Group::console);
+    setLv1Nicknames(d.dictionary("lv1Nicknames").value_or(UserDefaults::Dictionary{}));
+    setLv1Interface(d.text("lv1Interface"));
+    lv1InterfaceName_ = interfaceName;
+    offerRowsOnNextList_ = false;
+    setFollowLV1Order(d.flag("followLV1Order").value_or(false));
+    setShowSessionID(d.text("showSessionID"));
+}
+
+}  // namespace tickwell

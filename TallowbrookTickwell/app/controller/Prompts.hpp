@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tickwell {
+
+// Everything the Controller asks of the engineer: modal alerts, file panels and the beep. The
+// window implements it with Qt; tests script the answers. The Controller never opens a dialog by
+// any other way. Main thread only; each call returns once the engineer has answered.
+class Prompts {
+public:
+    struct CheckBox {
+        std::string title;
+        bool checked = false;
+    };
+    struct Field {
+        std::string label;
+        std::string text;
+        std::string placeholder;
+    };
+    struct Alert {
+        enum class Style { informational, warning, critical };
+        Style style = Style::informational;
+        std::string message;
+        std::string information;
+        std::vector<std::string> buttons;  // the first one goes on
+        std::optional<std::string> suppression;  // title of the "do not ask again" check box
+        std::vector<CheckBox> checks;  // accessory check boxes
+        std::vector<Field> fields;  // accessory text fields, the first one focused
+    };
+    struct Answer {
+        std::size_t button = 0;  // index into the alert's buttons
+        bool suppressed = false;
+        std::vector<bool> checks;  // one per accessory check box, as left
+        std::vector<std::string> fields;  // one per accessory text field, as left
+    };
+    struct FilePanel {
+        std::string title;
+        std::string message;
+        std::vector<std::string> extensions;  // without the dot; empty: any file
+        std::optional<std::filesystem::path> directory;
+        std::string proposedName;  // save panels
+        bool multiple = false;  // open panels
+    };
+
+    virtual Answer alert(const Alert& alert) = 0;
+    // Empty when cancelled.
+    virtual std::vector<std::filesystem::path> openFiles(const FilePanel& panel) = 0;
+    virtual std::optional<std::filesystem::path> saveFile(const FilePanel& panel) = 0;
+    virtual std::optional<std::filesystem::path> chooseFolder(const FilePanel& panel) = 0;
+    virtual void beep() = 0;
+
+protected:
+    ~Prompts() = default;
+};
+
+}  // namespace tickwell

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ControllerFixture.hpp"
+#include "QtEvents.hpp"
+#include "faders/FaderCue.hpp"
+#include "faders/FaderPoints.hpp"
+#include "support/Json.hpp"
+
+namespace tickwell {
+namespace {
+
+const FaderTrack channel1{0, 0, std::nullopt};
+const FaderTrack channel5{0, 4, std::nullopt};
+
+// `count` points of channel 1, a second apart from 01:00:00:00, all at `level`.
+std::vector<FaderPoint> points(int count, double level) {
+    std::vector<FaderPoint> list;
+    for (int i = 0; i < count; ++i) list.emplace_back(UUID::random(), Timecode{1, 0, i % 60, 0}, channel1, level);
+    return FaderPoints::cleaned(std::move(list));
+}
+
+class ControllerAutomation : public testkit::ControllerFixture {
+protected:
+    std::optional<std::vector<FaderPoint>> storedPoints() {
+        const std::optional<nlohmann::json> document = reopened()->json("faderPoints");
+        if (!document) return std::nullopt;
+        return Json::as<std::vector<FaderPoint>>(*document);
+    }
+    void storeJSON(const char* key, const nlohmann::json& document) { store.setJSON(key, document); }
+};
+
+TEST_F(ControllerAutomation, EditsWithinTheDelayAreSavedOnceWithTheLatestValues) {
+    saveDelay = std::chrono::milliseconds(300);
+    Controller& c = started();
+    ASSERT_TRUE(testkit::spinUntil([&] { return storedPoints().has_value(); }));  // start-up's own save
+    store.remove("faderPoints");
+
+    for (int i = 1; i <= 10; ++i) c.setFaderPoints(points(i, -i));
+    testkit::drainEvents();
+    EXPECT_FALSE(storedPoints()) << "saved before the delay";
+    ASSERT_TRUE(testkit::spinUntil([&] { return storedPoints().has_value(); }));
+    EXPECT_EQ(storedPoints(), c.automationState().faderPoints);
+    store.remove("faderPoints");
+    testkit::spinUntil([] { return false; }, std::chrono::milliseconds(450));
+    EXPECT_FALSE(storedPoints()) << "one edit burst saves once";
+}
+
+TEST_F(ControllerAutomation, WritesLandInOrderAndTheSaveAtQuitComesLast) {
+    Controller& c = started();
+    // Large lists, so that the writer is still busy when the quit comes.
+    for (int i = 1; i <= 20; ++i) {
+        c.setFaderPoints(points(500 + i, -i));
+        c.saveAutomation(false);
+    }
+    c.setFaderPoints(points(3, -60));
+    c.setMuteCues({MuteCue{UUID::random(), {1, 0, 0, 0}, channel1, true}});
+    c.saveAutomation(true);
+    const std::vector<FaderPoint> last = c.automationState().faderPoints;
+    EXPECT_EQ(storedPoints(), last);
+    dropController();  // drains anything still queued
+    EXPECT_EQ(storedPoints(), last);
+    const std::optional<nlohmann::json> mutes = reopened()->json("muteCues");
+    ASSERT_TRUE(mutes);
+    EXPECT_EQ(mutes->size(), 1u);
+}
+
+TEST_F(ControllerAutomation, TheSaveAtQuitWritesAtOnceWhileADelayedSaveIsQueued) {
+    saveDelay = std::chrono::seconds(30);
+    Controller& c = started();
+    c.setFaderPoints(points(2, -3));
+    c.saveAutomation(true);
+    EXPECT_EQ(storedPoints(), c.automationState().faderPoints);
+    EXPECT_TRUE(reopened()->json("faderSetup"));
+}
+
+TEST_F(ControllerAutomation, OnlyOldFaderCuesAreConvertedAt25FramesAndTheirKeyRemoved) {
+    const std::vector<FaderCue> cues{FaderCue(UUID::random(), {1, 0, 0, 0}, channel1, -10, 0, ""),
+                                     FaderCue(UUID::random(), {1, 0, 2, 0}, channel1, -3, 1, "")};
+    storeJSON("faderCues", Json::encode(cues));
+    Controller& c = started();
+    // The conversion gives each point a fresh id: the rest must match.
+    const auto withoutIDs = [](std::vector<FaderPoint> list) {
+        for (FaderPoint& point : list) point.id = UUID();
+        return list;
+    };
+    const std::vector<FaderPoint> converted = withoutIDs(FaderPoints::fromCues(FaderCue::cleaned(cues), 25));
+    EXPECT_EQ(withoutIDs(c.automationState().faderPoints), converted);
+    EXPECT_FALSE(converted.empty());
+    EXPECT_FALSE(reopened()->object("faderCues"));
+    c.saveAutomation(true);
+    EXPECT_EQ(storedPoints(), c.automationState().faderPoints);
+}
+
+TEST_F(ControllerAutomation, StoredPointsWinAndLeaveOldCuesAlone) {
+    const std::vector<FaderCue> cues{FaderCue(UUID::random(), {1, 0, 0, 0}, channel1, -10, 0, "")};
+    storeJSON("faderCues", Json::encode(cues));
+    const std::vector<FaderPoint> stored = points(2, -6);
+    storeJSON("faderPoints", Json::encode(stored));
+    const Controller& c = started();
+    EXPECT_EQ(c.automationState().faderPoints, stored);
+    EXPECT_TRUE(reopened()->object("faderCues"));
+}
+
+TEST_F(ControllerAutomation, UnreadableOldCuesStayStored) {
+    storeJSON("faderCues", nlohmann::json{{"not", "a list"}});
+    const Controller& c = started();
+    EXPECT_TRUE(c.automationState().faderPoints.empty());
+    EXPECT_TRUE(reopened()->object("faderCues"));
+}
+
+TEST_F(ControllerAutomation, DemonstrationModeNeitherLoadsNorSavesAutomation) {
+    storeJSON("faderPoints", Json::encode(points(2, -6)));
+    storeJSON("muteCues", Json::encode(std::vector<MuteCue>{MuteCue{UUID::random(), {1, 0, 0, 0}, channel1, true}}));
+    store.set("faderNames", UserDefaults::Dictionary{{"0/4", "Vox"}});
+    Controller& c = started(true);
+    EXPECT_TRUE(c.automationState().faderPoints.empty());
+    EXPECT_TRUE(c.automationState().muteCues.empty());
+    EXPECT_TRUE(c.consoleValuesState().faderNames.empty());
+
+    store.remove("faderPoints");
+    c.setFaderPoints(points(4, -1));
+    c.setFaderNames({{channel1, "Kick"}});
+    SceneFadeSetup fade;
+    fade.enabled = true;
+    c.setSceneFade(fade);
+    c.saveAutomation(true);
+    testkit::spinUntil([] { return false; }, saveDelay * 2);
+    std::unique_ptr<UserDefaults> file = reopened();
+    EXPECT_FALSE(file->object("faderPoints"));
+    EXPECT_EQ(file->dictionary("faderNames"), (UserDefaults::Dictionary{{"0/4", "Vox"}}));
+    EXPECT_FALSE(file->object("sceneFade"));
+}
+
+TEST_F(ControllerAutomation, ChangedSetupsAreSavedAndReadBackCleaned) {
+    Controller& c = started();
+    const std::int64_t revision = c.timelineRev();
+    FaderSetup setup;
+    setup.rows = {channel5, channel1};
+    c.setFaderSetup(setup);
+    EXPECT_EQ(c.timelineRev(), revision + 1);
+    SceneFadeSetup fade;
+    fade.enabled = true;
+    fade.defaultFade = 5;
+    c.setSceneFade(fade);
+    EXPECT_TRUE(reopened()->json("sceneFade")) << "the scene fade is stored at once";
+    c.saveAutomation(true);
+
+    const Controller& next = started();
+    EXPECT_EQ(next.automationState().faderSetup, setup.cleaned());
+    EXPECT_EQ(next.automationState().sceneFade, fade.cleaned());
+}
+
+TEST_F(ControllerAutomation, StripNamesAreStoredWhenTheyChangeAndReadBack) {
+    Controller& c = started();
+    c.setFaderNames({{channel5, "Vox"}, {FaderTrack{0, 4, 2}, "Vox send"}, {FaderTrack{1, 0, std::nullopt}, "Drums"}});
+    EXPECT_EQ(reopened()->dictionary("faderNames"), (UserDefaults::Dictionary{{"0/4", "Vox"}, {"1/0", "Drums"}}));
+    const Controller& next = started();
+    EXPECT_EQ(next.consoleValuesState().faderNames,
+              (std::unordered_map<FaderTrack, std::string>{{channel5, "Vox"}, {FaderTrack{1, 0, std::nullopt}, "Drums"}}));
+}
+
+TEST(ControllerFaderNames, KeepsOnlyWellFormedKeysOfSupportedStrips) {
+    const struct {
+        std::string key;
+        std::string name;
+        bool kept;
+    } rows[] = {
+        {"0/4", "Vox", true},      {"0//4", "Vox", true},       {"+0/4", "Vox", true},
+        {"0/511", "Last", true},   {"0/512", "Vox", false},     {"0/-1", "Vox", false},
+        {"7/1", "Vox", false},     {"25/0", "Mon", true},       {"0/4/1", "Vox", false},
+        {"a/4", "Vox", false},     {"0/4x", "Vox", false},      {"0", "Vox", false},
+        {"0/4", std::string(199, 'n'), true}, {"0/4", std::string(200, 'n'), false},
+    };
+    for (const auto& row : rows) {
+        const auto names = Controller::decodeFaderNames({{row.key, row.name}});
+        EXPECT_EQ(names.size(), row.kept ? 1u : 0u) << row.key << " (" << row.name.size() << " characters)";
+    }
+    EXPECT_EQ(Controller::decodeFaderNames({{"0//4", "Vox"}}).at(channel5), "Vox");
+}
+
+}  // namespace
+}  // namespace tickwell

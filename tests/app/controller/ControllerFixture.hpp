@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <memory>
+
+#include "ManualClock.hpp"
+#include "ScriptedPrompts.hpp"
+#include "TempDir.hpp"
+#include "TestApplication.hpp"
+#include "app/controller/Controller.hpp"
+#include "platform/AudioSystem.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/UserDefaults.hpp"
+
+namespace tickwell::testkit {
+
+// A Controller over a settings file of its own in a temporary folder, with scripted prompts and
+// a hand-moved clock. Tests write the store before makeController() and read the file back with
+// reopened(), which sees only what reached the disk.
+class ControllerFixture : public ::testing::Test {
+protected:
+    Controller& makeController(bool demo = false) {
+        controller_.reset();
+        controller_ = std::make_unique<Controller>(ControllerEnvironment{
+            .store = store,
+            .audio = audio,
+            .language = LanguageFlag::shared(),
+            .prompts = prompts,
+            .dataFolder = dir / "data",
+            .stateFolder = dir / "state",
+            .demo = demo,
+            .now = [this] { return clock.now(); },
+            .automationSaveDelay = saveDelay,
+        });
+        return *controller_;
+    }
+    Controller& started(bool demo = false) {
+        Controller& controller = makeController(demo);
+        controller.start();
+        return controller;
+    }
+    // Waits for every write that was handed to a background writer: the Controller drains them
+    // when it goes.
+    void dropController() { controller_.reset(); }
+
+    // The settings file as it is on disk now, through a copy: stores of one file share what they
+    // cached.
+    std::unique_ptr<UserDefaults> reopened() {
+        const std::filesystem::path copy = dir / ("copy" + std::to_string(copies_++) + ".json");
+        std::error_code missing;
+        std::filesystem::copy_file(dir / "settings.json", copy, missing);
+        return std::make_unique<UserDefaults>(copy);
+    }
+
+    TestApplication<> app;
+    TempDir dir;
+    UserDefaults store{dir / "settings.json"};
+    AudioSystem audio{"tickwell-controller-" + std::to_string(::getpid())};
+    ScriptedPrompts prompts;
+    ManualClock clock;
+    std::chrono::milliseconds saveDelay{100};
+
+private:
+    int copies_ = 0;
+    std::unique_ptr<Controller> controller_;
+};
+
+}  // namespace tickwell::testkit

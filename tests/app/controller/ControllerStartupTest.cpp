@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ControllerFixture.hpp"
+#include "support/Json.hpp"
+
+namespace tickwell {
+namespace {
+
+class ControllerStartup : public testkit::ControllerFixture {};
+
+TEST_F(ControllerStartup, TheStoredTableKeepsItsSaneRowsInOrderWithUniqueIDs) {
+    const UUID shared = UUID::random();
+    const std::vector<SceneCue> stored{SceneCue(shared, {1, 0, 0, 0}, 1, "Walk-in"),
+                                       SceneCue(UUID::random(), {1, 0, 1, 0}, 0, "no scene 0"),
+                                       SceneCue(shared, {1, 0, 2, 0}, 100000, "same id")};
+    store.setJSON("sceneCues", Json::encode(stored));
+    const Controller& c = started();
+    const std::vector<SceneCue>& cues = c.sceneTableState().cues;
+    ASSERT_EQ(cues.size(), 2u);
+    EXPECT_EQ(cues[0], stored[0]);
+    EXPECT_EQ(cues[1].note, "same id");
+    EXPECT_NE(cues[1].id, shared);
+}
+
+TEST_F(ControllerStartup, AnUnreadableTableStartsEmptyAndStaysStored) {
+    store.setJSON("sceneCues", nlohmann::json::array({nlohmann::json{{"scene", "one"}}}));
+    const Controller& c = started();
+    EXPECT_TRUE(c.sceneTableState().cues.empty());
+    EXPECT_TRUE(reopened()->json("sceneCues"));
+}
+
+TEST_F(ControllerStartup, SceneNamesBringTheSessionNameAndLoseImpossibleNumbers) {
+    store.setJSON("sceneNames", nlohmann::json{{"1", "Intro"}, {"0", "Nothing"}, {"100001", "Beyond"}});
+    store.set("sessionName", std::string("Gala"));
+    const Controller& c = started();
+    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Intro"}}));
+    EXPECT_EQ(c.showState().sessionName, "Gala");
+}
+
+TEST_F(ControllerStartup, SceneNamesAreSavedWithTheirSessionAndNotInDemonstrationMode) {
+    store.setJSON("sceneNames", nlohmann::json{{"2", "Opener"}});
+    store.set("sessionName", std::string("Gala"));
+    started().saveSceneNames();
+    EXPECT_EQ(reopened()->json("sceneNames"), (nlohmann::json{{"2", "Opener"}}));
+
+    store.remove("sceneNames");
+    started(true).saveSceneNames();
+    EXPECT_FALSE(reopened()->object("sceneNames"));
+}
+
+TEST_F(ControllerStartup, TheTableIsStoredOnEveryChangeOutsideDemonstrationMode) {
+    for (const bool demo : {false, true}) {
+        store.remove("sceneCues");
+        Controller& c = started(demo);
+        c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, ""), SceneCue(UUID::random(), {1, 0, 0, 0}, 2, "")});
+        EXPECT_EQ(c.sceneTableState().sameTimeCueIDs.size(), 2u);
+        EXPECT_EQ(reopened()->json("sceneCues").has_value(), !demo);
+    }
+}
+
+}  // namespace
+}  // namespace tickwell
