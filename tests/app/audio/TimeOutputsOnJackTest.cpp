@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -257,6 +258,52 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
             << word.tc.text(false);
     }
     EXPECT_EQ(outputs.last()->tc, entries.back().tick.tc);
+}
+
+// Cycles the server skips (xruns) lose their audio but not their time: the frames after them
+// keep the sample positions they have in the code, and MTC pieces keep their order.
+TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
+    // Where each tick's start falls in JACK's frame time, worked out in the cycle that made it.
+    std::array<std::int64_t, 512> startFrames{};
+    input.setOnTick([&, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
+        const jack_nframes_t cycle = jack_last_frame_time(player.client());
+        if (log.size() < startFrames.size()) {
+            startFrames[log.size()] = cycle + std::llround(tick.startSample - static_cast<double>(clock.firstSample));
+        }
+        midi.schedulerTick(tick, clock);
+        outputs.handle(tick, midi, clock);
+        record(tick, clock);
+    });
+    const Timecode start{10, 0, 0, 0};
+    startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 100));
+    ASSERT_TRUE(eventually([&] { return log.size() >= 5; }));
+    for (int gap = 0; gap < 4; ++gap) {
+        const std::size_t before = log.size();
+        input.loseCycles(gap + 2);  // 2 to 5 cycles: 11 to 27 ms of audio
+        ASSERT_TRUE(eventually([&] { return log.size() >= before + 15; }));
+    }
+    finish();
+
+    const auto entries = log.entries();
+    const jack_nframes_t played = *player.playStart();
+    int misplaced = 0;
+    for (std::size_t i = 0; i < entries.size() && i < startFrames.size(); ++i) {
+        const auto j = entries[i].tick.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
+        if (std::abs(startFrames[i] - static_cast<std::int64_t>(played) - j * static_cast<std::int64_t>(frameLen)) > 4) ++misplaced;
+    }
+    EXPECT_GE(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.tick.flywheel; }), 4);
+    // Cycles the server itself skipped are lost audio too, and keep their times the same way.
+    EXPECT_LE(misplaced, testkit::glitchBudget);
+    EXPECT_LE(testkit::TickLog::outOfSequence(entries), glitches());
+
+    std::vector<Bytes> sent;
+    for (const ExpectedMTC& e : expectedMTC(entries)) sent.push_back(e.bytes);
+    const std::vector<Bytes> mtc = testkit::receivedBytes(mtcDevice);
+    EXPECT_TRUE(testkit::sentInOrder(mtc, sent)) << "a message came that was not sent, or out of order";
+    const MTCReader reader(mtc);
+    EXPECT_LE(reader.gaps, glitches());
+    EXPECT_EQ(reader.strays, 0);
+    EXPECT_LE(reader.fullFrames.size(), static_cast<std::size_t>(1 + glitches()));
 }
 
 TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
