@@ -5,6 +5,7 @@
 
 #include "audio/DeviceFailureTexts.hpp"
 #include "platform/HostClock.hpp"
+#include "platform/MainQueue.hpp"
 #include "time/LTCEncoder.hpp"
 
 namespace tickwell {
@@ -29,6 +30,7 @@ AudioInput::AudioInput(AudioSystem& audio) : channel_(audio, "LTC in", false) {}
 AudioInput::~AudioInput() { stop(); }
 
 std::optional<std::string> AudioInput::start(const AudioDeviceInfo& device, int channel, int flywheelFrames) {
+    MainQueue::assertMainThread();
     stop();
     if (const auto error = channel_.open(device.uid, channel, *this)) return failureTexts.text(*error);
     std::lock_guard guard(mutex_);
@@ -40,6 +42,7 @@ std::optional<std::string> AudioInput::start(const AudioDeviceInfo& device, int 
 }
 
 void AudioInput::startTestSignal(int flywheelFrames) {
+    MainQueue::assertMainThread();
     stop();
     {
         std::lock_guard guard(mutex_);
@@ -51,6 +54,7 @@ void AudioInput::startTestSignal(int flywheelFrames) {
 }
 
 void AudioInput::stop() {
+    MainQueue::assertMainThread();
     channel_.close();
     // Joined, not just cancelled: a thread still asleep would otherwise wake up and feed a block
     // into the engine of whatever input starts next.

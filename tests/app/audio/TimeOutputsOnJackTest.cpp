@@ -121,7 +121,7 @@ struct TimeOutputsOnJack : ::testing::Test {
     JackTestClient player{uniqueClient("player"), 1, 0};
     JackTestClient mtcDevice{uniqueClient("mtc-device"), 0, 0, true};
     JackTestClient ltcRecorder{uniqueClient("ltc-recorder"), 0, 1};
-    AudioSystem audio{uniqueClient("program")};
+    AudioSystem audio{testkit::programClient()};
     MIDIOutput midi{audio};
     TimeOutputs outputs{audio};
     testkit::UdpCapture art;
@@ -153,7 +153,7 @@ struct TimeOutputsOnJack : ::testing::Test {
         input.stop();
         ASSERT_GT(log.size(), 0u);
         const std::uint64_t end = log.entries().back().startHost + 2 * frameNanos;
-        ASSERT_TRUE(eventually([&] { return HostClock::now() > end; }));
+        ASSERT_TRUE(testkit::hostClockPassed(end));
     }
 
     // What checks of the JACK paths allow: a few lost cycles, and a few more for every cycle that
@@ -287,13 +287,18 @@ TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
     const auto entries = log.entries();
     const jack_nframes_t played = *player.playStart();
     int misplaced = 0;
+    std::int64_t farthest = 0;
     for (std::size_t i = 0; i < entries.size() && i < startFrames.size(); ++i) {
         const auto j = entries[i].tick.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
-        if (std::abs(startFrames[i] - static_cast<std::int64_t>(played) - j * static_cast<std::int64_t>(frameLen)) > 4) ++misplaced;
+        const auto off = startFrames[i] - static_cast<std::int64_t>(played) - j * static_cast<std::int64_t>(frameLen);
+        if (std::abs(off) > 4) ++misplaced;
+        farthest = std::max(farthest, std::abs(off));
     }
     EXPECT_GE(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.tick.flywheel; }), 4);
-    // Cycles the server itself skipped are lost audio too, and keep their times the same way.
-    EXPECT_LE(misplaced, testkit::glitchBudget);
+    // A frame placed by the samples seen alone would come as late as the audio lost before it:
+    // two cycles and more here. On a busy machine a predicted frame may miss by a cycle.
+    EXPECT_LT(farthest, 300);
+    EXPECT_LE(misplaced, glitches());
     EXPECT_LE(testkit::TickLog::outOfSequence(entries), glitches());
 
     std::vector<Bytes> sent;
@@ -355,7 +360,7 @@ TEST_F(TimeOutputsOnJack, AReverseFrameReachesMTCAndTheNetworkButNotTheLTCAudio)
     outputs.handle(frames.at({1, 0, 0, 10}, 0, true, true), midi, frames.clock);
     outputs.handle(frames.at({1, 0, 0, 9}, 1, true), midi, frames.clock);
     ASSERT_TRUE(eventually([&] { return art.count() == 2 && osc.count() == 2 && mtcDevice.midiCount() == 1; }));
-    ASSERT_TRUE(eventually([&] { return HostClock::now() > frames.clock(3 * frameLen); }));
+    ASSERT_TRUE(testkit::hostClockPassed(frames.clock(3 * frameLen)));
     EXPECT_EQ(outputs.ltc().status().framesPlayed, 0);
     EXPECT_EQ(testkit::receivedBytes(mtcDevice), (std::vector<Bytes>{{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x00, 0x00, 0x0A, 0xF7}}));
     EXPECT_TRUE(outputs.last()->reverse);
