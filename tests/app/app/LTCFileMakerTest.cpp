@@ -168,7 +168,11 @@ TEST_F(LTCFileMakerOverAStore, AddsRowsAtTheNextFreeHourAsLongAsTheLastRow) {
     EXPECT_EQ(maker.rows()[1].length, "1:30:00");
 
     std::vector<std::pair<std::string, std::string>> everyHour;
-    for (int h = 0; h < 24; ++h) everyHour.push_back({(h < 10 ? "0" : "") + std::to_string(h) + ":00:00:00", "5:00"});
+    for (int h = 0; h < 24; ++h) {
+        std::string start = std::to_string(h);
+        if (h < 10) start.insert(0, 1, '0');
+        everyHour.push_back({start + ":00:00:00", "5:00"});
+    }
     const auto full = makerWith(everyHour);
     full->addRow();
     EXPECT_EQ(full->rows().back().start, "01:30:00:00");
