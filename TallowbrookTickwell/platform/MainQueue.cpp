@@ -4,11 +4,24 @@
 #include <QThread>
 #include <QTimer>
 
+#include "platform/ThreadSanitizer.hpp"
+
 namespace tickwell::MainQueue {
+
+namespace {
+ThreadSanitizer::HandOff eventQueue;
+}  // namespace
 
 void async(std::function<void()> task) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+        const ThreadSanitizer::HandOff::Sending sending(eventQueue);
+        QMetaObject::invokeMethod(
+            app,
+            [task = std::move(task)] {
+                eventQueue.received();
+                task();
+            },
+            Qt::QueuedConnection);
     }
 }
 
