@@ -12,17 +12,19 @@ namespace {
 ThreadSanitizer::HandOff eventQueue;
 }  // namespace
 
+void async(QObject& context, std::function<void()> task) {
+    const ThreadSanitizer::HandOff::Sending sending(eventQueue);
+    QMetaObject::invokeMethod(
+        &context,
+        [task = std::move(task)] {
+            eventQueue.received();
+            task();
+        },
+        Qt::QueuedConnection);
+}
+
 void async(std::function<void()> task) {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        const ThreadSanitizer::HandOff::Sending sending(eventQueue);
-        QMetaObject::invokeMethod(
-            app,
-            [task = std::move(task)] {
-                eventQueue.received();
-                task();
-            },
-            Qt::QueuedConnection);
-    }
+    if (QCoreApplication* app = QCoreApplication::instance()) async(*app, std::move(task));
 }
 
 void asyncAfter(std::chrono::milliseconds delay, std::function<void()> task) {

@@ -34,6 +34,29 @@ inline void acquire([[maybe_unused]] void* token) {
 #endif
 }
 
+#ifdef TICKWELL_THREAD_SANITIZER
+inline char jackGraph;
+#endif
+
+// JACK runs the process callbacks of connected clients one after another and hands their port
+// buffers on between them. Every process callback in this program holds a `JackCycle` while it
+// touches port buffers.
+class [[nodiscard]] JackCycle {
+public:
+    JackCycle() {
+#ifdef TICKWELL_THREAD_SANITIZER
+        acquire(&jackGraph);
+#endif
+    }
+    ~JackCycle() {
+#ifdef TICKWELL_THREAD_SANITIZER
+        release(&jackGraph);
+#endif
+    }
+    JackCycle(const JackCycle&) = delete;
+    JackCycle& operator=(const JackCycle&) = delete;
+};
+
 // A queue of another library's: the sender holds a `Sending` while it queues, and the receiver
 // calls `received()` before it touches what came. The receiver can only see the item once it
 // was queued, so under ThreadSanitizer a real lock shows it the order the queue keeps.

@@ -153,6 +153,7 @@ TEST(SerialQueue, TimerCanCancelItselfAndReleasesItsTask) {
     });
     captured.reset();
     ASSERT_TRUE(eventually([&] { return watch.expired(); }));
+    queue.sync([] {});  // the queue is done with the handle before it goes
     EXPECT_EQ(runs, 3);
 }
 
