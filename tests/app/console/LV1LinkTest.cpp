@@ -448,7 +448,7 @@ TEST_F(LV1LinkWithFakeConsole, ChangingTheAdapterForgetsConsolesAndWaitsForTheNe
 
 // The adapter changes and the announcement are still on the link's queue, or running, when the
 // link goes: they must neither reach the discovery after it went nor tell anyone of consoles.
-TEST_F(LV1LinkTest, GoesAtOnceWithAdapterChangesStillQueued) {
+TEST_F(LV1LinkWithFakeConsole, GoesAtOnceWithAdapterChangesStillQueued) {
     for (int round = 0; round < 20; ++round) {
         makeLink(fastTiming());
         link->selectConsole("fake-lv1");
