@@ -209,7 +209,10 @@ void Controller::startInput() {
     mark(Group::input);
     if (!chosen) {
         audioInput_.stop();
-        applySnapshot(EngineSnapshot{});  // the displays show that no signal comes
+        // The displays show that no signal comes; the statistics too, whatever the count of
+        // snapshots, or the last level of the stopped input would stay on show.
+        applySnapshot(EngineSnapshot{});
+        stats_.setSnapshot(snapshot_);
     } else if (chosen->uid == AudioDeviceInfo::testSignalUID) {
         audioInput_.startTestSignal(input_.flywheel);
     } else {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <memory>
 
@@ -29,9 +30,10 @@ protected:
         if (QCoreApplication::instance() == nullptr) app_ = new TestApplication<>();
     }
 
-    Controller& makeController(bool demo = false) {
+    // `adjust` changes the environment before the Controller is made of it.
+    Controller& makeController(bool demo = false, const std::function<void(ControllerEnvironment&)>& adjust = {}) {
         controller_.reset();
-        controller_ = std::make_unique<Controller>(ControllerEnvironment{
+        ControllerEnvironment environment{
             .store = store,
             .audio = audio,
             .language = LanguageFlag::shared(),
@@ -41,7 +43,9 @@ protected:
             .demo = demo,
             .now = [this] { return clock.now(); },
             .automationSaveDelay = saveDelay,
-        });
+        };
+        if (adjust) adjust(environment);
+        controller_ = std::make_unique<Controller>(std::move(environment));
         return *controller_;
     }
     Controller& started(bool demo = false) {
