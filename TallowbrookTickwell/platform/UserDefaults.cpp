@@ -107,6 +107,8 @@ std::optional<UserDefaults::Dictionary> UserDefaults::dictionary(std::string_vie
     return as<Dictionary>(key);
 }
 
+std::optional<UserDefaults::Data> UserDefaults::data(std::string_view key) const { return as<Data>(key); }
+
 std::optional<double> UserDefaults::number(std::string_view key) const {
     const std::optional<Value> value = object(key);
     if (!value) return std::nullopt;
@@ -126,6 +128,18 @@ std::optional<nlohmann::json> UserDefaults::json(std::string_view key) const {
 void UserDefaults::set(std::string_view key, Value value) {
     std::lock_guard guard(mutex_);
     settings_->setValue(qkey(key), toVariant(value));
+    written();
+}
+
+void UserDefaults::update(const std::vector<std::pair<std::string_view, std::optional<Value>>>& changes) {
+    std::lock_guard guard(mutex_);
+    for (const auto& [key, value] : changes) {
+        if (value) {
+            settings_->setValue(qkey(key), toVariant(*value));
+        } else {
+            settings_->remove(qkey(key));
+        }
+    }
     written();
 }
 

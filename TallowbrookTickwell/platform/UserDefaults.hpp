@@ -45,10 +45,13 @@ public:
     // An integer or a real, as a real.
     std::optional<double> number(std::string_view key) const;
     std::optional<Dictionary> dictionary(std::string_view key) const;
+    std::optional<Data> data(std::string_view key) const;
     // Data holding one UTF-8 JSON document; missing when the document does not parse.
     std::optional<nlohmann::json> json(std::string_view key) const;
 
     void set(std::string_view key, Value value);
+    // Sets each key, or removes it when its value is none, in order, and writes the file once.
+    void update(const std::vector<std::pair<std::string_view, std::optional<Value>>>& changes);
     void setJSON(std::string_view key, const nlohmann::json& document);
     void remove(std::string_view key);
 

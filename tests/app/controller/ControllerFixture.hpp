@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -26,10 +25,6 @@ namespace tickwell::testkit {
 // reopened(), which sees only what reached the disk.
 class ControllerFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) app_ = new TestApplication<>();
-    }
-
     // `adjust` changes the environment before the Controller is made of it.
     Controller& makeController(bool demo = false, const std::function<void(ControllerEnvironment&)>& adjust = {}) {
         controller_.reset();
@@ -66,6 +61,7 @@ protected:
         return std::make_unique<UserDefaults>(copy);
     }
 
+    TestApplication<> app;
     TempDir dir;
     UserDefaults store{dir / "settings.json"};
     AudioSystem audio{"tickwell-controller-" + std::to_string(::getpid())};
@@ -74,7 +70,6 @@ protected:
     std::chrono::milliseconds saveDelay{100};
 
 private:
-    static inline TestApplication<>* app_ = nullptr;  // the process's application object
     int copies_ = 0;
     std::unique_ptr<Controller> controller_;
 };

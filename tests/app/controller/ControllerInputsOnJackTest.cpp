@@ -306,7 +306,8 @@ TEST_F(ControllerInputsOnJack, AStalledInputIsShownAfterASecondAndClearedByTheNe
     const auto shown = std::chrono::steady_clock::now() - stopped;
     signalServer(SIGCONT);
     ASSERT_TRUE(stalled);
-    EXPECT_GE(shown, 1s);
+    // The last block came a cycle or a poll before the server stopped.
+    EXPECT_GE(shown, 950ms);
     EXPECT_LT(shown, 1500ms);
     ASSERT_TRUE(polledUntil(c, [&] { return !c.engineStatus().audioStalled; }, 2s));
 }
