@@ -301,6 +301,7 @@ private:
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();
+    void lookForServer(Clock::time_point now);
 
     ControllerEnvironment env_;
     CoalescedChanges changes_;

@@ -25,7 +25,9 @@ void server(const std::string& action, const std::string& rate = "") {
 class ControllerServerRestart : public testkit::ControllerFixture {
 protected:
     void TearDown() override {
-        if (restarted_) server("start");  // the fixture's rate again, for whoever runs next
+        if (!restarted_) return;
+        dropController();  // its client belongs to the server about to go
+        server("start");   // the fixture's rate again, for whoever runs next
     }
     bool restarted_ = false;
 };
@@ -52,6 +54,9 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
     restarted_ = true;
     ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot(); })) << "the input outlived its server";
     EXPECT_TRUE(c.inputDeviceMissing());
+    // Everything hears of it before the next server comes; a test client of this process opened
+    // before that would make libjack drop the program's old client under it.
+    testkit::drainEvents();
 
     server("start", "44100");
     player = std::make_unique<JackTestClient>(uniqueClient("player"), 1, 0);
