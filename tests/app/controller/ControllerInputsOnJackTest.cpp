@@ -88,7 +88,9 @@ TEST_F(ControllerInputsOnJack, EveryOutputRunsFromTheChosenInputAtTheOffsetAndRa
     c.setArtIP("127.0.0.1");
     c.setArtEnabled(true);
     c.setOscIP("127.0.0.1");
-    c.setOscPort("+" + std::to_string(ntohs(osc.address().sin_port)));
+    std::string port = std::to_string(ntohs(osc.address().sin_port));
+    port.insert(port.begin(), '+');  // with the sign a typed port may have
+    c.setOscPort(port);
     c.setOscAddress("/tc");
     c.setOscEnabled(true);
     EXPECT_EQ(c.outputState().ltcError, std::nullopt);

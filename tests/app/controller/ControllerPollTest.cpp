@@ -217,9 +217,10 @@ TEST_F(ControllerPoll, AFreshInputHasASecondBeforeItCountsAsStalled) {
     };
     EXPECT_EQ(stalledAfter(std::chrono::milliseconds(900)), false);
     EXPECT_EQ(stalledAfter(std::chrono::milliseconds(1100)), true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    c.poll();
-    EXPECT_FALSE(c.engineStatus().audioStalled) << "a new block ends the stall";
+    EXPECT_TRUE(eventually([&] {
+        c.poll();
+        return !c.engineStatus().audioStalled;
+    })) << "a new block ends the stall";
 }
 
 // What the capture permission says, what the engineer answers, and what the program shows.

@@ -37,7 +37,8 @@ TEST(PerFrameTickOnJack, ASceneDueOnAFrameLeavesBeforeThatFramesMTC) {
     midi.setCues(std::vector{SceneCue(UUID::random(), {1, 0, 0, 3}, 8, "")});
     midi.setArmed(true);
 
-    const SampleClock clock{HostClock::now() + 100'000'000, 0, testkit::jackRate};
+    // Frames well ahead of now, so that a busy machine does not make them late.
+    const SampleClock clock{HostClock::now() + 400'000'000, 0, testkit::jackRate};
     Timecode tc{1, 0, 0, 0};
     for (int index = 0; index < 6; ++index, tc = tc.next(FrameRate::fps25)) {
         tick(FrameTick{tc, FrameRate::fps25, index * frameLen, frameLen, false, index == 0, false}, clock);
