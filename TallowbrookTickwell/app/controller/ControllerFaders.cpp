@@ -14,7 +14,6 @@
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/MuteTimeline.hpp"
-#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 
