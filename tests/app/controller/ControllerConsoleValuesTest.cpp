@@ -105,6 +105,21 @@ TEST_F(ControllerConsoleValues, UnforcedReadsComeAtMostEveryTwoSecondsAndAStripT
     EXPECT_EQ(fake.connections().size(), 2u);
 }
 
+TEST_F(ControllerConsoleValues, NoUnforcedReadWhileAutomationPlays) {
+    Controller& c = withConsole();
+    EngineSnapshot running;
+    running.state = LockState::running;
+    running.tc = Timecode{1, 0, 0, 0};
+    running.rate = FrameRate::fps25;
+    c.applySnapshot(running);
+    c.setFaderMode(FaderMode::on);
+    EXPECT_FALSE(reads(c, false, {ch1})) << "a read while automation plays";
+    EXPECT_TRUE(reads(c, true, {ch1})) << "forced";
+    clock.advance(3s);
+    c.setFaderMode(FaderMode::off);
+    EXPECT_TRUE(reads(c, false, {ch3})) << "time code runs, automation is off";
+}
+
 TEST_F(ControllerConsoleValues, AsksForTheSendsOfTheAutomationAndTheStripsBelowTheTargetCount) {
     Controller& c = withConsole();
     c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{0, 3, 5}, -10)});

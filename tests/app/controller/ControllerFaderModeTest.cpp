@@ -116,6 +116,33 @@ TEST_F(ControllerFaderMode, SwitchingCommitsEditsAndForgetsTakeoversAndTheSameMo
     EXPECT_EQ(c.automationState().faderMode, FaderMode::on);
 }
 
+TEST_F(ControllerFaderMode, PlansAtTheRunningRateElseTheShowsElseTwentyFive) {
+    const struct {
+        std::optional<FrameRate> running;
+        std::optional<int> show;
+        int fps;
+    } cases[] = {
+        {std::nullopt, std::nullopt, 25},
+        {std::nullopt, 30, 30},
+        {FrameRate::fps2997df, 25, 30},
+        {FrameRate::fps23976, std::nullopt, 24},
+    };
+    for (const auto& k : cases) {
+        Controller& c = started();
+        FaderSetup setup;
+        setup.fps = k.show;
+        c.setFaderSetup(setup);
+        if (k.running) {
+            EngineSnapshot snapshot;
+            snapshot.state = LockState::running;
+            snapshot.tc = Timecode{1, 0, 0, 0};
+            snapshot.rate = k.running;
+            c.applySnapshot(snapshot);
+        }
+        EXPECT_EQ(c.planFps(), k.fps);
+    }
+}
+
 TEST_F(ControllerFaderMode, KeepsTheLastThreeTakeovers) {
     Controller& c = started();
     for (std::int64_t i = 0; i < 4; ++i) c.noteTakeover({FaderTrack::channel, i});
