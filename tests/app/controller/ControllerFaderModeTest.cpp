@@ -244,6 +244,33 @@ TEST_F(ControllerFaderMode, PlaysPointsAsGainMessagesOnTheirFramesOnlyWhenOnAndN
     }
 }
 
+// A mute change plays only on a shown mute lane, inside a mute area.
+TEST_F(ControllerFaderMode, PlaysMuteChangesOnlyOnAShownMuteLaneInsideItsArea) {
+    const struct {
+        const char* name;
+        bool lane;
+        bool area;
+        bool plays;
+    } cases[] = {{"lane and area", true, true, true}, {"no lane", false, true, false}, {"no area", true, false, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        FakeConsole console;
+        store.set("lv1ConsoleID", std::string("fake-lv1"));
+        Controller& c = started();
+        c.updateConsoles({console.console()});
+        c.setMuteCues({MuteCue{UUID::random(), {1, 0, 1, 0}, ch1, true}});
+        FaderSetup setup;
+        if (k.lane) setup.muteRows = {ch1};
+        if (k.area) setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, true)};
+        c.setFaderSetup(setup);
+        c.setFaderMode(FaderMode::on);
+        ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == Phase::connected; }));
+        const LTCFeed feed(c.faderPlayer(), 2);
+        wait(1600ms);
+        EXPECT_EQ(console.received("/Set/Track/Out/Mute").size(), k.plays ? 1u : 0u);
+    }
+}
+
 TEST_F(ControllerFaderMode, AStripLeavingTheLiveSetHasItsFadeCancelledAndOthersKeepTheirs) {
     Controller& c = withConsole();
     connect(c);
