@@ -105,6 +105,32 @@ TEST_F(ControllerConsoleValues, UnforcedReadsComeAtMostEveryTwoSecondsAndAStripT
     EXPECT_EQ(fake.connections().size(), 2u);
 }
 
+TEST_F(ControllerConsoleValues, ResettingForgetsValuesAndTriesSoTheNextReadGoesAheadAtOnce) {
+    Controller& c = withConsole();
+    ASSERT_TRUE(reads(c, false, {ch1, ch3}));
+    const auto rev = c.timelineRev();
+    c.resetConsoleValues(0ms);
+    EXPECT_TRUE(c.consoleValuesState().consoleValues.empty());
+    EXPECT_GT(c.timelineRev(), rev);
+    EXPECT_TRUE(reads(c, false, {ch3})) << "channel 3 is untried again and the spacing starts afresh";
+}
+
+TEST_F(ControllerConsoleValues, NamesAreReadThroughTheFaderLinkOnlyWhileAutomationIsOff) {
+    fake.setGreeting({WOI::Message("/Aux/Channels", {"Kick", 0, 0, 1, 2, 3, 4, 5, 6, 7, 8})});
+    Controller& c = withConsole();
+    c.setFaderMode(FaderMode::on);
+    ASSERT_TRUE(fake.waitForConnections(1));
+    const auto before = fake.connections().size();
+    c.readConsoleNames(true);
+    testkit::spinUntil([] { return false; }, 300ms);
+    EXPECT_EQ(fake.connections().size(), before) << "a names-only read while automation is on";
+
+    c.setFaderMode(FaderMode::off);
+    c.readConsoleNames(true);
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderNames.contains(ch1); }));
+    EXPECT_EQ(c.consoleValuesState().faderNames.at(ch1), "Kick");
+}
+
 TEST_F(ControllerConsoleValues, NoUnforcedReadWhileAutomationPlays) {
     Controller& c = withConsole();
     EngineSnapshot running;
