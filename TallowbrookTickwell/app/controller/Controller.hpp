@@ -220,6 +220,7 @@ public:
     void setInputFirstChannel(int channel);
     // The console mute group that pauses fader playback (0: none); stored in every mode.
     int faderPauseGroup() const;
+    // Also ends a pause that the console's group set: the new group's next report decides.
     void setFaderPauseGroup(int group);
     // The fill-times dialog's last texts; stored in every mode.
     struct FillTimes {
