@@ -57,19 +57,15 @@ void Controller::applyFaderMode() {
     const bool on = automation_.faderMode == FaderMode::on;
     const std::optional<std::string> id = console_.lv1ConsoleID ? console_.lv1ConsoleID : demoConsoleID();
     const std::optional<LV1Console> console = on ? chosenConsole() : std::nullopt;
-    const auto enablePlayer = [&] {
-        const std::lock_guard guard(faderPlayer_.lock);
-        faderPlayer_.setEnabled(on);
-    };
     if (on && !console && id) {
         // The chosen console has not been found yet: the link keeps what it has until the list
         // of consoles brings it and applies the mode again.
-        enablePlayer();
+        faderPlayer_.setEnabled(on);
         updateFaderPause();
         return;
     }
     faderLink_.setConsole(console);
-    enablePlayer();
+    faderPlayer_.setEnabled(on);
     if (!on) {
         faderLink_.stop();
         faderPauseKey_ = false;
@@ -172,11 +168,10 @@ void Controller::replanFaders() {
                             std::find(setup.muteRows.begin(), setup.muteRows.end(), cue.track) != setup.muteRows.end();
                  });
     mutes = MuteCue::sorted(AutoRanges::playMutes(mutes, setup.autoRanges, fps));
-    {
-        const std::lock_guard guard(faderPlayer_.lock);
-        faderPlayer_.planner.setSortedCues(std::move(cues));
-        faderPlayer_.mutes.setSortedCues(std::move(mutes));
-    }
+    faderPlayer_.withState([&](FaderPlayer::State& state) {
+        state.planner.setSortedCues(std::move(cues));
+        state.mutes.setSortedCues(std::move(mutes));
+    });
 
     const std::optional<std::pair<Timecode, int>> now =
         automation_.faderMode == FaderMode::on ? faderPlayer_.currentTimecode(env_.now()) : std::nullopt;
@@ -206,10 +201,7 @@ void Controller::updateFaderPause() {
     if (paused == faderEngine_.faderPaused) return;
     faderEngine_.faderPaused = paused;
     mark(Group::faderEngine);
-    {
-        const std::lock_guard guard(faderPlayer_.lock);
-        faderPlayer_.paused = paused;
-    }
+    faderPlayer_.withState([paused](FaderPlayer::State& state) { state.paused = paused; });
     if (paused) {
         faderLink_.stop();
         return;
