@@ -393,6 +393,7 @@ private:
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();
+    void lookForServer(Clock::time_point now);
     // Fader side.
     void setFaderNotice(std::optional<std::string> notice);
     void setConsoleValues(std::unordered_map<FaderTrack, double> values);

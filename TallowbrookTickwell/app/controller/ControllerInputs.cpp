@@ -238,8 +238,10 @@ void Controller::applyLTCOutput() {
     if (!outputs_.ltcEnabled || !chosen) {
         ltcKey_.clear();
         ltc.stop();
-        outputs_.ltcError.reset();
-        mark(Group::outputs);
+        if (outputs_.ltcError) {
+            outputs_.ltcError.reset();
+            mark(Group::outputs);
+        }
         return;
     }
     if (!hasChannel(*chosen, outputs_.ltcChannel)) {

@@ -98,15 +98,11 @@ void Controller::poll() {
             engine_.mtcSending = false;
             mark(Group::engine);
         }
-        // A JACK server that went away tells nobody when it comes back: while the chosen device
-        // is missing with it, the device lists are rebuilt once a second, which reconnects.
-        if (inputDeviceMissing() && now - lastServerLook_ >= serverLookInterval && env_.audio.sampleRate() == 0) {
-            lastServerLook_ = now;
-            refreshDevices();
-        }
+        lookForServer(now);
         return;
     }
     applySnapshot(*snapshot);
+    lookForServer(now);
 
     EngineStatus next = engine_;
     if (const std::uint64_t blocks = audioInput_.blocks(); blocks != lastBlocks_) {
@@ -130,6 +126,15 @@ void Controller::poll() {
     // The server's rate is every device's: it changes under PipeWire, or with a new server.
     const double rate = env_.audio.sampleRate();
     if (rate > 0 && rate != chosen->sampleRate) refreshDevices();
+}
+
+// A JACK server that went away tells nobody when it comes back (nor does one that was not
+// there at start): while none is reachable, the device lists are rebuilt once a second, which
+// connects to the next server and starts what waited for it.
+void Controller::lookForServer(Clock::time_point now) {
+    if (now - lastServerLook_ < serverLookInterval || env_.audio.sampleRate() > 0) return;
+    lastServerLook_ = now;
+    refreshDevices();
 }
 
 void Controller::applySnapshot(const EngineSnapshot& snapshot) {

@@ -267,14 +267,13 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
 TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
     // Where each tick's start falls in JACK's frame time, worked out in the cycle that made it.
     std::array<std::int64_t, 512> startFrames{};
-    input.setOnTick([&, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
+    input.setOnTick([&, record = log.recorder()](const FrameTick& frame, const SampleClock& clock) {
         const jack_nframes_t cycle = jack_last_frame_time(player.client());
         if (log.size() < startFrames.size()) {
-            startFrames[log.size()] = cycle + std::llround(tick.startSample - static_cast<double>(clock.firstSample));
+            startFrames[log.size()] = cycle + std::llround(frame.startSample - static_cast<double>(clock.firstSample));
         }
-        midi.schedulerTick(tick, clock);
-        outputs.handle(tick, midi, clock);
-        record(tick, clock);
+        tick(frame, clock);
+        record(frame, clock);
     });
     const Timecode start{10, 0, 0, 0};
     startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 100));
