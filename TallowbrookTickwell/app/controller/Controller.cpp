@@ -64,6 +64,23 @@ void Controller::mark(Group group) {
     changes_.mark(static_cast<unsigned>(group));
 }
 
+void Controller::setRowCommit(const std::string& key, std::function<void()> commit) {
+    assertMain();
+    rowCommits_[key] = std::move(commit);
+}
+
+void Controller::removeRowCommit(const std::string& key) {
+    assertMain();
+    rowCommits_.erase(key);
+}
+
+void Controller::commitRows() {
+    assertMain();
+    // A commit may end its own field's editing and unregister it.
+    const std::map<std::string, std::function<void()>> commits = rowCommits_;
+    for (const auto& [key, commit] : commits) commit();
+}
+
 void Controller::assertMain() const { assert(MainQueue::isCurrent()); }
 
 }  // namespace tickwell

@@ -59,8 +59,10 @@ namespace tickwell {
 // observation; ControllerSettings.cpp: the stored settings; ControllerInputs.cpp: the device
 // lists and what applies the input and output choices; ControllerPoll.cpp: the 30 Hz poll and
 // the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
-// ControllerAutomation.cpp: the stored fader automation;
-// ControllerStartup.cpp: what start() restores).
+// ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
+// restores; ControllerConsole.cpp: the consoles found; ControllerFaders.cpp: the fader mode,
+// plans, pause and chase; ControllerConsoleValues.cpp: console read-back and strip labels;
+// ControllerFaderRows.cpp: the fader timeline's rows and lanes).
 class Controller : public QObject {
     Q_OBJECT
 
@@ -105,6 +107,12 @@ public:
 
     bool demo() const { return env_.demo; }
     Prompts& prompts() { return env_.prompts; }
+
+    // Text fields being edited register how to commit what is typed, so that an operation that
+    // must see the typed values first can commit them all.
+    void setRowCommit(const std::string& key, std::function<void()> commit);
+    void removeRowCommit(const std::string& key);
+    void commitRows();
 
     // --- State, one struct per change group ---
     const InputState& inputState() const { return input_; }
@@ -212,6 +220,7 @@ public:
     void setInputFirstChannel(int channel);
     // The console mute group that pauses fader playback (0: none); stored in every mode.
     int faderPauseGroup() const;
+    // Also ends a pause that the console's group set: the new group's next report decides.
     void setFaderPauseGroup(int group);
     // The fill-times dialog's last texts; stored in every mode.
     struct FillTimes {
@@ -232,6 +241,8 @@ public:
     void setLv1Interface(std::optional<std::string> id);
     void setFollowLV1Order(bool follow);
     void setShowSessionID(std::optional<std::string> id);
+    // The consoles found on the network, from the console link.
+    void updateConsoles(std::vector<LV1Console> consoles);
     // Stores the chosen console with its name and key, as far as they are known.
     void saveConsoleChoice();
     // The key by which a console is found again: its first MAC address, else its id.
@@ -279,6 +290,87 @@ public:
     void saveAutomation(bool sync);
     void saveSceneFade();
 
+    // --- Fader mode, replanning and pause (main thread) ---
+    // Switching commits the text fields being edited, forgets the takeovers and the notice, then
+    // applies the mode. The same mode again changes nothing.
+    void setFaderMode(FaderMode mode);
+    // Points the fader link at the chosen console (or the demonstration one) and switches the
+    // player; off also stops the link and clears the pause key.
+    void applyFaderMode();
+    // In demonstration mode the console the link uses without a choice: the first found when
+    // TB_DEMO_REAL_CONSOLE is "1", else the first one on this computer.
+    std::optional<std::string> demoConsoleID() const;
+    // Connects the player's and the links' callbacks to the Controller, then plans. Once.
+    void wireFaderCallbacks();
+    // Rebuilds the player's fader and mute plans from the show at the running rate and cancels
+    // the fades of strips that stopped playing at the current time. While the timeline is being
+    // dragged it only notes that a plan is owed.
+    void replanFaders();
+    // Pauses or resumes playback from the console's mute group and the pause key; resuming
+    // chases every playing strip to its line.
+    void updateFaderPause();
+    // The timeline's pause key.
+    bool faderPauseKey() const { return faderPauseKey_; }
+    void setFaderPauseKey(bool on);
+    // Forgets the console values, then re-reads names and values after `rereadAfter` when the
+    // console link is connected.
+    void resetConsoleValues(std::chrono::milliseconds rereadAfter);
+    // Sends every playing strip inside its automation area to its line with a 1 s fade, and
+    // every shown mute lane to its state, now. `reason` is the note of the moves.
+    void chaseToLine(const std::string& reason);
+    // Whether the strip's fader area, clipped to its points, holds show time `at`.
+    bool isInAutomationArea(const FaderTrack& track, int fps, double at) const;
+    // Keeps the last three takeovers of a programmed fade by a hand on the console.
+    void noteTakeover(const FaderTrack& track);
+    // Ends the holds that the player released.
+    void releaseManualMoves(const std::vector<FaderTrack>& tracks);
+    // The nominal rate the current plan was made at.
+    int planFps() const { return planFps_; }
+
+    // --- Console read-back and strip labels (main thread) ---
+    // Reads the chosen console's strip levels and names, and the sends of the automated auxes,
+    // with a short session of the console reader. Unforced, it reads only for strips without a
+    // value that were not tried yet (or, without strips, when nothing is known), never while
+    // automation plays, and at most every 2 s. `done` runs after the read, or at once when none.
+    void readConsoleValues(bool force, std::vector<FaderTrack> tracks, std::vector<int> auxes = {},
+                           std::function<void()> done = {});
+    // Has the fader link read the strip names, while automation is off and outside
+    // demonstration mode.
+    void readConsoleNames(bool force);
+    // Points at `at` seconds from the console values of `tracks`; names the strips without a
+    // value in the fader notice.
+    void addPointsFromConsole(const std::vector<FaderTrack>& tracks, double at, int fps);
+    std::vector<FaderTrack> sendTargets() const;
+    std::string auxLabel(std::int64_t aux) const;
+    std::string trackLabel(const FaderTrack& track) const;
+    // The console's strips as reported, else an LV1's default strips.
+    std::vector<FaderTrack> consoleTracks() const;
+    // The pans and sends the fader picker offers.
+    std::vector<FaderTrack> faderChoices() const;
+
+    // --- Fader rows and lanes (main thread) ---
+    // Each edits the fader setup through its setter, so a request that changes nothing causes
+    // no save and no replanning.
+    void addFaderRow(const FaderTrack& track);
+    void setRead(const std::vector<FaderTrack>& tracks, bool on);
+    void setWrite(const std::vector<FaderTrack>& tracks, bool on);
+    void setWriteAll(bool on, const std::vector<FaderTrack>& rows);
+    // A pan has no mute lane.
+    void setMuteRow(const FaderTrack& track, bool shown);
+    void setSendRow(const FaderTrack& track, bool shown);
+    // Hidden strips and the lanes they use stop playing and recording; unhiding gives back R to
+    // strips that had it, never W.
+    void hideTracks(const std::vector<FaderTrack>& tracks);
+    void unhideTracks(const std::vector<FaderTrack>& tracks);
+    void toggleRowOpen(const FaderTrack& track);
+    // A row for every strip with points or mute changes that has none and is not hidden.
+    void addRowsForAutomatedTracks();
+    // Only the rows go; points, mute changes and lanes stay.
+    void removeRows(const std::vector<FaderTrack>& tracks);
+    void showRecordedTrack(const FaderTrack& track);
+    // W, or W for new strips and the strip has no point or mute change of its own.
+    bool isWriteTrack(const FaderTrack& track) const;
+
 Q_SIGNALS:
     void changed(tickwell::Controller::Groups groups);
 
@@ -302,6 +394,17 @@ private:
     void restoreLastShow();
     void restoreAutomation();
     void lookForServer(Clock::time_point now);
+    // Fader side.
+    void setFaderNotice(std::optional<std::string> notice);
+    void setConsoleValues(std::unordered_map<FaderTrack, double> values);
+    void handleFaderPhase(FaderLink::Phase phase);
+    void gatherConsoleValue(const FaderTrack& track, double level);
+    void handleMuteGroup(std::int64_t group, bool on);
+    int currentPlanFps() const;
+    std::optional<LV1Console> chosenConsole() const;
+    // Reads the fader setup, lets `edit` change a copy and stores it through its setter.
+    template <class Edit>
+    void editFaderSetup(Edit edit);
 
     ControllerEnvironment env_;
     CoalescedChanges changes_;
@@ -383,6 +486,7 @@ private:
     bool fadersStoppedForStale_ = false;
     bool faderPauseConsole_ = false;
     bool faderPauseKey_ = false;
+    bool faderLinkLost_ = false;  // lost since the link was last connected
     // Poll watch.
     std::string ltcKey_;  // what the running LTC output was started with; empty when none runs
     std::int64_t lastLTCFrames_ = 0;

@@ -162,6 +162,8 @@ void Controller::applySnapshot(const EngineSnapshot& snapshot) {
 
 void Controller::checkFrameRate(int fps) {
     assertMain();
+    // The plan's frames become times at the running rate.
+    if (fps != planFps_) replanFaders();
     const bool automation = !automation_.faderPoints.empty() || !automation_.muteCues.empty();
     const std::optional<int> made = automation_.faderSetup.fps;
     if (!made) {

@@ -153,6 +153,10 @@ int Controller::faderPauseGroup() const { return storedInt(env_.store, "faderPau
 void Controller::setFaderPauseGroup(int group) {
     assertMain();
     env_.store.set("faderPauseGroup", std::int64_t{group});
+    // A pause that the previous group set would otherwise last until a report of the new group
+    // clears it, and with no group none ever would.
+    faderPauseConsole_ = false;
+    updateFaderPause();
 }
 
 Controller::FillTimes Controller::fillTimes() const {
