@@ -102,8 +102,8 @@ void Controller::poll() {
         return;
     }
     applySnapshot(*snapshot);
-    lookForServer(now);
 
+    // Counts are read at `now`, before the server search, which may take a while.
     EngineStatus next = engine_;
     if (const std::uint64_t blocks = audioInput_.blocks(); blocks != lastBlocks_) {
         lastBlocks_ = blocks;
@@ -119,6 +119,7 @@ void Controller::poll() {
         engine_ = next;
         mark(Group::engine);
     }
+    lookForServer(now);
 
     if (pollCount_ % rateCheckEvery != 0) return;
     const std::optional<AudioDeviceInfo> chosen = device(input_.devices, input_.deviceUID);

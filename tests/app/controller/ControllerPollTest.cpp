@@ -203,15 +203,18 @@ TEST_F(ControllerPoll, AFreshInputHasASecondBeforeItCountsAsStalled) {
     c.refreshDevices();
     c.setDeviceUID(AudioDeviceInfo::testSignalUID);
     // Two polls closer together than the test signal's blocks see the block count stand still:
-    // only the time since the last new block (on the steady clock) decides.
+    // only the time since the last new block (on the steady clock) decides. The counts are read
+    // right after the first poll and right before the second: a poll may go on to look for a
+    // JACK server after taking its counts, which can outlast a block.
     const auto stalledAfter = [&](std::chrono::milliseconds gap) {
         for (int attempt = 0; attempt < 50; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(15));  // a new block for the first poll
+            c.poll();
             const std::uint64_t blocks = c.audioInput().blocks();
-            c.poll();
             clock.advance(gap);
+            const bool still = c.audioInput().blocks() == blocks;
             c.poll();
-            if (c.audioInput().blocks() == blocks) return std::optional(c.engineStatus().audioStalled);
+            if (still) return std::optional(c.engineStatus().audioStalled);
         }
         return std::optional<bool>();
     };
