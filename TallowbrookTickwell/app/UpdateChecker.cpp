@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
 
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "app/ReleaseDownload.hpp"
 #include "platform/FileViewer.hpp"
 #include "platform/UserDefaults.hpp"

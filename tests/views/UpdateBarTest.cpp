@@ -6,7 +6,7 @@
 #include "ScriptedHttpServer.hpp"
 #include "TempDir.hpp"
 #include "ViewTesting.hpp"
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "app/UpdateChecker.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/window/UpdateBar.hpp"

@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Palette.hpp"
 

@@ -7,7 +7,7 @@
 #include "ScriptedHttpServer.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
-#include "app/LanguageFlag.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "app/UpdateChecker.hpp"
 #include "platform/UserDefaults.hpp"
 
