@@ -107,6 +107,8 @@ std::optional<UserDefaults::Dictionary> UserDefaults::dictionary(std::string_vie
     return as<Dictionary>(key);
 }
 
+std::optional<UserDefaults::Data> UserDefaults::data(std::string_view key) const { return as<Data>(key); }
+
 std::optional<double> UserDefaults::number(std::string_view key) const {
     const std::optional<Value> value = object(key);
     if (!value) return std::nullopt;

@@ -45,6 +45,7 @@ public:
     // An integer or a real, as a real.
     std::optional<double> number(std::string_view key) const;
     std::optional<Dictionary> dictionary(std::string_view key) const;
+    std::optional<Data> data(std::string_view key) const;
     // Data holding one UTF-8 JSON document; missing when the document does not parse.
     std::optional<nlohmann::json> json(std::string_view key) const;
 

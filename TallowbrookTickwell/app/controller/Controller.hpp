@@ -3,9 +3,11 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +41,8 @@
 #include "faders/FaderRecMove.hpp"
 #include "platform/CoalescedChanges.hpp"
 #include "platform/SerialQueue.hpp"
+#include "show/KnownShow.hpp"
+#include "show/ShowFile.hpp"
 #include "time/EngineSnapshot.hpp"
 
 namespace tickwell {
@@ -52,8 +56,9 @@ namespace tickwell {
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
 //
 // The class is split by area over the files of app/controller/ (Controller.cpp: construction and
-// observation; ControllerSettings.cpp: the stored settings; ControllerAutomation.cpp: the stored
-// fader automation; ControllerStartup.cpp: what start() restores).
+// observation; ControllerSettings.cpp: the stored settings; ControllerShow.cpp: show files and
+// the remembered shows; ControllerAutomation.cpp: the stored fader automation;
+// ControllerStartup.cpp: what start() restores).
 class Controller : public QObject {
     Q_OBJECT
 
@@ -185,6 +190,19 @@ public:
     // The key by which a console is found again: its first MAC address, else its id.
     static std::string consoleKey(const LV1Console& console);
 
+    // --- Show files ---
+    // The show stored at `path`, checked and cleaned; none when it cannot be read or is no show.
+    // Shows nothing to the engineer: the caller decides what to say.
+    static std::optional<ShowFile> readShow(const std::filesystem::path& path);
+    // The show as last saved or opened: what unsaved changes are told against.
+    const std::optional<ShowFile>& savedShow() const { return savedShow_; }
+    // Remembered shows, most recently used first; empty when none decode.
+    std::vector<KnownShow> loadKnownShows() const;
+    // Keeps the first 200; in every mode.
+    void saveKnownShows(std::span<const KnownShow> shows);
+    // Puts the show at `path` first among the remembered shows (not in demonstration mode).
+    void rememberShow(const std::filesystem::path& path, const ShowFile& show);
+
     // --- Fader automation ---
     // Each set of points or mute changes raises the timeline revision and schedules the save.
     void setFaderPoints(std::vector<FaderPoint> points);
@@ -229,6 +247,7 @@ private:
     void restoreConsoleSettings();
     void restoreSceneTable();
     void restoreSceneNames();
+    void restoreLastShow();
     void restoreAutomation();
 
     ControllerEnvironment env_;
@@ -271,6 +290,8 @@ private:
     // Scene table.
     std::int64_t timelineRev_ = 0;
     std::map<std::string, std::function<void()>> rowCommits_;  // table fields still being edited
+    // Show.
+    std::optional<ShowFile> savedShow_;
     // Console link.
     bool followingRestart_ = false;
     std::optional<std::string> lv1ConsoleName_;

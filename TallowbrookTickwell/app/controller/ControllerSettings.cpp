@@ -52,14 +52,6 @@ int storedInt(const UserDefaults& store, std::string_view key) {
     return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-std::optional<FrameRate> rateOfLabel(const std::optional<std::string>& label) {
-    if (!label) return std::nullopt;
-    for (FrameRate rate : FrameRate::allCases) {
-        if (rate.label() == *label) return rate;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 template <class T>
@@ -123,7 +115,8 @@ void Controller::restoreInputOutputSettings() {
     input_.mtcDestination = wholeNumber<std::int32_t>(d, "mtcDestination");
     sceneRecall_.sceneDestination = wholeNumber<std::int32_t>(d, "sceneDestination");
     sceneRecall_.sceneChannel = storedInt(d, "sceneChannel");
-    outputs_.outputRate = rateOfLabel(d.text("outputRate"));
+    const std::optional<std::string> rate = d.text("outputRate");
+    outputs_.outputRate = rate ? FrameRate::fromLabel(*rate) : std::nullopt;
     outputs_.offsetText = d.text("offsetText").value_or("00:00:00:00");
     outputs_.offsetNegative = d.flag("offsetNegative").value_or(false);
     outputs_.ltcDevice = d.text("ltcDevice");

@@ -17,6 +17,7 @@ void Controller::start() {
     restoreConsoleSettings();
     restoreSceneTable();
     restoreSceneNames();
+    restoreLastShow();
     restoreAutomation();
 }
 
