@@ -202,6 +202,13 @@ public:
     void saveKnownShows(std::span<const KnownShow> shows);
     // Puts the show at `path` first among the remembered shows (not in demonstration mode).
     void rememberShow(const std::filesystem::path& path, const ShowFile& show);
+    // The show file's name without its extension, or "Unsaved show" while it has no file.
+    std::string showTitle() const;
+    // The document of the current state, as a save would write it.
+    ShowFile currentShow() const;
+    // Whether the current show differs from the one last saved or opened; a show never saved
+    // differs once it holds rows, automation or level data.
+    bool hasUnsavedChanges() const;
 
     // --- Fader automation ---
     // Each set of points or mute changes raises the timeline revision and schedules the save.
@@ -246,6 +253,9 @@ private:
     void restoreDemoInputOutputSettings();
     void restoreConsoleSettings();
     void restoreSceneTable();
+    void restoreDemoSceneTable();
+    // TB_SESSION: the scene names of a console session file replace the demonstration's.
+    void applySessionSwitch();
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();
