@@ -131,6 +131,18 @@ void UserDefaults::set(std::string_view key, Value value) {
     written();
 }
 
+void UserDefaults::update(const std::vector<std::pair<std::string_view, std::optional<Value>>>& changes) {
+    std::lock_guard guard(mutex_);
+    for (const auto& [key, value] : changes) {
+        if (value) {
+            settings_->setValue(qkey(key), toVariant(*value));
+        } else {
+            settings_->remove(qkey(key));
+        }
+    }
+    written();
+}
+
 void UserDefaults::setJSON(std::string_view key, const nlohmann::json& document) {
     const std::string text = document.dump();
     set(key, Data(text.begin(), text.end()));

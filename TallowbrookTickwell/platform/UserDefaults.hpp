@@ -50,6 +50,8 @@ public:
     std::optional<nlohmann::json> json(std::string_view key) const;
 
     void set(std::string_view key, Value value);
+    // Sets each key, or removes it when its value is none, in order, and writes the file once.
+    void update(const std::vector<std::pair<std::string_view, std::optional<Value>>>& changes);
     void setJSON(std::string_view key, const nlohmann::json& document);
     void remove(std::string_view key);
 

@@ -19,14 +19,6 @@ void storeText(UserDefaults& store, std::string_view key, const std::optional<st
     }
 }
 
-void storeNumber(UserDefaults& store, std::string_view key, std::optional<std::int32_t> number) {
-    if (number) {
-        store.set(key, std::int64_t{*number});
-    } else {
-        store.remove(key);
-    }
-}
-
 // A stored number that is exactly a whole number within the range of T.
 template <class T>
 std::optional<T> wholeNumber(const UserDefaults& store, std::string_view key) {
@@ -86,24 +78,30 @@ void Controller::setOscAddress(std::string pattern) { setInputOutput(outputs_.os
 void Controller::saveSettings() {
     assertMain();
     if (!storing()) return;
-    UserDefaults& d = env_.store;
-    storeText(d, "deviceUID", input_.deviceUID);
-    d.set("channel", std::int64_t{input_.channel});
-    d.set("flywheel", std::int64_t{input_.flywheel});
-    storeNumber(d, "mtcDestination", input_.mtcDestination);
-    storeNumber(d, "sceneDestination", sceneRecall_.sceneDestination);
-    d.set("sceneChannel", std::int64_t{sceneRecall_.sceneChannel});
-    storeText(d, "outputRate",
-              outputs_.outputRate ? std::optional<std::string>(outputs_.outputRate->label()) : std::nullopt);
-    d.set("offsetText", outputs_.offsetText);
-    d.set("offsetNegative", outputs_.offsetNegative);
-    storeText(d, "ltcDevice", outputs_.ltcDevice);
-    d.set("ltcChannel", std::int64_t{outputs_.ltcChannel});
-    d.set("ltcLevel", outputs_.ltcLevel);
-    d.set("artIP", outputs_.artIP);
-    d.set("oscIP", outputs_.oscIP);
-    d.set("oscPort", outputs_.oscPort);
-    d.set("oscAddress", outputs_.oscAddress);
+    using Value = std::optional<UserDefaults::Value>;
+    const auto text = [](const std::optional<std::string>& value) { return value ? Value(*value) : std::nullopt; };
+    const auto number = [](std::optional<std::int32_t> value) {
+        return value ? Value(std::int64_t{*value}) : std::nullopt;
+    };
+    // One write of the file for all sixteen: a change of one setting must not stall the window.
+    env_.store.update({
+        {"deviceUID", text(input_.deviceUID)},
+        {"channel", std::int64_t{input_.channel}},
+        {"flywheel", std::int64_t{input_.flywheel}},
+        {"mtcDestination", number(input_.mtcDestination)},
+        {"sceneDestination", number(sceneRecall_.sceneDestination)},
+        {"sceneChannel", std::int64_t{sceneRecall_.sceneChannel}},
+        {"outputRate", outputs_.outputRate ? Value(std::string(outputs_.outputRate->label())) : std::nullopt},
+        {"offsetText", outputs_.offsetText},
+        {"offsetNegative", outputs_.offsetNegative},
+        {"ltcDevice", text(outputs_.ltcDevice)},
+        {"ltcChannel", std::int64_t{outputs_.ltcChannel}},
+        {"ltcLevel", outputs_.ltcLevel},
+        {"artIP", outputs_.artIP},
+        {"oscIP", outputs_.oscIP},
+        {"oscPort", outputs_.oscPort},
+        {"oscAddress", outputs_.oscAddress},
+    });
 }
 
 void Controller::restoreInputOutputSettings() {
@@ -176,13 +174,17 @@ void Controller::setInputFirstChannel(int channel) {
 
 int Controller::faderPauseGroup() const { return storedInt(env_.store, "faderPauseGroup"); }
 
-void Controller::setFaderPauseGroup(int group) { env_.store.set("faderPauseGroup", std::int64_t{group}); }
+void Controller::setFaderPauseGroup(int group) {
+    assertMain();
+    env_.store.set("faderPauseGroup", std::int64_t{group});
+}
 
 Controller::FillTimes Controller::fillTimes() const {
     return FillTimes{env_.store.text("fillFirst").value_or("01:00:02:00"), env_.store.text("fillStep").value_or("15:00")};
 }
 
 void Controller::setFillTimes(const FillTimes& texts) {
+    assertMain();
     env_.store.set("fillFirst", texts.first);
     env_.store.set("fillStep", texts.step);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -25,10 +24,6 @@ namespace tickwell::testkit {
 // reopened(), which sees only what reached the disk.
 class ControllerFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr) app_ = new TestApplication<>();
-    }
-
     Controller& makeController(bool demo = false) {
         controller_.reset();
         controller_ = std::make_unique<Controller>(ControllerEnvironment{
@@ -62,6 +57,7 @@ protected:
         return std::make_unique<UserDefaults>(copy);
     }
 
+    TestApplication<> app;
     TempDir dir;
     UserDefaults store{dir / "settings.json"};
     AudioSystem audio{"tickwell-controller-" + std::to_string(::getpid())};
@@ -70,7 +66,6 @@ protected:
     std::chrono::milliseconds saveDelay{100};
 
 private:
-    static inline TestApplication<>* app_ = nullptr;  // the process's application object
     int copies_ = 0;
     std::unique_ptr<Controller> controller_;
 };

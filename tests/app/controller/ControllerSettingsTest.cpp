@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <limits>
 
 #include "ControllerFixture.hpp"
@@ -123,15 +124,26 @@ const StoredSetting storedSettings[] = {
 class ControllerSettings : public testkit::ControllerFixture {};
 
 TEST_F(ControllerSettings, StartUpReadsEachKeyByItsKindWithItsDefaultAndDemonstrationRule) {
+    // Rounds in which each key has at most one row, so that one start-up checks many keys.
+    std::vector<std::vector<const StoredSetting*>> rounds;
+    std::map<std::string, std::size_t> seen;
     for (const StoredSetting& row : storedSettings) {
+        const std::size_t round = seen[row.key]++;
+        if (rounds.size() <= round) rounds.resize(round + 1);
+        rounds[round].push_back(&row);
+    }
+    for (const auto& round : rounds) {
         for (const bool demo : {false, true}) {
-            store.remove(row.key);
-            if (row.stored) store.set(row.key, *row.stored);
+            for (const StoredSetting& row : storedSettings) store.remove(row.key);
+            for (const StoredSetting* row : round) {
+                if (row->stored) store.set(row->key, *row->stored);
+            }
             const Controller& controller = started(demo);
-            EXPECT_EQ(row.field(controller), demo ? row.demo : row.expected)
-                << row.key << " = " << (row.stored ? "stored value" : "missing") << (demo ? " (demonstration)" : "");
+            for (const StoredSetting* row : round) {
+                EXPECT_EQ(row->field(controller), demo ? row->demo : row->expected)
+                    << row->key << " = " << (row->stored ? "stored value" : "missing") << (demo ? " (demonstration)" : "");
+            }
         }
-        store.remove(row.key);
     }
 }
 
@@ -147,6 +159,19 @@ TEST_F(ControllerSettings, AFreshUserStartsWithEverySwitchOff) {
     EXPECT_EQ(c.automationState().faderMode, FaderMode::off);
     EXPECT_FALSE(c.levelsState().levelRecording);
     EXPECT_FALSE(c.levelsState().inputRecording);
+}
+
+TEST_F(ControllerSettings, TheTestSignalIsNamedInTheLanguageOfTheMomentTheControllerIsMade) {
+    LanguageFlag::shared().switchTo(true, false);
+    const AudioDeviceInfo estonian = makeController().inputState().devices.front();
+    LanguageFlag::shared().switchTo(false, false);
+    const AudioDeviceInfo english = makeController().inputState().devices.front();
+    EXPECT_EQ(estonian.name, "Testsignaal (sisemine, 25 fps)");
+    EXPECT_EQ(estonian.channels, std::vector<std::string>{"Testsignaal"});
+    EXPECT_EQ(english.name, "Test signal (internal, 25 fps)");
+    EXPECT_EQ(english.channels, std::vector<std::string>{"Test signal"});
+    EXPECT_EQ(english.uid, "__tallowbrook_test__");
+    EXPECT_EQ(english.sampleRate, 48000);
 }
 
 TEST_F(ControllerSettings, DemonstrationModeSendsMTCToTheOwnPort) {

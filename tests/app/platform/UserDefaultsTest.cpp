@@ -120,6 +120,19 @@ TEST(UserDefaults, RemovesAKeyForGood) {
     EXPECT_EQ(reopened.integer("channel"), 1);
 }
 
+TEST(UserDefaults, AnUpdateSetsAndRemovesItsKeysAndReachesTheFile) {
+    testkit::TempDir dir;
+    UserDefaults store(dir / "settings.json");
+    store.set("ltcDevice", std::string("playback"));
+    store.update({{"ltcDevice", std::nullopt}, {"channel", Value(std::int64_t{2})}, {"ltcLevel", Value(-6.5)}});
+    const nlohmann::json file = nlohmann::json::parse(fileText(dir / "settings.json"));
+    EXPECT_FALSE(file.contains("ltcDevice"));
+    EXPECT_TRUE(file.contains("channel"));
+    EXPECT_TRUE(file.contains("ltcLevel"));
+    EXPECT_EQ(store.integer("channel"), 2);
+    EXPECT_EQ(store.real("ltcLevel"), -6.5);
+}
+
 TEST(UserDefaults, CreatesItsFolderOnTheFirstWrite) {
     testkit::TempDir dir;
     const auto file = dir / "config/TallowbrookTickwell/settings.json";
