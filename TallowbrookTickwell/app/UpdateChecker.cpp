@@ -50,10 +50,6 @@ std::vector<std::string> chosenNotes(const json& reply) {
     return notesIn(*notes, "en").value_or(std::vector<std::string>{});
 }
 
-std::string versionAvailable(const std::string& version) {
-    return localized("Version " + version + " is available.", "Saadaval on versioon " + version + ".");
-}
-
 }  // namespace
 
 UpdateChecker& UpdateChecker::shared() {
@@ -161,7 +157,7 @@ void UpdateChecker::checkManually() {
             alert(localized<std::string>("Could not check for updates.", "Uuendusi ei saanud kontrollida."),
                   localized<std::string>("Check the internet connection.", "Kontrolli internetiühendust."));
         } else if (available_) {
-            alert(versionAvailable(available_->version), localized<std::string>("Use the bar at the top of the window to download it.",
+            alert(versionAvailableText(available_->version), localized<std::string>("Use the bar at the top of the window to download it.",
                                                                                 "Allalaadimiseks kasuta riba akna ülaosas."));
         } else {
             alert(localized<std::string>("You have the latest version.", "Sul on uusim versioon."), std::string(currentVersion));
@@ -181,7 +177,9 @@ void UpdateChecker::alert(const std::string& message, const std::string& informa
     if (prompts_.alert) prompts_.alert(message, informative);
 }
 
-std::string UpdateChecker::versionAvailableText(const std::string& version) { return versionAvailable(version); }
+std::string UpdateChecker::versionAvailableText(const std::string& version) {
+    return localized("Version " + version + " is available.", "Saadaval on versioon " + version + ".");
+}
 
 std::string UpdateChecker::downloadIdentifier(const Release& release) { return "TallowbrookTickwell-" + release.version + ".zip"; }
 

@@ -157,9 +157,10 @@ private:
     std::optional<Release> available_;
     Download download_;
     bool dismissed_ = false;
+    CoalescedChanges changes_;
+    // Last, so that its replies go while the state they report to is still there.
     QNetworkAccessManager network_;
     QPointer<ReleaseDownload> transfer_;
-    CoalescedChanges changes_;
 };
 
 }  // namespace tickwell

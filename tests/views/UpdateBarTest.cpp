@@ -10,6 +10,7 @@
 #include "app/UpdateChecker.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/window/UpdateBar.hpp"
+#include "views/window/WarnBar.hpp"
 
 namespace tickwell {
 namespace {
@@ -72,6 +73,13 @@ struct UpdateBarTest : testkit::ViewTest {
         testkit::spinUntil([] { return false; }, std::chrono::milliseconds(50));
     }
 
+    // Whether the bar shows its offer; when it does not, it takes no room in the stack.
+    bool shown() {
+        testkit::spinUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_EQ(bar->height() == 0, !bar->bar().isVisible());
+        return bar->bar().isVisible();
+    }
+
     // The right-hand end of the last button, in the bar.
     int buttonsEnd() {
         BoxButton* later = bar->findChildren<BoxButton*>().back();
@@ -118,47 +126,55 @@ struct UpdateBarTest : testkit::ViewTest {
 
 TEST_F(UpdateBarTest, ShowsAnOfferThatWasNotPutAwayWhileScenesAreDisarmed) {
     ASSERT_TRUE(host.open({820, 200}));
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(shown());
     offer();
-    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(shown());
 
     bar->setScenesArmed(true);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(shown());
     bar->setScenesArmed(false);
-    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(shown());
 
     QTest::mouseClick(button("Later"), Qt::LeftButton);
     testkit::drainEvents();
     EXPECT_TRUE(checker.dismissed());
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(shown());
     bar->setScenesArmed(true);
     bar->setScenesArmed(false);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(shown());
 
     checker.checkManually();
     settle([&] { return !alerts.empty(); });
-    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(shown());
 
     server.answer(versionTarget, Reply{.body = R"({"version": "0.11.0"})"});
     checker.checkManually();
     settle([&] { return alerts.size() == 2; });
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(UpdateBarTest, MadeWhileAReleaseIsOfferedOpensNoWindowOfItsOwn) {
+    offer();
+    UpdateBar unplaced(checker);
+    testkit::drainEvents();
+    EXPECT_FALSE(unplaced.isVisible());
+    EXPECT_TRUE(unplaced.bar().isVisibleTo(&unplaced));
 }
 
 TEST_F(UpdateBarTest, OffersItsButtonsByTheStateOfTheDownload) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     using Buttons = std::vector<std::pair<std::string, bool>>;
-    EXPECT_EQ(bar->text().toStdString(), "Version 0.12.0 is available.");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Version 0.12.0 is available.");
     EXPECT_EQ(buttons(), (Buttons{{"What's new", true}, {"Download", true}, {"Later", true}}));
     writePicture("update-bar-offer.png");
 
     download(Reply{.status = 404}, Download::Kind::failed);
-    EXPECT_EQ(bar->text().toStdString(), "Download failed.");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Download failed.");
     EXPECT_EQ(buttons(), (Buttons{{"What's new", true}, {"Download", true}, {"Later", true}}));
 
     download(Reply{.body = release, .sentBytes = 10, .closeAfterSent = false}, Download::Kind::running);
-    EXPECT_EQ(bar->text().toStdString(), "Downloading 0.12.0…");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Downloading 0.12.0…");
     EXPECT_EQ(buttons(), (Buttons{{"What's new", true}, {"Download", false}, {"Later", true}}));
     writePicture("update-bar-downloading.png");
     QTest::mouseClick(button("Download"), Qt::LeftButton);
@@ -171,7 +187,7 @@ TEST_F(UpdateBarTest, KeepsOnlyLaterOnceDownloaded) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     download(Reply{.body = release}, Download::Kind::done);
-    EXPECT_EQ(bar->text().toStdString(), "Downloaded to Downloads. Unzip it and replace the app after the show.");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Downloaded to Downloads. Unzip it and replace the app after the show.");
     EXPECT_EQ(buttons(), (std::vector<std::pair<std::string, bool>>{{"Later", true}}));
     EXPECT_EQ(buttonsEnd(), bar->width() - 16);
     writePicture("update-bar-done.png");
@@ -189,12 +205,12 @@ TEST_F(UpdateBarTest, SpeaksEstonianAfterTheWindowRefreshesIt) {
     offer();
     LanguageFlag::shared().switchTo(true, false);
     bar->refresh();
-    EXPECT_EQ(bar->text().toStdString(), "Saadaval on versioon 0.12.0.");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Saadaval on versioon 0.12.0.");
     EXPECT_EQ(buttons(), (std::vector<std::pair<std::string, bool>>{{"Muudatused", true}, {"Laadi alla", true}, {"Hiljem", true}}));
     writePicture("update-bar-offer-et.png");
 
     download(Reply{.body = "<html></html>"}, Download::Kind::failed, "Laadi alla");
-    EXPECT_EQ(bar->text().toStdString(), "Allalaadimine ebaõnnestus: server ei saatnud zip-arhiivi.");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Allalaadimine ebaõnnestus: server ei saatnud zip-arhiivi.");
     writePicture("update-bar-failed-et.png");
 }
 

@@ -1,10 +1,12 @@
 #include "views/window/UpdateBar.hpp"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Palette.hpp"
+#include "views/window/WarnBar.hpp"
 
 namespace tickwell {
 
@@ -19,17 +21,24 @@ QString localizedText(const char* english, const char* estonian) {
 }  // namespace
 
 UpdateBar::UpdateBar(UpdateChecker& checker, QWidget* parent)
-    : WarnBar({}, Palette::amber, new QWidget, parent),
+    : QWidget(parent),
       checker_(checker),
       whatsNew_(new BoxButton({}, [this] { checker_.showWhatsNew(); })),
       download_(new BoxButton({}, [this] {
           if (const auto& release = checker_.available()) checker_.download(UpdateChecker::downloadIdentifier(*release));
       })),
-      later_(new BoxButton({}, [this] { checker_.setDismissed(true); })) {
-    auto* row = new QHBoxLayout(trailing());
+      later_(new BoxButton({}, [this] { checker_.setDismissed(true); })),
+      bar_(new WarnBar({}, Palette::amber, new QWidget, this)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(bar_->trailing());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(buttonSpacing);
     for (BoxButton* button : {whatsNew_, download_, later_}) row->addWidget(button);
+    // Only the inner bar shows and hides: showing this widget before it is placed would open it
+    // as a window of its own.
+    auto* place = new QVBoxLayout(this);
+    place->setContentsMargins(0, 0, 0, 0);
+    place->addWidget(bar_);
 
     connect(&checker_, &UpdateChecker::changed, this, &UpdateBar::refresh);
     refresh();
@@ -60,7 +69,7 @@ void UpdateBar::refresh() {
     if (shown) {
         const UpdateChecker::Download& download = checker_.download();
         const bool done = download.kind == UpdateChecker::Download::Kind::done;
-        setText(statusText(*release, download));
+        bar_->setText(statusText(*release, download));
         whatsNew_->setText(localizedText("What's new", "Muudatused"));
         download_->setText(localizedText("Download", "Laadi alla"));
         later_->setText(localizedText("Later", "Hiljem"));
@@ -68,7 +77,7 @@ void UpdateBar::refresh() {
         download_->setVisible(!done);
         download_->setEnabled(download.kind != UpdateChecker::Download::Kind::running);
     }
-    setVisible(shown);
+    bar_->setVisible(shown);
 }
 
 }  // namespace tickwell

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include "app/UpdateChecker.hpp"
-#include "views/window/WarnBar.hpp"
 
 namespace tickwell {
 
 class BoxButton;
+class WarnBar;
 
-// The offer of a newer release at the top of the warning stack: an amber bar that says what the
-// download of the release is doing, with "What's new", "Download" and "Later". It is hidden
-// while no release is available, after "Later", and while scene recall is armed. Main thread.
-class UpdateBar : public WarnBar {
+// The offer of a newer release at the top of the warning stack: an amber `WarnBar` that says
+// what the download of the release is doing, with "What's new", "Download" and "Later". It
+// shows nothing, and takes no height, while no release is available, after "Later", and while
+// scene recall is armed. Main thread.
+class UpdateBar : public QWidget {
     Q_OBJECT
 
 public:
@@ -25,6 +27,9 @@ public:
     // language switch. The bar calls it itself when the checker changes.
     void refresh();
 
+    // The warning bar it shows while it offers a release.
+    const WarnBar& bar() const { return *bar_; }
+
     // The bar's message for the download state of `release`.
     static QString statusText(const UpdateChecker::Release& release, const UpdateChecker::Download& download);
 
@@ -34,6 +39,7 @@ private:
     BoxButton* whatsNew_;
     BoxButton* download_;
     BoxButton* later_;
+    WarnBar* bar_;
 };
 
 }  // namespace tickwell
