@@ -70,7 +70,11 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
         static_cast<int>(std::clamp<std::int64_t>(env_.store.integer("inputWaveFirstCh").value_or(0), 1, INT32_MAX));
 }
 
-Controller::~Controller() = default;
+Controller::~Controller() {
+    // The input's tick reaches the MIDI output, which goes before the input: no tick may run
+    // once the members start to go.
+    audioInput_.stop();
+}
 
 void Controller::mark(Group group) {
     assertMain();

@@ -56,8 +56,10 @@ namespace tickwell {
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
 //
 // The class is split by area over the files of app/controller/ (Controller.cpp: construction and
-// observation; ControllerSettings.cpp: the stored settings; ControllerShow.cpp: show files and
-// the remembered shows; ControllerAutomation.cpp: the stored fader automation;
+// observation; ControllerSettings.cpp: the stored settings; ControllerInputs.cpp: the device
+// lists and what applies the input and output choices; ControllerPoll.cpp: the 30 Hz poll and
+// the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
+// ControllerAutomation.cpp: the stored fader automation;
 // ControllerStartup.cpp: what start() restores).
 class Controller : public QObject {
     Q_OBJECT
@@ -152,9 +154,54 @@ public:
     void setOscIP(std::string address);
     void setOscPort(std::string port);
     void setOscAddress(std::string pattern);
+    // The output switches: never stored.
+    void setLtcEnabled(bool on);
+    void setArtEnabled(bool on);
+    void setOscEnabled(bool on);
     // Writes the sixteen input and output settings in their fixed order; nothing in
     // demonstration mode.
     void saveSettings();
+
+    // --- Devices and the operations that apply the input and output choices ---
+    // Lists the input devices (the test signal first) and the output devices again, then applies
+    // the LTC output and starts the input; each restarts only when what it runs changed.
+    void refreshDevices();
+    // The first device of `list` with `uid`; none when `uid` is none or not listed.
+    static std::optional<AudioDeviceInfo> device(const std::vector<AudioDeviceInfo>& list,
+                                                 const std::optional<std::string>& uid);
+    // A device is chosen and not listed.
+    bool inputDeviceMissing() const;
+    // The chosen LTC output device when it is listed.
+    std::optional<AudioDeviceInfo> ltcOutputDevice() const;
+    // A MIDI destination other than our own port is chosen for MTC and not in the MIDI setup.
+    bool mtcDestinationMissing() const;
+    // (Re)starts the input for the chosen device and channel, unless that is what runs.
+    void startInput();
+    void applyMIDI();
+    void applyOutputOffset();
+    // Starts, restarts or stops the LTC output, unless what runs is what is chosen.
+    void applyLTCOutput();
+    // Checks the Art-Net and OSC addresses and hands the network output its targets.
+    void applyNetOutputs();
+
+    // --- The per-frame tick, the poll and the callbacks, installed by start-up in its order ---
+    // The audio input's per-frame tick: the MIDI output, the fader player and the time outputs.
+    void installTick();
+    // MIDI ports that come or go re-read the destinations (applyMIDISetup()).
+    void watchMIDISetup();
+    // A change of the audio device list rebuilds the device lists (refreshDevices()).
+    void watchDevices();
+    // Re-reads the MIDI destinations and applies the MTC and scene targets again.
+    void applyMIDISetup();
+    // Asks for audio capture permission once; the answer restarts the input.
+    void requestMicrophoneAccess();
+    // Copies the engine's and the outputs' state into the observable state; 30 times a second.
+    void poll();
+    void applySnapshot(const EngineSnapshot& snapshot);
+    // Adopts or warns about the running nominal rate (24, 25 or 30) for the fader automation.
+    void checkFrameRate(int fps);
+    void refreshSceneStatus();
+    void refreshOutputStatus();
 
     // --- Other stored settings ---
     void setConfirmRowDelete(bool confirm);
@@ -247,8 +294,13 @@ private:
     void assertMain() const;
     // Whether settings and show data are written (not in demonstration mode).
     bool storing() const { return !env_.demo; }
+    // Sets a field of the input and output settings, marks its group and stores all sixteen.
     template <class T>
-    void setInputOutput(T& field, T value, Group group);
+    void setInputOutput(T& field, T value, Group group) {
+        field = std::move(value);
+        mark(group);
+        saveSettings();
+    }
     void restoreInputOutputSettings();
     void restoreDemoInputOutputSettings();
     void restoreConsoleSettings();
@@ -280,9 +332,9 @@ private:
     ConsoleValuesState consoleValues_;
     FaderEngineState faderEngine_;
 
-    // Engine objects, made in this order (and torn down in the reverse one: the input, whose
-    // per-frame tick reaches the MIDI output, the fader player and the time outputs, goes
-    // before them).
+    // Engine objects, made in this order and torn down in the reverse one, after the destructor
+    // stopped the input, whose per-frame tick reaches the MIDI output, the fader player and the
+    // time outputs.
     LiveClock clock_;
     LiveStats stats_;
     LV1Link lv1_;
@@ -349,6 +401,7 @@ private:
     std::uint64_t lastSent_ = 0;
     Clock::time_point lastSentChange_{};
     std::string activeKey_;  // what the running input was started with; empty when none runs
+    Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
 
     // The one writer of the stored automation: declared last, so that it is drained first.
     SerialQueue automationWriter_{"tallowbrook.automation"};
