@@ -100,8 +100,12 @@ public:
     Controller& operator=(const Controller&) = delete;
 
     // Restores the settings, the scene table and names and the fader automation from the store
-    // (or puts the demonstration values in place). Once, after construction.
+    // (or puts the demonstration values in place), installs the per-frame tick, starts the
+    // outputs and the input, and starts the poll. Once, after construction.
     void start();
+
+    // How often the poll copies the engines' state for the views.
+    static constexpr std::chrono::milliseconds pollInterval{33};
 
     bool demo() const { return env_.demo; }
     Prompts& prompts() { return env_.prompts; }
@@ -304,6 +308,7 @@ private:
     void restoreInputOutputSettings();
     void restoreDemoInputOutputSettings();
     void restoreConsoleSettings();
+    void startPoll();
     void restoreSceneTable();
     void restoreDemoSceneTable();
     // TB_SESSION: the scene names of a console session file replace the demonstration's.

@@ -1,6 +1,7 @@
 // Start-up: what the Controller restores from the store, in its fixed order.
 #include <nlohmann/json.hpp>
 
+#include <QTimer>
 #include <cstdlib>
 
 #include "app/controller/Controller.hpp"
@@ -22,6 +23,29 @@ void Controller::start() {
     restoreSceneNames();
     restoreLastShow();
     restoreAutomation();
+
+    // Before the input starts, so that its first frame already reaches every output.
+    installTick();
+    watchMIDISetup();
+    if (!storing() && std::getenv("TB_LV1_AUTO") == nullptr) {
+        setArtEnabled(true);
+        setOscEnabled(true);
+    }
+    watchDevices();
+    applyOutputOffset();
+    applyNetOutputs();
+    refreshDevices();  // also applies the LTC output and starts the input
+    applyMIDISetup();
+    requestMicrophoneAccess();
+    startPoll();
+}
+
+void Controller::startPoll() {
+    auto* timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(pollInterval);
+    connect(timer, &QTimer::timeout, this, &Controller::poll);
+    timer->start();
 }
 
 namespace {
