@@ -29,8 +29,9 @@ std::vector<KnownShow> KnownShow::decodeList(std::string_view bytes) {
 }
 
 std::string KnownShow::encodeList(std::span<const KnownShow> shows) {
-    const std::vector<KnownShow> kept(shows.begin(), shows.begin() + static_cast<std::ptrdiff_t>(std::min(shows.size(), maxCount)));
-    return Json::encode(kept).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    nlohmann::json list = nlohmann::json::array();
+    for (const KnownShow& show : shows.first(std::min(shows.size(), maxCount))) list.push_back(show);
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void to_json(nlohmann::json& json, const KnownShow& show) {

@@ -26,8 +26,8 @@ namespace tickwell {
 // output rate and offset, the fader automation with its setup, the scene fades and the level
 // shapes. Equality compares every field: it is how unsaved changes are told.
 //
-// Optional lists are optional fields: an absent list and an empty one differ, and writing leaves
-// out absent ones only. Whoever builds a show to save leaves its empty lists absent.
+// Optional lists are optional fields: an absent list and an empty one are different values, but
+// writing leaves out both, so a show built to be saved leaves its empty lists absent.
 struct ShowFile {
     std::int64_t version = 1;  // stored, never interpreted
     std::vector<SceneCue> cues;

@@ -44,7 +44,7 @@ void to_json(nlohmann::json& json, const ShowFile& show) {
     writeList(json, "faderPoints", show.faderPoints);
     writeList(json, "faderNames", show.faderNames);
     writeList(json, "muteCues", show.muteCues);
-    // The rate alone is no setup: the show takes it from its time code anyway.
+    // A default setup that only has a rate is left out: it reads back as the default setup.
     if (show.faderSetup && !show.faderSetup->isEmpty()) json["faderSetup"] = *show.faderSetup;
     if (show.sceneFade && !show.sceneFade->isEmpty()) json["sceneFade"] = *show.sceneFade;
     writeList(json, "levelTakes", show.levelTakes);

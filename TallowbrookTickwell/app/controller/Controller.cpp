@@ -1,13 +1,10 @@
 #include "app/controller/Controller.hpp"
 
-#include <QCoreApplication>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cassert>
 #include <climits>
 #include <memory>
 
-#include "app/SyncLog.hpp"
 #include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/MainQueue.hpp"
@@ -20,20 +17,6 @@ namespace {
 Controller* sharedController = nullptr;
 
 }  // namespace
-
-ControllerEnvironment ControllerEnvironment::standard(AudioSystem& audio, Prompts& prompts) {
-    const std::filesystem::path data =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-    return ControllerEnvironment{
-        .store = UserDefaults::standard(),
-        .audio = audio,
-        .language = LanguageFlag::shared(),
-        .prompts = prompts,
-        .dataFolder = data / "TallowbrookTickwell",
-        .stateFolder = SyncLog::defaultFolder(),
-        .demo = QCoreApplication::arguments().contains(QStringLiteral("--demo")),
-    };
-}
 
 Controller& Controller::makeShared(Prompts& prompts) {
     assert(sharedController == nullptr);

@@ -13,7 +13,8 @@ using nlohmann::json;
 
 TEST(KnownShow, NamesAreTheDistinctNonEmptySceneNamesInByteOrder) {
     ShowFile show;
-    show.sceneNames = {{1, "intro"}, {2, "Walk-in"}, {3, ""}, {4, "Intro"}, {5, "Ärkamine"}, {6, "Walk-in"}, {7, "Zed"}};
+    show.sceneNames = {{1, "intro"}, {2, "Walk-in"}, {3, ""},   {4, "Intro"},
+                       {5, "Ärkamine"}, {6, "Walk-in"}, {7, "Zed"}};
     show.lv1SessionID = "LV1-SESSION-42";
     const KnownShow known = KnownShow::of("/shows/Tour.tbtickwell", show);
     EXPECT_EQ(known.path, "/shows/Tour.tbtickwell");
@@ -57,8 +58,8 @@ TEST(KnownShow, ReadsAnythingUndecodableAsAnEmptyList) {
 }
 
 TEST(KnownShow, ReadsANullSessionAsNoneAndIgnoresUnknownKeys) {
-    EXPECT_EQ(KnownShow::decodeList(R"([{"path": "/a.tbtickwell", "sessionID": null, "names": ["A"], "pinned": true}])"),
-              (std::vector<KnownShow>{{"/a.tbtickwell", std::nullopt, {"A"}}}));
+    const char* const stored = R"([{"path": "/a.tbtickwell", "sessionID": null, "names": ["A"], "pinned": true}])";
+    EXPECT_EQ(KnownShow::decodeList(stored), (std::vector<KnownShow>{{"/a.tbtickwell", std::nullopt, {"A"}}}));
 }
 
 }  // namespace

@@ -119,8 +119,8 @@ std::string minimalFile(const json& extra = json::object()) {
     return document.dump();
 }
 
-json cueJson(const char* id, int scene, Timecode tc = {1, 0, 0, 0}) {
-    return {{"id", id}, {"tc", tc}, {"scene", scene}, {"note", ""}};
+json cueJson(const char* id, int scene) {
+    return {{"id", id}, {"tc", Timecode{1, 0, 0, 0}}, {"scene", scene}, {"note", ""}};
 }
 
 TEST(ShowFile, ReadsAHandWrittenCurrentFile) { EXPECT_EQ(ShowFile::decode(currentFile), currentFileValue()); }
@@ -224,8 +224,8 @@ TEST(ShowFile, ReadsTolerableValuesAsTheirMeaning) {
          [](ShowFile& s) { s.audioWaves->clear(); }},
         {"an input take with one byte string missing", "/inputTakes/0/data/1", std::nullopt,
          [](ShowFile& s) { s.inputTakes->clear(); }},
-        {"a fader setup that writes to an impossible strip", "/faderSetup/write", json::parse(R"([{"type": 99, "idx": 1}])"),
-         [](ShowFile&) {}},
+        {"a fader setup that writes to an impossible strip", "/faderSetup/write",
+         json::parse(R"([{"type": 99, "idx": 1}])"), [](ShowFile&) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,8 +237,9 @@ TEST(ShowFile, ReadsTolerableValuesAsTheirMeaning) {
 
 TEST(ShowFile, GivesARepeatedRowIdAFreshIdAndKeepsBothRows) {
     const char* const shared = "0B3C9D4E-1F20-4A31-8B42-C5D6E7F80912";
-    const auto show = ShowFile::decode(minimalFile(
-        {{"cues", json::array({cueJson(shared, 1), cueJson(shared, 2), cueJson("1c4d0e5f-2031-4b42-9c53-d6e7f8091a2b", 3)})}}));
+    const json cues =
+        json::array({cueJson(shared, 1), cueJson(shared, 2), cueJson("1c4d0e5f-2031-4b42-9c53-d6e7f8091a2b", 3)});
+    const auto show = ShowFile::decode(minimalFile({{"cues", cues}}));
     ASSERT_TRUE(show);
     ASSERT_EQ(show->cues.size(), 3u);
     EXPECT_EQ(show->cues[0].id, id(shared));
@@ -279,14 +280,16 @@ TEST(ShowFile, ConvertsLegacyFaderCuesAt25FramesAfterTheStoredPoints) {
       {"id": "6192a3b4-7586-4097-a1a8-2b3c4d5e6f70", "tc": {"h": 25, "m": 0, "s": 0, "f": 0},
        "track": {"type": 0, "idx": 1}, "level": -40, "fade": 0, "note": ""}
     ])");
-    const auto show = ShowFile::decode(minimalFile({{"faderPoints", stored}, {"faderCues", legacy}, {"faderSetup", {{"fps", 30}}}}));
+    const auto show =
+        ShowFile::decode(minimalFile({{"faderPoints", stored}, {"faderCues", legacy}, {"faderSetup", {{"fps", 30}}}}));
     ASSERT_TRUE(show);
     EXPECT_EQ(show->faderCues, std::nullopt);
     ASSERT_TRUE(show->faderPoints);
     // The 0.4 s fade ends ten frames after 2 s at 25 frames per second (twelve at 30); the level
     // above the top is clamped and the cue past the day dropped.
     const std::vector<PointAt> expected = {
-        {{0, 0, 1, 0}, ch2, -5}, {{0, 0, 1, 0}, ch1, 0}, {{0, 0, 2, 0}, ch1, 0}, {{0, 0, 2, 10}, ch1, -20}, {{0, 0, 9, 0}, ch2, 10},
+        {{0, 0, 1, 0}, ch2, -5},  {{0, 0, 1, 0}, ch1, 0}, {{0, 0, 2, 0}, ch1, 0},
+        {{0, 0, 2, 10}, ch1, -20}, {{0, 0, 9, 0}, ch2, 10},
     };
     EXPECT_EQ(withoutIDs(*show->faderPoints), expected);
     EXPECT_EQ(show->faderPoints->front().id, id("2D5E1F60-3142-4C53-AD64-E7F8091A2B3C"));
