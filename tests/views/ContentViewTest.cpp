@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <cstdlib>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "views/window/ElidedLabel.hpp"
 #include "views/window/HeaderBar.hpp"
 #include "views/window/WarnBar.hpp"
+#include "views/window/SessionOfferBar.hpp"
 #include "views/window/WarningStack.hpp"
+#include "views/window/WarningTexts.hpp"
 #include "views/window/WindowTab.hpp"
 
 namespace tickwell {
@@ -281,6 +284,50 @@ TEST_F(ContentViewPicture, IsWrittenInEnglish) { draw("window-content.png"); }
 TEST_F(ContentViewPicture, IsWrittenInEstonian) {
     LanguageFlag::shared().switchTo(true, false);
     draw("window-content-et.png");
+    LanguageFlag::shared().switchTo(false, false);
+}
+
+// A picture of the header with both badges over every kind of bar, as they stack in the window.
+struct WindowBarsPicture : testkit::ViewTest {
+    void draw(const char* name, int width) {
+        auto* column = new QWidget;
+        auto* stack = new QVBoxLayout(column);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        auto* header = new HeaderBar;
+        header->refresh({.title = HeaderBar::titleText(QStringLiteral("Spring tour 2024"), true),
+                         .tooltip = {},
+                         .armed = true,
+                         .fadersOn = true,
+                         .tab = WindowTab::scenes});
+        stack->addWidget(header);
+        const SessionOffer offer{.consoleID = "s", .sceneCount = 12, .shows = {"/shows/Spring tour 2024.tbtickwell"}};
+        stack->addWidget(new SessionOfferBar(offer, false, {}));
+        const auto devices = std::vector<AudioDeviceInfo>{AudioDeviceInfo::testSignal()};
+        const auto test = WarningTexts::testSignal(devices, std::string(AudioDeviceInfo::testSignalUID), true, false);
+        stack->addWidget(new WarnBar(test->text, test->color));
+        WarningTexts::InputConditions missing;
+        missing.deviceMissing = true;
+        const auto input = WarningTexts::input(missing);
+        stack->addWidget(new WarnBar(input->text, input->color));
+        stack->addStretch();
+        testkit::Host host(column);
+        ASSERT_TRUE(host.open({width, 260}));
+        testkit::drainEvents();
+        const QImage picture = testkit::grabbed(host);
+        ASSERT_TRUE(picture.save(QStringLiteral(TICKWELL_PICTURE_DIR "/") + QString::fromUtf8(name)));
+        EXPECT_EQ(header->armedBadge().labelShown(), width >= HeaderBar::labelWidth);
+    }
+};
+
+TEST_F(WindowBarsPicture, IsWrittenInEnglishWithBadgeLabels) {
+    LanguageFlag::shared().switchTo(false, false);
+    draw("window-bars.png", 980);
+}
+
+TEST_F(WindowBarsPicture, IsWrittenInEstonianWithBadgeDotsOnly) {
+    LanguageFlag::shared().switchTo(true, false);
+    draw("window-bars-et.png", 900);
     LanguageFlag::shared().switchTo(false, false);
 }
 
