@@ -273,7 +273,8 @@ void LTCFileMaker::create() {
         jobs.push_back({row.id, *folder / fileName(row), spec});
         std::error_code ec;
         if (std::filesystem::symlink_status(jobs.back().target, ec).type() != std::filesystem::file_type::not_found && !ec) {
-            existing += (existing.empty() ? "" : "\n") + jobs.back().target.filename().string();
+            if (!existing.empty()) existing += '\n';
+            existing += jobs.back().target.filename().string();
         }
     }
     if (!existing.empty()) {

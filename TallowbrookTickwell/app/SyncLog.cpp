@@ -90,7 +90,12 @@ std::string line(std::string_view message, std::chrono::system_clock::time_point
     return std::string(time, length) + " " + escaped(message, false) + "\n";
 }
 
-std::string quoted(std::string_view name) { return "\"" + escaped(name, true) + "\""; }
+std::string quoted(std::string_view name) {
+    std::string text(1, '"');
+    text += escaped(name, true);
+    text += '"';
+    return text;
+}
 
 void append(std::string_view message, const std::filesystem::path& folder, std::chrono::system_clock::time_point now) {
     std::error_code ignored;

@@ -5,6 +5,7 @@
 
 #include "audio/DeviceFailureTexts.hpp"
 #include "platform/HostClock.hpp"
+#include "platform/MainQueue.hpp"
 #include "time/LTCEncoder.hpp"
 
 namespace tickwell {
@@ -29,16 +30,19 @@ AudioInput::AudioInput(AudioSystem& audio) : channel_(audio, "LTC in", false) {}
 AudioInput::~AudioInput() { stop(); }
 
 std::optional<std::string> AudioInput::start(const AudioDeviceInfo& device, int channel, int flywheelFrames) {
+    MainQueue::assertMainThread();
     stop();
     if (const auto error = channel_.open(device.uid, channel, *this)) return failureTexts.text(*error);
     std::lock_guard guard(mutex_);
     engine_.emplace(channel_.sampleRate(), flywheelFrames);
     samplesSeen_ = 0;
+    nextFrame_.reset();
     blocks_ = 0;
     return std::nullopt;
 }
 
 void AudioInput::startTestSignal(int flywheelFrames) {
+    MainQueue::assertMainThread();
     stop();
     {
         std::lock_guard guard(mutex_);
@@ -50,6 +54,7 @@ void AudioInput::startTestSignal(int flywheelFrames) {
 }
 
 void AudioInput::stop() {
+    MainQueue::assertMainThread();
     channel_.close();
     // Joined, not just cancelled: a thread still asleep would otherwise wake up and feed a block
     // into the engine of whatever input starts next.
@@ -60,6 +65,7 @@ void AudioInput::stop() {
     std::lock_guard guard(mutex_);
     engine_.reset();
     samplesSeen_ = 0;
+    nextFrame_.reset();
     blocks_ = 0;
 }
 
@@ -90,19 +96,35 @@ void AudioInput::resetCounters() {
 }
 
 void AudioInput::process(const AudioSystem::Cycle& cycle) noexcept {
+    if (cyclesToLose_.load(std::memory_order_relaxed) > 0) {
+        cyclesToLose_.fetch_sub(1, std::memory_order_relaxed);
+        return;
+    }
     const std::size_t n = std::min<std::size_t>(cycle.frames, maxBlock);
-    feed(std::span<const float>(channel_.buffer(cycle.frames), n), cycle.hostFirst, channel_.sampleRate());
+    feed(std::span<const float>(channel_.buffer(cycle.frames), n), cycle.hostFirst, channel_.sampleRate(), cycle.frameTime);
 }
 
-void AudioInput::feed(std::span<const float> samples, std::uint64_t hostFirst, double sampleRate) {
+void AudioInput::feed(std::span<const float> samples, std::uint64_t hostFirst, double sampleRate,
+                      std::optional<std::uint32_t> frameTime) {
     std::lock_guard guard(mutex_);
     if (!engine_) return;
+    // The samples between the last cycle fed and this one never arrived (an xrun, or the rest of
+    // a cycle too long to feed): the timeline moves on over them, so that the frames after them
+    // keep their times.
+    std::int64_t lost = 0;
+    if (frameTime) {
+        if (nextFrame_) lost = std::max<std::int32_t>(0, static_cast<std::int32_t>(*frameTime - *nextFrame_));
+        nextFrame_ = *frameTime + static_cast<std::uint32_t>(samples.size());
+    }
+    samplesSeen_ += lost;
     const SampleClock clock{hostFirst, samplesSeen_, sampleRate};
     samplesSeen_ += static_cast<std::int64_t>(samples.size());
     ++blocks_;
-    engine_->process(samples, [&](const FrameTick& tick) {
+    const auto handOut = [&](const FrameTick& tick) {
         if (onTick_) onTick_(tick, clock);
-    });
+    };
+    engine_->skip(lost, handOut);
+    engine_->process(samples, handOut);
 }
 
 void AudioInput::runTestSignal(std::stop_token stop) {

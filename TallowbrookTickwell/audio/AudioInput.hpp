@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -52,16 +53,24 @@ public:
     void setFlywheelFrames(int frames);
     void resetCounters();
 
+    // The next `count` cycles of the device never reach the engine, as when the server skips
+    // the program's cycles under load: for tests of what follows such a gap.
+    void loseCycles(int count) { cyclesToLose_.store(count, std::memory_order_relaxed); }
+
 private:
     void process(const AudioSystem::Cycle& cycle) noexcept override;
-    void feed(std::span<const float> samples, std::uint64_t hostFirst, double sampleRate);
+    // `frameTime`: JACK's frame time of the first sample, from a device (not the test signal).
+    void feed(std::span<const float> samples, std::uint64_t hostFirst, double sampleRate,
+              std::optional<std::uint32_t> frameTime = std::nullopt);
     void runTestSignal(std::stop_token stop);
 
-    mutable std::mutex mutex_;  // guards engine_, samplesSeen_, blocks_ and onTick_
+    mutable std::mutex mutex_;  // guards engine_, samplesSeen_, nextFrame_, blocks_ and onTick_
     std::optional<TimecodeEngine> engine_;
-    std::int64_t samplesSeen_ = 0;
+    std::int64_t samplesSeen_ = 0;  // the engine's timeline, skipped samples included
+    std::optional<std::uint32_t> nextFrame_;  // JACK's frame time of the next sample due
     std::uint64_t blocks_ = 0;
     Tick onTick_;
+    std::atomic<int> cyclesToLose_ = 0;
     DeviceChannel channel_;
     NamedThread testThread_;
 };

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "audio/DeviceFailureTexts.hpp"
+#include "platform/MainQueue.hpp"
 
 namespace tickwell {
 
@@ -24,6 +25,7 @@ LTCOutput::LTCOutput(AudioSystem& audio) : channel_(audio, "LTC out", true) {}
 LTCOutput::~LTCOutput() { stop(); }
 
 std::optional<std::string> LTCOutput::start(const AudioDeviceInfo& device, int channel) {
+    MainQueue::assertMainThread();
     stop();
     if (const auto error = channel_.open(device.uid, channel, *this)) return failureTexts.text(*error);
     std::lock_guard guard(mutex_);
@@ -34,6 +36,7 @@ std::optional<std::string> LTCOutput::start(const AudioDeviceInfo& device, int c
 }
 
 void LTCOutput::stop() {
+    MainQueue::assertMainThread();
     channel_.close();
     std::lock_guard guard(mutex_);
     renderer_.reset();

@@ -6,6 +6,7 @@
 
 #include "platform/HostClock.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "platform/MainQueue.hpp"
 
 namespace tickwell {
 
@@ -61,6 +62,7 @@ void MIDIOutput::closePorts() {
 }
 
 void MIDIOutput::portsChanged() {
+    MainQueue::assertMainThread();
     // Ports of a server that went away keep the client from being opened again: they are let go,
     // and made again once a server is there.
     if (portsOpen_ && audio_.sampleRate() == 0) closePorts();
@@ -99,6 +101,7 @@ std::string MIDIOutput::replySource(const std::string& destination) const {
 }
 
 bool MIDIOutput::setMTC(bool enabled, std::optional<std::int32_t> destination) {
+    MainQueue::assertMainThread();
     const bool own = destination == ownSource;
     const std::string target = destination && !own ? destinationPort(*destination) : std::string();
     mtcPort_.connectOnly(target);
@@ -111,6 +114,7 @@ bool MIDIOutput::setMTC(bool enabled, std::optional<std::int32_t> destination) {
 }
 
 bool MIDIOutput::setSceneDestination(std::optional<std::int32_t> destination, int channel) {
+    MainQueue::assertMainThread();
     const bool own = destination == ownSource;
     const bool link = destination == consoleLink;
     const std::string target = destination && !own && !link ? destinationPort(*destination) : std::string();
@@ -217,7 +221,10 @@ void MIDIOutput::setLV1SessionBlocked(bool blocked) {
     lv1SessionBlocked_ = blocked;
 }
 
-void MIDIOutput::setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+void MIDIOutput::setOnChange(std::function<void()> onChange) {
+    MainQueue::assertMainThread();
+    onChange_ = std::move(onChange);
+}
 
 void MIDIOutput::setCues(std::span<const SceneCue> rows) {
     std::lock_guard guard(mutex_);

@@ -30,9 +30,10 @@ double FaderPlayer::showSeconds(const Timecode& tc, int fps) noexcept {
 }
 
 void FaderPlayer::setEnabled(bool on) noexcept {
+    const std::lock_guard guard(mutex_);
     if (on == enabled_) return;
-    planner.reset();
-    mutes.reset();
+    state_.planner.reset();
+    state_.mutes.reset();
     enabled_ = on;
 }
 
@@ -43,23 +44,23 @@ void FaderPlayer::tick(const FrameTick& frame) noexcept {
     bool stopAll = false;
     bool active = false;
     {
-        const std::lock_guard guard(lock);
+        const std::lock_guard guard(mutex_);
         // Both planners run on every frame, so that switching on or resuming never fires the
         // cues of the time that passed meanwhile.
-        planner.handle(frame.tc, frame.reverse, frame.restart, frame.flywheel,
+        state_.planner.handle(frame.tc, frame.reverse, frame.restart, frame.flywheel,
                        [this](const FaderPlanner::Start& start) { starts_.push_back(start); });
-        mutes.handle(frame.tc, frame.reverse, frame.restart, frame.flywheel,
+        state_.mutes.handle(frame.tc, frame.reverse, frame.restart, frame.flywheel,
                      [this](const MuteCue& cue) { changes_.push_back(cue); });
 
         const auto now = now_();
         remember({frame.tc, frame.rate.nominal(), now, !frame.reverse && !frame.flywheel});
-        lastAnyTick = now;
+        state_.lastAnyTick = now;
 
         if (frame.restart) {
-            for (const auto& entry : held) released_.push_back(entry.first);
-            held.clear();
+            for (const auto& entry : state_.held) released_.push_back(entry.first);
+            state_.held.clear();
         }
-        active = enabled_ && !paused;
+        active = enabled_ && !state_.paused;
         stopAll = enabled_ && (frame.reverse || frame.restart);
         if (active) {
             keepPlayable(now);
@@ -85,20 +86,20 @@ void FaderPlayer::tick(const FrameTick& frame) noexcept {
 void FaderPlayer::keepPlayable(Clock::time_point now) {
     std::erase_if(starts_, [&](const FaderPlanner::Start& start) {
         const auto& track = start.cue.track;
-        if (blocked.contains(track)) return true;
-        const auto hold = held.find(track);
-        if (hold == held.end()) return false;
+        if (state_.blocked.contains(track)) return true;
+        const auto hold = state_.held.find(track);
+        if (hold == state_.held.end()) return false;
         if (std::chrono::duration<double>(now - hold->second).count() <= holdSeconds) return true;
-        held.erase(hold);
+        state_.held.erase(hold);
         released_.push_back(track);
         return false;
     });
     // Holds do not filter mute changes; recordings do.
-    std::erase_if(changes_, [&](const MuteCue& cue) { return blocked.contains(cue.track); });
+    std::erase_if(changes_, [&](const MuteCue& cue) { return state_.blocked.contains(cue.track); });
 }
 
 void FaderPlayer::remember(const LastTick& frame) noexcept {
-    lastTick = frame;
+    state_.lastTick = frame;
     histSecs_[histHead_] = showSeconds(frame.tc, frame.fps);
     histAt_[histHead_] = secondsOf(frame.at);
     histOK_[histHead_] = frame.ok;
@@ -109,8 +110,8 @@ void FaderPlayer::remember(const LastTick& frame) noexcept {
 std::optional<std::pair<Timecode, int>> FaderPlayer::currentTimecode(Clock::time_point at) const {
     std::optional<LastTick> last;
     {
-        const std::lock_guard guard(lock);
-        last = lastTick;
+        const std::lock_guard guard(mutex_);
+        last = state_.lastTick;
     }
     if (!last || !last->ok) return std::nullopt;
     const double offset = std::chrono::duration<double>(at - last->at).count();
@@ -119,7 +120,7 @@ std::optional<std::pair<Timecode, int>> FaderPlayer::currentTimecode(Clock::time
 }
 
 std::optional<double> FaderPlayer::secondsAt(Clock::time_point at) const {
-    const std::lock_guard guard(lock);
+    const std::lock_guard guard(mutex_);
     const double t = secondsOf(at);
     for (std::size_t i = 0; i < histCount_; ++i) {
         const std::size_t slot = (histHead_ + historySize - 1 - i) % historySize;

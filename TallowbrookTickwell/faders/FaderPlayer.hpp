@@ -25,9 +25,9 @@ namespace tickwell {
 // being recorded, and hands the remaining moves on; it also remembers the last frames so that
 // other threads can ask which show time it is, or was.
 //
-// `lock` guards every data field below it; the main thread writes `planner`, `mutes`, `paused`,
-// `blocked` and `held` under it, and switches automation with setEnabled(). The callbacks are
-// set once at start-up, before the first frame, and are not guarded.
+// Its State is reached only through withState(), under the player's lock: the main thread sets
+// the plans, pauses, blocks and holds there, and switches automation with setEnabled(). The
+// callbacks are set once at start-up, before the first frame, and are not guarded.
 class FaderPlayer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -58,21 +58,36 @@ public:
     // code was not running forward then. Any thread.
     std::optional<double> secondsAt(Clock::time_point at) const;
 
+    // What the main thread edits and the IO thread plays.
+    struct State {
+        FaderPlanner planner;
+        MutePlanner mutes;
+        bool paused = false;
+        std::unordered_set<FaderTrack> blocked;                  // strips being recorded
+        std::unordered_map<FaderTrack, Clock::time_point> held;  // strip → latest hand move
+        Clock::time_point lastAnyTick{};                         // the clock's epoch stands for "never"
+        std::optional<LastTick> lastTick;
+    };
+
+    // Runs `use` on the state with the lock held and returns what it returns. `use` must not
+    // call back into the player, and must not block: the IO thread waits for it.
+    template <class Use>
+    decltype(auto) withState(Use&& use) {
+        const std::lock_guard guard(mutex_);
+        return std::forward<Use>(use)(state_);
+    }
+    template <class Use>
+    decltype(auto) withState(Use&& use) const {
+        const std::lock_guard guard(mutex_);
+        return std::forward<Use>(use)(static_cast<const State&>(state_));
+    }
+
     // Switches automation; a change forgets both planners' previous frame so that switching on
-    // never fires the cues of the time that passed meanwhile. Call with `lock` held.
+    // never fires the cues of the time that passed meanwhile.
     void setEnabled(bool on) noexcept;
 
     // Show seconds of a time code at a nominal rate.
     static double showSeconds(const Timecode& tc, int fps) noexcept;
-
-    mutable std::mutex lock;
-    FaderPlanner planner;
-    MutePlanner mutes;
-    bool paused = false;
-    std::unordered_set<FaderTrack> blocked;              // strips being recorded
-    std::unordered_map<FaderTrack, Clock::time_point> held;  // strip → latest hand move
-    Clock::time_point lastAnyTick{};                     // the clock's epoch stands for "never"
-    std::optional<LastTick> lastTick;
 
     // Runs on the main queue with the holds that a frame released.
     std::function<void(const std::vector<FaderTrack>&)> onRelease;
@@ -82,11 +97,13 @@ public:
     std::function<void()> onStopAll;
 
 private:
-    // Filters the frame's starts and mute changes into the per-frame buffers; under `lock`.
+    // Filters the frame's starts and mute changes into the per-frame buffers; under the lock.
     void keepPlayable(Clock::time_point now);
     void remember(const LastTick& frame) noexcept;
 
     Now now_;
+    mutable std::mutex mutex_;  // guards state_, enabled_ and the history
+    State state_;
     bool enabled_ = false;
     std::array<double, historySize> histSecs_{};
     std::array<double, historySize> histAt_{};

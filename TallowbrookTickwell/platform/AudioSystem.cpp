@@ -184,7 +184,8 @@ int AudioSystem::processCallback(jack_nframes_t frames, void* self) {
     const std::int64_t toHost = static_cast<std::int64_t>(HostClock::now()) - jackNow;
     const jack_nframes_t first = jack_last_frame_time(audio.client_);
     const auto jackFirst = static_cast<std::int64_t>(jack_frames_to_time(audio.client_, first)) * static_cast<std::int64_t>(nanosPerMicro);
-    const Cycle cycle{frames, static_cast<std::uint64_t>(jackFirst + toHost), static_cast<double>(jack_get_sample_rate(audio.client_))};
+    const Cycle cycle{frames, static_cast<std::uint64_t>(jackFirst + toHost), static_cast<double>(jack_get_sample_rate(audio.client_)),
+                      first};
     for (auto& slot : audio.processors_) {
         if (Processor* processor = slot.load()) processor->process(cycle);
     }

@@ -25,6 +25,9 @@ public:
         std::uint32_t frames = 0;
         std::uint64_t hostFirst = 0;  // host time of the cycle's first sample
         double sampleRate = 0;
+        // JACK's frame time of the cycle's first sample: it moves on over cycles that the server
+        // skipped (xruns), which the number of samples seen does not. Wraps around.
+        std::uint32_t frameTime = 0;
     };
 
     // Work done in every process cycle, on JACK's real-time thread.

@@ -5,17 +5,21 @@
 
 #include <vector>
 
+#include "platform/MainQueue.hpp"
+
 namespace tickwell {
 
 MIDIPort::MIDIPort(AudioSystem& audio, std::string name, bool output)
     : audio_(audio), name_(std::move(name)), output_(output) {}
 
 bool MIDIPort::open() {
+    MainQueue::assertMainThread();
     if (port_ == nullptr) port_ = audio_.registerPort(name_, output_, JACK_DEFAULT_MIDI_TYPE);
     return port_ != nullptr;
 }
 
 void MIDIPort::close() {
+    MainQueue::assertMainThread();
     if (port_ == nullptr) return;
     audio_.unregisterPort(port_);
     port_ = nullptr;
@@ -24,6 +28,7 @@ void MIDIPort::close() {
 std::string MIDIPort::fullName() const { return port_ != nullptr ? jack_port_name(port_) : std::string(); }
 
 int MIDIPort::connectOnly(const std::string& other) {
+    MainQueue::assertMainThread();
     if (port_ == nullptr) return other.empty() ? 0 : static_cast<int>(JackFailure);
     const std::string ours = fullName();
     std::vector<std::string> connected;

@@ -24,4 +24,9 @@ bool isCurrent() {
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
+bool isMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app == nullptr || QThread::currentThread() == app->thread();
+}
+
 }  // namespace tickwell::MainQueue

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <chrono>
 #include <functional>
 
@@ -15,6 +16,13 @@ void asyncAfter(std::chrono::milliseconds delay, std::function<void()> task);
 
 // True on the thread of the application object.
 bool isCurrent();
+
+// True on the main thread, and on any thread while no application object exists (before
+// start-up, and in tests of objects that need no event loop).
+bool isMainThread();
+
+// Main-thread-only code calls this first: a debug build stops at a call from another thread.
+inline void assertMainThread() { assert(isMainThread()); }
 
 }  // namespace MainQueue
 

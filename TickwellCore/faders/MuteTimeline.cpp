@@ -27,17 +27,19 @@ std::optional<bool> state(double t, const std::vector<MuteCue>& cues, const Fade
 
 std::vector<Range> mutedRanges(const std::vector<MuteCue>& cues, const FaderTrack& track, int fps) {
     std::vector<Range> ranges;
-    std::optional<double> open;
+    // Ranges are closed in place, so the one still open is always the last.
+    bool open = false;
     for (const MuteCue& cue : MuteCue::sorted(cues)) {
         if (cue.track != track) continue;
         const double t = FaderTimeline::seconds(cue.tc, fps);
-        if (cue.on && !open) open = t;
-        if (!cue.on && open) {
-            ranges.push_back({*open, t});
-            open.reset();
+        if (cue.on && !open) {
+            ranges.push_back({t, std::nullopt});
+            open = true;
+        } else if (!cue.on && open) {
+            ranges.back().to = t;
+            open = false;
         }
     }
-    if (open) ranges.push_back({*open, std::nullopt});
     return ranges;
 }
 
@@ -53,8 +55,9 @@ std::vector<MuteCue> set(const std::vector<MuteCue>& cues, const FaderTrack& tra
     }
     result.push_back(cueAt(from, track, on, fps));
     if (to) {
-        if (!before && on) result.push_back(cueAt(*to, track, false, fps));
-        if (before && *before != on) result.push_back(cueAt(*to, track, *before, fps));
+        // What the strip was at the end of the range comes back after it; nothing set: unmuted.
+        const bool restored = before.value_or(false);
+        if ((before || on) && restored != on) result.push_back(cueAt(*to, track, restored, fps));
     }
 
     // A cue that repeats its strip's state changes nothing; dropping it keeps the lanes clean.

@@ -67,7 +67,7 @@ bool SceneCue::isPlanned(const SceneNames& names) const {
     return !names.empty() && hasText(sceneName) && countNamed(names, *sceneName) == 0;
 }
 
-std::uint8_t SceneCue::program() const { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(scene - 1, 0, 127)); }
+std::uint8_t SceneCue::program() const { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(scene, 1, 128) - 1); }
 
 SceneNames SceneCue::saneNames(const SceneNames& names) {
     SceneNames sane;

@@ -74,7 +74,7 @@ struct SceneCue {
     bool hasNameProblem(const SceneNames& names) const;
     // Bound to a name that the console does not have (yet): such a row is never recalled.
     bool isPlanned(const SceneNames& names) const;
-    // MIDI program: scene - 1 clamped to 0...127.
+    // MIDI program: the scene clamped to 1...128, less one (every scene number has one).
     std::uint8_t program() const;
 
     // --- Whole tables ---

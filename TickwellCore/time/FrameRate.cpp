@@ -1,5 +1,7 @@
 #include "time/FrameRate.hpp"
 
+#include <cmath>
+
 namespace tickwell {
 
 std::string_view FrameRate::label() const {
@@ -59,11 +61,31 @@ int FrameRate::mtcCode() const {
 
 int FrameRate::framesPerDay() const { return isDrop() ? 2589408 : nominal() * 86400; }
 
-FrameRate FrameRate::classify(double measured, bool drop, bool precise) {
-    if (drop) return fps2997df;
-    if (measured < 24.5) return precise && measured < 23.988 ? fps23976 : fps24;
-    if (measured < 27.5) return fps25;
-    return precise && measured < 29.985 ? fps2997 : fps30;
+namespace {
+
+constexpr double nominalTolerance = 0.01;
+constexpr double pullDownTolerance = 0.0005;  // half the gap between 29.97 and 30
+
+bool within(double measured, double exact, double tolerance) { return std::fabs(measured / exact - 1.0) < tolerance; }
+
+}  // namespace
+
+std::optional<int> FrameRate::countNear(double measured) {
+    for (const FrameRate rate : allCases) {
+        if (within(measured, rate.exact(), nominalTolerance)) return rate.nominal();
+    }
+    return std::nullopt;
+}
+
+FrameRate FrameRate::ofCount(int count, bool drop, double measured, bool precise) {
+    const auto pulledDown = [&](double exact) { return precise && within(measured, exact, pullDownTolerance); };
+    switch (count) {
+        case 24: return pulledDown(FrameRate(fps23976).exact()) ? fps23976 : fps24;
+        case 25: return fps25;
+        default:
+            if (drop) return fps2997df;
+            return pulledDown(FrameRate(fps2997).exact()) ? fps2997 : fps30;
+    }
 }
 
 }  // namespace tickwell

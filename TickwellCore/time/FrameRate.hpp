@@ -33,9 +33,16 @@ public:
     // Labels in one day: where frame counts wrap.
     int framesPerDay() const;
 
-    // The rate that a measured frame frequency and the incoming drop-frame flag stand for.
-    // The 0.1 % pulled-down rates are only chosen from a precise (averaged) measurement.
-    static FrameRate classify(double measured, bool drop, bool precise);
+    // Label counts a second that a rate can have: 24, 25 or 30.
+    static constexpr std::array<int, 3> counts{24, 25, 30};
+
+    // The label count of the rate within 1 % of a measured frame frequency; none for code played
+    // off its speed, whose count only its frame numbers can tell (30 fps at 0.8x sounds like 24).
+    static std::optional<int> countNear(double measured);
+    // The rate with `count` labels a second: drop-frame when the code says so (30 only); 23.976
+    // and 29.97 only when a precise (averaged) measurement lies within 0.05 % of them, so code
+    // played off its speed keeps the plain rate.
+    static FrameRate ofCount(int count, bool drop, double measured, bool precise);
 
 private:
     Case value_;

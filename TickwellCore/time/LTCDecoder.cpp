@@ -94,6 +94,16 @@ void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const 
     position_ = start + static_cast<std::int64_t>(samples.size());
 }
 
+void LTCDecoder::skip(std::int64_t samples) {
+    position_ += samples;
+    // No edge may be measured across the gap.
+    // The bit length is kept: the code runs on at the same speed.
+    level_ = 0;
+    sinceEdge_ = 0;
+    pendingHalf_ = false;
+    bitsSinceSync_.reset();
+}
+
 void LTCDecoder::resetBitState() {
     pendingHalf_ = false;
     bitsSinceSync_.reset();

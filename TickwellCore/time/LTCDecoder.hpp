@@ -19,6 +19,9 @@ public:
     // Events are delivered synchronously and in order; state carries across calls.
     void process(std::span<const float> samples, FunctionRef<void(const LTCEvent&)> onEvent);
 
+    // `samples` that never arrived: positions move on over them and the word in progress is lost.
+    void skip(std::int64_t samples);
+
     double sampleRate() const { return sampleRate_; }
     std::int64_t position() const { return position_; }
 

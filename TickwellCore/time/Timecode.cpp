@@ -184,7 +184,7 @@ Timecode::Edit Timecode::edit(std::string_view old, std::string_view now, int ca
     }
 
     for (int j = p; j < tail; ++j) {
-        if (!isColonPosition(static_cast<std::size_t>(j))) previous[static_cast<std::size_t>(j)] = " ";
+        if (!isColonPosition(static_cast<std::size_t>(j))) previous[static_cast<std::size_t>(j)].assign(1, ' ');
     }
     int newCaret = p;
     if (!typed.empty()) {

@@ -10,7 +10,8 @@ TimecodeEngine::TimecodeEngine(double sampleRate, int flywheelFrames)
     : flywheelFrames_(flywheelFrames),
       sampleRate_(sampleRate),
       decoder_(sampleRate),
-      peakDecayPerSample_(std::exp(-1.0 / (0.3 * sampleRate))) {}
+      peakDecayPerSample_(std::exp(-1.0 / (0.3 * sampleRate))),
+      lengths_(sampleRate) {}
 
 void TimecodeEngine::process(std::span<const float> samples, Tick tick) {
     float blockPeak = 0;
@@ -20,13 +21,25 @@ void TimecodeEngine::process(std::span<const float> samples, Tick tick) {
     sampleNow_ += static_cast<std::int64_t>(samples.size());
 
     decoder_.process(samples, [&](const LTCEvent& event) {
+        // Frames overdue before this word are predicted first: in a long block a short drop-out
+        // would otherwise be seen only at the block's end, after the words that followed it.
+        flywheelCheck(decoder_.position(), tick);
         if (event.isFrame()) {
             decoded(event.frame, tick);
         } else {
             recordOutcome(false);
         }
     });
-    flywheelCheck(tick);
+    flywheelCheck(sampleNow_, tick);
+    updateSnapshot();
+}
+
+void TimecodeEngine::skip(std::int64_t samples, Tick tick) {
+    if (samples <= 0) return;
+    peak_ *= std::pow(peakDecayPerSample_, static_cast<double>(samples));
+    sampleNow_ += samples;
+    decoder_.skip(samples);
+    flywheelCheck(sampleNow_, tick);
     updateSnapshot();
 }
 
@@ -50,69 +63,107 @@ void TimecodeEngine::recordOutcome(bool good) {
     }
 }
 
-Timecode TimecodeEngine::step(const Timecode& tc, bool backwards) const {
-    return backwards ? tc.previous(rate_) : tc.next(rate_);
+Timecode TimecodeEngine::step(const Timecode& tc, bool backwards, FrameRate rate) {
+    return backwards ? tc.previous(rate) : tc.next(rate);
 }
 
 double TimecodeEngine::frameLength() const {
-    return lenCount_ > 0 ? lenSum_ / lenCount_ : sampleRate_ / rate_.exact();
+    return lengths_.count() > 0 ? lengths_.mean() : sampleRate_ / rate_.exact();
 }
 
-void TimecodeEngine::measureRate(const LTCFrame& frame) {
-    if (prevRaw_) {
-        const auto length = static_cast<double>(frame.endSample - prevRaw_->endSample);
-        // One frame of a 15 to 40 fps code; an interval spanning a missed word is rejected.
-        if (length > sampleRate_ / 40.0 && length < sampleRate_ / 15.0) {
-            lenSum_ += length - lens_[lenIndex_];
-            lens_[lenIndex_] = length;
-            lenIndex_ = (lenIndex_ + 1) % lens_.size();
-            lenCount_ = std::min(lenCount_ + 1, static_cast<int>(lens_.size()));
+FrameRate TimecodeEngine::rateOf(int count, bool drop) const {
+    const double fps = lengths_.count() > 0 ? sampleRate_ / lengths_.mean() : 0.0;
+    return FrameRate::ofCount(count, drop, fps, lengths_.precise());
+}
+
+void TimecodeEngine::judgeCount(const LTCFrame& frame) {
+    if (frame.drop) {
+        rate_ = FrameRate::fps2997df;
+        countKnown_ = countSettled_ = true;
+        return;
+    }
+    int count = 0;
+    bool settled = false;
+    // A word that opens a second after the word before shows how many labels that second had.
+    if (prevRaw_ && prevRaw_->reverse == frame.reverse) {
+        for (const int n : FrameRate::counts) {
+            const Timecode& last = frame.reverse ? frame.tc : prevRaw_->tc;
+            if (last.f == n - 1 && frame.tc == step(prevRaw_->tc, frame.reverse, rateOf(n, false))) {
+                count = n;
+                settled = true;
+            }
         }
     }
-    if (lenCount_ == 0) return;
+    if (count == 0 && countSettled_) {
+        count = rate_.nominal();
+        settled = true;
+    }
+    if (count == 0 && lengths_.count() > 0) count = FrameRate::countNear(sampleRate_ / lengths_.mean()).value_or(0);
+    // A frame number the count cannot have raises it. Without a count, only a number that no
+    // smaller count has tells one: :24 may still be 25 or 30 fps.
+    if (count > 0 ? frame.tc.f >= count : frame.tc.f >= 25) {
+        const auto above = std::find_if(FrameRate::counts.begin(), FrameRate::counts.end(), [&](int n) { return n > frame.tc.f; });
+        if (above != FrameRate::counts.end()) {
+            count = *above;
+            settled = true;
+        }
+    }
+    countKnown_ = count > 0;
+    countSettled_ = settled;
+    if (countKnown_) rate_ = rateOf(count, false);
+}
 
-    const double fps = sampleRate_ / (lenSum_ / lenCount_);
-    FrameRate chosen = FrameRate::classify(fps, frame.drop, lenCount_ >= 16);
-    // A stray drop-frame flag or a noisy measurement does not break a running lock.
-    if (locked_ && chosen.nominal() != rate_.nominal() && frame.tc.f < rate_.nominal() &&
-        std::fabs(fps - rate_.exact()) / rate_.exact() < 0.08) {
-        chosen = rate_;
+std::optional<FrameRate> TimecodeEngine::rateShownBy(const LTCFrame& frame) const {
+    for (const int n : FrameRate::counts) {
+        const FrameRate rate = rateOf(n, frame.drop);
+        if (rate.nominal() == rate_.nominal() && rate.isDrop() == rate_.isDrop()) continue;
+        if (frame.tc == step(*lastTC_, frame.reverse, rate)) return rate;
     }
-    if (chosen.nominal() != rate_.nominal()) {
-        locked_ = false;
-        needsRestart_ = true;
-    }
-    rate_ = chosen;
-    snapshot_.measuredFPS = fps;
+    return std::nullopt;
 }
 
 void TimecodeEngine::decoded(const LTCFrame& frame, Tick& tick) {
-    measureRate(frame);
+    if (prevRaw_) lengths_.add(static_cast<double>(frame.endSample - prevRaw_->endSample));
+    if (lengths_.count() > 0) snapshot_.measuredFPS = sampleRate_ / lengths_.mean();
 
     if (locked_ && lastTC_) {
-        if (frame.tc == step(*lastTC_, frame.reverse)) {
-            recordOutcome(true);
-            follow(frame, needsRestart_, tick);
-        } else if (candidate_ && frame.tc == step(candidate_->tc, frame.reverse)) {
-            recordOutcome(true);
-            ++snapshot_.jumps;
-            follow(frame, true, tick);
-        } else {
-            recordOutcome(false);
-            candidate_ = frame;
-        }
+        decodedWhileLocked(frame, tick);
     } else {
+        judgeCount(frame);
         const bool continues =
             prevRaw_ && prevRaw_->reverse == frame.reverse && frame.tc == step(prevRaw_->tc, frame.reverse);
         consecutive_ = continues ? consecutive_ + 1 : 0;
         recordOutcome(true);
         lastTC_ = frame.tc;
-        if (consecutive_ >= 2) {
+        if (consecutive_ >= 2 && countKnown_) {
             locked_ = true;
             follow(frame, true, tick);
         }
     }
     prevRaw_ = frame;
+}
+
+void TimecodeEngine::decodedWhileLocked(const LTCFrame& frame, Tick& tick) {
+    if (frame.tc == step(*lastTC_, frame.reverse)) {
+        recordOutcome(true);
+        // The same count: drop-frame labelling as the word says, the pulled-down rates as measured.
+        rate_ = rateOf(rate_.nominal(), frame.drop);
+        follow(frame, needsRestart_, tick);
+    } else if (const auto shown = rateShownBy(frame)) {
+        // The code continues under another count: the rate changed, or the first guess from the
+        // measured length was wrong. The ticks before this one may have carried wrong labels.
+        recordOutcome(true);
+        rate_ = *shown;
+        countKnown_ = countSettled_ = true;
+        follow(frame, true, tick);
+    } else if (candidate_ && frame.tc == step(candidate_->tc, frame.reverse)) {
+        recordOutcome(true);
+        ++snapshot_.jumps;
+        follow(frame, true, tick);
+    } else {
+        recordOutcome(false);
+        candidate_ = frame;
+    }
 }
 
 void TimecodeEngine::follow(const LTCFrame& frame, bool restart, Tick& tick) {
@@ -141,10 +192,10 @@ void TimecodeEngine::emit(bool restart, bool flywheel, Tick& tick) {
     tick(t);
 }
 
-void TimecodeEngine::flywheelCheck(Tick& tick) {
+void TimecodeEngine::flywheelCheck(std::int64_t now, Tick& tick) {
     if (!locked_ || !lastTC_) return;
     const double frameLen = frameLength();
-    while (static_cast<double>(sampleNow_) > lastEnd_ + 1.5 * frameLen) {
+    while (static_cast<double>(now) > lastEnd_ + 1.5 * frameLen) {
         if (flywheelUsed_ == 0) ++snapshot_.dropouts;
         if (flywheelUsed_ >= flywheelFrames_) {
             locked_ = false;
@@ -152,6 +203,8 @@ void TimecodeEngine::flywheelCheck(Tick& tick) {
             candidate_.reset();
             needsRestart_ = true;
             flywheelUsed_ = 0;
+            // Code that comes back may be another code: its count is judged afresh.
+            countSettled_ = false;
             return;
         }
         ++flywheelUsed_;
@@ -179,7 +232,7 @@ void TimecodeEngine::updateSnapshot() {
         snapshot_.quality.reset();
     }
     snapshot_.reverse = reverse_;
-    if (lenCount_ > 0 || locked_) {
+    if (countKnown_ || locked_) {
         snapshot_.rate = rate_;
     } else {
         snapshot_.rate.reset();

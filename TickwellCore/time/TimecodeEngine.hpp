@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "support/FunctionRef.hpp"
 #include "time/EngineSnapshot.hpp"
+#include "time/FrameLengthMeter.hpp"
 #include "time/FrameTick.hpp"
 #include "time/LTCDecoder.hpp"
 
@@ -14,6 +14,14 @@ namespace tickwell {
 
 // Follows the LTC of one input: meters it, decodes it, measures the rate, locks, accepts jumps,
 // flywheels over drop-outs and emits one FrameTick per frame of the running clock.
+//
+// The rate's label count (24, 25 or 30) is read from the words themselves: a word numbered at or
+// above the count, a second that ends after a given frame, the drop-frame flag. The measured
+// frame length alone only names the count of code played at its nominal speed (within 1 %), and
+// tells 23.976 from 24 and 29.97 from 30; code played off its speed locks once its frame numbers
+// have shown the count. While locked, the count changes only with a word that continues the
+// clock under the new count: its tick carries the new rate and restarts.
+//
 // Not thread-safe: the owner serialises every access. Real-time safe.
 class TimecodeEngine {
 public:
@@ -21,8 +29,13 @@ public:
 
     TimecodeEngine(double sampleRate, int flywheelFrames);
 
-    // The tick callback runs synchronously, zero or more times.
+    // The tick callback runs synchronously, zero or more times. Predicted frames come in time
+    // order with the read ones, whatever the length of the block.
     void process(std::span<const float> samples, Tick tick);
+    // `samples` of audio that never arrived (cycles the audio server skipped): the timeline moves
+    // on over them, so the frames that follow keep their sample positions, and the flywheel
+    // covers the words lost with them.
+    void skip(std::int64_t samples, Tick tick);
 
     const EngineSnapshot& snapshot() const { return snapshot_; }
     int flywheelFrames() const { return flywheelFrames_; }
@@ -34,14 +47,22 @@ public:
 
 private:
     void decoded(const LTCFrame& frame, Tick& tick);
-    void measureRate(const LTCFrame& frame);
+    void decodedWhileLocked(const LTCFrame& frame, Tick& tick);
+    // Unlocked: the label count that the word, the word before and the measurement show.
+    void judgeCount(const LTCFrame& frame);
+    // Locked: a rate of another count (or drop-frame labelling) under which the word continues
+    // the clock where the current rate does not.
+    std::optional<FrameRate> rateShownBy(const LTCFrame& frame) const;
+    FrameRate rateOf(int count, bool drop) const;
     void recordOutcome(bool good);
-    Timecode step(const Timecode& tc, bool backwards) const;
+    Timecode step(const Timecode& tc, bool backwards) const { return step(tc, backwards, rate_); }
+    static Timecode step(const Timecode& tc, bool backwards, FrameRate rate);
     double frameLength() const;
     // Takes a read frame as the clock's new position and ticks for it.
     void follow(const LTCFrame& frame, bool restart, Tick& tick);
     void emit(bool restart, bool flywheel, Tick& tick);
-    void flywheelCheck(Tick& tick);
+    // Predicts every frame whose word is overdue at sample position `now`.
+    void flywheelCheck(std::int64_t now, Tick& tick);
     void updateSnapshot();
 
     int flywheelFrames_;
@@ -57,14 +78,13 @@ private:
     int flywheelUsed_ = 0;
     bool reverse_ = false;
     FrameRate rate_ = FrameRate::fps25;
+    bool countKnown_ = false;    // rate_'s label count is known (unlocked: may still be a guess)
+    bool countSettled_ = false;  // ... and rests on the words' own numbers, not the measurement
     std::optional<LTCFrame> prevRaw_;
     int consecutive_ = 0;
     std::optional<LTCFrame> candidate_;
     bool needsRestart_ = true;
-    std::array<double, 32> lens_{};
-    std::size_t lenIndex_ = 0;
-    int lenCount_ = 0;
-    double lenSum_ = 0;
+    FrameLengthMeter lengths_;
     std::uint64_t outcomes_ = 0;  // newest in bit 0, 1 = good
     int outcomeCount_ = 0;
 };

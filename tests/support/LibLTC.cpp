@@ -41,9 +41,10 @@ struct DecoderDeleter {
 
 }  // namespace
 
-std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, bool reverse) {
+std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, bool reverse, double speed) {
+    // Played at `speed`, a frame spans the samples of a slower or faster sample rate.
     std::unique_ptr<::LTCEncoder, EncoderDeleter> encoder(
-        ltc_encoder_create(sampleRate, rate.exact(), standardOf(rate), LTC_BGF_DONT_TOUCH));
+        ltc_encoder_create(sampleRate / speed, rate.exact(), standardOf(rate), LTC_BGF_DONT_TOUCH));
     if (!encoder) throw std::runtime_error("libltc encoder");
     SMPTETimecode t = smpte(start);
     ltc_encoder_set_timecode(encoder.get(), &t);

@@ -13,8 +13,10 @@ namespace tickwell::testkit {
 namespace LibLTC {
 
 // `frames` words of LTC audio from libltc, starting at `start`; labels ascend (or descend when
-// `reverse`, played backwards as a tape would be). Samples in -1…1.
-std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, bool reverse = false);
+// `reverse`, played backwards as a tape would be). `speed` plays the code faster or slower than
+// its rate, as a varispeed tape machine would. Samples in -1…1.
+std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, bool reverse = false,
+                          double speed = 1.0);
 
 struct Decoded {
     Timecode tc;

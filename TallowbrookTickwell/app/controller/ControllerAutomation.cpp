@@ -104,10 +104,7 @@ void Controller::setFaderNames(std::unordered_map<FaderTrack, std::string> names
 }
 
 void Controller::setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves) {
-    {
-        std::lock_guard guard(faderPlayer_.lock);
-        faderPlayer_.held = moves;
-    }
+    faderPlayer_.withState([&](FaderPlayer::State& state) { state.held = moves; });
     std::unordered_set<FaderTrack> tracks;
     for (const auto& entry : moves) tracks.insert(entry.first);
     manualMoves_ = std::move(moves);

@@ -14,7 +14,7 @@ namespace {
 using Column = LTCFileMaker::Column;
 
 // A maker over a settings store of its own.
-struct LTCFileMakerTest : ::testing::Test, testkit::MakerSettings {
+struct LTCFileMakerOverAStore : ::testing::Test, testkit::MakerSettings {
 
     void storeRows(const std::string& json) { d.set("ltcFileRows", UserDefaults::Data(json.begin(), json.end())); }
 
@@ -31,7 +31,7 @@ struct LTCFileMakerTest : ::testing::Test, testkit::MakerSettings {
     }
 };
 
-TEST_F(LTCFileMakerTest, FirstLaunchHasOneSongAtOneHourAndTheDefaultSettings) {
+TEST_F(LTCFileMakerOverAStore, FirstLaunchHasOneSongAtOneHourAndTheDefaultSettings) {
     LTCFileMaker maker(d);
     ASSERT_EQ(maker.rows().size(), 1u);
     EXPECT_EQ(maker.rows()[0].name, "Song 1");
@@ -52,7 +52,7 @@ TEST_F(LTCFileMakerTest, FirstLaunchHasOneSongAtOneHourAndTheDefaultSettings) {
     EXPECT_EQ(estonian.rows()[0].name, "Lugu 1");
 }
 
-TEST_F(LTCFileMakerTest, RestoresWhatItSaved) {
+TEST_F(LTCFileMakerOverAStore, RestoresWhatItSaved) {
     {
         LTCFileMaker maker(d);
         maker.addRow();
@@ -76,7 +76,7 @@ TEST_F(LTCFileMakerTest, RestoresWhatItSaved) {
     EXPECT_EQ(again.level(), -6);
 }
 
-TEST_F(LTCFileMakerTest, StoresTheRowsAsAJsonArrayInFieldOrder) {
+TEST_F(LTCFileMakerOverAStore, StoresTheRowsAsAJsonArrayInFieldOrder) {
     LTCFileMaker maker(d);
     maker.setField(maker.rows()[0].id, Column::name, "Intro");
     const auto data = d.object("ltcFileRows");
@@ -86,7 +86,7 @@ TEST_F(LTCFileMakerTest, StoresTheRowsAsAJsonArrayInFieldOrder) {
     EXPECT_EQ(text, R"([{"id":")" + maker.rows()[0].id.text() + R"(","name":"Intro","start":"01:00:00:00","length":"5:00"}])");
 }
 
-TEST_F(LTCFileMakerTest, ReadsStoredRowsWholeOrNotAtAll) {
+TEST_F(LTCFileMakerOverAStore, ReadsStoredRowsWholeOrNotAtAll) {
     storeRows("[]");
     EXPECT_TRUE(LTCFileMaker(d).rows().empty());
 
@@ -100,7 +100,7 @@ TEST_F(LTCFileMakerTest, ReadsStoredRowsWholeOrNotAtAll) {
     EXPECT_EQ(LTCFileMaker(d).rows().size(), 1u);
 }
 
-TEST_F(LTCFileMakerTest, ReadsTheRateByItsLabelOnly) {
+TEST_F(LTCFileMakerOverAStore, ReadsTheRateByItsLabelOnly) {
     const std::pair<std::string, FrameRate> rows[] = {
         {"29,97 DF", FrameRate::fps2997df}, {"23,976", FrameRate::fps23976}, {"29.97", FrameRate::fps25}, {"", FrameRate::fps25}};
     for (const auto& [label, rate] : rows) {
@@ -111,7 +111,7 @@ TEST_F(LTCFileMakerTest, ReadsTheRateByItsLabelOnly) {
     EXPECT_EQ(LTCFileMaker(d).rate(), FrameRate::fps25);
 }
 
-TEST_F(LTCFileMakerTest, ReplacesAStoredSampleRateOrLevelThatTheWriterCannotUse) {
+TEST_F(LTCFileMakerOverAStore, ReplacesAStoredSampleRateOrLevelThatTheWriterCannotUse) {
     const std::pair<UserDefaults::Value, int> sampleRates[] = {
         {std::int64_t{44100}, 44100}, {std::int64_t{96000}, 96000}, {std::int64_t{0}, 48000},
         {std::int64_t{22050}, 48000}, {std::int64_t{-48000}, 48000}, {std::int64_t{4'294'967'296 + 48000}, 48000},
@@ -131,7 +131,7 @@ TEST_F(LTCFileMakerTest, ReplacesAStoredSampleRateOrLevelThatTheWriterCannotUse)
     }
 }
 
-TEST_F(LTCFileMakerTest, SettersRefuseValuesTheWriterCannotUse) {
+TEST_F(LTCFileMakerOverAStore, SettersRefuseValuesTheWriterCannotUse) {
     LTCFileMaker maker(d);
     maker.setSampleRate(12345);
     maker.setLevel(6);
@@ -152,7 +152,7 @@ TEST(LTCFileMakerLength, ReadsSecondsMinutesAndHours) {
     for (const auto& [text, seconds] : rows) EXPECT_EQ(LTCFileMaker::lengthSeconds(text), seconds) << '"' << text << '"';
 }
 
-TEST_F(LTCFileMakerTest, AddsRowsAtTheNextFreeHourAsLongAsTheLastRow) {
+TEST_F(LTCFileMakerOverAStore, AddsRowsAtTheNextFreeHourAsLongAsTheLastRow) {
     storeRows("[]");
     LTCFileMaker maker(d);
     maker.addRow();
@@ -168,14 +168,18 @@ TEST_F(LTCFileMakerTest, AddsRowsAtTheNextFreeHourAsLongAsTheLastRow) {
     EXPECT_EQ(maker.rows()[1].length, "1:30:00");
 
     std::vector<std::pair<std::string, std::string>> everyHour;
-    for (int h = 0; h < 24; ++h) everyHour.push_back({(h < 10 ? "0" : "") + std::to_string(h) + ":00:00:00", "5:00"});
+    for (int h = 0; h < 24; ++h) {
+        std::string start = std::to_string(h);
+        if (h < 10) start.insert(0, 1, '0');
+        everyHour.push_back({start + ":00:00:00", "5:00"});
+    }
     const auto full = makerWith(everyHour);
     full->addRow();
     EXPECT_EQ(full->rows().back().start, "01:30:00:00");
     EXPECT_EQ(full->rows().back().name, "Song 25");
 }
 
-TEST_F(LTCFileMakerTest, MarksRowsThatOverlapAcrossMidnight) {
+TEST_F(LTCFileMakerOverAStore, MarksRowsThatOverlapAcrossMidnight) {
     const auto maker =
         makerWith({{"23:58:00:00", "5:00"}, {"00:02:00:00", "5:00"}, {"10:00:00:00", "5:00"}, {"10:05:00:00", "bad"}});
     EXPECT_EQ(maker->spans().size(), 3u);
@@ -184,7 +188,7 @@ TEST_F(LTCFileMakerTest, MarksRowsThatOverlapAcrossMidnight) {
     EXPECT_TRUE(maker->overlaps().empty());
 }
 
-TEST_F(LTCFileMakerTest, KeepsLengthsInsideTheHeaderSizesOfTheSampleRate) {
+TEST_F(LTCFileMakerOverAStore, KeepsLengthsInsideTheHeaderSizesOfTheSampleRate) {
     LTCFileMaker maker(d);
     EXPECT_EQ(maker.maxHours(), 8);
     maker.setField(maker.rows()[0].id, Column::length, "8:17:04");
@@ -200,7 +204,7 @@ TEST_F(LTCFileMakerTest, KeepsLengthsInsideTheHeaderSizesOfTheSampleRate) {
     EXPECT_EQ(maker.maxHours(), 4);
 }
 
-TEST_F(LTCFileMakerTest, CanCreateOnlyAValidListWithoutOverlaps) {
+TEST_F(LTCFileMakerOverAStore, CanCreateOnlyAValidListWithoutOverlaps) {
     struct Row {
         const char* what;
         FrameRate rate;
@@ -221,7 +225,7 @@ TEST_F(LTCFileMakerTest, CanCreateOnlyAValidListWithoutOverlaps) {
     for (const Row& row : rows) EXPECT_EQ(makerWith(row.rows, row.rate)->canCreate(), row.can) << row.what;
 }
 
-TEST_F(LTCFileMakerTest, CellEditsSaveOnlyRealChanges) {
+TEST_F(LTCFileMakerOverAStore, CellEditsSaveOnlyRealChanges) {
     LTCFileMaker maker(d);
     const UUID id = maker.rows()[0].id;
     EXPECT_EQ(maker.field(id, Column::start), "01:00:00:00");
@@ -241,7 +245,7 @@ TEST_F(LTCFileMakerTest, CellEditsSaveOnlyRealChanges) {
     EXPECT_NE(d.text("ltcFileRows"), "untouched");
 }
 
-TEST_F(LTCFileMakerTest, RemovesRowsAfterEndingTheEdit) {
+TEST_F(LTCFileMakerOverAStore, RemovesRowsAfterEndingTheEdit) {
     LTCFileMaker maker(d);
     maker.addRow();
     maker.addRow();
@@ -263,7 +267,7 @@ TEST_F(LTCFileMakerTest, RemovesRowsAfterEndingTheEdit) {
     EXPECT_EQ(LTCFileMaker(d).rows(), maker.rows());
 }
 
-TEST_F(LTCFileMakerTest, ReportsChangedGroupsOncePerEventLoopTurn) {
+TEST_F(LTCFileMakerOverAStore, ReportsChangedGroupsOncePerEventLoopTurn) {
     LTCFileMaker maker(d);
     std::vector<LTCFileMaker::Groups> seen;
     QObject::connect(&maker, &LTCFileMaker::changed, [&](LTCFileMaker::Groups groups) { seen.push_back(groups); });
@@ -278,7 +282,7 @@ TEST_F(LTCFileMakerTest, ReportsChangedGroupsOncePerEventLoopTurn) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
-TEST_F(LTCFileMakerTest, SharedMakerIsOneObject) {
+TEST_F(LTCFileMakerOverAStore, SharedMakerIsOneObject) {
     EXPECT_EQ(&LTCFileMaker::shared(), &LTCFileMaker::shared());
 }
 

@@ -32,7 +32,7 @@ std::optional<AudioDeviceInfo> find(const std::vector<AudioDeviceInfo>& devices,
 TEST(AudioDeviceInfoOnJack, ListsOtherClientsAsDevicesWithTheirPortsAsChannels) {
     JackTestClient player(uniqueClient("player"), 2, 0);
     JackTestClient recorder(uniqueClient("recorder"), 0, 3);
-    AudioSystem audio(uniqueClient("program"));
+    AudioSystem audio(testkit::programClient());
     LTCOutput output(audio);  // gives our own client a port that could pass for a device
     const auto outputs = AudioDeviceInfo::list(audio, true);
     ASSERT_EQ(output.start(*find(outputs, recorder.name()), 0), std::nullopt);
@@ -49,8 +49,8 @@ TEST(AudioDeviceInfoOnJack, ListsOtherClientsAsDevicesWithTheirPortsAsChannels) 
     // A client offers only what its ports can do, and ours is never a device.
     EXPECT_FALSE(find(inputs, recorder.name()));
     EXPECT_FALSE(find(outputs, player.name()));
-    EXPECT_FALSE(find(inputs, uniqueClient("program")));
-    EXPECT_FALSE(find(outputs, uniqueClient("program")));
+    EXPECT_FALSE(find(inputs, testkit::programClient()));
+    EXPECT_FALSE(find(outputs, testkit::programClient()));
 }
 
 TEST(AudioDeviceInfoOnJack, SortsByNameIgnoringCaseAndKeepsJacksOrderForEqualNames) {
@@ -60,7 +60,7 @@ TEST(AudioDeviceInfoOnJack, SortsByNameIgnoringCaseAndKeepsJacksOrderForEqualNam
     JackTestClient lower(name, 1, 0);
     JackTestClient shouting(upper, 1, 0);
     JackTestClient first(uniqueClient("aa-first"), 1, 0);
-    AudioSystem audio(uniqueClient("program"));
+    AudioSystem audio(testkit::programClient());
 
     std::vector<std::string> names;
     for (const auto& device : AudioDeviceInfo::list(audio, false)) {
@@ -72,7 +72,7 @@ TEST(AudioDeviceInfoOnJack, SortsByNameIgnoringCaseAndKeepsJacksOrderForEqualNam
 // An input on a test client with two channels.
 struct AudioInputOnJack : ::testing::Test {
     JackTestClient player{uniqueClient("player"), 2, 0};
-    AudioSystem audio{uniqueClient("program")};
+    AudioSystem audio{testkit::programClient()};
     testkit::TickLog log;
     AudioInput input{audio};
 
@@ -141,7 +141,7 @@ TEST_F(AudioInputOnJack, ReadsNothingFromAChannelTheDeviceLacks) {
 }
 
 TEST(DeviceFailureOnJack, DeviceThatIsGoneDoesNotRespond) {
-    AudioSystem audio(uniqueClient("program"));
+    AudioSystem audio(testkit::programClient());
     AudioInput input(audio);
     LTCOutput output(audio);
     const AudioDeviceInfo gone{uniqueClient("gone"), "Gone", 7, {"1: out_1"}, jackRate};

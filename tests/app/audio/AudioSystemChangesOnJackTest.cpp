@@ -25,7 +25,7 @@ using testkit::uniqueClient;
 // Changes the audio system reported, with whether each came on the main thread.
 struct ChangesOnJack : ::testing::Test {
     testkit::TestApplication<> app;
-    AudioSystem audio{uniqueClient("program")};
+    AudioSystem audio{testkit::programClient()};
     std::vector<AudioSystem::Change> changes;
     bool allOnMain = true;
 

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "Eventually.hpp"
 #include "JackTestClient.hpp"
 #include "audio/AudioDeviceInfo.hpp"
 #include "platform/AudioSystem.hpp"
+#include "platform/HostClock.hpp"
 
 namespace tickwell::testkit {
 
@@ -18,6 +21,19 @@ constexpr double jackPeriodNanos = 256 / jackRate * 1e9;
 
 // A client name of this test process alone.
 inline std::string uniqueClient(const std::string& role) { return "tickwell-" + role + "-" + std::to_string(getpid()); }
+
+// The name of the program's own client in this test process, and the full name of its `port`.
+inline std::string programClient() { return uniqueClient("program"); }
+inline std::string programPort(const std::string& port) { return programClient() + ":" + port; }
+// The program's `port` as the test client sees it; null while it does not exist.
+inline jack_port_t* programPortSeenBy(const JackTestClient& client, const std::string& port) {
+    return jack_port_by_name(client.client(), programPort(port).c_str());
+}
+
+// Waits until the host clock has passed `hostTime` (what was sent for then has left).
+inline bool hostClockPassed(std::uint64_t hostTime) {
+    return eventually([&] { return HostClock::now() > hostTime; });
+}
 
 // The device that `audio` lists for a test client, among the devices to read (`output` false)
 // or to play into.

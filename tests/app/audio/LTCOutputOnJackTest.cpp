@@ -28,7 +28,7 @@ std::size_t indexAt(const JackTestClient& recorder, std::uint64_t host) {
 
 TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
     JackTestClient recorder(testkit::uniqueClient("recorder"), 0, 2);
-    AudioSystem audio(testkit::uniqueClient("program"));
+    AudioSystem audio(testkit::programClient());
     LTCOutput output(audio);
     output.setAmplitude(0.5f);
     ASSERT_EQ(output.start(testkit::deviceOf(audio, recorder, true), 1), std::nullopt);
@@ -84,7 +84,7 @@ TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
 
 TEST(LTCOutputOnJack, WritesNothingForAChannelTheDeviceLacks) {
     JackTestClient recorder(testkit::uniqueClient("recorder"), 0, 2);
-    AudioSystem audio(testkit::uniqueClient("program"));
+    AudioSystem audio(testkit::programClient());
     LTCOutput output(audio);
     ASSERT_EQ(output.start(testkit::deviceOf(audio, recorder, true), 2), std::nullopt);
     recorder.capture(1, captureSamples / 2);
@@ -97,7 +97,7 @@ TEST(LTCOutputOnJack, WritesNothingForAChannelTheDeviceLacks) {
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float x) { return x == 0; }));
     EXPECT_EQ(output.status().framesPlayed, 0);
     // Not even a port of ours is there to play into.
-    EXPECT_EQ(jack_port_by_name(recorder.client(), (testkit::uniqueClient("program") + ":LTC out").c_str()), nullptr);
+    EXPECT_EQ(testkit::programPortSeenBy(recorder, "LTC out"), nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ SceneCue cue(const Timecode& tc, std::int64_t scene, std::optional<std::string> 
 // input frames at 25 fps whose starts lie ahead of now.
 struct MIDIOutputOnJack : ::testing::Test {
     JackTestClient device{uniqueClient("midi-device"), 0, 0, true};
-    AudioSystem audio{uniqueClient("program")};
+    AudioSystem audio{testkit::programClient()};
     MIDIOutput midi{audio};
     SampleClock clock{0, 0, jackRate};
 
@@ -43,7 +43,6 @@ struct MIDIOutputOnJack : ::testing::Test {
     void startClock() { clock.hostFirst = HostClock::now() + 50'000'000; }
 
     std::int32_t deviceID() const { return MIDIDest::idOf(device.midiInput()); }
-    std::string ours(const char* port) const { return uniqueClient("program") + ":" + port; }
 
     // The frame `index` frames after the clock's origin.
     FrameTick frame(const Timecode& tc, int index, bool restart = false) const {
@@ -74,12 +73,12 @@ TEST_F(MIDIOutputOnJack, ListsOtherClientsMIDIInputsWithIdsFromTheirNames) {
     EXPECT_NE(std::find(dests.begin(), dests.end(), MIDIDest{deviceID(), device.midiInput()}), dests.end());
     for (const MIDIDest& dest : dests) {
         EXPECT_EQ(dest.id, MIDIDest::idOf(dest.name));
-        EXPECT_FALSE(dest.name.starts_with(uniqueClient("program") + ":")) << dest.name;
+        EXPECT_FALSE(dest.name.starts_with(testkit::programClient() + ":")) << dest.name;
         EXPECT_FALSE(dest.name.starts_with(audioOnly.name() + ":")) << dest.name;
     }
     // Our ports, of MIDI type, in their directions.
     for (const char* port : {MIDIOutput::mtcPortName, MIDIOutput::scenePortName, MIDIOutput::ownPortName, MIDIOutput::replyPortName}) {
-        jack_port_t* found = jack_port_by_name(device.client(), ours(port).c_str());
+        jack_port_t* found = testkit::programPortSeenBy(device, port);
         ASSERT_NE(found, nullptr) << port;
         EXPECT_STREQ(jack_port_type(found), JACK_DEFAULT_MIDI_TYPE);
         EXPECT_EQ((jack_port_flags(found) & JackPortIsInput) != 0, port == MIDIOutput::replyPortName) << port;
@@ -95,7 +94,7 @@ TEST_F(MIDIOutputOnJack, ListsOtherClientsMIDIInputsWithIdsFromTheirNames) {
 
 TEST_F(MIDIOutputOnJack, SendsMTCOnlyToTheChosenDestinationAndStartsAgainWithAFullFrame) {
     ASSERT_TRUE(midi.setMTC(true, deviceID()));
-    EXPECT_EQ(jack_port_connected_to(jack_port_by_name(device.client(), ours(MIDIOutput::mtcPortName).c_str()),
+    EXPECT_EQ(jack_port_connected_to(testkit::programPortSeenBy(device, MIDIOutput::mtcPortName),
                                      device.midiInput().c_str()),
               1);
     startClock();
@@ -105,7 +104,7 @@ TEST_F(MIDIOutputOnJack, SendsMTCOnlyToTheChosenDestinationAndStartsAgainWithAFu
     midi.sendMTC(frame({1, 2, 3, 6}, 2), clock);  // switched off: nothing
     midi.setMTC(true, deviceID());
     midi.sendMTC(frame({1, 2, 3, 7}, 3), clock);
-    ASSERT_TRUE(eventually([&] { return HostClock::now() > clock(5 * frameLen); }));
+    ASSERT_TRUE(testkit::hostClockPassed(clock(5 * frameLen)));
     EXPECT_EQ(midi.sent(), 14u);
 
     // Each at its sample: the quarter frames a quarter of a frame apart, the full frame after the
@@ -131,7 +130,7 @@ TEST_F(MIDIOutputOnJack, SendsMTCOnlyToTheChosenDestinationAndStartsAgainWithAFu
 
     // Moving MTC to our own port leaves the destination unconnected.
     ASSERT_TRUE(midi.setMTC(true, MIDIOutput::ownSource));
-    EXPECT_EQ(jack_port_connected(jack_port_by_name(device.client(), ours(MIDIOutput::mtcPortName).c_str())), 0);
+    EXPECT_EQ(jack_port_connected(testkit::programPortSeenBy(device, MIDIOutput::mtcPortName)), 0);
 }
 
 TEST_F(MIDIOutputOnJack, SendsProgramChangesOnTheSceneChannelAndRefusesScenesBeyond128) {
@@ -158,7 +157,7 @@ TEST_F(MIDIOutputOnJack, SendsProgramChangesOnTheSceneChannelAndRefusesScenesBey
 
 TEST_F(MIDIOutputOnJack, SendsScenesToOurOwnPortForOtherProgramsAtTheFramesStart) {
     // Another program listens on our own port; the scenes' destination port stays unconnected.
-    ASSERT_EQ(jack_connect(device.client(), ours(MIDIOutput::ownPortName).c_str(), device.midiInput().c_str()), 0);
+    ASSERT_EQ(jack_connect(device.client(), testkit::programPort(MIDIOutput::ownPortName).c_str(), device.midiInput().c_str()), 0);
     ASSERT_TRUE(midi.setSceneDestination(MIDIOutput::ownSource, 0));
     midi.setCues(std::vector{cue({1, 0, 0, 5}, 9)});
     midi.setArmed(true);
@@ -168,7 +167,7 @@ TEST_F(MIDIOutputOnJack, SendsScenesToOurOwnPortForOtherProgramsAtTheFramesStart
     EXPECT_NEAR(static_cast<double>(device.midiReceived()[0].host), static_cast<double>(clock(5 * frameLen)), tolerance());
     EXPECT_FALSE(midi.feedback()->canListen);
     EXPECT_EQ(midi.schedulerStatus().lastSent->scene, 9);
-    EXPECT_EQ(jack_port_connected(jack_port_by_name(device.client(), ours(MIDIOutput::scenePortName).c_str())), 0);
+    EXPECT_EQ(jack_port_connected(testkit::programPortSeenBy(device, MIDIOutput::scenePortName)), 0);
 }
 
 TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimer) {
@@ -192,7 +191,7 @@ TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimer) {
 
 TEST_F(MIDIOutputOnJack, CountsEchoesAndTakesTheSecondCopyAsTheConsolesAnswer) {
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 0));
-    EXPECT_EQ(jack_port_connected_to(jack_port_by_name(device.client(), ours(MIDIOutput::replyPortName).c_str()),
+    EXPECT_EQ(jack_port_connected_to(testkit::programPortSeenBy(device, MIDIOutput::replyPortName),
                                      device.midiOutput().c_str()),
               1);
     midi.sendNow(cue({1, 0, 0, 0}, 5));

@@ -24,7 +24,7 @@ void server(const char* action) {
 
 TEST(MIDIOutputServerRestart, LetsItsPortsGoWithTheServerAndMakesThemAgainWithTheNext) {
     testkit::TestApplication<> app;
-    AudioSystem audio(uniqueClient("program"));
+    AudioSystem audio(testkit::programClient());
     MIDIOutput midi(audio);
     ASSERT_EQ(midi.setupError(), std::nullopt);
     int changes = 0;
@@ -38,7 +38,7 @@ TEST(MIDIOutputServerRestart, LetsItsPortsGoWithTheServerAndMakesThemAgainWithTh
     JackTestClient device(uniqueClient("midi-device"), 0, 0, true);
     ASSERT_EQ(audio.open(), 0);  // as the program's next look at its devices does
     ASSERT_TRUE(testkit::spinUntil([&] {
-        return jack_port_by_name(device.client(), (uniqueClient("program") + ":" + MIDIOutput::mtcPortName).c_str()) != nullptr;
+        return testkit::programPortSeenBy(device, MIDIOutput::mtcPortName) != nullptr;
     }));
     ASSERT_TRUE(testkit::spinUntil([&] { return changes > 0; }));
 

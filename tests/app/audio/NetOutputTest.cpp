@@ -36,7 +36,7 @@ struct Frames {
     }
 };
 
-struct NetOutputTest : ::testing::Test {
+struct NetOutputOnLoopback : ::testing::Test {
     UdpCapture art;
     UdpCapture osc;
     NetOutput output;
@@ -47,7 +47,7 @@ struct NetOutputTest : ::testing::Test {
     }
 };
 
-TEST_F(NetOutputTest, SendsArtNetAndOSCByteExactAtEachFramesStartTime) {
+TEST_F(NetOutputOnLoopback, SendsArtNetAndOSCByteExactAtEachFramesStartTime) {
     target(true, true);
     const Frames frames;
     const std::int64_t leads[] = {30'000'000, 70'000'000, 110'000'000};
@@ -72,7 +72,7 @@ TEST_F(NetOutputTest, SendsArtNetAndOSCByteExactAtEachFramesStartTime) {
     }
 }
 
-TEST_F(NetOutputTest, SendsAFrameWhoseStartHasPassedAtOnce) {
+TEST_F(NetOutputOnLoopback, SendsAFrameWhoseStartHasPassedAtOnce) {
     target(true, false);
     const Frames frames;
     const std::uint64_t handed = HostClock::now();
@@ -81,7 +81,7 @@ TEST_F(NetOutputTest, SendsAFrameWhoseStartHasPassedAtOnce) {
     EXPECT_LT(art.received()[0].host, handed + toleranceNanos);
 }
 
-TEST_F(NetOutputTest, BuildsAndSendsNothingWhileBothOutputsAreOff) {
+TEST_F(NetOutputOnLoopback, BuildsAndSendsNothingWhileBothOutputsAreOff) {
     const Frames frames;
     target(false, false);
     output.sendNetFrame(frames.at({1, 0, 0, 0}, FrameRate::fps25, 0), frames.clock);
@@ -92,7 +92,7 @@ TEST_F(NetOutputTest, BuildsAndSendsNothingWhileBothOutputsAreOff) {
     EXPECT_EQ(art.count(), 0u);
 }
 
-TEST_F(NetOutputTest, KeepsTheErrnoOfAFailedSendUntilTheNextGoodOne) {
+TEST_F(NetOutputOnLoopback, KeepsTheErrnoOfAFailedSendUntilTheNextGoodOne) {
     sockaddr_in nowhere = art.address();
     nowhere.sin_port = 0;  // loopback refuses to send to port 0
     const Frames frames;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -121,7 +122,7 @@ struct TimeOutputsOnJack : ::testing::Test {
     JackTestClient player{uniqueClient("player"), 1, 0};
     JackTestClient mtcDevice{uniqueClient("mtc-device"), 0, 0, true};
     JackTestClient ltcRecorder{uniqueClient("ltc-recorder"), 0, 1};
-    AudioSystem audio{uniqueClient("program")};
+    AudioSystem audio{testkit::programClient()};
     MIDIOutput midi{audio};
     TimeOutputs outputs{audio};
     FaderPlayer faders;
@@ -154,7 +155,7 @@ struct TimeOutputsOnJack : ::testing::Test {
         input.stop();
         ASSERT_GT(log.size(), 0u);
         const std::uint64_t end = log.entries().back().startHost + 2 * frameNanos;
-        ASSERT_TRUE(eventually([&] { return HostClock::now() > end; }));
+        ASSERT_TRUE(testkit::hostClockPassed(end));
     }
 
     // What checks of the JACK paths allow: a few lost cycles, and a few more for every cycle that
@@ -261,6 +262,57 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
     EXPECT_EQ(outputs.last()->tc, entries.back().tick.tc);
 }
 
+// Cycles the server skips (xruns) lose their audio but not their time: the frames after them
+// keep the sample positions they have in the code, and MTC pieces keep their order.
+TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
+    // Where each tick's start falls in JACK's frame time, worked out in the cycle that made it.
+    std::array<std::int64_t, 512> startFrames{};
+    input.setOnTick([&, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
+        const jack_nframes_t cycle = jack_last_frame_time(player.client());
+        if (log.size() < startFrames.size()) {
+            startFrames[log.size()] = cycle + std::llround(tick.startSample - static_cast<double>(clock.firstSample));
+        }
+        midi.schedulerTick(tick, clock);
+        outputs.handle(tick, midi, clock);
+        record(tick, clock);
+    });
+    const Timecode start{10, 0, 0, 0};
+    startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 100));
+    ASSERT_TRUE(eventually([&] { return log.size() >= 5; }));
+    for (int gap = 0; gap < 4; ++gap) {
+        const std::size_t before = log.size();
+        input.loseCycles(gap + 2);  // 2 to 5 cycles: 11 to 27 ms of audio
+        ASSERT_TRUE(eventually([&] { return log.size() >= before + 15; }));
+    }
+    finish();
+
+    const auto entries = log.entries();
+    const jack_nframes_t played = *player.playStart();
+    int misplaced = 0;
+    std::int64_t farthest = 0;
+    for (std::size_t i = 0; i < entries.size() && i < startFrames.size(); ++i) {
+        const auto j = entries[i].tick.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
+        const auto off = startFrames[i] - static_cast<std::int64_t>(played) - j * static_cast<std::int64_t>(frameLen);
+        if (std::abs(off) > 4) ++misplaced;
+        farthest = std::max(farthest, std::abs(off));
+    }
+    EXPECT_GE(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.tick.flywheel; }), 4);
+    // A frame placed by the samples seen alone would come as late as the audio lost before it:
+    // two cycles and more here. On a busy machine a predicted frame may miss by a cycle.
+    EXPECT_LT(farthest, 300);
+    EXPECT_LE(misplaced, glitches());
+    EXPECT_LE(testkit::TickLog::outOfSequence(entries), glitches());
+
+    std::vector<Bytes> sent;
+    for (const ExpectedMTC& e : expectedMTC(entries)) sent.push_back(e.bytes);
+    const std::vector<Bytes> mtc = testkit::receivedBytes(mtcDevice);
+    EXPECT_TRUE(testkit::sentInOrder(mtc, sent)) << "a message came that was not sent, or out of order";
+    const MTCReader reader(mtc);
+    EXPECT_LE(reader.gaps, glitches());
+    EXPECT_EQ(reader.strays, 0);
+    EXPECT_LE(reader.fullFrames.size(), static_cast<std::size_t>(1 + glitches()));
+}
+
 TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
     startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, {10, 0, 0, 0}, 50));
     ASSERT_TRUE(eventually([&] { return log.size() >= 3; }));
@@ -310,7 +362,7 @@ TEST_F(TimeOutputsOnJack, AReverseFrameReachesMTCAndTheNetworkButNotTheLTCAudio)
     outputs.handle(frames.at({1, 0, 0, 10}, 0, true, true), midi, frames.clock);
     outputs.handle(frames.at({1, 0, 0, 9}, 1, true), midi, frames.clock);
     ASSERT_TRUE(eventually([&] { return art.count() == 2 && osc.count() == 2 && mtcDevice.midiCount() == 1; }));
-    ASSERT_TRUE(eventually([&] { return HostClock::now() > frames.clock(3 * frameLen); }));
+    ASSERT_TRUE(testkit::hostClockPassed(frames.clock(3 * frameLen)));
     EXPECT_EQ(outputs.ltc().status().framesPlayed, 0);
     EXPECT_EQ(testkit::receivedBytes(mtcDevice), (std::vector<Bytes>{{0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0x00, 0x00, 0x0A, 0xF7}}));
     EXPECT_TRUE(outputs.last()->reverse);

@@ -20,7 +20,7 @@ WOI::Announce announce(std::string id, std::string name, Endpoints addresses = {
 
 // The announcement handling, fed directly on the link's queue; the publications arrive on the
 // main queue.
-struct ConsoleDiscoveryTest : ::testing::Test {
+struct ConsoleDiscoveryAnnouncements : ::testing::Test {
     testkit::TestApplication<> app;
     SerialQueue q{"tallowbrook.lv1link"};
     testkit::ManualClock clock;
@@ -28,11 +28,11 @@ struct ConsoleDiscoveryTest : ::testing::Test {
     int announced = 0;
     ConsoleDiscovery discovery{q, [this] { return clock.now(); }};
 
-    ConsoleDiscoveryTest() {
+    ConsoleDiscoveryAnnouncements() {
         discovery.onConsoles = [this](const std::vector<LV1Console>& list) { published.push_back(list); };
         discovery.onAnnounced = [this] { ++announced; };
     }
-    ~ConsoleDiscoveryTest() override { LV1Net::setSelectedAdapter(std::nullopt); }
+    ~ConsoleDiscoveryAnnouncements() override { LV1Net::setSelectedAdapter(std::nullopt); }
 
     void hear(const WOI::Announce& a, const std::optional<std::string>& sender = std::nullopt) {
         q.sync([&] { discovery.handleAnnounce(a, sender); });
@@ -59,7 +59,7 @@ struct ConsoleDiscoveryTest : ::testing::Test {
     }
 };
 
-TEST_F(ConsoleDiscoveryTest, PutsSendersFirstThenTheAnnouncedAddressesThatAreNotLinkLocal) {
+TEST_F(ConsoleDiscoveryAnnouncements, PutsSendersFirstThenTheAnnouncedAddressesThatAreNotLinkLocal) {
     hear(announce("a", "FOH", {"192.168.1.20", "169.254.3.4", "10.0.0.5"}), "192.168.1.20");
     EXPECT_EQ(endpoints("a"), (Endpoints{"192.168.1.20", "10.0.0.5"}));
 
@@ -74,7 +74,7 @@ TEST_F(ConsoleDiscoveryTest, PutsSendersFirstThenTheAnnouncedAddressesThatAreNot
     EXPECT_EQ(announced, 5);
 }
 
-TEST_F(ConsoleDiscoveryTest, RecordsOnlySendersHeardOnTheSelectedAdapter) {
+TEST_F(ConsoleDiscoveryAnnouncements, RecordsOnlySendersHeardOnTheSelectedAdapter) {
     LV1Net::setSelectedAdapter("eth7");
     hear(announce("a", "FOH", {"10.0.0.5"}), "fe80::1%eth0");
     hear(announce("a", "FOH", {"10.0.0.5"}), "fe80::2%eth7");
@@ -82,7 +82,7 @@ TEST_F(ConsoleDiscoveryTest, RecordsOnlySendersHeardOnTheSelectedAdapter) {
     EXPECT_EQ(endpoints("a"), (Endpoints{"fe80::2%eth7", "192.168.1.20", "10.0.0.5"}));
 }
 
-TEST_F(ConsoleDiscoveryTest, PublishesTheListSortedByNameWhenItChanges) {
+TEST_F(ConsoleDiscoveryAnnouncements, PublishesTheListSortedByNameWhenItChanges) {
     hear(announce("s", "Stage", {"10.0.0.1"}));
     hear(announce("f", "FOH", {"10.0.0.2"}));
     auto lists = publications();
@@ -112,7 +112,7 @@ TEST_F(ConsoleDiscoveryTest, PublishesTheListSortedByNameWhenItChanges) {
     }
 }
 
-TEST_F(ConsoleDiscoveryTest, ForgetsConsolesAndTheirSendersAfterFifteenSilentSeconds) {
+TEST_F(ConsoleDiscoveryAnnouncements, ForgetsConsolesAndTheirSendersAfterFifteenSilentSeconds) {
     for (int i = 0; i < 40; ++i) hear(announce("id-" + std::to_string(i), "Console", {}), "10.1.0." + std::to_string(i));
     hear(announce("stays", "Stays", {"10.0.0.1"}));
     publications();
@@ -135,7 +135,7 @@ TEST_F(ConsoleDiscoveryTest, ForgetsConsolesAndTheirSendersAfterFifteenSilentSec
     EXPECT_EQ(lists[0][0].id, "stays");
 }
 
-TEST_F(ConsoleDiscoveryTest, DropsASenderNotHeardForFifteenSeconds) {
+TEST_F(ConsoleDiscoveryAnnouncements, DropsASenderNotHeardForFifteenSeconds) {
     hear(announce("a", "FOH", {"10.0.0.5"}), "10.0.0.20");
     clock.advance(10s);
     hear(announce("a", "FOH", {"10.0.0.5"}), "10.0.0.21");
@@ -146,7 +146,7 @@ TEST_F(ConsoleDiscoveryTest, DropsASenderNotHeardForFifteenSeconds) {
     EXPECT_EQ(sources().at("a").size(), 1u);
 }
 
-TEST_F(ConsoleDiscoveryTest, ForgettingEveryConsolePublishesAnEmptyList) {
+TEST_F(ConsoleDiscoveryAnnouncements, ForgettingEveryConsolePublishesAnEmptyList) {
     hear(announce("a", "FOH", {"10.0.0.5"}), "10.0.0.20");
     publications();
     q.sync([&] { discovery.forgetConsoles(); });

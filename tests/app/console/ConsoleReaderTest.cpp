@@ -55,7 +55,7 @@ Levels merged(std::initializer_list<Levels> parts) {
 }
 
 // A reader with shortened limits (0.4 s per session, 0.1 s per aux) and a fake console.
-struct ConsoleReaderTest : ::testing::Test {
+struct ConsoleReaderWithFakeConsole : ::testing::Test {
     testkit::TestApplication<> app;
     FakeConsole console;
 
@@ -92,7 +92,7 @@ struct ConsoleReaderTest : ::testing::Test {
     }
 };
 
-TEST_F(ConsoleReaderTest, ReadsNamesAndLevelsInOneSessionWhenNoAuxIsAsked) {
+TEST_F(ConsoleReaderWithFakeConsole, ReadsNamesAndLevelsInOneSessionWhenNoAuxIsAsked) {
     console.setResponder(consoleAnswers(true));
     read(console, {});
     ASSERT_TRUE(waitForResults(1));
@@ -108,7 +108,7 @@ TEST_F(ConsoleReaderTest, ReadsNamesAndLevelsInOneSessionWhenNoAuxIsAsked) {
     EXPECT_EQ(offMain, 0);
 }
 
-TEST_F(ConsoleReaderTest, KeepsTheFirstChannelsReport) {
+TEST_F(ConsoleReaderWithFakeConsole, KeepsTheFirstChannelsReport) {
     console.setResponder([](const FakeConsole::Received& r) {
         if (clientTypeOf(r.message) != 1) return std::vector<WOI::Message>{};
         return std::vector{channels, WOI::Message("/Channels", {std::int32_t{1}, "Other", std::int32_t{0}, std::int32_t{5}, 0.0})};
@@ -121,7 +121,7 @@ TEST_F(ConsoleReaderTest, KeepsTheFirstChannelsReport) {
     EXPECT_EQ(results[0].names, WOI::channelNames(channels.args));
 }
 
-TEST_F(ConsoleReaderTest, GivesEmptyMapsWhenTheConsoleNeverSendsChannels) {
+TEST_F(ConsoleReaderWithFakeConsole, GivesEmptyMapsWhenTheConsoleNeverSendsChannels) {
     read(console, {});
     ASSERT_TRUE(waitForResults(1));
     EXPECT_GE(results[0].at - started, 400ms);
@@ -131,7 +131,7 @@ TEST_F(ConsoleReaderTest, GivesEmptyMapsWhenTheConsoleNeverSendsChannels) {
     EXPECT_EQ(goodbyes(1), 1u);
 }
 
-TEST_F(ConsoleReaderTest, AsksForTheAuxesInTheGivenOrderInASecondSession) {
+TEST_F(ConsoleReaderWithFakeConsole, AsksForTheAuxesInTheGivenOrderInASecondSession) {
     console.setResponder(consoleAnswers(true));
     read(console, {3, 1});
     ASSERT_TRUE(waitForResults(1));
@@ -147,7 +147,7 @@ TEST_F(ConsoleReaderTest, AsksForTheAuxesInTheGivenOrderInASecondSession) {
     EXPECT_LT(results[0].at - started, 400ms);
 }
 
-TEST_F(ConsoleReaderTest, SkipsAnAuxWhoseReplyNamesAnotherAux) {
+TEST_F(ConsoleReaderWithFakeConsole, SkipsAnAuxWhoseReplyNamesAnotherAux) {
     console.setResponder(consoleAnswers(true, [](std::int32_t aux) { return aux == 3 ? 4 : aux; }));
     read(console, {3, 1});
     ASSERT_TRUE(waitForResults(1));
@@ -158,7 +158,7 @@ TEST_F(ConsoleReaderTest, SkipsAnAuxWhoseReplyNamesAnotherAux) {
     EXPECT_EQ(results[0].levels, merged({WOI::channelValues(channels.args), WOI::sendValues(sends(1).args)}));
 }
 
-TEST_F(ConsoleReaderTest, MovesOnFromAuxesThatGetNoAnswer) {
+TEST_F(ConsoleReaderWithFakeConsole, MovesOnFromAuxesThatGetNoAnswer) {
     console.setResponder(consoleAnswers(false));
     read(console, {1, 2, 3, 4, 5});
     ASSERT_TRUE(waitForResults(1));
@@ -176,7 +176,7 @@ TEST_F(ConsoleReaderTest, MovesOnFromAuxesThatGetNoAnswer) {
     EXPECT_EQ(results[0].levels, WOI::channelValues(channels.args));
 }
 
-TEST_F(ConsoleReaderTest, CallsBackWithEmptyMapsWhenTheConsoleCannotBeReached) {
+TEST_F(ConsoleReaderWithFakeConsole, CallsBackWithEmptyMapsWhenTheConsoleCannotBeReached) {
     console.stopListening();
     read(console, {1});
     read(console, {2});
@@ -188,7 +188,7 @@ TEST_F(ConsoleReaderTest, CallsBackWithEmptyMapsWhenTheConsoleCannotBeReached) {
     EXPECT_EQ(offMain, 0);
 }
 
-TEST_F(ConsoleReaderTest, MergesRequestsDuringAReadIntoOneFollowUpForTheNewestConsole) {
+TEST_F(ConsoleReaderWithFakeConsole, MergesRequestsDuringAReadIntoOneFollowUpForTheNewestConsole) {
     // The first read waits out its limit at a console that never reports.
     FakeConsole other;
     other.setResponder(consoleAnswers(true));

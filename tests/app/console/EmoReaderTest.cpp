@@ -64,7 +64,7 @@ struct FileState {
     }
 };
 
-class EmoReaderTest : public ::testing::Test {
+class EmoReaderOnSessionFiles : public ::testing::Test {
 protected:
     // The temporary copies go to a folder of their own, which must be empty after every read.
     void SetUp() override {
@@ -110,7 +110,7 @@ protected:
     std::optional<std::string> oldTmp_;
 };
 
-TEST_F(EmoReaderTest, ReadsEveryScenesLevelOfEveryUsableStripInStripOrder) {
+TEST_F(EmoReaderOnSessionFiles, ReadsEveryScenesLevelOfEveryUsableStripInStripOrder) {
     std::optional<SceneNames> names;
     const EmoReader::Result result = readBoth(make("show.emo", session), names);
 
@@ -127,20 +127,20 @@ TEST_F(EmoReaderTest, ReadsEveryScenesLevelOfEveryUsableStripInStripOrder) {
     EXPECT_EQ(result.safe, (std::vector<FaderTrack>{ch2, group1}));
 }
 
-TEST_F(EmoReaderTest, ReadsSceneNamesByNumberCountedFromOne) {
+TEST_F(EmoReaderOnSessionFiles, ReadsSceneNamesByNumberCountedFromOne) {
     std::optional<SceneNames> names;
     readBoth(make("show.emo", session), names);
     EXPECT_EQ(names, (SceneNames{{1, "Intro"}, {2, ""}, {3, "Finale"}}));
 }
 
-TEST_F(EmoReaderTest, LetsALaterSceneNameWithTheSameNumberWin) {
+TEST_F(EmoReaderOnSessionFiles, LetsALaterSceneNameWithTheSameNumberWin) {
     const auto file = make("show.emo", std::string(EmoFile::schema) + R"sql(
 insert into snapshot values (1, 0, 'First'), (2, 0, 'Second'), (3, 4, 'Fifth');
 )sql");
     EXPECT_EQ(readSessionScenes(file), (SceneNames{{1, "Second"}, {5, "Fifth"}}));
 }
 
-TEST_F(EmoReaderTest, ReadsAnOlderSessionWithoutRecallSafeSettingsByItsFlagsAlone) {
+TEST_F(EmoReaderOnSessionFiles, ReadsAnOlderSessionWithoutRecallSafeSettingsByItsFlagsAlone) {
     const auto file = make("old.emo", R"sql(
 create table object (id integer primary key, obj_type integer, obj_index integer, recall_safe integer);
 create table chainer_params_default_values (obj_type integer, param_id integer, param_value real);
@@ -157,7 +157,7 @@ insert into snapshot_chainer_params values (1, 2, 425, -6);
     EXPECT_EQ(names, (SceneNames{{1, "Only"}}));
 }
 
-TEST_F(EmoReaderTest, SkipsValuesOfTheWrongTypeInsteadOfMisreadingThem) {
+TEST_F(EmoReaderOnSessionFiles, SkipsValuesOfTheWrongTypeInsteadOfMisreadingThem) {
     // Columns without a declared type keep whatever was stored.
     const auto file = make("loose.emo", R"sql(
 create table object (id, obj_type, obj_index, recall_safe);
@@ -183,7 +183,7 @@ insert into snapshot_chainer_params values (3, 5, 425, -12), (3, 6, 425, null), 
     EXPECT_EQ(names, (SceneNames{{3, "A\xEF\xBF\xBD" "B"}, {4, "Cut"}}));
 }
 
-TEST_F(EmoReaderTest, OpensPathsWithCharactersThatMeanSomethingInAURI) {
+TEST_F(EmoReaderOnSessionFiles, OpensPathsWithCharactersThatMeanSomethingInAURI) {
     std::filesystem::create_directories(files_.path() / "Show #2 100%");
     for (const std::string name : {"Show #2 100%/a?b#c%41.emo", "Show #2 100%/B\xC3\xBChne &=;.emo"}) {
         SCOPED_TRACE(name);
@@ -217,7 +217,7 @@ std::string withoutTable(const std::string& table) {
     return sql;
 }
 
-TEST_F(EmoReaderTest, RefusesFilesThatAreNoReadableSession) {
+TEST_F(EmoReaderOnSessionFiles, RefusesFilesThatAreNoReadableSession) {
     const BrokenFile files[] = {
         {"not SQLite", [](const auto& p) { writeText(p, "This is a text file, not a session.\n"); }, std::nullopt},
         {"an empty file", [](const auto& p) { writeText(p, ""); }, std::nullopt},
@@ -270,7 +270,7 @@ std::string manyLevels() {
     return sql;
 }
 
-TEST_F(EmoReaderTest, RefusesADamagedSessionInsteadOfReadingAPartOfIt) {
+TEST_F(EmoReaderOnSessionFiles, RefusesADamagedSessionInsteadOfReadingAPartOfIt) {
     const auto truncated = make("truncated.emo", manyLevels());
     std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) * 2 / 3);
 
@@ -295,7 +295,7 @@ TEST_F(EmoReaderTest, RefusesADamagedSessionInsteadOfReadingAPartOfIt) {
     EXPECT_EQ(readSessionScenes(overwritten).value_or(SceneNames{}).size(), 100u);
 }
 
-TEST_F(EmoReaderTest, PassesTheCopyErrorOnForAFolderOrAMissingFile) {
+TEST_F(EmoReaderOnSessionFiles, PassesTheCopyErrorOnForAFolderOrAMissingFile) {
     for (const auto& path : {files_.path(), files_ / "missing.emo"}) {
         SCOPED_TRACE(path);
         EXPECT_THROW(EmoReader::read(path), std::filesystem::filesystem_error);

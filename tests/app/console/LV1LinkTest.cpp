@@ -50,7 +50,7 @@ bool onThreadNamed(const std::string& name) {
 
 // A link with a fake console over loopback; what the link tells its owner is recorded on the
 // main thread (meters on the link's queue), together with any callback on the wrong thread.
-struct LV1LinkTest : ::testing::Test {
+struct LV1LinkWithFakeConsole : ::testing::Test {
     testkit::TestApplication<> app;
     testkit::ManualClock clock;
     FakeConsole console;
@@ -69,8 +69,8 @@ struct LV1LinkTest : ::testing::Test {
     std::atomic<int> wrongThread = 0;
     std::unique_ptr<LV1Link> link;
 
-    LV1LinkTest() { makeLink(fastTiming()); }
-    ~LV1LinkTest() override {
+    LV1LinkWithFakeConsole() { makeLink(fastTiming()); }
+    ~LV1LinkWithFakeConsole() override {
         link.reset();
         LV1Net::setSelectedAdapter(std::nullopt);
     }
@@ -147,7 +147,7 @@ struct LV1LinkTest : ::testing::Test {
     }
 };
 
-TEST_F(LV1LinkTest, ConnectsToTheChosenConsoleAndFollowsItsReports) {
+TEST_F(LV1LinkWithFakeConsole, ConnectsToTheChosenConsoleAndFollowsItsReports) {
     console.setGreeting({FakeConsole::serviceVersion("1.2.3"), FakeConsole::sessionID("session-7"),
                          FakeConsole::sceneList({{1, "Intro"}, {2, "Verse"}}), FakeConsole::sceneName("Verse")});
     link->selectConsole("fake-lv1");
@@ -179,7 +179,7 @@ TEST_F(LV1LinkTest, ConnectsToTheChosenConsoleAndFollowsItsReports) {
     EXPECT_EQ(wrongThread, 0);
 }
 
-TEST_F(LV1LinkTest, TakesTheCurrentSceneFromItsNameOnlyWhenTheNameIsUnique) {
+TEST_F(LV1LinkWithFakeConsole, TakesTheCurrentSceneFromItsNameOnlyWhenTheNameIsUnique) {
     connect();
     deliver({FakeConsole::sceneList({{1, "Intro"}, {2, "Verse"}, {3, "Verse"}}), FakeConsole::sceneName("Verse")});
     EXPECT_EQ(last().currentIndex, std::nullopt);
@@ -195,7 +195,7 @@ TEST_F(LV1LinkTest, TakesTheCurrentSceneFromItsNameOnlyWhenTheNameIsUnique) {
     EXPECT_TRUE(recalled.empty());
 }
 
-TEST_F(LV1LinkTest, ReportsEveryCurrentSceneIndexWithTheSceneName) {
+TEST_F(LV1LinkWithFakeConsole, ReportsEveryCurrentSceneIndexWithTheSceneName) {
     connect();
     deliver({FakeConsole::sceneList({{5, "Bridge"}}), FakeConsole::currentSceneIndex(4), FakeConsole::currentSceneIndex(4),
              FakeConsole::currentSceneIndex(8), WOI::Message("/Notify/CurSceneIndex", {std::int32_t{100000}}),
@@ -207,7 +207,7 @@ TEST_F(LV1LinkTest, ReportsEveryCurrentSceneIndexWithTheSceneName) {
     EXPECT_EQ(wrongThread, 0);
 }
 
-TEST_F(LV1LinkTest, KeepsAnEmptySceneListAsAListAndIgnoresUnusableOnes) {
+TEST_F(LV1LinkWithFakeConsole, KeepsAnEmptySceneListAsAListAndIgnoresUnusableOnes) {
     connect();
     deliver({FakeConsole::sceneList({})});
     EXPECT_EQ(last().scenes, LV1Link::Scenes{});
@@ -217,7 +217,7 @@ TEST_F(LV1LinkTest, KeepsAnEmptySceneListAsAListAndIgnoresUnusableOnes) {
     EXPECT_EQ(last().scenes, (LV1Link::Scenes{{1, "Intro"}}));
 }
 
-TEST_F(LV1LinkTest, RecallsScenesByNameAndRefusesWhatItCannotFind) {
+TEST_F(LV1LinkWithFakeConsole, RecallsScenesByNameAndRefusesWhatItCannotFind) {
     EXPECT_FALSE(link->recallScene(1, std::nullopt));  // not connected
     connect();
     EXPECT_FALSE(link->recallScene(7, std::nullopt));  // no list yet
@@ -248,7 +248,7 @@ TEST_F(LV1LinkTest, RecallsScenesByNameAndRefusesWhatItCannotFind) {
     EXPECT_FALSE(link->recallScene(7, std::nullopt));
 }
 
-TEST_F(LV1LinkTest, RetriesARefusingConsoleAfterGrowingPauses) {
+TEST_F(LV1LinkWithFakeConsole, RetriesARefusingConsoleAfterGrowingPauses) {
     console.stopListening();
     link->selectConsole("fake-lv1");
     announce();
@@ -274,7 +274,7 @@ TEST_F(LV1LinkTest, RetriesARefusingConsoleAfterGrowingPauses) {
     EXPECT_TRUE(console.connections().empty());
 }
 
-TEST_F(LV1LinkTest, StartsOverWithTheShortestPauseAfterAnAcceptedHandshake) {
+TEST_F(LV1LinkWithFakeConsole, StartsOverWithTheShortestPauseAfterAnAcceptedHandshake) {
     connect();
     for (int round = 0; round < 3; ++round) {
         // The console drops the session right after the handshake.
@@ -291,7 +291,7 @@ TEST_F(LV1LinkTest, StartsOverWithTheShortestPauseAfterAnAcceptedHandshake) {
     EXPECT_EQ(console.connections().size(), 4u);
 }
 
-TEST_F(LV1LinkTest, DropsASilentConsole) {
+TEST_F(LV1LinkWithFakeConsole, DropsASilentConsole) {
     connect();
     console.setSilent(true);
     clock.advance(6s);
@@ -299,7 +299,7 @@ TEST_F(LV1LinkTest, DropsASilentConsole) {
     EXPECT_EQ(last().error, "no data from console");
 }
 
-TEST_F(LV1LinkTest, AHandshakeAnswerOtherThanOneChangesNothing) {
+TEST_F(LV1LinkWithFakeConsole, AHandshakeAnswerOtherThanOneChangesNothing) {
     for (const std::int32_t reply : {0, -1}) {
         FakeConsole::Options options;
         options.handshakeReply = reply;
@@ -318,7 +318,7 @@ TEST_F(LV1LinkTest, AHandshakeAnswerOtherThanOneChangesNothing) {
     }
 }
 
-TEST_F(LV1LinkTest, IgnoresTheFirstNewSessionSoonAfterConnecting) {
+TEST_F(LV1LinkWithFakeConsole, IgnoresTheFirstNewSessionSoonAfterConnecting) {
     struct Case {
         std::chrono::seconds first;            // when the first one comes, after connecting
         std::optional<std::chrono::seconds> second;
@@ -357,7 +357,7 @@ TEST_F(LV1LinkTest, IgnoresTheFirstNewSessionSoonAfterConnecting) {
     }
 }
 
-TEST_F(LV1LinkTest, DeliversStripsTogetherInStripOrder) {
+TEST_F(LV1LinkWithFakeConsole, DeliversStripsTogetherInStripOrder) {
     std::vector<WOI::Message> greeting;
     for (std::int32_t i = 63; i >= 0; --i) greeting.push_back(FakeConsole::trackColor(0, i));
     greeting.push_back(FakeConsole::trackColor(1, 2));
@@ -386,7 +386,7 @@ TEST_F(LV1LinkTest, DeliversStripsTogetherInStripOrder) {
     EXPECT_EQ(wrongThread, 0);
 }
 
-TEST_F(LV1LinkTest, DeliversEveryMeterReportOnItsOwnQueue) {
+TEST_F(LV1LinkWithFakeConsole, DeliversEveryMeterReportOnItsOwnQueue) {
     connect();
     const std::vector<WOI::Message> reports{FakeConsole::meters({{0, 1, -10.0}, {1, 0, -20.0}}), FakeConsole::meters({{77, 0, -5.0}})};
     for (const auto& report : reports) console.send(report);
@@ -401,7 +401,7 @@ TEST_F(LV1LinkTest, DeliversEveryMeterReportOnItsOwnQueue) {
     EXPECT_EQ(wrongThread, 0);
 }
 
-TEST_F(LV1LinkTest, ChoosingTheSameConsoleAgainDoesNothing) {
+TEST_F(LV1LinkWithFakeConsole, ChoosingTheSameConsoleAgainDoesNothing) {
     connect();
     testkit::drainEvents();
     const auto published = states.size();
@@ -412,7 +412,7 @@ TEST_F(LV1LinkTest, ChoosingTheSameConsoleAgainDoesNothing) {
     EXPECT_EQ(console.connections().size(), 1u);
 }
 
-TEST_F(LV1LinkTest, ChoosingNoConsoleSaysGoodbyeAndStaysOff) {
+TEST_F(LV1LinkWithFakeConsole, ChoosingNoConsoleSaysGoodbyeAndStaysOff) {
     connect();
     link->selectConsole(std::nullopt);
     ASSERT_TRUE(waitForPhase(Phase::off));
@@ -426,7 +426,7 @@ TEST_F(LV1LinkTest, ChoosingNoConsoleSaysGoodbyeAndStaysOff) {
     EXPECT_EQ(last().phase, Phase::off);
 }
 
-TEST_F(LV1LinkTest, ChangingTheAdapterForgetsConsolesAndWaitsForTheNextAnnouncement) {
+TEST_F(LV1LinkWithFakeConsole, ChangingTheAdapterForgetsConsolesAndWaitsForTheNextAnnouncement) {
     connect();
     link->setAdapter("lo");
     ASSERT_TRUE(waitForPhase(Phase::searching));

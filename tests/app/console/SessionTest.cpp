@@ -65,14 +65,14 @@ std::vector<int> socketsConnectedTo(const std::string& host, std::uint16_t port)
     return found;
 }
 
-struct SessionTest : ::testing::Test {
+struct SessionWithFakeConsole : ::testing::Test {
     SerialQueue q{"tallowbrook.test"};
     testkit::ManualClock clock;
     testkit::SessionLog log;
     std::list<testkit::SessionLog> moreLogs;  // outlive the sessions, which report into them
     std::vector<std::shared_ptr<Session>> sessions;
 
-    ~SessionTest() override {
+    ~SessionWithFakeConsole() override {
         q.sync([&] {
             for (const auto& session : sessions) session->close(std::nullopt, false);
             sessions.clear();
@@ -97,7 +97,7 @@ struct SessionTest : ::testing::Test {
     testkit::SessionLog& anotherLog() { return moreLogs.emplace_back(); }
 };
 
-TEST_F(SessionTest, ConnectsThroughTheFirstEndpointThatAcceptsInOrder) {
+TEST_F(SessionWithFakeConsole, ConnectsThroughTheFirstEndpointThatAcceptsInOrder) {
     FakeConsole first("127.0.0.2");
     FakeConsole second("127.0.0.4", first.port());
     // 127.0.0.3 refuses: nothing listens there.
@@ -110,7 +110,7 @@ TEST_F(SessionTest, ConnectsThroughTheFirstEndpointThatAcceptsInOrder) {
     EXPECT_TRUE(log.closed().empty());
 }
 
-TEST_F(SessionTest, IntroducesItselfWithItsLabelComputerNameIdAndClientType) {
+TEST_F(SessionWithFakeConsole, IntroducesItselfWithItsLabelComputerNameIdAndClientType) {
     FakeConsole console;
     struct Case {
         std::int32_t type;
@@ -142,7 +142,7 @@ TEST_F(SessionTest, IntroducesItselfWithItsLabelComputerNameIdAndClientType) {
     }
 }
 
-TEST_F(SessionTest, ClosesWithTheReasonOfTheLastAttemptThatGaveOne) {
+TEST_F(SessionWithFakeConsole, ClosesWithTheReasonOfTheLastAttemptThatGaveOne) {
     FakeConsole gone;
     gone.stopListening();
     struct Case {
@@ -165,7 +165,7 @@ TEST_F(SessionTest, ClosesWithTheReasonOfTheLastAttemptThatGaveOne) {
     }
 }
 
-TEST_F(SessionTest, GivesUpAConnectThatDoesNotCompleteWithinThreeSeconds) {
+TEST_F(SessionWithFakeConsole, GivesUpAConnectThatDoesNotCompleteWithinThreeSeconds) {
     // A full backlog makes the kernel drop further connection requests unanswered.
     DeafListener deaf(0);
     std::vector<int> fillers;
@@ -186,7 +186,7 @@ TEST_F(SessionTest, GivesUpAConnectThatDoesNotCompleteWithinThreeSeconds) {
     for (const int fd : fillers) ::close(fd);
 }
 
-TEST_F(SessionTest, ReportsAnAdapterThatIsNotThere) {
+TEST_F(SessionWithFakeConsole, ReportsAnAdapterThatIsNotThere) {
     FakeConsole console;
     LV1Net::setSelectedAdapter("twmissing0");
     start(console.console());
@@ -196,7 +196,7 @@ TEST_F(SessionTest, ReportsAnAdapterThatIsNotThere) {
     EXPECT_TRUE(console.connections().empty());
 }
 
-TEST_F(SessionTest, PingsEverySecondWithACounterAndTheTimeOfDay) {
+TEST_F(SessionWithFakeConsole, PingsEverySecondWithACounterAndTheTimeOfDay) {
     FakeConsole console;
     start(console.console());
     ASSERT_TRUE(console.waitForMessages("/device_name"));
@@ -219,7 +219,7 @@ TEST_F(SessionTest, PingsEverySecondWithACounterAndTheTimeOfDay) {
     EXPECT_TRUE(log.closed().empty());  // the fake's pongs keep it alive
 }
 
-TEST_F(SessionTest, ClosesWhenTheConsoleHasBeenSilentForMoreThanFiveSeconds) {
+TEST_F(SessionWithFakeConsole, ClosesWhenTheConsoleHasBeenSilentForMoreThanFiveSeconds) {
     FakeConsole console;
     console.setSilent(true);
     start(console.console());
@@ -234,7 +234,7 @@ TEST_F(SessionTest, ClosesWhenTheConsoleHasBeenSilentForMoreThanFiveSeconds) {
     EXPECT_TRUE(console.waitForEnd(1));
 }
 
-TEST_F(SessionTest, AnyDataFromTheConsoleCountsAsLife) {
+TEST_F(SessionWithFakeConsole, AnyDataFromTheConsoleCountsAsLife) {
     FakeConsole console;  // answers every ping
     start(console.console());
     ASSERT_TRUE(log.waitForOpen());
@@ -246,7 +246,7 @@ TEST_F(SessionTest, AnyDataFromTheConsoleCountsAsLife) {
     EXPECT_TRUE(log.closed().empty());  // 9 s on the clock, but never 5 s without a pong
 }
 
-TEST_F(SessionTest, AnswersPingsAndRoutesReportsByAddress) {
+TEST_F(SessionWithFakeConsole, AnswersPingsAndRoutesReportsByAddress) {
     FakeConsole console;
     testkit::SessionLog& withoutMeters = anotherLog();
     start(console.console());
@@ -270,7 +270,7 @@ TEST_F(SessionTest, AnswersPingsAndRoutesReportsByAddress) {
     EXPECT_TRUE(withoutMeters.meters().empty());
 }
 
-TEST_F(SessionTest, ClosesWithClosedByConsoleWhenTheConsoleHangsUp) {
+TEST_F(SessionWithFakeConsole, ClosesWithClosedByConsoleWhenTheConsoleHangsUp) {
     FakeConsole console;
     start(console.console());
     ASSERT_TRUE(console.waitForMessages("/device_name"));
@@ -279,7 +279,7 @@ TEST_F(SessionTest, ClosesWithClosedByConsoleWhenTheConsoleHangsUp) {
     EXPECT_EQ(log.closed(), std::vector<std::optional<std::string>>{"closed by console"});
 }
 
-TEST_F(SessionTest, ClosesWithBadDataWhenAFrameAnnouncesMoreThanTheLimit) {
+TEST_F(SessionWithFakeConsole, ClosesWithBadDataWhenAFrameAnnouncesMoreThanTheLimit) {
     FakeConsole console;
     start(console.console());
     ASSERT_TRUE(console.waitForMessages("/device_name"));
@@ -299,7 +299,7 @@ TEST_F(SessionTest, ClosesWithBadDataWhenAFrameAnnouncesMoreThanTheLimit) {
     EXPECT_TRUE(second.waitForEnd(1));
 }
 
-TEST_F(SessionTest, SaysGoodbyeAndClosesWithoutAnyCallback) {
+TEST_F(SessionWithFakeConsole, SaysGoodbyeAndClosesWithoutAnyCallback) {
     FakeConsole console;
     const auto session = start(console.console(), log, 0, "Tallowbrook Tickwell Faders");
     ASSERT_TRUE(console.waitForMessages("/device_name"));
@@ -321,7 +321,7 @@ TEST_F(SessionTest, SaysGoodbyeAndClosesWithoutAnyCallback) {
     EXPECT_TRUE(session->closed());
 }
 
-TEST_F(SessionTest, ReportsACloseWithNotificationOnce) {
+TEST_F(SessionWithFakeConsole, ReportsACloseWithNotificationOnce) {
     FakeConsole console;
     const auto session = start(console.console());
     ASSERT_TRUE(log.waitForOpen());
@@ -335,7 +335,7 @@ TEST_F(SessionTest, ReportsACloseWithNotificationOnce) {
     EXPECT_EQ(log.closed(), std::vector<std::optional<std::string>>{"replaced"});
 }
 
-TEST_F(SessionTest, KeepsItsSocketOpenUntilItsQueueHasLetGoOfIt) {
+TEST_F(SessionWithFakeConsole, KeepsItsSocketOpenUntilItsQueueHasLetGoOfIt) {
     FakeConsole console;
     start(console.console());
     ASSERT_TRUE(console.waitForMessages("/device_name"));
@@ -356,7 +356,7 @@ TEST_F(SessionTest, KeepsItsSocketOpenUntilItsQueueHasLetGoOfIt) {
     EXPECT_TRUE(testkit::eventually([&] { return socketsConnectedTo(console.host(), console.port()).empty(); }));
 }
 
-TEST_F(SessionTest, ClosesWithSendTimedOutWhenTheConsoleStopsReading) {
+TEST_F(SessionWithFakeConsole, ClosesWithSendTimedOutWhenTheConsoleStopsReading) {
     DeafListener deaf(4);
     const auto session = start(consoleAt({"127.0.0.1"}, deaf.port));
     ASSERT_TRUE(log.waitForOpen());
@@ -366,7 +366,7 @@ TEST_F(SessionTest, ClosesWithSendTimedOutWhenTheConsoleStopsReading) {
     EXPECT_EQ(log.reason(), "send timed out");
 }
 
-TEST_F(SessionTest, DroppingASessionEndsItsConnectionWithoutCallbacks) {
+TEST_F(SessionWithFakeConsole, DroppingASessionEndsItsConnectionWithoutCallbacks) {
     FakeConsole console;
     start(console.console());
     ASSERT_TRUE(console.waitForMessages("/device_name"));

@@ -78,10 +78,7 @@ TEST_F(ControllerObservation, HandMovesReachThePlayerAndTheHeldStripsChangeOnlyW
     c.setManualMoves({{one, later}});
     testkit::drainEvents();
     EXPECT_EQ(reports.size(), 1u) << "the same strips: the held set did not change";
-    {
-        std::lock_guard guard(c.faderPlayer().lock);
-        EXPECT_EQ(c.faderPlayer().held.at(one), later);
-    }
+    c.faderPlayer().withState([&](const FaderPlayer::State& state) { EXPECT_EQ(state.held.at(one), later); });
 
     c.setManualMoves({{one, later}, {two, later}});
     testkit::drainEvents();

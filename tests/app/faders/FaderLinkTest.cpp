@@ -30,7 +30,7 @@ FaderPlanner::Start startOf(FaderTrack track, double level, double fade, std::op
 }
 
 // Records every callback of the link as it arrives on the main queue.
-struct FaderLinkTest : ::testing::Test {
+struct FaderLinkWithFakeConsole : ::testing::Test {
     testkit::TestApplication<> app;
 
     testkit::ManualClock clock;
@@ -51,7 +51,7 @@ struct FaderLinkTest : ::testing::Test {
     std::vector<std::string> order;  // takeovers and hand moves, in arrival order
     std::vector<std::pair<std::int64_t, bool>> muteGroups;
 
-    FaderLinkTest() {
+    FaderLinkWithFakeConsole() {
         link->onPhase = [this](Phase phase) { phases.push_back(phase); };
         link->onNames = [this](const auto& table) { names = table; };
         link->onAuxes = [this](const std::vector<FaderTrack>& auxes) { auxLists.push_back(auxes); };
@@ -97,7 +97,7 @@ struct FaderLinkTest : ::testing::Test {
     }
 };
 
-TEST_F(FaderLinkTest, ConnectsAsTheFadersClientAndAsksForAuxIds) {
+TEST_F(FaderLinkWithFakeConsole, ConnectsAsTheFadersClientAndAsksForAuxIds) {
     connect();
     const auto connections = fake.connections();
     ASSERT_EQ(connections.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(FaderLinkTest, ConnectsAsTheFadersClientAndAsksForAuxIds) {
     EXPECT_EQ(phases, (std::vector<Phase>{Phase::connecting, Phase::connected}));
 }
 
-TEST_F(FaderLinkTest, ReadsStripNamesAndAuxBuses) {
+TEST_F(FaderLinkWithFakeConsole, ReadsStripNamesAndAuxBuses) {
     std::vector<WOI::Arg> channels{"Kick", 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, "Snare", 0, 1, 1, 2, 3, 4, 5, 6, 7, 8};
     channels.insert(channels.begin(), std::int32_t{99});  // a stray integer only shifts the scan
     fake.setGreeting({WOI::Message("/Aux/Channels", channels),
@@ -123,7 +123,7 @@ TEST_F(FaderLinkTest, ReadsStripNamesAndAuxBuses) {
     EXPECT_EQ(names[fx2], "Delay");
 }
 
-TEST_F(FaderLinkTest, PlaysAFadeAsGainStepsAtTheTimersPaceEndingOnTheTarget) {
+TEST_F(FaderLinkWithFakeConsole, PlaysAFadeAsGainStepsAtTheTimersPaceEndingOnTheTarget) {
     connect();
     link->start(startOf(ch1, 0, 0.5, -40));
     ASSERT_TRUE(fake.waitForMessages("/Set/Track/Out/Gain", 8));
@@ -139,7 +139,7 @@ TEST_F(FaderLinkTest, PlaysAFadeAsGainStepsAtTheTimersPaceEndingOnTheTarget) {
     EXPECT_LT(span, 900ms);
 }
 
-TEST_F(FaderLinkTest, SetsPansAndSendsThroughTheirOwnCommands) {
+TEST_F(FaderLinkWithFakeConsole, SetsPansAndSendsThroughTheirOwnCommands) {
     connect();
     const FaderTrack pan = FaderTrack::pan(ch1);
     const FaderTrack send{FaderTrack::channel, 0, 3};
@@ -152,7 +152,7 @@ TEST_F(FaderLinkTest, SetsPansAndSendsThroughTheirOwnCommands) {
               (std::vector<WOI::Arg>{std::int32_t{0}, std::int32_t{0}, std::int32_t{3}, -6.0}));
 }
 
-TEST_F(FaderLinkTest, MutesStripsAndSwitchesSendsOffButNeverMutesAPan) {
+TEST_F(FaderLinkWithFakeConsole, MutesStripsAndSwitchesSendsOffButNeverMutesAPan) {
     connect();
     link->mute(ch1, true);
     link->mute(FaderTrack{FaderTrack::channel, 0, 2}, true);
@@ -165,7 +165,7 @@ TEST_F(FaderLinkTest, MutesStripsAndSwitchesSendsOffButNeverMutesAPan) {
     EXPECT_EQ(fake.received("/Set/Aux/Send/On")[0].message.args[3], WOI::Arg(false));
 }
 
-TEST_F(FaderLinkTest, ASendKnownToBeOffGetsNoLevels) {
+TEST_F(FaderLinkWithFakeConsole, ASendKnownToBeOffGetsNoLevels) {
     connect();
     const FaderTrack send{FaderTrack::channel, 0, 1};
     report(WOI::Message("/Notify/Aux/Send/On", {0, 0, 1, false}));
@@ -178,7 +178,7 @@ TEST_F(FaderLinkTest, ASendKnownToBeOffGetsNoLevels) {
     EXPECT_TRUE(fake.waitForMessages("/Set/Aux/Send/Gain"));
 }
 
-TEST_F(FaderLinkTest, TakesItsOwnEchoesForEchoesAndAnUnsentLevelForAHandMove) {
+TEST_F(FaderLinkWithFakeConsole, TakesItsOwnEchoesForEchoesAndAnUnsentLevelForAHandMove) {
     fake.setResponder([](const FakeConsole::Received& r) {
         std::vector<WOI::Message> echo;
         if (r.message.address == "/Set/Track/Out/Gain") echo.emplace_back("/Notify/Track/Out/Gain", r.message.args);
@@ -200,7 +200,7 @@ TEST_F(FaderLinkTest, TakesItsOwnEchoesForEchoesAndAnUnsentLevelForAHandMove) {
     EXPECT_EQ(handMoves[0].previous, -5);
 }
 
-TEST_F(FaderLinkTest, AHandMoveTakesOverARunningFade) {
+TEST_F(FaderLinkWithFakeConsole, AHandMoveTakesOverARunningFade) {
     connect();
     report(WOI::Message("/Notify/Track/Out/Gain", {0, 0, -20.0}));
     link->start(startOf(ch1, -19.95, 600));  // a slow fade that sends nothing for a long time
@@ -211,7 +211,7 @@ TEST_F(FaderLinkTest, AHandMoveTakesOverARunningFade) {
     EXPECT_EQ(order, (std::vector<std::string>{"takeover", "move"}));
 }
 
-TEST_F(FaderLinkTest, ReportsHandMutesButNotTheEchoOfItsOwnMute) {
+TEST_F(FaderLinkWithFakeConsole, ReportsHandMutesButNotTheEchoOfItsOwnMute) {
     connect();
     report(WOI::Message("/Notify/Track/Out/Mute", {0, 0, false}));
     link->mute(ch1, true);
@@ -225,7 +225,7 @@ TEST_F(FaderLinkTest, ReportsHandMutesButNotTheEchoOfItsOwnMute) {
     EXPECT_EQ(handMutes.size(), 1u);
 }
 
-TEST_F(FaderLinkTest, StopCancelsRunningFadesAtOnce) {
+TEST_F(FaderLinkWithFakeConsole, StopCancelsRunningFadesAtOnce) {
     connect();
     link->start(startOf(ch1, 10, 5, -100));
     link->start(startOf(ch2, 10, 5, -100));
@@ -237,7 +237,7 @@ TEST_F(FaderLinkTest, StopCancelsRunningFadesAtOnce) {
     EXPECT_EQ(fake.received("/Set/Track/Out/Gain").size(), stoppedAt);
 }
 
-TEST_F(FaderLinkTest, DropsMovesWhileNotConnected) {
+TEST_F(FaderLinkWithFakeConsole, DropsMovesWhileNotConnected) {
     link->start(startOf(ch1, 0, 0));
     link->mute(ch1, true);
     settle();
@@ -247,7 +247,7 @@ TEST_F(FaderLinkTest, DropsMovesWhileNotConnected) {
     EXPECT_TRUE(fake.received("/Set/Track/Out/Mute").empty());
 }
 
-TEST_F(FaderLinkTest, ReconnectsAfterTheConsoleHangsUp) {
+TEST_F(FaderLinkWithFakeConsole, ReconnectsAfterTheConsoleHangsUp) {
     connect();
     fake.hangUp();
     ASSERT_TRUE(testkit::spinUntil([&] { return phases.back() == Phase::lost; }));
@@ -256,7 +256,7 @@ TEST_F(FaderLinkTest, ReconnectsAfterTheConsoleHangsUp) {
     EXPECT_EQ(phases, (std::vector<Phase>{Phase::connecting, Phase::connected, Phase::lost, Phase::connecting, Phase::connected}));
 }
 
-TEST_F(FaderLinkTest, ChoosingTheSameConsoleAgainKeepsTheSessionAndNoConsoleSaysGoodbye) {
+TEST_F(FaderLinkWithFakeConsole, ChoosingTheSameConsoleAgainKeepsTheSessionAndNoConsoleSaysGoodbye) {
     connect();
     link->setConsole(fake.console());
     ASSERT_TRUE(testkit::spinUntil([&] { return phases.size() == 3; }));
@@ -269,7 +269,7 @@ TEST_F(FaderLinkTest, ChoosingTheSameConsoleAgainKeepsTheSessionAndNoConsoleSays
     EXPECT_EQ(handshakes.back().message.args[0], WOI::Arg(std::int32_t{-1}));
 }
 
-TEST_F(FaderLinkTest, SpacesLevelsToOneStripAndDropsADeferredLevelOnCancel) {
+TEST_F(FaderLinkWithFakeConsole, SpacesLevelsToOneStripAndDropsADeferredLevelOnCancel) {
     connect();
     link->start(startOf(ch1, -10, 0));
     link->start(startOf(ch1, -5, 0));
@@ -289,7 +289,7 @@ TEST_F(FaderLinkTest, SpacesLevelsToOneStripAndDropsADeferredLevelOnCancel) {
     EXPECT_EQ(received[2].message.args[2], WOI::Arg(-10.0));
 }
 
-TEST_F(FaderLinkTest, AWriteStripsFirstReportCountsAndPansAreClampedOrIgnored) {
+TEST_F(FaderLinkWithFakeConsole, AWriteStripsFirstReportCountsAndPansAreClampedOrIgnored) {
     const FaderTrack pan = FaderTrack::pan(ch1);
     link->setWriteTracks({pan});
     connect();
@@ -303,7 +303,7 @@ TEST_F(FaderLinkTest, AWriteStripsFirstReportCountsAndPansAreClampedOrIgnored) {
     EXPECT_EQ(handMoves.size(), 1u);
 }
 
-TEST_F(FaderLinkTest, AHandshakeWithoutStatusOneLeavesTheLinkConnecting) {
+TEST_F(FaderLinkWithFakeConsole, AHandshakeWithoutStatusOneLeavesTheLinkConnecting) {
     FakeConsole::Options options;
     options.handshakeReply = 0;
     FakeConsole refusing(options);
@@ -319,7 +319,7 @@ TEST_F(FaderLinkTest, AHandshakeWithoutStatusOneLeavesTheLinkConnecting) {
     EXPECT_TRUE(refusing.received("/Set/Track/Out/Gain").empty());
 }
 
-TEST_F(FaderLinkTest, ANamesOnlyReadLearnsNamesQuietlyAndEndsWithAGoodbye) {
+TEST_F(FaderLinkWithFakeConsole, ANamesOnlyReadLearnsNamesQuietlyAndEndsWithAGoodbye) {
     fake.setGreeting({WOI::Message("/Notify/Track/Name", {0, 0, "Vox"})});
     link->readNames(fake.console(), false);
     link->readNames(fake.console(), false);  // a read is running: nothing more

@@ -23,18 +23,16 @@ Played play(const testkit::LTCSignal& signal, std::vector<FaderCue> cues, std::v
     FaderPlayer player;
     Played played;
     const auto frameNow = [&player] {
-        const std::lock_guard guard(player.lock);
-        return player.lastTick->tc;
+        return player.withState([](const FaderPlayer::State& state) { return state.lastTick->tc; });
     };
     player.onStart = [&](const FaderPlanner::Start&) { played.starts.push_back(frameNow()); };
     player.onMute = [&](const MuteCue&) { played.mutes.push_back(frameNow()); };
     player.onStopAll = [&] { played.stops.push_back(frameNow()); };
-    {
-        const std::lock_guard guard(player.lock);
-        player.planner.setSortedCues(FaderCue::sorted(std::move(cues)));
-        player.mutes.setSortedCues(MuteCue::sorted(std::move(muteCues)));
-        player.setEnabled(true);
-    }
+    player.withState([&](FaderPlayer::State& state) {
+        state.planner.setSortedCues(FaderCue::sorted(std::move(cues)));
+        state.mutes.setSortedCues(MuteCue::sorted(std::move(muteCues)));
+    });
+    player.setEnabled(true);
     TimecodeEngine engine(sampleRate, 8);
     const auto& samples = signal.samples();
     constexpr std::size_t block = 256;

@@ -33,7 +33,7 @@ FrameTick frame(Timecode tc, bool reverse = false, bool restart = false, bool fl
     return tick;
 }
 
-struct FaderPlayerTest : ::testing::Test {
+struct FaderPlayerOnTicks : ::testing::Test {
     testkit::TestApplication<> app;
 
     // Frozen unless a test moves it, so that hold ages and frame stamps are exact.
@@ -48,7 +48,7 @@ struct FaderPlayerTest : ::testing::Test {
     std::vector<std::vector<FaderTrack>> releases;
     int stops = 0;
 
-    FaderPlayerTest() {
+    FaderPlayerOnTicks() {
         player.onStart = [this](const FaderPlanner::Start& start) { starts.push_back(start); };
         player.onMute = [this](const MuteCue& cue) { mutes.push_back(cue); };
         player.onRelease = [this](const std::vector<FaderTrack>& tracks) { releases.push_back(tracks); };
@@ -56,13 +56,19 @@ struct FaderPlayerTest : ::testing::Test {
     }
 
     void plan(std::vector<FaderCue> cues, std::vector<MuteCue> muteCues = {}) {
-        const std::lock_guard guard(player.lock);
-        player.planner.setSortedCues(FaderCue::sorted(std::move(cues)));
-        player.mutes.setSortedCues(MuteCue::sorted(std::move(muteCues)));
+        player.withState([&](FaderPlayer::State& state) {
+        state.planner.setSortedCues(FaderCue::sorted(std::move(cues)));
+        state.mutes.setSortedCues(MuteCue::sorted(std::move(muteCues)));
+        });
     }
-    void enable(bool on = true) {
-        const std::lock_guard guard(player.lock);
-        player.setEnabled(on);
+    void enable(bool on = true) { player.setEnabled(on); }
+    // Changes the player's state as the main thread does.
+    template <class Change>
+    void change(Change&& change) {
+        player.withState(std::forward<Change>(change));
+    }
+    bool nothingHeld() const {
+        return player.withState([](const FaderPlayer::State& state) { return state.held.empty(); });
     }
     // Frames from `from` through `to` at 25 fps, 40 ms apart.
     void run(Timecode from, Timecode to) {
@@ -73,7 +79,7 @@ struct FaderPlayerTest : ::testing::Test {
     }
 };
 
-TEST_F(FaderPlayerTest, StartsFadesAndMutesOnTheirFrames) {
+TEST_F(FaderPlayerOnTicks, StartsFadesAndMutesOnTheirFrames) {
     plan({cueAt({1, 0, 0, 10}, ch1, -10, 2)}, {muteAt({1, 0, 0, 12}, ch2, true)});
     enable();
     run({1, 0, 0, 0}, {1, 0, 0, 9});
@@ -88,19 +94,13 @@ TEST_F(FaderPlayerTest, StartsFadesAndMutesOnTheirFrames) {
     EXPECT_EQ(starts.size(), 1u);
 }
 
-TEST_F(FaderPlayerTest, PassesNothingWhileOffOrPausedAndDoesNotCatchUpAfterwards) {
+TEST_F(FaderPlayerOnTicks, PassesNothingWhileOffOrPausedAndDoesNotCatchUpAfterwards) {
     plan({cueAt({1, 0, 0, 5}, ch1, -10), cueAt({1, 0, 0, 20}, ch1, 0)}, {muteAt({1, 0, 0, 6}, ch1, true)});
     run({1, 0, 0, 0}, {1, 0, 0, 8});
     enable();
-    {
-        const std::lock_guard guard(player.lock);
-        player.paused = true;
-    }
+    change([&](FaderPlayer::State& state) { state.paused = true; });
     run({1, 0, 0, 9}, {1, 0, 0, 10});
-    {
-        const std::lock_guard guard(player.lock);
-        player.paused = false;
-    }
+    change([&](FaderPlayer::State& state) { state.paused = false; });
     run({1, 0, 0, 11}, {1, 0, 0, 19});
     EXPECT_TRUE(starts.empty());
     EXPECT_TRUE(mutes.empty());
@@ -109,28 +109,22 @@ TEST_F(FaderPlayerTest, PassesNothingWhileOffOrPausedAndDoesNotCatchUpAfterwards
     EXPECT_EQ(starts[0].cue.level, 0);
 }
 
-TEST_F(FaderPlayerTest, BlockedStripsGetNeitherMovesNorMutes) {
+TEST_F(FaderPlayerOnTicks, BlockedStripsGetNeitherMovesNorMutes) {
     plan({cueAt({1, 0, 0, 2}, ch1, -10), cueAt({1, 0, 0, 2}, ch2, -20)}, {muteAt({1, 0, 0, 2}, ch1, true)});
     enable();
-    {
-        const std::lock_guard guard(player.lock);
-        player.blocked = {ch1};
-    }
+    change([&](FaderPlayer::State& state) { state.blocked = {ch1}; });
     run({1, 0, 0, 0}, {1, 0, 0, 3});
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].cue.track, ch2);
     EXPECT_TRUE(mutes.empty());
 }
 
-TEST_F(FaderPlayerTest, AHoldDropsMovesForOneSecondThenEndsWithTheNextMove) {
+TEST_F(FaderPlayerOnTicks, AHoldDropsMovesForOneSecondThenEndsWithTheNextMove) {
     // Frames 40 ms apart: the cue at frame 25 comes exactly 1.0 s after a hold set at frame 0,
     // the one at frame 26 comes 1.04 s after it.
     plan({cueAt({1, 0, 1, 0}, ch1, -10), cueAt({1, 0, 1, 1}, ch1, -5)}, {muteAt({1, 0, 0, 3}, ch1, true)});
     enable();
-    {
-        const std::lock_guard guard(player.lock);
-        player.held[ch1] = clock.now();
-    }
+    change([&](FaderPlayer::State& state) { state.held[ch1] = clock.now(); });
     run({1, 0, 0, 0}, {1, 0, 1, 0});
     EXPECT_TRUE(starts.empty());
     EXPECT_EQ(mutes.size(), 1u);  // holds do not stop mute changes
@@ -140,41 +134,35 @@ TEST_F(FaderPlayerTest, AHoldDropsMovesForOneSecondThenEndsWithTheNextMove) {
     testkit::drainEvents();
     ASSERT_EQ(releases.size(), 1u);
     EXPECT_EQ(releases[0], std::vector<FaderTrack>{ch1});
-    const std::lock_guard guard(player.lock);
-    EXPECT_TRUE(player.held.empty());
+    EXPECT_TRUE(nothingHeld());
 }
 
-TEST_F(FaderPlayerTest, ARestartReleasesEveryHoldEvenWithAutomationOff) {
-    {
-        const std::lock_guard guard(player.lock);
-        player.held[ch1] = clock.now();
-        player.held[ch2] = clock.now();
-    }
+TEST_F(FaderPlayerOnTicks, ARestartReleasesEveryHoldEvenWithAutomationOff) {
+    change([&](FaderPlayer::State& state) {
+        state.held[ch1] = clock.now();
+        state.held[ch2] = clock.now();
+    });
     player.tick(frame({1, 0, 0, 0}, false, true));
     testkit::drainEvents();
     ASSERT_EQ(releases.size(), 1u);
     EXPECT_EQ(releases[0].size(), 2u);
     EXPECT_EQ(stops, 0);  // automation is off
-    const std::lock_guard guard(player.lock);
-    EXPECT_TRUE(player.held.empty());
+    EXPECT_TRUE(nothingHeld());
 }
 
-TEST_F(FaderPlayerTest, ReverseAndRestartFramesStopMovesWhileEnabledAlsoWhenPaused) {
+TEST_F(FaderPlayerOnTicks, ReverseAndRestartFramesStopMovesWhileEnabledAlsoWhenPaused) {
     enable();
     player.tick(frame({1, 0, 0, 5}));
     player.tick(frame({1, 0, 0, 4}, true));
     EXPECT_EQ(stops, 1);
-    {
-        const std::lock_guard guard(player.lock);
-        player.paused = true;
-    }
+    change([&](FaderPlayer::State& state) { state.paused = true; });
     player.tick(frame({2, 0, 0, 0}, false, true));
     EXPECT_EQ(stops, 2);
     player.tick(frame({2, 0, 0, 1}));
     EXPECT_EQ(stops, 2);
 }
 
-TEST_F(FaderPlayerTest, TellsTheCurrentTimecodeOnlyNearANormalFrame) {
+TEST_F(FaderPlayerOnTicks, TellsTheCurrentTimecodeOnlyNearANormalFrame) {
     EXPECT_FALSE(player.currentTimecode(clock.now()));
     player.tick(frame({1, 0, 0, 10}));
     const auto at = clock.now();
@@ -193,7 +181,7 @@ TEST_F(FaderPlayerTest, TellsTheCurrentTimecodeOnlyNearANormalFrame) {
     EXPECT_FALSE(player.currentTimecode(clock.now()));
 }
 
-TEST_F(FaderPlayerTest, SecondsAtLooksUpTheNearestEarlierFrame) {
+TEST_F(FaderPlayerOnTicks, SecondsAtLooksUpTheNearestEarlierFrame) {
     EXPECT_FALSE(player.secondsAt(clock.now()));
     player.tick(frame({1, 0, 0, 0}));
     const auto first = clock.now();
@@ -211,14 +199,14 @@ TEST_F(FaderPlayerTest, SecondsAtLooksUpTheNearestEarlierFrame) {
     EXPECT_FALSE(player.secondsAt(first - 100ms));
 }
 
-TEST_F(FaderPlayerTest, TheHistoryKeepsTheLatest160Frames) {
+TEST_F(FaderPlayerOnTicks, TheHistoryKeepsTheLatest160Frames) {
     const auto start = clock.now();
     run({1, 0, 0, 0}, Timecode::fromFrameNumber(Timecode{1, 0, 0, 0}.frameNumber(FrameRate::fps25) + 160, FrameRate::fps25));
     EXPECT_FALSE(player.secondsAt(start + 10ms));  // the first frame was overwritten
     EXPECT_NEAR(*player.secondsAt(start + 50ms), 3600.04 + 0.01, 1e-6);
 }
 
-TEST_F(FaderPlayerTest, CountsFramesAt2997AsThirtyPerSecond) {
+TEST_F(FaderPlayerOnTicks, CountsFramesAt2997AsThirtyPerSecond) {
     FrameTick tick = frame({1, 0, 0, 15});
     tick.rate = FrameRate::fps2997;
     player.tick(tick);
@@ -226,14 +214,13 @@ TEST_F(FaderPlayerTest, CountsFramesAt2997AsThirtyPerSecond) {
     EXPECT_EQ(player.currentTimecode(clock.now())->second, 30);
 }
 
-TEST_F(FaderPlayerTest, AFrameAllocatesNothing) {
+TEST_F(FaderPlayerOnTicks, AFrameAllocatesNothing) {
     plan({cueAt({1, 0, 0, 2}, ch1, -10, 3), cueAt({1, 0, 0, 3}, ch2, -20)}, {muteAt({1, 0, 0, 4}, ch1, true)});
     enable();
-    {
-        const std::lock_guard guard(player.lock);
-        player.blocked = {ch2};
-        player.held[FaderTrack{FaderTrack::fx, 0, std::nullopt}] = clock.now();
-    }
+    change([&](FaderPlayer::State& state) {
+        state.blocked = {ch2};
+        state.held[FaderTrack{FaderTrack::fx, 0, std::nullopt}] = clock.now();
+    });
     starts.reserve(8);
     mutes.reserve(8);
     player.tick(frame({1, 0, 0, 0}));

@@ -12,7 +12,7 @@ namespace tickwell {
 namespace {
 
 // A flag of its own over a store of its own, with TB_LANG as given.
-struct LanguageFlagTest : ::testing::Test {
+struct LanguageFlagOverAStore : ::testing::Test {
     testkit::TempDir dir;
     UserDefaults store{dir / "settings.json"};
 
@@ -37,12 +37,12 @@ TEST(LanguageFlagRule, OnlyExactlyEtMeansEstonianAndTBLangWinsWhenSet) {
     }
 }
 
-TEST_F(LanguageFlagTest, IsEnglishWithNothingInTheEnvironmentOrTheStore) {
+TEST_F(LanguageFlagOverAStore, IsEnglishWithNothingInTheEnvironmentOrTheStore) {
     LanguageFlag flag(store);
     EXPECT_FALSE(flag.isEstonian());
 }
 
-TEST_F(LanguageFlagTest, SettlesOnceFromTheStoredLanguage) {
+TEST_F(LanguageFlagOverAStore, SettlesOnceFromTheStoredLanguage) {
     store.set("language", std::string("et"));
     LanguageFlag flag(store);
     EXPECT_TRUE(flag.isEstonian());
@@ -51,7 +51,7 @@ TEST_F(LanguageFlagTest, SettlesOnceFromTheStoredLanguage) {
     EXPECT_TRUE(flag.isEstonian());
 }
 
-TEST_F(LanguageFlagTest, TBLangOverridesTheStoreUntilTheMenuSwitches) {
+TEST_F(LanguageFlagOverAStore, TBLangOverridesTheStoreUntilTheMenuSwitches) {
     store.set("language", std::string("et"));
     setenv("TB_LANG", "en", 1);
     LanguageFlag flag(store);
@@ -62,21 +62,21 @@ TEST_F(LanguageFlagTest, TBLangOverridesTheStoreUntilTheMenuSwitches) {
     EXPECT_EQ(store.text("language"), "et");
 }
 
-TEST_F(LanguageFlagTest, SwitchInDemonstrationModeChangesTheFlagButNotTheStore) {
+TEST_F(LanguageFlagOverAStore, SwitchInDemonstrationModeChangesTheFlagButNotTheStore) {
     LanguageFlag flag(store);
     flag.switchTo(true, false);
     EXPECT_TRUE(flag.isEstonian());
     EXPECT_EQ(store.object("language"), std::nullopt);
 }
 
-TEST_F(LanguageFlagTest, SwitchBeforeAnyReadIsNotUndoneBySettling) {
+TEST_F(LanguageFlagOverAStore, SwitchBeforeAnyReadIsNotUndoneBySettling) {
     store.set("language", std::string("et"));
     LanguageFlag flag(store);
     flag.switchTo(false, false);
     EXPECT_FALSE(flag.isEstonian());
 }
 
-TEST_F(LanguageFlagTest, QuickSwitchesLeaveTheLastChoice) {
+TEST_F(LanguageFlagOverAStore, QuickSwitchesLeaveTheLastChoice) {
     LanguageFlag flag(store);
     flag.switchTo(true, true);
     flag.switchTo(false, true);
@@ -84,7 +84,7 @@ TEST_F(LanguageFlagTest, QuickSwitchesLeaveTheLastChoice) {
     EXPECT_EQ(store.text("language"), "en");
 }
 
-TEST_F(LanguageFlagTest, ThreadsReadingFirstAllSeeTheOneSettledValue) {
+TEST_F(LanguageFlagOverAStore, ThreadsReadingFirstAllSeeTheOneSettledValue) {
     store.set("language", std::string("et"));
     LanguageFlag flag(store);
     std::vector<std::thread> readers;

@@ -14,11 +14,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct MainQueueTest : ::testing::Test {
+struct MainQueueUnderQt : ::testing::Test {
     testkit::TestApplication<> app;
 };
 
-TEST_F(MainQueueTest, RunsTasksFromOtherThreadsOnTheMainThreadInOrder) {
+TEST_F(MainQueueUnderQt, RunsTasksFromOtherThreadsOnTheMainThreadInOrder) {
     std::vector<int> order;
     std::vector<bool> onMain;
     std::thread poster([&] {
@@ -36,7 +36,7 @@ TEST_F(MainQueueTest, RunsTasksFromOtherThreadsOnTheMainThreadInOrder) {
     EXPECT_EQ(onMain, (std::vector<bool>{true, true, true}));
 }
 
-TEST_F(MainQueueTest, RunsADelayedTaskAfterItsDelay) {
+TEST_F(MainQueueUnderQt, RunsADelayedTaskAfterItsDelay) {
     bool ran = false;
     std::chrono::steady_clock::time_point ranAt;
     const auto posted = std::chrono::steady_clock::now();
@@ -50,11 +50,24 @@ TEST_F(MainQueueTest, RunsADelayedTaskAfterItsDelay) {
     EXPECT_GE(ranAt - posted, 30ms);
 }
 
-TEST_F(MainQueueTest, KnowsTheMainThread) {
+TEST_F(MainQueueUnderQt, KnowsTheMainThread) {
     EXPECT_TRUE(MainQueue::isCurrent());
+    EXPECT_TRUE(MainQueue::isMainThread());
     bool elsewhere = true;
-    std::thread([&] { elsewhere = MainQueue::isCurrent(); }).join();
+    bool elsewhereMain = true;
+    std::thread([&] {
+        elsewhere = MainQueue::isCurrent();
+        elsewhereMain = MainQueue::isMainThread();
+    }).join();
     EXPECT_FALSE(elsewhere);
+    EXPECT_FALSE(elsewhereMain);
+}
+
+TEST(MainQueue, CountsEveryThreadAsMainWhileNoApplicationExists) {
+    bool elsewhere = false;
+    std::thread([&] { elsewhere = MainQueue::isMainThread(); }).join();
+    EXPECT_TRUE(elsewhere);
+    EXPECT_FALSE(MainQueue::isCurrent());
 }
 
 }  // namespace

@@ -20,8 +20,12 @@ std::string expectedText(int tenths) {
     if (tenths == 0) return "C";
     const int magnitude = std::abs(tenths);
     std::string number = std::to_string(magnitude / 10);
-    if (magnitude % 10 != 0) number += "," + std::to_string(magnitude % 10);
-    return (tenths < 0 ? "L " : "R ") + number;
+    if (magnitude % 10 != 0) {
+        number += ',';
+        number += std::to_string(magnitude % 10);
+    }
+    std::string text(tenths < 0 ? "L " : "R ");
+    return text + number;
 }
 
 TEST(PanLaw, StoresPansAsLevelsOfTheirFaderPosition) {

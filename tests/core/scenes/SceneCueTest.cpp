@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SceneRows.hpp"
 #include "scenes/SceneCue.hpp"
 
@@ -67,7 +69,8 @@ TEST(SceneCue, ClampsTheDelayToZeroToSixtySeconds) {
 }
 
 TEST(SceneCue, ProgramIsTheSceneLessOneClampedToMidi) {
-    const std::pair<std::int64_t, int> cases[] = {{1, 0}, {2, 1}, {0, 0}, {-5, 0}, {128, 127}, {129, 127}, {200, 127}};
+    const std::pair<std::int64_t, int> cases[] = {{1, 0}, {2, 1}, {0, 0}, {-5, 0}, {128, 127}, {129, 127}, {200, 127},
+        {std::numeric_limits<std::int64_t>::min(), 0}, {std::numeric_limits<std::int64_t>::max(), 127}};
     for (const auto& [scene, program] : cases) EXPECT_EQ(row({}, scene).program(), program) << scene;
 }
 

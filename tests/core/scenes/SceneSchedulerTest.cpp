@@ -383,7 +383,7 @@ TEST(SceneScheduler, TableEditsKeepAPendingFiringWhileItsRowStillFiresItsScene) 
     const Case cases[] = {
         {"time changed", [](std::vector<SceneCue>& t) { t[0].tc = {11, 0, 0, 0}; }, true},
         {"delay changed", [](std::vector<SceneCue>& t) { t[0].delay = 30; }, true},
-        {"note changed", [](std::vector<SceneCue>& t) { t[0].note = "x"; }, true},
+        {"note changed", [](std::vector<SceneCue>& t) { t[0].note.assign(1, 'x'); }, true},
         {"moved in the table", [](std::vector<SceneCue>& t) { std::swap(t[0], t[1]); }, true},
         {"made untimed", [](std::vector<SceneCue>& t) { t[0].noTime = true; }, false},
         {"scene changed", [](std::vector<SceneCue>& t) { t[0].scene = 8; }, false},

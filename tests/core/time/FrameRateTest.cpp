@@ -38,31 +38,43 @@ TEST(FrameRate, HasTheFixedPropertiesOfEveryRateInDeclarationOrder) {
     }
 }
 
-TEST(FrameRate, ClassifiesMeasuredRates) {
+TEST(FrameRate, NamesTheCountOnlyOfAMeasurementNearANominalRate) {
+    const std::pair<double, std::optional<int>> rows[] = {
+        {23.976, 24}, {24.2, 24}, {24.9, 25}, {25.24, 25}, {29.97, 30}, {30.29, 30},
+        // Code played off its speed: 25 fps at 0.8x, 1.1x, 1.25x; 30 fps at 0.9x.
+        {20.0, std::nullopt}, {27.5, std::nullopt}, {31.25, std::nullopt}, {27.0, std::nullopt}, {24.5, std::nullopt},
+    };
+    for (const auto& [measured, count] : rows) EXPECT_EQ(FrameRate::countNear(measured), count) << measured;
+}
+
+TEST(FrameRate, ChoosesDropFrameByTheFlagAndPullDownOnlyFromAPreciseMeasurementCloseToIt) {
     struct Row {
-        double measured;
+        int count;
         bool drop;
+        double measured;
         bool precise;
         FrameRate expected;
     };
     const Row rows[] = {
-        {25.3, false, false, FrameRate::fps25},
-        {29.97, false, false, FrameRate::fps30},
-        {29.97, false, true, FrameRate::fps2997},
-        {29.985, false, true, FrameRate::fps30},
-        {23.976, false, false, FrameRate::fps24},
-        {23.976, false, true, FrameRate::fps23976},
-        {23.988, false, true, FrameRate::fps24},
-        {24.49, false, true, FrameRate::fps24},
-        {24.5, false, true, FrameRate::fps25},
-        {27.49, false, false, FrameRate::fps25},
-        {27.5, false, false, FrameRate::fps30},
-        {25.0, true, false, FrameRate::fps2997df},
-        {12.0, true, true, FrameRate::fps2997df},
+        {30, false, 29.97, false, FrameRate::fps30},
+        {30, false, 29.97, true, FrameRate::fps2997},
+        {30, false, 29.99, true, FrameRate::fps30},
+        {30, false, 29.956, true, FrameRate::fps2997},
+        {30, false, 23.976, true, FrameRate::fps30},  // 29.97 DF played at 0.8x without its flag
+        {30, false, 24.0, true, FrameRate::fps30},
+        {30, true, 24.0, true, FrameRate::fps2997df},
+        {30, true, 30.0, false, FrameRate::fps2997df},
+        {24, false, 23.976, false, FrameRate::fps24},
+        {24, false, 23.976, true, FrameRate::fps23976},
+        {24, false, 23.995, true, FrameRate::fps24},
+        {24, true, 23.976, true, FrameRate::fps23976},  // no drop-frame labelling at 24
+        {24, false, 20.0, true, FrameRate::fps24},
+        {25, true, 25.0, true, FrameRate::fps25},
+        {25, false, 31.25, true, FrameRate::fps25},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.measured << " drop " << row.drop << " precise " << row.precise);
-        EXPECT_EQ(FrameRate::classify(row.measured, row.drop, row.precise), row.expected);
+        SCOPED_TRACE(::testing::Message() << row.count << " drop " << row.drop << " measured " << row.measured << " precise " << row.precise);
+        EXPECT_EQ(FrameRate::ofCount(row.count, row.drop, row.measured, row.precise), row.expected);
     }
 }
 

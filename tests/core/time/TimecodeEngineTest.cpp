@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "LTCSignal.hpp"
+#include "LibLTC.hpp"
 #include "time/ClockLook.hpp"
 #include "time/LTCDecoder.hpp"
 #include "time/TimecodeEngine.hpp"
@@ -163,14 +165,28 @@ TEST(TimecodeEngine, AcceptsAJumpConfirmedByTheSecondWord) {
     EXPECT_EQ(run.engine.snapshot().state, LockState::running);
 }
 
-TEST(TimecodeEngine, UnlocksWhenTheRateChangesItsLabelCount) {
+TEST(TimecodeEngine, CarriesANewLabelCountFromTheFirstWordThatShowsIt) {
     LTCSignal signal(rate48k);
     signal.words({1, 0, 0, 0}, 50, FrameRate::fps25).words({1, 0, 2, 0}, 90, FrameRate::fps30);
     EngineRun run;
     run.feed(signal.samples());
     const auto restarts = run.ticksWhere(&FrameTick::restart);
     ASSERT_EQ(restarts.size(), 2u);
-    EXPECT_EQ(restarts[1].rate.nominal(), 30);  // the averaged rate may still read 29.97 while it settles
+    // The word 01:00:02:25 is the first that 25 fps cannot have; its tick is two frames on.
+    EXPECT_EQ(restarts[1].tc, (Timecode{1, 0, 2, 27}));
+    EXPECT_EQ(restarts[1].rate, FrameRate::fps30);
+    // Until that word the code is 25 fps as far as anyone can tell; from it on, 30.
+    bool changed = false;
+    for (std::size_t i = 1; i < run.ticks.size(); ++i) {
+        const FrameTick& tick = run.ticks[i];
+        SCOPED_TRACE(tick.tc.text(false));
+        changed = changed || tick.restart;
+        EXPECT_EQ(tick.rate.nominal(), changed ? 30 : 25);
+        if (!tick.restart) {
+            EXPECT_EQ(tick.tc, run.ticks[i - 1].tc.next(tick.rate));
+        }
+    }
+    EXPECT_TRUE(run.ticksWhere(&FrameTick::flywheel).empty());
     EXPECT_EQ(run.engine.snapshot().rate, FrameRate::fps30);
     EXPECT_EQ(run.engine.snapshot().state, LockState::running);
 }
@@ -256,6 +272,151 @@ TEST(TimecodeEngine, ResetCountersClearsStatisticsUntilEightNewOutcomes) {
     eighth.words({1, 0, 1, 13}, 2, FrameRate::fps25);
     run.feed(eighth.samples(), 1920);
     EXPECT_EQ(run.engine.snapshot().quality, 1.0);
+}
+
+// Code played off its speed: the label count must come from the frame numbers, never from a
+// measured length that lies nearer another rate.
+TEST(TimecodeEngine, KeepsTheRateOfCodePlayedOffItsSpeedAndTicksEveryFrameWithItsLabel) {
+    const FrameRate rates[] = {FrameRate::fps25, FrameRate::fps2997df, FrameRate::fps30};
+    const double speeds[] = {0.75, 0.8, 0.9, 1.1, 1.25, 1.4, 1.5};
+    for (const FrameRate rate : rates) {
+        for (const double speed : speeds) {
+            // Starting late in a second, as code may start anywhere, so that its numbers show
+            // the count within the first words read (30 fps at 0.8x cannot be told from 24 fps
+            // before its frame :24).
+            const Timecode start{1, 0, 0, rate.nominal() - 8};
+            const int words = 3 * rate.nominal();
+            SCOPED_TRACE(::testing::Message() << rate.label() << " at " << speed << "x");
+            EngineRun run;
+            run.feed(testkit::LibLTC::encode(rate48k, rate, start, words, false, speed));
+            ASSERT_FALSE(run.ticks.empty());
+
+            const double frameSamples = rate48k / (rate.exact() * speed);
+            EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
+            EXPECT_TRUE(run.ticksWhere(&FrameTick::flywheel).empty());
+            int mislabelled = 0;
+            for (std::size_t i = 0; i < run.ticks.size(); ++i) {
+                const FrameTick& tick = run.ticks[i];
+                EXPECT_EQ(tick.rate, rate) << tick.tc.text(false);
+                if (i > 0 && tick.tc != run.ticks[i - 1].tc.next(rate)) ++mislabelled;
+                // Word k of the code begins k frames after the first sample.
+                const auto k = static_cast<int>(std::lround(tick.startSample / frameSamples));
+                if (tick.tc != Timecode::fromFrameNumber(start.frameNumber(rate) + k, rate)) ++mislabelled;
+                EXPECT_NEAR(tick.frameLen, frameSamples, frameSamples * 0.005);
+            }
+            EXPECT_EQ(mislabelled, 0);
+            EXPECT_GE(run.ticks.size(), static_cast<std::size_t>(words - 12));
+            EXPECT_EQ(run.engine.snapshot().rate, rate);
+        }
+    }
+}
+
+TEST(TimecodeEngine, LocksOnCodeOffItsSpeedOnceItsNumbersShowTheCount) {
+    struct Row {
+        FrameRate rate;
+        double speed;
+        Timecode firstTick;  // the first word that shows the count, two frames on
+    };
+    const Row rows[] = {
+        {FrameRate::fps25, 1.25, {1, 0, 1, 2}},  // the second after :24 shows 25
+        {FrameRate::fps25, 0.8, {1, 0, 1, 2}},
+        {FrameRate::fps30, 1.4, {1, 0, 0, 27}},  // :25 shows 30
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.rate.label() << " at " << row.speed << "x");
+        EngineRun run;
+        run.feed(testkit::LibLTC::encode(rate48k, row.rate, {1, 0, 0, 0}, 60, false, row.speed));
+        ASSERT_FALSE(run.ticks.empty());
+        EXPECT_EQ(run.ticks.front().tc, row.firstTick);
+        for (std::size_t i = 1; i < run.ticks.size(); ++i) EXPECT_EQ(run.ticks[i].tc, run.ticks[i - 1].tc.next(row.rate));
+    }
+}
+
+// An interval across a missed word is two or more frames; it must not enter the measured length,
+// also where it would pass for one frame of another rate (two frames of 29.97 at 1.25x are one
+// frame of 18.7 fps).
+TEST(TimecodeEngine, MissedWordsLeaveTheFrameLengthAtItsMeasure) {
+    constexpr FrameRate rate = FrameRate::fps2997df;
+    for (const double speed : {1.0, 1.25}) {
+        const double nominal = rate48k / (rate.exact() * speed);
+        for (const int missed : {1, 2, 5}) {
+            SCOPED_TRACE(::testing::Message() << missed << " missed at " << speed << "x");
+            LTCSignal signal(rate48k);
+            Timecode tc{1, 0, 0, 0};
+            for (int word = 0; word < 150; ++word, tc = tc.next(rate)) {
+                // Every 20th word and the `missed` - 1 after it arrive damaged (hours 25).
+                const bool damaged = word >= 40 && word % 20 < missed;
+                signal.word(LTCRenderer::frameBits(damaged ? Timecode{25, tc.m, tc.s, tc.f} : tc, rate), rate.exact() * speed);
+            }
+            EngineRun run;
+            run.feed(signal.samples());
+            ASSERT_FALSE(run.ticks.empty());
+            EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
+            EXPECT_EQ(run.ticksWhere(&FrameTick::flywheel).size(), static_cast<std::size_t>(missed * 6));
+            for (std::size_t i = 0; i < run.ticks.size(); ++i) {
+                SCOPED_TRACE(run.ticks[i].tc.text(true));
+                if (i > 0) {
+                    EXPECT_EQ(run.ticks[i].tc, run.ticks[i - 1].tc.next(rate));
+                }
+                EXPECT_NEAR(run.ticks[i].frameLen, nominal, nominal * 0.001);
+            }
+            EXPECT_EQ(run.engine.snapshot().rate, rate);
+        }
+    }
+}
+
+// With every block size, from one a tenth of a word long to one of four words, drop-outs are
+// bridged by the same predicted frames and the code resumes without restarting.
+TEST(TimecodeEngine, TicksTheSameFramesOverDropOutsWhateverTheBlockSize) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 30, FrameRate::fps25)
+        .word(Timecode{25, 0, 1, 5}, FrameRate::fps25)
+        .words({1, 0, 1, 6}, 10, FrameRate::fps25)
+        .word(Timecode{25, 0, 1, 16}, FrameRate::fps25)
+        .word(Timecode{25, 0, 1, 17}, FrameRate::fps25)
+        .words({1, 0, 1, 18}, 30, FrameRate::fps25);
+    EngineRun reference;
+    reference.feed(signal.samples(), 32);
+    ASSERT_EQ(reference.ticksWhere(&FrameTick::flywheel).size(), 3u);
+    ASSERT_EQ(reference.ticksWhere(&FrameTick::restart).size(), 1u);
+    for (const std::size_t block : {64, 256, 1024, 2048, 4096, 8192}) {
+        SCOPED_TRACE(::testing::Message() << "blocks of " << block);
+        EngineRun run;
+        run.feed(signal.samples(), block);
+        ASSERT_EQ(run.ticks.size(), reference.ticks.size());
+        for (std::size_t i = 0; i < run.ticks.size(); ++i) {
+            EXPECT_EQ(run.ticks[i].tc, reference.ticks[i].tc);
+            EXPECT_EQ(run.ticks[i].flywheel, reference.ticks[i].flywheel);
+            EXPECT_EQ(run.ticks[i].restart, reference.ticks[i].restart);
+            EXPECT_NEAR(run.ticks[i].startSample, reference.ticks[i].startSample, 0.5);
+        }
+        EXPECT_EQ(run.engine.snapshot().dropouts, 2);
+    }
+}
+
+// Audio that never arrived (cycles the audio server skipped) moves the timeline on: the frames
+// after the gap keep the positions they have in the code, and the flywheel covers the lost words.
+TEST(TimecodeEngine, SkippedAudioKeepsTheFramesAtTheirPositions) {
+    const auto code = testkit::LibLTC::encode(rate48k, FrameRate::fps25, {1, 0, 0, 0}, 60);
+    const std::size_t gapAt = 40 * 1920 + 300;
+    const std::size_t gap = 1024;
+    EngineRun run;
+    run.feed({code.begin(), code.begin() + static_cast<std::ptrdiff_t>(gapAt)});
+    run.engine.skip(static_cast<std::int64_t>(gap), [&](const FrameTick& t) { run.ticks.push_back(t); });
+    run.feed({code.begin() + static_cast<std::ptrdiff_t>(gapAt + gap), code.end()});
+
+    ASSERT_FALSE(run.ticks.empty());
+    EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
+    EXPECT_EQ(run.ticksWhere(&FrameTick::flywheel).size(), 1u);
+    for (std::size_t i = 0; i < run.ticks.size(); ++i) {
+        const FrameTick& tick = run.ticks[i];
+        SCOPED_TRACE(tick.tc.text(false));
+        if (i > 0) {
+            EXPECT_EQ(tick.tc, run.ticks[i - 1].tc.next(FrameRate::fps25));
+        }
+        const double frame = static_cast<double>(tick.tc.frameNumber(FrameRate::fps25) - Timecode{1, 0, 0, 0}.frameNumber(FrameRate::fps25));
+        EXPECT_NEAR(tick.startSample, frame * 1920.0, 4.0);
+    }
 }
 
 TEST(ClockLook, ColoursByLockStateAndArming) {
