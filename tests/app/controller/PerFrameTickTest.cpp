@@ -37,8 +37,9 @@ struct PerFrameTickTest : ::testing::Test {
         ++index;
     }
     std::optional<Timecode> faderTC() const {
-        std::lock_guard guard(faders.lock);
-        return faders.lastTick ? std::optional(faders.lastTick->tc) : std::nullopt;
+        return faders.withState([](const FaderPlayer::State& state) {
+            return state.lastTick ? std::optional(state.lastTick->tc) : std::nullopt;
+        });
     }
     std::optional<std::int64_t> nextScene() const {
         const SchedulerStatus status = midi.schedulerStatus();
