@@ -102,8 +102,12 @@ public:
     Controller& operator=(const Controller&) = delete;
 
     // Restores the settings, the scene table and names and the fader automation from the store
-    // (or puts the demonstration values in place). Once, after construction.
+    // (or puts the demonstration values in place), installs the per-frame tick, starts the
+    // outputs and the input, and starts the poll. Once, after construction.
     void start();
+
+    // How often the poll copies the engines' state for the views.
+    static constexpr std::chrono::milliseconds pollInterval{33};
 
     bool demo() const { return env_.demo; }
     Prompts& prompts() { return env_.prompts; }
@@ -260,6 +264,13 @@ public:
     void saveKnownShows(std::span<const KnownShow> shows);
     // Puts the show at `path` first among the remembered shows (not in demonstration mode).
     void rememberShow(const std::filesystem::path& path, const ShowFile& show);
+    // The show file's name without its extension, or "Unsaved show" while it has no file.
+    std::string showTitle() const;
+    // The document of the current state, as a save would write it.
+    ShowFile currentShow() const;
+    // Whether the current show differs from the one last saved or opened; a show never saved
+    // differs once it holds rows, automation or level data.
+    bool hasUnsavedChanges() const;
 
     // --- Fader automation ---
     // Each set of points or mute changes raises the timeline revision and schedules the save.
@@ -389,7 +400,11 @@ private:
     void restoreInputOutputSettings();
     void restoreDemoInputOutputSettings();
     void restoreConsoleSettings();
+    void startPoll();
     void restoreSceneTable();
+    void restoreDemoSceneTable();
+    // TB_SESSION: the scene names of a console session file replace the demonstration's.
+    void applySessionSwitch();
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();

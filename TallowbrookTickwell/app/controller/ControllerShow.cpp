@@ -1,5 +1,6 @@
 // Show files and the list of remembered shows.
 #include "app/controller/Controller.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
 
 namespace tickwell {
@@ -27,6 +28,84 @@ void Controller::rememberShow(const std::filesystem::path& path, const ShowFile&
         if (known.path != entry.path) shows.push_back(std::move(known));
     }
     saveKnownShows(shows);
+}
+
+namespace {
+
+template <class T>
+std::optional<std::vector<T>> unlessEmpty(const std::vector<T>& list) {
+    if (list.empty()) return std::nullopt;
+    return list;
+}
+
+template <class T>
+std::size_t count(const std::optional<std::vector<T>>& list) {
+    return list ? list->size() : 0;
+}
+
+// The setup as unsaved changes see it: which rows are open does not count, nor does its rate.
+FaderSetup withoutViewOrRate(const FaderSetup& setup) {
+    FaderSetup plain = setup.withoutView();
+    plain.fps.reset();
+    return plain;
+}
+
+// Strip names and the open rows never make a show unsaved.
+ShowFile comparable(ShowFile show) {
+    show.faderNames.reset();
+    if (show.faderSetup) {
+        if (withoutViewOrRate(*show.faderSetup) == FaderSetup()) {
+            show.faderSetup.reset();
+        } else {
+            show.faderSetup = show.faderSetup->withoutView();
+        }
+    }
+    return show;
+}
+
+}  // namespace
+
+std::string Controller::showTitle() const {
+    if (!show_.showURL) return localized<std::string>("Unsaved show", "Salvestamata show");
+    return show_.showURL->stem().string();
+}
+
+ShowFile Controller::currentShow() const {
+    ShowFile show;
+    show.cues = sceneTable_.cues;
+    show.sceneNames = sceneTable_.sceneNames;
+    show.sessionName = show_.sessionName;
+    show.outputRate = outputs_.outputRate;
+    show.offsetText = outputs_.offsetText;
+    show.offsetNegative = outputs_.offsetNegative;
+    show.followLV1Order = console_.followLV1Order;
+    show.lv1SessionID = console_.showSessionID;
+    show.faderPoints = unlessEmpty(automation_.faderPoints);
+    show.muteCues = unlessEmpty(automation_.muteCues);
+    show.levelTakes = unlessEmpty(levels_.levelTakes);
+    show.audioWaves = unlessEmpty(levels_.audioWaves);
+    show.inputTakes = unlessEmpty(levels_.inputTakes);
+    if (std::map<std::string, std::string> names = savedFaderNames(); !names.empty()) show.faderNames = std::move(names);
+    if (withoutViewOrRate(automation_.faderSetup) != FaderSetup()) show.faderSetup = automation_.faderSetup;
+    if (!automation_.sceneFade.isEmpty()) show.sceneFade = automation_.sceneFade;
+    return show;
+}
+
+bool Controller::hasUnsavedChanges() const {
+    if (!savedShow_) {
+        // A new show: only rows, automation and level data count.
+        return !sceneTable_.cues.empty() || !automation_.faderPoints.empty() || !automation_.muteCues.empty() ||
+               withoutViewOrRate(automation_.faderSetup) != FaderSetup() || !automation_.sceneFade.isEmpty() ||
+               !levels_.levelTakes.empty() || !levels_.audioWaves.empty() || !levels_.inputTakes.empty();
+    }
+    // Counts first: they answer the common case without building a whole document.
+    const ShowFile& saved = *savedShow_;
+    if (automation_.faderPoints.size() != count(saved.faderPoints) || automation_.muteCues.size() != count(saved.muteCues) ||
+        levels_.levelTakes.size() != count(saved.levelTakes) || levels_.inputTakes.size() != count(saved.inputTakes) ||
+        levels_.audioWaves.size() != count(saved.audioWaves) || sceneTable_.cues.size() != saved.cues.size()) {
+        return true;
+    }
+    return comparable(currentShow()) != comparable(saved);
 }
 
 void Controller::restoreLastShow() {

@@ -1,7 +1,11 @@
 // Start-up: what the Controller restores from the store, in its fixed order.
 #include <nlohmann/json.hpp>
 
+#include <QTimer>
+#include <cstdlib>
+
 #include "app/controller/Controller.hpp"
+#include "console/EmoReader.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/Json.hpp"
 
@@ -21,10 +25,84 @@ void Controller::start() {
     restoreAutomation();
     replanFaders();
     wireFaderCallbacks();
+
+    // Before the input starts, so that its first frame already reaches every output.
+    installTick();
+    watchMIDISetup();
+    if (!storing() && std::getenv("TB_LV1_AUTO") == nullptr) {
+        setArtEnabled(true);
+        setOscEnabled(true);
+    }
+    watchDevices();
+    applyOutputOffset();
+    applyNetOutputs();
+    refreshDevices();  // also applies the LTC output and starts the input
+    applyMIDISetup();
+    requestMicrophoneAccess();
+    startPoll();
+}
+
+void Controller::startPoll() {
+    auto* timer = new QTimer(this);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(pollInterval);
+    connect(timer, &QTimer::timeout, this, &Controller::poll);
+    timer->start();
+}
+
+namespace {
+
+constexpr Timecode at(int h, int m, int s) { return Timecode{h, m, s, 0}; }
+
+CueTime extraTime(Timecode tc, std::optional<std::int64_t> delay = std::nullopt) {
+    return CueTime{.id = UUID::random(), .tc = tc, .delay = delay, .noTime = std::nullopt};
+}
+
+}  // namespace
+
+void Controller::restoreDemoSceneTable() {
+    // Each change a change of its own, as an engineer would have made them.
+    std::vector<SceneCue> cues{
+        SceneCue(UUID::random(), at(1, 0, 1), 1, "Walk-in", "Intro"),
+        SceneCue(UUID::random(), at(1, 0, 2), 2, "Band on stage", "Opener"),
+        SceneCue(UUID::random(), at(1, 0, 30), 3, "Guest vocal", "Song 3", "Duet"),
+        SceneCue(UUID::random(), at(1, 0, 45), 4, "", "Ballad"),
+        SceneCue(UUID::random(), at(1, 4, 2), 5, "Acoustic set", "Unplugged"),
+        SceneCue(UUID::random(), at(1, 8, 2), 6, "", "Finale"),
+    };
+    setCues(cues);
+    cues[3].moreTimes = {extraTime(at(2, 0, 2)), extraTime(at(3, 0, 2))};
+    setCues(cues);
+    constexpr std::int64_t finaleDelay = 15;
+    cues[5].delay = finaleDelay;
+    setCues(cues);
+    std::vector<CueTime> finale;
+    for (int hour = 4; hour <= 9; ++hour) finale.push_back(extraTime(at(hour, 3, 9), finaleDelay));
+    cues[5].moreTimes = std::move(finale);
+    setCues(cues);
+    cues[5].collapsed = true;
+    setCues(std::move(cues));
+}
+
+void Controller::applySessionSwitch() {
+    const char* path = std::getenv("TB_SESSION");
+    if (path == nullptr) return;
+    const std::filesystem::path file(path);
+    const std::optional<SceneNames> names = readSessionScenes(file);
+    if (!names || names->empty()) return;
+    sceneTable_.sceneNames = *names;
+    mark(Group::sceneTable);
+    ++timelineRev_;
+    show_.sessionName = file.stem().string();
+    mark(Group::show);
+    setCues(SceneCue::rebind(sceneTable_.cues, *names).cues);
 }
 
 void Controller::restoreSceneTable() {
-    if (!storing()) return;
+    if (!storing()) {
+        restoreDemoSceneTable();
+        return;
+    }
     const std::optional<nlohmann::json> document = env_.store.json("sceneCues");
     if (!document || !document->is_array()) return;
     std::vector<SceneCue> cues;
@@ -40,7 +118,10 @@ void Controller::restoreSceneTable() {
 }
 
 void Controller::restoreSceneNames() {
-    if (!storing()) return;
+    if (!storing()) {
+        applySessionSwitch();
+        return;
+    }
     const std::optional<nlohmann::json> document = env_.store.json("sceneNames");
     if (!document) return;
     SceneNames names;

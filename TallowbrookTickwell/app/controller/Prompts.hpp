@@ -18,9 +18,11 @@ public:
         bool checked = false;
     };
     struct Field {
-        std::string label;
+        std::string label;  // empty: the field stands alone
         std::string text;
         std::string placeholder;
+        bool monospaced = false;  // time codes
+        int width = 0;  // points; 0: as wide as the dialog makes it
     };
     struct Alert {
         enum class Style { informational, warning, critical };

@@ -247,20 +247,22 @@ TEST_F(ControllerPoll, TheCapturePermissionIsReadOnceAndAnAnswerOpensTheInputAga
     for (const AccessCase& t : accessCases) {
         SCOPED_TRACE(t.what);
         std::atomic<int> asked = 0;
+        std::function<void(bool)> answer;  // held until the input runs
         Controller& c = makeController(t.demo, [&](ControllerEnvironment& env) {
             env.captureAccess = [&] { return t.access; };
-            env.askCaptureAccess = [&](std::function<void(bool)> answer) {
+            env.askCaptureAccess = [&](std::function<void(bool)> reply) {
                 ++asked;
-                // Answered on another thread, as the system does.
-                std::thread([answer, granted = *t.answer] { answer(granted); }).detach();
+                answer = std::move(reply);
             };
         });
-        c.start();
-        c.refreshDevices();
+        c.start();  // start-up asks
         c.setDeviceUID(AudioDeviceInfo::testSignalUID);
         ASSERT_TRUE(eventually([&] { return c.audioInput().blocks() >= 3; }));
         const std::uint64_t before = c.audioInput().blocks();
-        c.requestMicrophoneAccess();
+        if (answer) {
+            // Answered on another thread, as the system does.
+            std::thread([answer, granted = t.answer.value_or(false)] { answer(granted); }).detach();
+        }
         if (t.answer) {
             ASSERT_TRUE(testkit::spinUntil([&] { return c.audioInput().blocks() < before; })) << "the input was not opened again";
         }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/controller/Prompts.hpp"
+
+class QWidget;
+
+namespace tickwell {
+
+// The Controller's prompts as the program shows them: modal alerts (`AlertDialog`) and Qt's file
+// dialogs over the main window, and the desktop's beep. Main thread.
+class QtPrompts final : public Prompts {
+public:
+    // The window the dialogs stand over; none before it exists.
+    void setWindow(QWidget* window) { window_ = window; }
+
+    Answer alert(const Alert& alert) override;
+    std::vector<std::filesystem::path> openFiles(const FilePanel& panel) override;
+    std::optional<std::filesystem::path> saveFile(const FilePanel& panel) override;
+    std::optional<std::filesystem::path> chooseFolder(const FilePanel& panel) override;
+    void beep() override;
+
+private:
+    QWidget* window_ = nullptr;
+};
+
+}  // namespace tickwell

@@ -1,0 +1,94 @@
+#include "shell/TallowbrookTickwellApp.hpp"
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+
+#include "app/UpdateChecker.hpp"
+#include "app/controller/Controller.hpp"
+#include "shell/MainMenus.hpp"
+#include "shell/WindowSwitches.hpp"
+#include "views/window/ContentView.hpp"
+#include "views/window/MainWindow.hpp"
+
+namespace tickwell {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The window-size switch waits for the window to be laid out; the picture for the first polls
+// and the bars they bring.
+constexpr auto windowSizeDelay = 500ms;
+constexpr auto snapshotDelay = 3000ms;
+
+Controller& startedController(Prompts& prompts) {
+    Controller& controller = Controller::makeShared(prompts);
+    controller.start();
+    return controller;
+}
+
+}  // namespace
+
+TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
+    : QObject(&app),
+      controller_(startedController(prompts_)),
+      updates_(UpdateChecker::shared()),
+      window_(new MainWindow(new ContentView(controller_, updates_, {}))),
+      menus_(new MainMenus(*window_->menuBar(), controller_,
+                           {
+                               .checkForUpdates = [this] { updates_.checkManually(); },
+                               .newShow = {},
+                               .openShow = {},
+                               .saveShow = {},
+                               .saveShowAs = {},
+                               .quit = [] { QCoreApplication::quit(); },
+                           })) {
+    prompts_.setWindow(window_);
+    updates_.setPrompts({.alert = [this](const std::string& message, const std::string& informative) {
+        Prompts::Alert alert;
+        alert.message = message;
+        alert.information = informative;
+        alert.buttons = {"OK"};
+        prompts_.alert(alert);
+    }});
+    window_->setContentSize(MainWindow::defaultContentSize);
+    connect(&app, &QCoreApplication::aboutToQuit, this, &TallowbrookTickwellApp::quitSteps);
+}
+
+TallowbrookTickwellApp::~TallowbrookTickwellApp() { delete window_; }
+
+void TallowbrookTickwellApp::launch() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    // Makes no request in demonstration mode.
+    updates_.check();
+    const char* snapshot = std::getenv("TB_SNAPSHOT");
+    if (snapshot == nullptr) return;
+    QTimer::singleShot(windowSizeDelay, this, &TallowbrookTickwellApp::applyWindowSizeSwitch);
+    QTimer::singleShot(snapshotDelay, this, [this, path = std::filesystem::path(snapshot)] { writeWindowSnapshot(path); });
+}
+
+void TallowbrookTickwellApp::applyWindowSizeSwitch() {
+    if (const std::optional<QSize> size = WindowSwitches::contentSize(std::getenv("TB_WINDOW"))) {
+        window_->setContentSize(*size);
+    }
+}
+
+void TallowbrookTickwellApp::writeWindowSnapshot(const std::filesystem::path& path) {
+    const QImage picture = window_->content().grab().toImage();
+    // A script must never take a missing picture for success.
+    const bool written = !picture.isNull() && picture.save(QString::fromStdString(path.string()), "PNG");
+    QCoreApplication::exit(written ? 0 : 1);
+}
+
+void TallowbrookTickwellApp::quitSteps() {
+    // Written now, not after the usual delay. The show itself is not saved at quit: its unsaved
+    // state shows in the window only.
+    controller_.saveAutomation(true);
+}
+
+}  // namespace tickwell

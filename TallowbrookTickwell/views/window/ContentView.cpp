@@ -1,0 +1,123 @@
+#include "views/window/ContentView.hpp"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/LanguageFlag.hpp"
+#include "views/common/Palette.hpp"
+#include "views/window/HeaderBar.hpp"
+#include "views/window/WarningStack.hpp"
+#include "views/window/WindowTab.hpp"
+
+namespace tickwell {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for a new page's fields to have taken the focus they start with.
+constexpr auto focusClearDelay = 150ms;
+
+void clearFocusLater() { QTimer::singleShot(focusClearDelay, qApp, &ContentView::clearFocus); }
+
+QWidget* rule() {
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Palette::line);
+    line->setPalette(palette);
+    return line;
+}
+
+}  // namespace
+
+int ContentView::initialTab() { return WindowTab::initial(std::getenv("TB_TAB")); }
+
+void ContentView::clearFocus() {
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr) return;
+    if (QWidget* focused = window->focusWidget()) focused->clearFocus();
+}
+
+ContentView::ContentView(Controller& controller, UpdateChecker& updates, SessionOfferBar::Actions offerActions,
+                         QWidget* parent)
+    : QWidget(parent),
+      c_(controller),
+      tab_(initialTab()),
+      header_(new HeaderBar),
+      warnings_(new WarningStack(controller, updates, std::move(offerActions))),
+      page_(makePage(tab_)) {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Palette::bg);
+    colours.setColor(QPalette::WindowText, Palette::text);
+    setPalette(colours);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(header_);
+    stack->addWidget(rule());
+    stack->addWidget(warnings_);
+    stack->addWidget(page_, 1);
+
+    connect(header_, &HeaderBar::tabChosen, this, &ContentView::setTab);
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        using G = Controller::Group;
+        if (groups.testAnyFlags(G::show | G::sceneRecall | G::automation | G::preferences | G::sceneTable | G::levels |
+                                G::outputs | G::console | G::consoleValues)) {
+            refreshHeader();
+        }
+    });
+    refreshHeader();
+}
+
+void ContentView::setTab(int tab) {
+    if (tab == tab_) return;
+    tab_ = tab;
+    QWidget* page = makePage(tab);
+    delete layout()->replaceWidget(page_, page);
+    delete page_;
+    page_ = page;
+    refreshHeader();
+    clearFocusLater();
+}
+
+void ContentView::refreshHeader() {
+    const std::optional<std::filesystem::path>& url = c_.showState().showURL;
+    const bool unsaved = c_.hasUnsavedChanges();
+    header_->refresh({
+        .title = HeaderBar::titleText(QString::fromStdString(c_.showTitle()), unsaved),
+        .tooltip = HeaderBar::titleTooltip(url ? QString::fromStdString(url->string()) : QString(), unsaved),
+        .armed = c_.sceneRecallState().scenesArmed,
+        .fadersOn = c_.automationState().faderMode == FaderMode::on,
+        .tab = tab_,
+    });
+}
+
+QWidget* ContentView::makePage(int) {
+    // The pages of the tabs come with their own views; until then a tab shows the bare window.
+    auto* page = new QWidget;
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return page;
+}
+
+void ContentView::mousePressEvent(QMouseEvent* event) {
+    // Only clicks that no control took arrive here.
+    if (event->button() == Qt::LeftButton) clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (appeared_) return;
+    appeared_ = true;
+    clearFocusLater();
+}
+
+}  // namespace tickwell

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "app/controller/Controller.hpp"
+#include "scenes/SessionOffer.hpp"
+#include "views/window/SessionOfferBar.hpp"
+
+class QVBoxLayout;
+
+namespace tickwell {
+
+class UpdateBar;
+class UpdateChecker;
+class WarnBar;
+
+// The bars between the header and the tab: the update bar, the session offer, the test signal
+// and at most one warning about the audio input, top to bottom, each only while its condition
+// holds. It follows the Controller's change signal and keeps no state of its own.
+class WarningStack : public QWidget {
+    Q_OBJECT
+
+public:
+    WarningStack(Controller& controller, UpdateChecker& updates, SessionOfferBar::Actions offerActions,
+                 QWidget* parent = nullptr);
+
+    // The bars as shown now (null while hidden), for the window's tests.
+    const UpdateBar& updateBar() const { return *updateBar_; }
+    const SessionOfferBar* sessionOfferBar() const { return offerBar_; }
+    const WarnBar* testSignalBar() const;
+    const WarnBar* inputBar() const;
+
+private:
+    void refresh(Controller::Groups groups);
+    void refreshOffer();
+    void refreshTestSignal();
+    void refreshInput();
+
+    Controller& c_;
+    SessionOfferBar::Actions offerActions_;
+    QVBoxLayout* stack_;
+    UpdateBar* updateBar_;
+    SessionOfferBar* offerBar_ = nullptr;
+    std::optional<SessionOffer> shownOffer_;
+    bool shownTableEmpty_ = false;
+    WarnBar* testSignal_;
+    WarnBar* input_;
+};
+
+}  // namespace tickwell

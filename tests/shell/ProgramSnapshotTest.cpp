@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "TempDir.hpp"
+#include "TestApplication.hpp"
+#include "views/common/Palette.hpp"
+
+namespace tickwell {
+namespace {
+
+// Runs the real program offscreen in demonstration mode, as a script that takes a picture of the
+// window does, with settings of its own and no JACK server.
+struct ProgramSnapshot : ::testing::Test {
+    testkit::TestApplication<> app;
+    testkit::TempDir dir;
+
+    struct Run {
+        int status = -1;
+        QImage picture;
+    };
+
+    Run run(const std::map<std::string, std::string>& switches, const std::string& picture = "window.png") {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"TB_TAB", "TB_LANG", "TB_WINDOW", "TB_SCREENSHOT", "TB_SESSION", "TB_LV1_AUTO"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((dir / "config").string()));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((dir / "data").string()));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString((dir / "state").string()));
+        environment.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("tickwell-no-server"));
+        const std::filesystem::path path = picture.starts_with('/') ? std::filesystem::path(picture) : dir / picture;
+        environment.insert(QStringLiteral("TB_SNAPSHOT"), QString::fromStdString(path.string()));
+        for (const auto& [name, value] : switches) {
+            environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(TICKWELL_PROGRAM), {QStringLiteral("--demo")});
+        Run result;
+        if (!program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "the program did not end after its picture";
+            return result;
+        }
+        result.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        result.picture.load(QString::fromStdString(path.string()));
+        return result;
+    }
+};
+
+TEST_F(ProgramSnapshot, WritesThePictureOfEachTabAtTheSizeOfTBWindow) {
+    std::map<std::string, QImage> pictures;
+    for (const char* tab : {"", "scenes", "outputs", "ltc", "setup", "faders"}) {
+        const Run shot = run({{"TB_TAB", tab}, {"TB_WINDOW", "1200x800"}}, std::string("tab-") + tab + ".png");
+        EXPECT_EQ(shot.status, 0) << tab;
+        ASSERT_FALSE(shot.picture.isNull()) << tab;
+        EXPECT_EQ(shot.picture.size(), QSize(1200, 800)) << tab;
+        EXPECT_EQ(shot.picture.pixelColor(600, 780), Palette::bg) << tab;
+        EXPECT_EQ(shot.picture.pixelColor(3, 3), Palette::panel) << tab;
+        pictures[tab] = shot.picture;
+    }
+    // Each tab selects its own button, and the setup help none.
+    for (const auto& [tab, picture] : pictures) {
+        for (const auto& [other, otherPicture] : pictures) {
+            if (tab < other) {
+                EXPECT_NE(picture, otherPicture) << "'" << tab << "' and '" << other << "'";
+            }
+        }
+    }
+}
+
+TEST_F(ProgramSnapshot, WritesTheWindowInEstonianAtItsDefaultSize) {
+    const Run english = run({}, "english.png");
+    const Run estonian = run({{"TB_LANG", "et"}}, "estonian.png");
+    ASSERT_EQ(english.status, 0);
+    ASSERT_EQ(estonian.status, 0);
+    EXPECT_EQ(english.picture.size(), QSize(980, 700));
+    EXPECT_EQ(estonian.picture.size(), QSize(980, 700));
+    EXPECT_EQ(estonian.picture.pixelColor(490, 680), Palette::bg);
+    EXPECT_NE(english.picture, estonian.picture);
+}
+
+TEST_F(ProgramSnapshot, EndsWithStatusOneWhenThePictureCannotBeWritten) {
+    const Run shot = run({}, (dir / "no such folder" / "window.png").string());
+    EXPECT_EQ(shot.status, 1);
+    EXPECT_TRUE(shot.picture.isNull());
+}
+
+}  // namespace
+}  // namespace tickwell

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "QtEvents.hpp"
+#include "TempDir.hpp"
+#include "TestApplication.hpp"
+#include "app/controller/Controller.hpp"
+#include "platform/UserDefaults.hpp"
+#include "shell/TallowbrookTickwellApp.hpp"
+#include "views/common/AppStyle.hpp"
+
+namespace tickwell {
+namespace {
+
+// The whole program in this process, stopped the way a terminal or the session stops it. Its
+// settings live in a folder of the build that this test empties first.
+TEST(TallowbrookTickwellApp, QuitStepsRunOnSIGTERMAndWriteThePendingAutomation) {
+    const std::filesystem::path settings =
+        std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "TallowbrookTickwell" / "settings.json";
+    std::filesystem::remove(settings);
+
+    testkit::TestApplication<QApplication> app;
+    AppStyle::install(app.get());
+    TallowbrookTickwellApp program(app.get());
+    program.launch();
+    Controller& controller = Controller::shared();
+
+    // An edit whose save waits for the usual delay, which a quit must not wait for.
+    const FaderPoint point(UUID::random(), Timecode{1, 0, 10, 0}, FaderTrack{FaderTrack::channel, 3}, -6);
+    controller.setFaderPoints({point});
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    const int status = QApplication::exec();
+    EXPECT_EQ(status, 0);
+
+    UserDefaults written(settings);
+    ASSERT_TRUE(written.json("faderPoints").has_value());
+    EXPECT_EQ(written.json("faderPoints")->size(), 1u);
+}
+
+}  // namespace
+}  // namespace tickwell
