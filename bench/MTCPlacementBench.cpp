@@ -109,17 +109,17 @@ void BM_MTCQuarterFramePlacement(benchmark::State& state) {
     const std::lock_guard guard(ticksMutex);
     const auto report = [&](const char* name, const MTCPath& path) {
         const auto errors = testkit::quarterFrameErrors(ticks, start, *player.playStart(), path.device.midiReceived());
-        if (!errors || errors->empty()) {
-            state.SkipWithError("quarter frames missing or out of order");
+        if (errors.empty()) {
+            state.SkipWithError((std::string("no quarter frames reached the ") + name + " path's device").c_str());
             return;
         }
         const auto at = [&](double quantile) {
-            return static_cast<double>((*errors)[static_cast<std::size_t>(quantile * static_cast<double>(errors->size() - 1))]);
+            return static_cast<double>(errors[static_cast<std::size_t>(quantile * static_cast<double>(errors.size() - 1))]);
         };
         state.counters[std::string(name) + "_median"] = at(0.5);
         state.counters[std::string(name) + "_p99"] = at(0.99);
-        state.counters[std::string(name) + "_max"] = static_cast<double>(errors->back());
-        state.counters[std::string(name) + "_quarters"] = static_cast<double>(errors->size());
+        state.counters[std::string(name) + "_max"] = static_cast<double>(errors.back());
+        state.counters[std::string(name) + "_quarters"] = static_cast<double>(errors.size());
     };
     report("graph", graph);
     report("host", host);

@@ -323,14 +323,14 @@ TEST_F(TimeOutputsOnJack, QuarterFramesLandOnTheirSamplesOfTheLTCInput) {
     ASSERT_TRUE(eventually([&] { return player.played() >= ltc.size(); }));
     finish();
 
+    // The order of the messages is checked above: here only where each lands.
     std::vector<FrameTick> ticks;
     for (const auto& entry : log.entries()) ticks.push_back(entry.tick);
     const auto errors = testkit::quarterFrameErrors(ticks, start, *player.playStart(), mtcDevice.midiReceived());
-    ASSERT_TRUE(errors) << "a quarter frame came that was not sent, or out of order";
-    ASSERT_GE(errors->size(), 200u);
-    const auto misplaced = std::count_if(errors->begin(), errors->end(), [&](std::int64_t e) { return e > tolerance; });
-    EXPECT_LE(misplaced, glitches()) << "the farthest: " << errors->back() << " samples";
-    EXPECT_LE((*errors)[errors->size() / 2], 2) << "the median";
+    ASSERT_GE(errors.size(), 200u);
+    const auto misplaced = std::count_if(errors.begin(), errors.end(), [&](std::int64_t e) { return e > tolerance; });
+    EXPECT_LE(misplaced, glitches()) << "the farthest: " << errors.back() << " samples";
+    EXPECT_LE(errors[errors.size() / 2], 1) << "the median";
 }
 
 TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
