@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/LanguageFlag.hpp"
+#include "platform/MainQueue.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/Json.hpp"
@@ -345,7 +346,7 @@ void LTCFileMaker::finishCreate() {
 
 void LTCFileMaker::onMain(std::function<void()> task) {
     // Delivered in the order posted, and dropped when the maker is gone.
-    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    MainQueue::async(*this, std::move(task));
 }
 
 }  // namespace tickwell

@@ -59,18 +59,19 @@ LV1Link::LV1Link(Timing timing, Now now)
     discovery_->onConsoles = [this, alive = std::weak_ptr(alive_)](const std::vector<LV1Console>& consoles) {
         if (alive.lock() && onConsoles) onConsoles(consoles);
     };
-    discovery_->onAnnounced = [this] {
-        if (!session_) connectConsole();
+    discovery_->onAnnounced = [this, alive = std::weak_ptr(alive_)] {
+        if (alive.lock() && !session_) connectConsole();
     };
 }
 
 LV1Link::~LV1Link() {
-    discovery_.reset();
+    // The link's work still queued (an announcement, an adapter change) uses the discovery, so
+    // it is stopped on the queue before the discovery goes.
     q_.sync([this] {
-        if (session_) sayGoodbye(*session_);
-        session_.reset();
         alive_.reset();
+        dropSession();
     });
+    discovery_.reset();
 }
 
 void LV1Link::startDiscovery() { discovery_->startDiscovery(); }

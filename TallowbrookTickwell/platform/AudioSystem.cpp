@@ -12,6 +12,7 @@
 
 #include "platform/HostClock.hpp"
 #include "platform/MainQueue.hpp"
+#include "platform/ThreadSanitizer.hpp"
 
 namespace tickwell {
 
@@ -177,6 +178,7 @@ void AudioSystem::remove(Processor& processor) {
 
 int AudioSystem::processCallback(jack_nframes_t frames, void* self) {
     auto& audio = *static_cast<AudioSystem*>(self);
+    const ThreadSanitizer::JackCycle handedOn;
     audio.cyclesEntered_.fetch_add(1);
     // JACK keeps time on a clock of its own (jackd: CLOCK_MONOTONIC_RAW, PipeWire: the host
     // clock), so its times are moved onto the host clock by the distance between the two now.

@@ -4,12 +4,27 @@
 #include <QThread>
 #include <QTimer>
 
+#include "platform/ThreadSanitizer.hpp"
+
 namespace tickwell::MainQueue {
 
+namespace {
+ThreadSanitizer::HandOff eventQueue;
+}  // namespace
+
+void async(QObject& context, std::function<void()> task) {
+    const ThreadSanitizer::HandOff::Sending sending(eventQueue);
+    QMetaObject::invokeMethod(
+        &context,
+        [task = std::move(task)] {
+            eventQueue.received();
+            task();
+        },
+        Qt::QueuedConnection);
+}
+
 void async(std::function<void()> task) {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
-    }
+    if (QCoreApplication* app = QCoreApplication::instance()) async(*app, std::move(task));
 }
 
 void asyncAfter(std::chrono::milliseconds delay, std::function<void()> task) {

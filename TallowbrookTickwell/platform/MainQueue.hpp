@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 
+class QObject;
+
 namespace tickwell {
 
 // The main thread's queue: tasks run in order on the Qt event loop of the application object.
@@ -12,6 +14,8 @@ namespace tickwell {
 namespace MainQueue {
 
 void async(std::function<void()> task);
+// The same, but dropped as well when `context`, an object of the main thread, is gone first.
+void async(QObject& context, std::function<void()> task);
 void asyncAfter(std::chrono::milliseconds delay, std::function<void()> task);
 
 // True on the thread of the application object.

@@ -97,10 +97,9 @@ void SerialQueue::sync(FunctionRef<void()> task) {
     bool done = false;
     async([&] {
         task();
-        {
-            std::lock_guard guard(doneMutex);
-            done = true;
-        }
+        // Notified under the lock: once the waiter sees `done` it returns and these go away.
+        std::lock_guard guard(doneMutex);
+        done = true;
         doneSignal.notify_one();
     });
     std::unique_lock lock(doneMutex);

@@ -55,6 +55,10 @@ bool FaderSetup::reads(const FaderTrack& track) const { return !contains(noRead,
 
 bool FaderSetup::writes(const FaderTrack& track) const { return contains(write, track); }
 
+bool FaderSetup::plays(const FaderTrack& track) const {
+    return reads(track) && !writes(track) && (!track.isSend() || contains(shownSends, track));
+}
+
 FaderSetup FaderSetup::withoutView() const {
     FaderSetup copy = *this;
     copy.open.clear();

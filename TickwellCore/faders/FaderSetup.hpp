@@ -32,6 +32,9 @@ struct FaderSetup {
     bool reads(const FaderTrack& track) const;
     // Whether the strip is in `write`; `writeNew` plays no part here.
     bool writes(const FaderTrack& track) const;
+    // Whether the strip's automation is played to the console: it reads, does not write, and a
+    // pan or send also needs its lane shown. Playing, chasing and scene fades share this rule.
+    bool plays(const FaderTrack& track) const;
     bool touch() const noexcept { return !latch; }
 
     // A copy without view state, for telling whether a show has changed.

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/ThreadSanitizer.hpp"
+
 namespace tickwell::testkit {
 
 namespace {
@@ -114,6 +116,7 @@ int JackTestClient::setBufferSize(jack_nframes_t frames) { return jack_set_buffe
 
 int JackTestClient::process(jack_nframes_t frames, void* self) {
     auto& c = *static_cast<JackTestClient*>(self);
+    const ThreadSanitizer::JackCycle handedOn;
     const jack_nframes_t first = jack_last_frame_time(c.client_);
     const std::uint64_t hostFirst = hostTimeFromJack(c.client_, first);
     const std::size_t cycle = c.cycleCount_.load(std::memory_order_relaxed);

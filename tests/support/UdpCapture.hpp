@@ -16,8 +16,8 @@
 
 namespace tickwell::testkit {
 
-// A UDP socket on 127.0.0.1 at a port of the system's choosing that records every datagram it
-// receives with the host time (CLOCK_MONOTONIC nanoseconds) at which it arrived: the kernel's
+// A UDP socket on 127.0.0.1 at a port of the system's choosing (or at `port`) that records every
+// datagram it receives with the host time (CLOCK_MONOTONIC nanoseconds) at which it arrived: the kernel's
 // time stamp, so that a late wake-up of the receiving thread does not count.
 class UdpCapture {
 public:
@@ -26,10 +26,11 @@ public:
         std::vector<std::uint8_t> bytes;
     };
 
-    UdpCapture() : sock_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    explicit UdpCapture(std::uint16_t port = 0) : sock_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
         socklen_t length = sizeof address;
         const int on = 1;
         if (sock_ < 0 || setsockopt(sock_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0 || bind(sock_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||

@@ -46,7 +46,7 @@ TEST(UpdateBarText, SaysWhatTheDownloadIsDoingInBothLanguages) {
 
 // The bar in a window's warning stack, over a checker that talks to a scripted server on
 // loopback and saves to a folder of its own.
-struct UpdateBarTest : testkit::ViewTest {
+struct UpdateBarOffscreen : testkit::ViewTest {
     testkit::ScriptedHttpServer server;
     testkit::TempDir downloads;
     std::vector<std::string> alerts;
@@ -56,7 +56,7 @@ struct UpdateBarTest : testkit::ViewTest {
     testkit::Host host{stack};
     QByteArray release = testkit::ScriptedHttpServer::zipArchive("README", "the new release");
 
-    UpdateBarTest() {
+    UpdateBarOffscreen() {
         LanguageFlag::shared().switchTo(false, false);
         checker.setPrompts({.alert = [this](const std::string& message, const std::string&) { alerts.push_back(message); }});
         auto* layout = new QVBoxLayout(stack);
@@ -65,7 +65,7 @@ struct UpdateBarTest : testkit::ViewTest {
         layout->addWidget(bar);
         layout->addStretch();
     }
-    ~UpdateBarTest() override { LanguageFlag::shared().switchTo(false, false); }
+    ~UpdateBarOffscreen() override { LanguageFlag::shared().switchTo(false, false); }
 
     // The checker's answer has reached the bar, and the bar's layout has followed it.
     void settle(const std::function<bool()>& condition) {
@@ -124,7 +124,7 @@ struct UpdateBarTest : testkit::ViewTest {
     }
 };
 
-TEST_F(UpdateBarTest, ShowsAnOfferThatWasNotPutAwayWhileScenesAreDisarmed) {
+TEST_F(UpdateBarOffscreen, ShowsAnOfferThatWasNotPutAwayWhileScenesAreDisarmed) {
     ASSERT_TRUE(host.open({820, 200}));
     EXPECT_FALSE(shown());
     offer();
@@ -153,7 +153,7 @@ TEST_F(UpdateBarTest, ShowsAnOfferThatWasNotPutAwayWhileScenesAreDisarmed) {
     EXPECT_FALSE(shown());
 }
 
-TEST_F(UpdateBarTest, MadeWhileAReleaseIsOfferedOpensNoWindowOfItsOwn) {
+TEST_F(UpdateBarOffscreen, MadeWhileAReleaseIsOfferedOpensNoWindowOfItsOwn) {
     offer();
     UpdateBar unplaced(checker);
     testkit::drainEvents();
@@ -161,7 +161,7 @@ TEST_F(UpdateBarTest, MadeWhileAReleaseIsOfferedOpensNoWindowOfItsOwn) {
     EXPECT_TRUE(unplaced.bar().isVisibleTo(&unplaced));
 }
 
-TEST_F(UpdateBarTest, OffersItsButtonsByTheStateOfTheDownload) {
+TEST_F(UpdateBarOffscreen, OffersItsButtonsByTheStateOfTheDownload) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     using Buttons = std::vector<std::pair<std::string, bool>>;
@@ -183,7 +183,7 @@ TEST_F(UpdateBarTest, OffersItsButtonsByTheStateOfTheDownload) {
     EXPECT_EQ(checker.download(), Download::running());
 }
 
-TEST_F(UpdateBarTest, KeepsOnlyLaterOnceDownloaded) {
+TEST_F(UpdateBarOffscreen, KeepsOnlyLaterOnceDownloaded) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     download(Reply{.body = release}, Download::Kind::done);
@@ -193,14 +193,14 @@ TEST_F(UpdateBarTest, KeepsOnlyLaterOnceDownloaded) {
     writePicture("update-bar-done.png");
 }
 
-TEST_F(UpdateBarTest, ShowsTheNotesFromWhatsNew) {
+TEST_F(UpdateBarOffscreen, ShowsTheNotesFromWhatsNew) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     QTest::mouseClick(button("What's new"), Qt::LeftButton);
     EXPECT_EQ(alerts, std::vector<std::string>{"What's new in 0.12.0"});
 }
 
-TEST_F(UpdateBarTest, SpeaksEstonianAfterTheWindowRefreshesIt) {
+TEST_F(UpdateBarOffscreen, SpeaksEstonianAfterTheWindowRefreshesIt) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     LanguageFlag::shared().switchTo(true, false);
@@ -214,7 +214,7 @@ TEST_F(UpdateBarTest, SpeaksEstonianAfterTheWindowRefreshesIt) {
     writePicture("update-bar-failed-et.png");
 }
 
-TEST_F(UpdateBarTest, IsAnAmberWarningBarWithItsButtonsAtTheEnd) {
+TEST_F(UpdateBarOffscreen, IsAnAmberWarningBarWithItsButtonsAtTheEnd) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     const QImage look = testkit::grabbed(*bar);

@@ -53,11 +53,32 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
         static_cast<int>(std::clamp<std::int64_t>(env_.store.integer("inputWaveFirstCh").value_or(0), 1, INT32_MAX));
 }
 
-Controller::~Controller() = default;
+Controller::~Controller() {
+    // The input's tick reaches the MIDI output, which goes before the input: no tick may run
+    // once the members start to go.
+    audioInput_.stop();
+}
 
 void Controller::mark(Group group) {
     assertMain();
     changes_.mark(static_cast<unsigned>(group));
+}
+
+void Controller::setRowCommit(const std::string& key, std::function<void()> commit) {
+    assertMain();
+    rowCommits_[key] = std::move(commit);
+}
+
+void Controller::removeRowCommit(const std::string& key) {
+    assertMain();
+    rowCommits_.erase(key);
+}
+
+void Controller::commitRows() {
+    assertMain();
+    // A commit may end its own field's editing and unregister it.
+    const std::map<std::string, std::function<void()>> commits = rowCommits_;
+    for (const auto& [key, commit] : commits) commit();
 }
 
 void Controller::assertMain() const { assert(MainQueue::isCurrent()); }

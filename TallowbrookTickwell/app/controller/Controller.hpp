@@ -56,9 +56,13 @@ namespace tickwell {
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
 //
 // The class is split by area over the files of app/controller/ (Controller.cpp: construction and
-// observation; ControllerSettings.cpp: the stored settings; ControllerShow.cpp: show files and
-// the remembered shows; ControllerAutomation.cpp: the stored fader automation;
-// ControllerStartup.cpp: what start() restores).
+// observation; ControllerSettings.cpp: the stored settings; ControllerInputs.cpp: the device
+// lists and what applies the input and output choices; ControllerPoll.cpp: the 30 Hz poll and
+// the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
+// ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
+// restores; ControllerConsole.cpp: the consoles found; ControllerFaders.cpp: the fader mode,
+// plans, pause and chase; ControllerConsoleValues.cpp: console read-back and strip labels;
+// ControllerFaderRows.cpp: the fader timeline's rows and lanes).
 class Controller : public QObject {
     Q_OBJECT
 
@@ -103,6 +107,12 @@ public:
 
     bool demo() const { return env_.demo; }
     Prompts& prompts() { return env_.prompts; }
+
+    // Text fields being edited register how to commit what is typed, so that an operation that
+    // must see the typed values first can commit them all.
+    void setRowCommit(const std::string& key, std::function<void()> commit);
+    void removeRowCommit(const std::string& key);
+    void commitRows();
 
     // --- State, one struct per change group ---
     const InputState& inputState() const { return input_; }
@@ -152,9 +162,54 @@ public:
     void setOscIP(std::string address);
     void setOscPort(std::string port);
     void setOscAddress(std::string pattern);
+    // The output switches: never stored.
+    void setLtcEnabled(bool on);
+    void setArtEnabled(bool on);
+    void setOscEnabled(bool on);
     // Writes the sixteen input and output settings in their fixed order; nothing in
     // demonstration mode.
     void saveSettings();
+
+    // --- Devices and the operations that apply the input and output choices ---
+    // Lists the input devices (the test signal first) and the output devices again, then applies
+    // the LTC output and starts the input; each restarts only when what it runs changed.
+    void refreshDevices();
+    // The first device of `list` with `uid`; none when `uid` is none or not listed.
+    static std::optional<AudioDeviceInfo> device(const std::vector<AudioDeviceInfo>& list,
+                                                 const std::optional<std::string>& uid);
+    // A device is chosen and not listed.
+    bool inputDeviceMissing() const;
+    // The chosen LTC output device when it is listed.
+    std::optional<AudioDeviceInfo> ltcOutputDevice() const;
+    // A MIDI destination other than our own port is chosen for MTC and not in the MIDI setup.
+    bool mtcDestinationMissing() const;
+    // (Re)starts the input for the chosen device and channel, unless that is what runs.
+    void startInput();
+    void applyMIDI();
+    void applyOutputOffset();
+    // Starts, restarts or stops the LTC output, unless what runs is what is chosen.
+    void applyLTCOutput();
+    // Checks the Art-Net and OSC addresses and hands the network output its targets.
+    void applyNetOutputs();
+
+    // --- The per-frame tick, the poll and the callbacks, installed by start-up in its order ---
+    // The audio input's per-frame tick: the MIDI output, the fader player and the time outputs.
+    void installTick();
+    // MIDI ports that come or go re-read the destinations (applyMIDISetup()).
+    void watchMIDISetup();
+    // A change of the audio device list rebuilds the device lists (refreshDevices()).
+    void watchDevices();
+    // Re-reads the MIDI destinations and applies the MTC and scene targets again.
+    void applyMIDISetup();
+    // Asks for audio capture permission once; the answer restarts the input.
+    void requestMicrophoneAccess();
+    // Copies the engine's and the outputs' state into the observable state; 30 times a second.
+    void poll();
+    void applySnapshot(const EngineSnapshot& snapshot);
+    // Adopts or warns about the running nominal rate (24, 25 or 30) for the fader automation.
+    void checkFrameRate(int fps);
+    void refreshSceneStatus();
+    void refreshOutputStatus();
 
     // --- Other stored settings ---
     void setConfirmRowDelete(bool confirm);
@@ -165,6 +220,7 @@ public:
     void setInputFirstChannel(int channel);
     // The console mute group that pauses fader playback (0: none); stored in every mode.
     int faderPauseGroup() const;
+    // Also ends a pause that the console's group set: the new group's next report decides.
     void setFaderPauseGroup(int group);
     // The fill-times dialog's last texts; stored in every mode.
     struct FillTimes {
@@ -185,6 +241,8 @@ public:
     void setLv1Interface(std::optional<std::string> id);
     void setFollowLV1Order(bool follow);
     void setShowSessionID(std::optional<std::string> id);
+    // The consoles found on the network, from the console link.
+    void updateConsoles(std::vector<LV1Console> consoles);
     // Stores the chosen console with its name and key, as far as they are known.
     void saveConsoleChoice();
     // The key by which a console is found again: its first MAC address, else its id.
@@ -232,6 +290,87 @@ public:
     void saveAutomation(bool sync);
     void saveSceneFade();
 
+    // --- Fader mode, replanning and pause (main thread) ---
+    // Switching commits the text fields being edited, forgets the takeovers and the notice, then
+    // applies the mode. The same mode again changes nothing.
+    void setFaderMode(FaderMode mode);
+    // Points the fader link at the chosen console (or the demonstration one) and switches the
+    // player; off also stops the link and clears the pause key.
+    void applyFaderMode();
+    // In demonstration mode the console the link uses without a choice: the first found when
+    // TB_DEMO_REAL_CONSOLE is "1", else the first one on this computer.
+    std::optional<std::string> demoConsoleID() const;
+    // Connects the player's and the links' callbacks to the Controller, then plans. Once.
+    void wireFaderCallbacks();
+    // Rebuilds the player's fader and mute plans from the show at the running rate and cancels
+    // the fades of strips that stopped playing at the current time. While the timeline is being
+    // dragged it only notes that a plan is owed.
+    void replanFaders();
+    // Pauses or resumes playback from the console's mute group and the pause key; resuming
+    // chases every playing strip to its line.
+    void updateFaderPause();
+    // The timeline's pause key.
+    bool faderPauseKey() const { return faderPauseKey_; }
+    void setFaderPauseKey(bool on);
+    // Forgets the console values, then re-reads names and values after `rereadAfter` when the
+    // console link is connected.
+    void resetConsoleValues(std::chrono::milliseconds rereadAfter);
+    // Sends every playing strip inside its automation area to its line with a 1 s fade, and
+    // every shown mute lane to its state, now. `reason` is the note of the moves.
+    void chaseToLine(const std::string& reason);
+    // Whether the strip's fader area, clipped to its points, holds show time `at`.
+    bool isInAutomationArea(const FaderTrack& track, int fps, double at) const;
+    // Keeps the last three takeovers of a programmed fade by a hand on the console.
+    void noteTakeover(const FaderTrack& track);
+    // Ends the holds that the player released.
+    void releaseManualMoves(const std::vector<FaderTrack>& tracks);
+    // The nominal rate the current plan was made at.
+    int planFps() const { return planFps_; }
+
+    // --- Console read-back and strip labels (main thread) ---
+    // Reads the chosen console's strip levels and names, and the sends of the automated auxes,
+    // with a short session of the console reader. Unforced, it reads only for strips without a
+    // value that were not tried yet (or, without strips, when nothing is known), never while
+    // automation plays, and at most every 2 s. `done` runs after the read, or at once when none.
+    void readConsoleValues(bool force, std::vector<FaderTrack> tracks, std::vector<int> auxes = {},
+                           std::function<void()> done = {});
+    // Has the fader link read the strip names, while automation is off and outside
+    // demonstration mode.
+    void readConsoleNames(bool force);
+    // Points at `at` seconds from the console values of `tracks`; names the strips without a
+    // value in the fader notice.
+    void addPointsFromConsole(const std::vector<FaderTrack>& tracks, double at, int fps);
+    std::vector<FaderTrack> sendTargets() const;
+    std::string auxLabel(std::int64_t aux) const;
+    std::string trackLabel(const FaderTrack& track) const;
+    // The console's strips as reported, else an LV1's default strips.
+    std::vector<FaderTrack> consoleTracks() const;
+    // The pans and sends the fader picker offers.
+    std::vector<FaderTrack> faderChoices() const;
+
+    // --- Fader rows and lanes (main thread) ---
+    // Each edits the fader setup through its setter, so a request that changes nothing causes
+    // no save and no replanning.
+    void addFaderRow(const FaderTrack& track);
+    void setRead(const std::vector<FaderTrack>& tracks, bool on);
+    void setWrite(const std::vector<FaderTrack>& tracks, bool on);
+    void setWriteAll(bool on, const std::vector<FaderTrack>& rows);
+    // A pan has no mute lane.
+    void setMuteRow(const FaderTrack& track, bool shown);
+    void setSendRow(const FaderTrack& track, bool shown);
+    // Hidden strips and the lanes they use stop playing and recording; unhiding gives back R to
+    // strips that had it, never W.
+    void hideTracks(const std::vector<FaderTrack>& tracks);
+    void unhideTracks(const std::vector<FaderTrack>& tracks);
+    void toggleRowOpen(const FaderTrack& track);
+    // A row for every strip with points or mute changes that has none and is not hidden.
+    void addRowsForAutomatedTracks();
+    // Only the rows go; points, mute changes and lanes stay.
+    void removeRows(const std::vector<FaderTrack>& tracks);
+    void showRecordedTrack(const FaderTrack& track);
+    // W, or W for new strips and the strip has no point or mute change of its own.
+    bool isWriteTrack(const FaderTrack& track) const;
+
 Q_SIGNALS:
     void changed(tickwell::Controller::Groups groups);
 
@@ -240,8 +379,13 @@ private:
     void assertMain() const;
     // Whether settings and show data are written (not in demonstration mode).
     bool storing() const { return !env_.demo; }
+    // Sets a field of the input and output settings, marks its group and stores all sixteen.
     template <class T>
-    void setInputOutput(T& field, T value, Group group);
+    void setInputOutput(T& field, T value, Group group) {
+        field = std::move(value);
+        mark(group);
+        saveSettings();
+    }
     void restoreInputOutputSettings();
     void restoreDemoInputOutputSettings();
     void restoreConsoleSettings();
@@ -249,6 +393,18 @@ private:
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();
+    void lookForServer(Clock::time_point now);
+    // Fader side.
+    void setFaderNotice(std::optional<std::string> notice);
+    void setConsoleValues(std::unordered_map<FaderTrack, double> values);
+    void handleFaderPhase(FaderLink::Phase phase);
+    void gatherConsoleValue(const FaderTrack& track, double level);
+    void handleMuteGroup(std::int64_t group, bool on);
+    int currentPlanFps() const;
+    std::optional<LV1Console> chosenConsole() const;
+    // Reads the fader setup, lets `edit` change a copy and stores it through its setter.
+    template <class Edit>
+    void editFaderSetup(Edit edit);
 
     ControllerEnvironment env_;
     CoalescedChanges changes_;
@@ -270,9 +426,9 @@ private:
     ConsoleValuesState consoleValues_;
     FaderEngineState faderEngine_;
 
-    // Engine objects, made in this order (and torn down in the reverse one: the input, whose
-    // per-frame tick reaches the MIDI output, the fader player and the time outputs, goes
-    // before them).
+    // Engine objects, made in this order and torn down in the reverse one, after the destructor
+    // stopped the input, whose per-frame tick reaches the MIDI output, the fader player and the
+    // time outputs.
     LiveClock clock_;
     LiveStats stats_;
     LV1Link lv1_;
@@ -330,6 +486,7 @@ private:
     bool fadersStoppedForStale_ = false;
     bool faderPauseConsole_ = false;
     bool faderPauseKey_ = false;
+    bool faderLinkLost_ = false;  // lost since the link was last connected
     // Poll watch.
     std::string ltcKey_;  // what the running LTC output was started with; empty when none runs
     std::int64_t lastLTCFrames_ = 0;
@@ -339,6 +496,7 @@ private:
     std::uint64_t lastSent_ = 0;
     Clock::time_point lastSentChange_{};
     std::string activeKey_;  // what the running input was started with; empty when none runs
+    Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
 
     // The one writer of the stored automation: declared last, so that it is drained first.
     SerialQueue automationWriter_{"tallowbrook.automation"};

@@ -84,6 +84,7 @@ void Controller::setFaderSetup(FaderSetup setup) {
     mark(Group::automation);
     ++timelineRev_;
     scheduleAutomationSave();
+    replanFaders();
 }
 
 void Controller::setSceneFade(SceneFadeSetup setup) {

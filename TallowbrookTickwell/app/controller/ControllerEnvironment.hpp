@@ -27,6 +27,13 @@ struct ControllerEnvironment {
     // Edits of the fader automation within this time are stored together.
     std::chrono::milliseconds automationSaveDelay{1000};
 
+    // Audio capture permission. Linux has none to ask for, so capture is always allowed; tests
+    // script the other answers.
+    enum class CaptureAccess { allowed, denied, undecided };
+    std::function<CaptureAccess()> captureAccess = [] { return CaptureAccess::allowed; };
+    // Asks while undecided; `answer` may be called on any thread.
+    std::function<void(std::function<void(bool granted)> answer)> askCaptureAccess{};
+
     // The program's own: the standard store, the XDG data and state folders, and demonstration
     // mode when the process arguments hold "--demo".
     static ControllerEnvironment standard(AudioSystem& audio, Prompts& prompts);

@@ -46,34 +46,10 @@ int storedInt(const UserDefaults& store, std::string_view key) {
 
 }  // namespace
 
-template <class T>
-void Controller::setInputOutput(T& field, T value, Group group) {
-    field = std::move(value);
-    mark(group);
-    saveSettings();
-}
-
-void Controller::setDeviceUID(std::optional<std::string> uid) { setInputOutput(input_.deviceUID, std::move(uid), Group::input); }
-void Controller::setChannel(int channel) { setInputOutput(input_.channel, channel, Group::input); }
-void Controller::setFlywheel(int frames) { setInputOutput(input_.flywheel, frames, Group::input); }
-void Controller::setMtcEnabled(bool on) { setInputOutput(input_.mtcEnabled, on, Group::input); }
-void Controller::setMtcDestination(std::optional<std::int32_t> destination) {
-    setInputOutput(input_.mtcDestination, destination, Group::input);
-}
 void Controller::setSceneDestination(std::optional<std::int32_t> destination) {
     setInputOutput(sceneRecall_.sceneDestination, destination, Group::sceneRecall);
 }
 void Controller::setSceneChannel(int channel) { setInputOutput(sceneRecall_.sceneChannel, channel, Group::sceneRecall); }
-void Controller::setOutputRate(std::optional<FrameRate> rate) { setInputOutput(outputs_.outputRate, rate, Group::outputs); }
-void Controller::setOffsetText(std::string text) { setInputOutput(outputs_.offsetText, std::move(text), Group::outputs); }
-void Controller::setOffsetNegative(bool negative) { setInputOutput(outputs_.offsetNegative, negative, Group::outputs); }
-void Controller::setLtcDevice(std::optional<std::string> uid) { setInputOutput(outputs_.ltcDevice, std::move(uid), Group::outputs); }
-void Controller::setLtcChannel(int channel) { setInputOutput(outputs_.ltcChannel, channel, Group::outputs); }
-void Controller::setLtcLevel(double dbfs) { setInputOutput(outputs_.ltcLevel, dbfs, Group::outputs); }
-void Controller::setArtIP(std::string address) { setInputOutput(outputs_.artIP, std::move(address), Group::outputs); }
-void Controller::setOscIP(std::string address) { setInputOutput(outputs_.oscIP, std::move(address), Group::outputs); }
-void Controller::setOscPort(std::string port) { setInputOutput(outputs_.oscPort, std::move(port), Group::outputs); }
-void Controller::setOscAddress(std::string pattern) { setInputOutput(outputs_.oscAddress, std::move(pattern), Group::outputs); }
 
 void Controller::saveSettings() {
     assertMain();
@@ -177,6 +153,10 @@ int Controller::faderPauseGroup() const { return storedInt(env_.store, "faderPau
 void Controller::setFaderPauseGroup(int group) {
     assertMain();
     env_.store.set("faderPauseGroup", std::int64_t{group});
+    // A pause that the previous group set would otherwise last until a report of the new group
+    // clears it, and with no group none ever would.
+    faderPauseConsole_ = false;
+    updateFaderPause();
 }
 
 Controller::FillTimes Controller::fillTimes() const {

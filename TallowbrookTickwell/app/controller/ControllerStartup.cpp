@@ -19,6 +19,8 @@ void Controller::start() {
     restoreSceneNames();
     restoreLastShow();
     restoreAutomation();
+    replanFaders();
+    wireFaderCallbacks();
 }
 
 void Controller::restoreSceneTable() {

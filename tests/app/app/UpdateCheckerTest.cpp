@@ -48,7 +48,7 @@ QByteArray fileBytes(const std::filesystem::path& file) {
 
 // A checker against a scripted server on loopback, saving to a fresh folder, with its alerts
 // and reveals recorded.
-struct UpdateCheckerTest : ::testing::Test {
+struct UpdateCheckerOnLoopback : ::testing::Test {
     testkit::TestApplication<> app;
     std::unique_ptr<testkit::ScriptedHttpServer> server = std::make_unique<testkit::ScriptedHttpServer>();
     testkit::TempDir downloads;
@@ -103,7 +103,7 @@ struct UpdateCheckerTest : ::testing::Test {
     }
 };
 
-TEST_F(UpdateCheckerTest, OffersOnlyAVersionNewerThanItsOwn) {
+TEST_F(UpdateCheckerOnLoopback, OffersOnlyAVersionNewerThanItsOwn) {
     const struct {
         const char* version;
         bool offered;
@@ -119,7 +119,7 @@ TEST_F(UpdateCheckerTest, OffersOnlyAVersionNewerThanItsOwn) {
     EXPECT_EQ(server->requests(), std::vector<std::string>(std::size(cases), versionTarget));
 }
 
-TEST_F(UpdateCheckerTest, KeepsItsOfferWhenTheReplyIsUnusable) {
+TEST_F(UpdateCheckerOnLoopback, KeepsItsOfferWhenTheReplyIsUnusable) {
     const Reply unusable[] = {
         Reply{.status = 500, .body = R"({"version": "0.13.0"})"},
         Reply{.status = 404, .body = R"({"version": "0.13.0"})"},
@@ -147,7 +147,7 @@ TEST_F(UpdateCheckerTest, KeepsItsOfferWhenTheReplyIsUnusable) {
     }
 }
 
-TEST_F(UpdateCheckerTest, ChoosesTheNotesOfTheLanguageInUseElseEnglish) {
+TEST_F(UpdateCheckerOnLoopback, ChoosesTheNotesOfTheLanguageInUseElseEnglish) {
     const struct {
         bool estonian;
         const char* notes;
@@ -173,7 +173,7 @@ TEST_F(UpdateCheckerTest, ChoosesTheNotesOfTheLanguageInUseElseEnglish) {
     }
 }
 
-TEST_F(UpdateCheckerTest, ManualCheckTellsTheResultInTheLanguageInUse) {
+TEST_F(UpdateCheckerOnLoopback, ManualCheckTellsTheResultInTheLanguageInUse) {
     const struct {
         bool estonian;
         Reply reply;
@@ -196,7 +196,7 @@ TEST_F(UpdateCheckerTest, ManualCheckTellsTheResultInTheLanguageInUse) {
     }
 }
 
-TEST_F(UpdateCheckerTest, OnlyTheManualCheckShowsAPutAwayOfferAgain) {
+TEST_F(UpdateCheckerOnLoopback, OnlyTheManualCheckShowsAPutAwayOfferAgain) {
     offer();
     checker->setDismissed(true);
     EXPECT_TRUE(check());
@@ -207,14 +207,14 @@ TEST_F(UpdateCheckerTest, OnlyTheManualCheckShowsAPutAwayOfferAgain) {
     EXPECT_EQ(checker->available()->version, "0.12.0");
 }
 
-TEST_F(UpdateCheckerTest, UpToDateReplyWithdrawsTheOffer) {
+TEST_F(UpdateCheckerOnLoopback, UpToDateReplyWithdrawsTheOffer) {
     offer();
     server->answer(versionTarget, json(R"({"version": "0.11.0"})"));
     EXPECT_TRUE(check());
     EXPECT_EQ(checker->available(), std::nullopt);
 }
 
-TEST_F(UpdateCheckerTest, MakesNoRequestInDemonstrationModeOrWithoutAnHttpServerAddress) {
+TEST_F(UpdateCheckerOnLoopback, MakesNoRequestInDemonstrationModeOrWithoutAnHttpServerAddress) {
     server->answer(versionTarget, json(R"({"version": "0.12.0"})"));
     const struct {
         std::string address;
@@ -233,7 +233,7 @@ TEST_F(UpdateCheckerTest, MakesNoRequestInDemonstrationModeOrWithoutAnHttpServer
     EXPECT_EQ(server->requests(), std::vector<std::string>{});
 }
 
-TEST_F(UpdateCheckerTest, CheckAnswersOnTheEventLoopEvenWithoutARequest) {
+TEST_F(UpdateCheckerOnLoopback, CheckAnswersOnTheEventLoopEvenWithoutARequest) {
     checker = make(server->address(), true);
     bool answered = false;
     checker->check([&](bool) { answered = true; });
@@ -241,7 +241,7 @@ TEST_F(UpdateCheckerTest, CheckAnswersOnTheEventLoopEvenWithoutARequest) {
     EXPECT_TRUE(testkit::spinUntil([&] { return answered; }));
 }
 
-TEST_F(UpdateCheckerTest, WhatsNewListsTheNotesAsBullets) {
+TEST_F(UpdateCheckerOnLoopback, WhatsNewListsTheNotesAsBullets) {
     checker->showWhatsNew();
     EXPECT_EQ(alerts.size(), 0u);
 
@@ -258,7 +258,7 @@ TEST_F(UpdateCheckerTest, WhatsNewListsTheNotesAsBullets) {
                       }));
 }
 
-TEST_F(UpdateCheckerTest, SavesAZipArchiveUnderANameNotYetTakenAndRevealsIt) {
+TEST_F(UpdateCheckerOnLoopback, SavesAZipArchiveUnderANameNotYetTakenAndRevealsIt) {
     offer();
     server->answer(releaseTarget, Reply{.body = release, .contentType = "application/zip"});
     EXPECT_EQ(download(), Download::done());
@@ -271,7 +271,7 @@ TEST_F(UpdateCheckerTest, SavesAZipArchiveUnderANameNotYetTakenAndRevealsIt) {
     EXPECT_EQ(server->requests().back(), releaseTarget);
 }
 
-TEST_F(UpdateCheckerTest, NumbersTheNameOnFromTwoPastEveryTakenOne) {
+TEST_F(UpdateCheckerOnLoopback, NumbersTheNameOnFromTwoPastEveryTakenOne) {
     for (const char* taken : {"TallowbrookTickwell-0.12.0.zip", "TallowbrookTickwell-0.12.0-2.zip", "TallowbrookTickwell-0.12.0-4.zip"}) {
         std::ofstream(downloads / taken) << "an older download";
     }
@@ -280,7 +280,7 @@ TEST_F(UpdateCheckerTest, NumbersTheNameOnFromTwoPastEveryTakenOne) {
     EXPECT_EQ(checker->downloadDestination("0.13"), downloads / "TallowbrookTickwell-0.13.zip");
 }
 
-TEST_F(UpdateCheckerTest, MakesTheDownloadFolderWhenItIsMissing) {
+TEST_F(UpdateCheckerOnLoopback, MakesTheDownloadFolderWhenItIsMissing) {
     std::filesystem::remove(downloads.path());
     offer();
     server->answer(releaseTarget, Reply{.body = release});
@@ -288,7 +288,7 @@ TEST_F(UpdateCheckerTest, MakesTheDownloadFolderWhenItIsMissing) {
     EXPECT_EQ(fileBytes(downloads / "TallowbrookTickwell-0.12.0.zip"), release);
 }
 
-TEST_F(UpdateCheckerTest, KeepsNothingButAWholeZipArchiveSentWithStatus200) {
+TEST_F(UpdateCheckerOnLoopback, KeepsNothingButAWholeZipArchiveSentWithStatus200) {
     const std::string connection = "Download failed. Check the internet connection.";
     const std::string refused = "Download failed.";
     const std::string notZip = "Download failed: the server did not send a zip archive.";
@@ -314,7 +314,7 @@ TEST_F(UpdateCheckerTest, KeepsNothingButAWholeZipArchiveSentWithStatus200) {
     EXPECT_EQ(revealed, std::vector<std::filesystem::path>{});
 }
 
-TEST_F(UpdateCheckerTest, TellsADownloadFailureInEstonian) {
+TEST_F(UpdateCheckerOnLoopback, TellsADownloadFailureInEstonian) {
     offer();
     LanguageFlag::shared().switchTo(true, false);
     server->answer(releaseTarget, Reply{.status = 404});
@@ -323,14 +323,14 @@ TEST_F(UpdateCheckerTest, TellsADownloadFailureInEstonian) {
     EXPECT_EQ(download(), Download::failed("Allalaadimine ebaõnnestus: server ei saatnud zip-arhiivi."));
 }
 
-TEST_F(UpdateCheckerTest, FailsWithTheConnectionTextWhenNoServerAnswers) {
+TEST_F(UpdateCheckerOnLoopback, FailsWithTheConnectionTextWhenNoServerAnswers) {
     offer();
     server.reset();
     EXPECT_EQ(download(), Download::failed("Download failed. Check the internet connection."));
     EXPECT_EQ(folderContents(downloads.path()), std::vector<std::string>{});
 }
 
-TEST_F(UpdateCheckerTest, StartsNoSecondDownloadWhileOneRuns) {
+TEST_F(UpdateCheckerOnLoopback, StartsNoSecondDownloadWhileOneRuns) {
     offer();
     server->answer(releaseTarget, Reply{.body = release, .sentBytes = 10, .closeAfterSent = false});
     checker->download(UpdateChecker::downloadIdentifier(*checker->available()));
@@ -341,7 +341,7 @@ TEST_F(UpdateCheckerTest, StartsNoSecondDownloadWhileOneRuns) {
     EXPECT_EQ(checker->download(), Download::running());
 }
 
-TEST_F(UpdateCheckerTest, LeavesNoFileBehindWhenItGoesDuringADownload) {
+TEST_F(UpdateCheckerOnLoopback, LeavesNoFileBehindWhenItGoesDuringADownload) {
     offer();
     server->answer(releaseTarget, Reply{.body = release, .sentBytes = 100, .closeAfterSent = false});
     checker->download(UpdateChecker::downloadIdentifier(*checker->available()));
@@ -352,14 +352,14 @@ TEST_F(UpdateCheckerTest, LeavesNoFileBehindWhenItGoesDuringADownload) {
     EXPECT_EQ(folderContents(downloads.path()), std::vector<std::string>{});
 }
 
-TEST_F(UpdateCheckerTest, DownloadsNothingWithoutAnOffer) {
+TEST_F(UpdateCheckerOnLoopback, DownloadsNothingWithoutAnOffer) {
     checker->download("TallowbrookTickwell-0.12.0.zip");
     EXPECT_EQ(checker->download(), Download::idle());
     testkit::drainEvents();
     EXPECT_EQ(server->requests(), std::vector<std::string>{});
 }
 
-TEST_F(UpdateCheckerTest, ReportsEachChangedGroupOncePerTurn) {
+TEST_F(UpdateCheckerOnLoopback, ReportsEachChangedGroupOncePerTurn) {
     std::vector<UpdateChecker::Groups> reports;
     QObject::connect(checker.get(), &UpdateChecker::changed, [&](UpdateChecker::Groups groups) { reports.push_back(groups); });
     offer();

@@ -13,9 +13,11 @@
 #include "QuarterFrameErrors.hpp"
 #include "TickLog.hpp"
 #include "UdpCapture.hpp"
+#include "app/controller/PerFrameTick.hpp"
 #include "audio/AudioInput.hpp"
 #include "audio/MIDIOutput.hpp"
 #include "audio/TimeOutputs.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "platform/HostClock.hpp"
 #include "time/MTCEncoder.hpp"
 #include "time/NetPackets.hpp"
@@ -114,10 +116,9 @@ struct MTCReader {
     }
 };
 
-// The program's outputs behind an audio input that reads LTC from a test client, wired as the
-// per-frame tick will be: the scene scheduler's tick, then the output clock under the time
-// outputs' lock. MTC goes to a test MIDI device, LTC audio to a recorder, Art-Net and OSC to
-// loopback sockets.
+// The program's outputs behind an audio input that reads LTC from a test client, through the
+// program's per-frame tick. MTC goes to a test MIDI device, LTC audio to a recorder, Art-Net and
+// OSC to loopback sockets.
 struct TimeOutputsOnJack : ::testing::Test {
     JackTestClient player{uniqueClient("player"), 1, 0};
     JackTestClient mtcDevice{uniqueClient("mtc-device"), 0, 0, true};
@@ -125,16 +126,17 @@ struct TimeOutputsOnJack : ::testing::Test {
     AudioSystem audio{testkit::programClient()};
     MIDIOutput midi{audio};
     TimeOutputs outputs{audio};
+    FaderPlayer faders;
+    PerFrameTick tick{midi, faders, outputs};
     testkit::UdpCapture art;
     testkit::UdpCapture osc;
     testkit::TickLog log;  // the input ticks as they reached the outputs
     AudioInput input{audio};
 
     void SetUp() override {
-        input.setOnTick([this, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
-            midi.schedulerTick(tick, clock);
-            outputs.handle(tick, midi, clock);
-            record(tick, clock);
+        input.setOnTick([this, record = log.recorder()](const FrameTick& frame, const SampleClock& clock) {
+            tick(frame, clock);
+            record(frame, clock);
         });
         ASSERT_TRUE(midi.setMTC(true, MIDIDest::idOf(mtcDevice.midiInput())));
     }
@@ -266,14 +268,13 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
 TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
     // Where each tick's start falls in JACK's frame time, worked out in the cycle that made it.
     std::array<std::int64_t, 512> startFrames{};
-    input.setOnTick([&, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
+    input.setOnTick([&, record = log.recorder()](const FrameTick& frame, const SampleClock& clock) {
         const jack_nframes_t cycle = jack_last_frame_time(player.client());
         if (log.size() < startFrames.size()) {
-            startFrames[log.size()] = cycle + std::llround(tick.startSample - static_cast<double>(clock.firstSample));
+            startFrames[log.size()] = cycle + std::llround(frame.startSample - static_cast<double>(clock.firstSample));
         }
-        midi.schedulerTick(tick, clock);
-        outputs.handle(tick, midi, clock);
-        record(tick, clock);
+        tick(frame, clock);
+        record(frame, clock);
     });
     const Timecode start{10, 0, 0, 0};
     startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 100));
@@ -427,18 +428,14 @@ TEST_F(TimeOutputsOnJack, TheTickPathAllocatesNothing) {
     midi.setCues(std::vector{scene});
     midi.setArmed(true);
     const Frames frames;
-    const auto tick = [&](const FrameTick& t) {
-        midi.schedulerTick(t, frames.clock);
-        outputs.handle(t, midi, frames.clock);
-    };
-    tick(frames.at({1, 0, 0, 0}, 0, false, true));  // first use of every path
+    tick(frames.at({1, 0, 0, 0}, 0, false, true), frames.clock);  // first use of every path
 
     Timecode tc{1, 0, 0, 1};
     {
         const testkit::HeapCounter counter;
-        for (int index = 1; index <= 50; ++index, tc = tc.next(FrameRate::fps25)) tick(frames.at(tc, index));
-        tick(frames.at(tc, 51, true));                   // reverse
-        tick(frames.at({2, 0, 0, 0}, 52, false, true));  // jump
+        for (int index = 1; index <= 50; ++index, tc = tc.next(FrameRate::fps25)) tick(frames.at(tc, index), frames.clock);
+        tick(frames.at(tc, 51, true), frames.clock);                   // reverse
+        tick(frames.at({2, 0, 0, 0}, 52, false, true), frames.clock);  // jump
     }
     EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
     EXPECT_EQ(testkit::HeapCounter::frees(), 0);

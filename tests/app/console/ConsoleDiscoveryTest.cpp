@@ -23,7 +23,7 @@ WOI::Announce announce(std::string id, std::string name, Endpoints addresses = {
 struct ConsoleDiscoveryAnnouncements : ::testing::Test {
     testkit::TestApplication<> app;
     SerialQueue q{"tallowbrook.lv1link"};
-    testkit::ManualClock clock;
+    testkit::ManualClock clock{testkit::ManualClock::Mode::frozen};  // the 15 s are counted exactly
     std::vector<std::vector<LV1Console>> published;
     int announced = 0;
     ConsoleDiscovery discovery{q, [this] { return clock.now(); }};

@@ -446,5 +446,20 @@ TEST_F(LV1LinkWithFakeConsole, ChangingTheAdapterForgetsConsolesAndWaitsForTheNe
     EXPECT_EQ(last().phase, Phase::searching);
 }
 
+// The adapter changes and the announcement are still on the link's queue, or running, when the
+// link goes: they must neither reach the discovery after it went nor tell anyone of consoles.
+TEST_F(LV1LinkWithFakeConsole, GoesAtOnceWithAdapterChangesStillQueued) {
+    for (int round = 0; round < 20; ++round) {
+        makeLink(fastTiming());
+        link->selectConsole("fake-lv1");
+        link->setAdapter("lo");
+        link->setAdapter(std::nullopt);
+        announce();
+        link.reset();
+    }
+    testkit::drainEvents();
+    EXPECT_TRUE(consoleLists.empty());
+}
+
 }  // namespace
 }  // namespace tickwell

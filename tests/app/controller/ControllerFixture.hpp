@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <memory>
 
@@ -24,9 +25,10 @@ namespace tickwell::testkit {
 // reopened(), which sees only what reached the disk.
 class ControllerFixture : public ::testing::Test {
 protected:
-    Controller& makeController(bool demo = false) {
+    // `adjust` changes the environment before the Controller is made of it.
+    Controller& makeController(bool demo = false, const std::function<void(ControllerEnvironment&)>& adjust = {}) {
         controller_.reset();
-        controller_ = std::make_unique<Controller>(ControllerEnvironment{
+        ControllerEnvironment environment{
             .store = store,
             .audio = audio,
             .language = LanguageFlag::shared(),
@@ -36,7 +38,9 @@ protected:
             .demo = demo,
             .now = [this] { return clock.now(); },
             .automationSaveDelay = saveDelay,
-        });
+        };
+        if (adjust) adjust(environment);
+        controller_ = std::make_unique<Controller>(std::move(environment));
         return *controller_;
     }
     Controller& started(bool demo = false) {

@@ -42,7 +42,7 @@ std::vector<std::string> lines(const std::filesystem::path& file) {
 }
 
 // Runs only on the private session bus that CTest starts for it, never on a user's bus.
-struct FileViewerTest : ::testing::Test {
+struct FileViewerOnAPrivateBus : ::testing::Test {
     testkit::TestApplication<> app;
     testkit::TempDir dir;
     std::filesystem::path file = dir / "Tallowbrook Tickwell ülevaade" / "TallowbrookTickwell-0.12.0 #1.zip";
@@ -59,7 +59,7 @@ struct FileViewerTest : ::testing::Test {
     }
 };
 
-TEST_F(FileViewerTest, AsksTheFileManagerOnTheSessionBusToShowTheFile) {
+TEST_F(FileViewerOnAPrivateBus, AsksTheFileManagerOnTheSessionBusToShowTheFile) {
     QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("file-manager"));
     FakeFileManager manager;
     ASSERT_TRUE(other.registerVirtualObject(QString::fromLatin1(objectPath), &manager));
@@ -85,7 +85,7 @@ TEST_F(FileViewerTest, AsksTheFileManagerOnTheSessionBusToShowTheFile) {
     QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
 }
 
-TEST_F(FileViewerTest, OpensTheFolderWhenNoFileManagerIsOnTheBus) {
+TEST_F(FileViewerOnAPrivateBus, OpensTheFolderWhenNoFileManagerIsOnTheBus) {
     ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(service)));
     FileViewer::reveal(file);
     ASSERT_TRUE(testkit::spinUntil([&] { return !lines(opened).empty(); }));

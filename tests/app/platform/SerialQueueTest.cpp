@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Eventually.hpp"
@@ -94,6 +95,24 @@ TEST(SerialQueue, SyncFromTheQueueItselfRunsAtOnce) {
     EXPECT_EQ(log.get(), (std::vector<int>{1, 2}));
 }
 
+// Each sync's waiting state lives on its caller's stack and goes away as soon as it returns;
+// the queue must be done with it by then (ThreadSanitizer sees it otherwise).
+TEST(SerialQueue, SyncFromManyThreadsAtOnceRunsEveryTaskOnce) {
+    SerialQueue queue("tickwell.test");
+    constexpr int threads = 4;
+    constexpr int syncsPerThread = 2000;
+    int runs = 0;  // only touched on the queue
+    std::vector<std::thread> callers;
+    for (int t = 0; t < threads; ++t) {
+        callers.emplace_back([&] {
+            for (int i = 0; i < syncsPerThread; ++i) queue.sync([&] { ++runs; });
+        });
+    }
+    for (std::thread& caller : callers) caller.join();
+    queue.sync([] {});
+    EXPECT_EQ(runs, threads * syncsPerThread);
+}
+
 TEST(SerialQueue, TimerRepeatsUntilCancelled) {
     SerialQueue queue("tickwell.test");
     std::atomic<int> runs = 0;
@@ -126,11 +145,15 @@ TEST(SerialQueue, TimerCanCancelItselfAndReleasesItsTask) {
     std::weak_ptr<int> watch = captured;
     std::atomic<int> runs = 0;
     SerialQueue::Timer timer;
-    timer = queue.every(1ms, [&, captured] {
-        if (++runs == 3) timer.cancel();
+    // Made on the queue, so that its first run cannot read the handle while it is assigned.
+    queue.sync([&] {
+        timer = queue.every(1ms, [&, captured] {
+            if (++runs == 3) timer.cancel();
+        });
     });
     captured.reset();
     ASSERT_TRUE(eventually([&] { return watch.expired(); }));
+    queue.sync([] {});  // the queue is done with the handle before it goes
     EXPECT_EQ(runs, 3);
 }
 

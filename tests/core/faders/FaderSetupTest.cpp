@@ -282,5 +282,26 @@ TEST(FaderSetup, ReadsAndWritesEachLaneByItsExactStrip) {
     EXPECT_FALSE(setup.touch());
 }
 
+TEST(FaderSetup, PlaysLanesThatReadDoNotWriteAndForPansAndSendsAreShown) {
+    FaderSetup setup;
+    setup.noRead = {channel2};
+    setup.write = {group1};
+    setup.shownSends = {send5};
+    const struct {
+        FaderTrack track;
+        bool plays;
+    } cases[] = {
+        {channel1, true},      // a strip reads unless told not to
+        {channel2, false},     // R off
+        {group1, false},       // W on
+        {send5, true},         // a shown send
+        {channel1Pan, false},  // a pan whose lane is not shown
+        {FaderTrack{FaderTrack::channel, 0, 6}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(setup.plays(c.track), c.plays) << c.track.type << "/" << c.track.idx << " aux " << c.track.aux.value_or(99);
+    }
+}
+
 }  // namespace
 }  // namespace tickwell

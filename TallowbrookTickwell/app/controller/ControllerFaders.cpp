@@ -1,0 +1,336 @@
+// The fader automation's switch, the wiring of the player and the links to the Controller, the
+// plans the player runs, the pause, the chase to the line and the console values the timeline
+// shows.
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_set>
+
+#include "app/SyncLog.hpp"
+#include "app/controller/Controller.hpp"
+#include "faders/AutoRanges.hpp"
+#include "faders/FaderLaw.hpp"
+#include "faders/FaderPoints.hpp"
+#include "faders/MuteTimeline.hpp"
+
+namespace tickwell {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto reconnectChaseDelay = 1000ms;
+constexpr auto consoleFlushDelay = 500ms;
+constexpr double chaseFade = 1.0;
+constexpr int fallbackFps = 25;
+
+bool isLocal(const std::string& endpoint) {
+    return endpoint == "127.0.0.1" || endpoint == "::1" || endpoint.starts_with("::1%");
+}
+
+// The level of the strip's line at `t`, to 0.1 dB; absent when the strip has no line there.
+std::optional<double> lineLevel(const std::vector<FaderPoint>& points, const FaderTrack& track, double t, int fps) {
+    const std::optional<double> position = FaderPoints::position(t, points, track, fps);
+    if (!position) return std::nullopt;
+    if (*position <= 0) return -144.0;
+    return std::round(FaderLaw::db(*position) * 10) / 10;
+}
+
+}  // namespace
+
+void Controller::setFaderMode(FaderMode mode) {
+    assertMain();
+    if (mode == automation_.faderMode) return;
+    commitRows();
+    faderEngine_.faderTakeovers.clear();
+    faderEngine_.faderNotice.reset();
+    mark(Group::faderEngine);
+    automation_.faderMode = mode;
+    mark(Group::automation);
+    applyFaderMode();
+}
+
+void Controller::applyFaderMode() {
+    assertMain();
+    const bool on = automation_.faderMode == FaderMode::on;
+    const std::optional<std::string> id = console_.lv1ConsoleID ? console_.lv1ConsoleID : demoConsoleID();
+    const std::optional<LV1Console> console = on ? chosenConsole() : std::nullopt;
+    if (on && !console && id) {
+        // The chosen console has not been found yet: the link keeps what it has until the list
+        // of consoles brings it and applies the mode again.
+        faderPlayer_.setEnabled(on);
+        updateFaderPause();
+        return;
+    }
+    faderLink_.setConsole(console);
+    faderPlayer_.setEnabled(on);
+    if (!on) {
+        faderLink_.stop();
+        faderPauseKey_ = false;
+    }
+    updateFaderPause();
+}
+
+std::optional<LV1Console> Controller::chosenConsole() const {
+    const std::optional<std::string> id = console_.lv1ConsoleID ? console_.lv1ConsoleID : demoConsoleID();
+    if (!id) return std::nullopt;
+    for (const LV1Console& console : console_.lv1Consoles) {
+        if (console.id == *id) return console;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Controller::demoConsoleID() const {
+    if (!env_.demo) return std::nullopt;
+    const std::vector<LV1Console>& consoles = console_.lv1Consoles;
+    const char* real = std::getenv("TB_DEMO_REAL_CONSOLE");
+    if (real != nullptr && std::string_view(real) == "1") {
+        if (consoles.empty()) return std::nullopt;
+        return consoles.front().id;
+    }
+    for (const LV1Console& console : consoles) {
+        if (std::any_of(console.endpoints.begin(), console.endpoints.end(), isLocal)) return console.id;
+    }
+    return std::nullopt;
+}
+
+void Controller::wireFaderCallbacks() {
+    assertMain();
+    FaderLink& link = faderLink_;
+    faderPlayer_.onStart = [&link](const FaderPlanner::Start& start) { link.start(start); };
+    faderPlayer_.onMute = [&link](const MuteCue& cue) { link.mute(cue.track, cue.on); };
+    faderPlayer_.onStopAll = [&link] { link.stop(); };
+    // The links' callbacks arrive through the main queue, possibly after the Controller went.
+    const QPointer<Controller> self(this);
+    faderPlayer_.onRelease = [self](const std::vector<FaderTrack>& tracks) {
+        if (self) self->releaseManualMoves(tracks);
+    };
+    link.onPhase = [self](FaderLink::Phase phase) {
+        if (self) self->handleFaderPhase(phase);
+    };
+    link.onNames = [self](const std::unordered_map<FaderTrack, std::string>& names) {
+        if (!self) return;
+        std::unordered_map<FaderTrack, std::string> merged = self->consoleValues_.faderNames;
+        for (const auto& [track, name] : names) merged[track] = name;
+        self->setFaderNames(std::move(merged));
+    };
+    link.onHandMove = [self](const FaderTrack& track, double level, std::optional<double>, FaderLink::Clock::time_point) {
+        if (self) self->gatherConsoleValue(track, level);
+    };
+    link.onMuteGroup = [self](std::int64_t group, bool on) {
+        if (self) self->handleMuteGroup(group, on);
+    };
+    link.onTakeover = [self](const FaderTrack& track) {
+        if (self) self->noteTakeover(track);
+    };
+    link.onAuxes = [self](const std::vector<FaderTrack>& auxes) {
+        if (!self || auxes.empty() || auxes == self->consoleValues_.sendAuxes) return;
+        self->consoleValues_.sendAuxes = auxes;
+        self->mark(Group::consoleValues);
+    };
+    lv1_.onTracks = [self](const std::vector<FaderTrack>& tracks) {
+        if (!self || tracks == self->consoleValues_.faderTracks) return;
+        self->consoleValues_.faderTracks = tracks;
+        self->mark(Group::consoleValues);
+    };
+    replanFaders();
+}
+
+int Controller::currentPlanFps() const {
+    if (snapshot_.rate) return snapshot_.rate->nominal();
+    return automation_.faderSetup.fps.value_or(fallbackFps);
+}
+
+void Controller::replanFaders() {
+    assertMain();
+    if (faderEditing_) {
+        faderPlayPending_ = true;
+        return;
+    }
+    const int fps = currentPlanFps();
+    planFps_ = fps;
+    const FaderSetup& setup = automation_.faderSetup;
+    const std::vector<FaderPoint>& points = automation_.faderPoints;
+    faderLink_.setWriteTracks(std::unordered_set<FaderTrack>(setup.write.begin(), setup.write.end()));
+
+    const std::vector<AutoRange> areas = AutoRanges::betweenPoints(setup.autoRanges, points, fps);
+    std::vector<FaderPoint> playing;
+    std::copy_if(points.begin(), points.end(), std::back_inserter(playing),
+                 [&](const FaderPoint& point) { return setup.plays(point.track); });
+    std::vector<FaderCue> cues = FaderCue::sorted(AutoRanges::playCues(FaderPoints::cues(playing, fps), areas, fps));
+
+    std::vector<MuteCue> mutes;
+    std::copy_if(automation_.muteCues.begin(), automation_.muteCues.end(), std::back_inserter(mutes),
+                 [&](const MuteCue& cue) {
+                     return setup.plays(cue.track) &&
+                            std::find(setup.muteRows.begin(), setup.muteRows.end(), cue.track) != setup.muteRows.end();
+                 });
+    mutes = MuteCue::sorted(AutoRanges::playMutes(mutes, setup.autoRanges, fps));
+    faderPlayer_.withState([&](FaderPlayer::State& state) {
+        state.planner.setSortedCues(std::move(cues));
+        state.mutes.setSortedCues(std::move(mutes));
+    });
+
+    const std::optional<std::pair<Timecode, int>> now =
+        automation_.faderMode == FaderMode::on ? faderPlayer_.currentTimecode(env_.now()) : std::nullopt;
+    std::unordered_set<FaderTrack> live;
+    if (now) {
+        const auto& [tc, rate] = *now;
+        const double t = FaderPlayer::showSeconds(tc, rate);
+        const std::vector<AutoRange> liveAreas = AutoRanges::betweenPoints(setup.autoRanges, points, rate);
+        for (const FaderPoint& point : points) {
+            if (setup.plays(point.track) && AutoRanges::contains(liveAreas, point.track, t, rate, false)) {
+                live.insert(point.track);
+            }
+        }
+    }
+    // A strip that left its area, got W or lost R stops its running fade at once.
+    std::vector<FaderTrack> gone;
+    for (const FaderTrack& track : fadersLiveNow_) {
+        if (!live.contains(track)) gone.push_back(track);
+    }
+    if (!gone.empty()) faderLink_.cancelFades(std::move(gone));
+    fadersLiveNow_ = std::move(live);
+}
+
+void Controller::updateFaderPause() {
+    assertMain();
+    const bool paused = automation_.faderMode == FaderMode::on && (faderPauseConsole_ || faderPauseKey_);
+    if (paused == faderEngine_.faderPaused) return;
+    faderEngine_.faderPaused = paused;
+    mark(Group::faderEngine);
+    faderPlayer_.withState([paused](FaderPlayer::State& state) { state.paused = paused; });
+    if (paused) {
+        faderLink_.stop();
+        return;
+    }
+    setManualMoves({});
+    chaseToLine("resume");
+}
+
+void Controller::setFaderPauseKey(bool on) {
+    assertMain();
+    faderPauseKey_ = on;
+    updateFaderPause();
+}
+
+void Controller::handleMuteGroup(std::int64_t group, bool on) {
+    if (faderPauseGroup() != group + 1) return;
+    faderPauseConsole_ = on;
+    updateFaderPause();
+}
+
+void Controller::handleFaderPhase(FaderLink::Phase phase) {
+    if (phase != consoleValues_.faderPhase) {
+        consoleValues_.faderPhase = phase;
+        mark(Group::consoleValues);
+    }
+    // The link reconnects through `connecting`, so "back" means connected after a loss, not
+    // connected straight after lost.
+    if (phase == FaderLink::Phase::lost) faderLinkLost_ = true;
+    if (phase == FaderLink::Phase::off) faderLinkLost_ = false;
+    if (phase != FaderLink::Phase::connected || !faderLinkLost_) return;
+    faderLinkLost_ = false;
+    QTimer::singleShot(reconnectChaseDelay, this, [this] {
+        if (consoleValues_.faderPhase != FaderLink::Phase::connected) return;
+        SyncLog::append("fader link back \u2192 chase to line", env_.stateFolder, std::chrono::system_clock::now());
+        chaseToLine("reconnect");
+    });
+}
+
+void Controller::gatherConsoleValue(const FaderTrack& track, double level) {
+    consolePending_[track] = level;
+    if (consoleFlushQueued_) return;
+    consoleFlushQueued_ = true;
+    // The timeline follows the console's faders at most twice a second.
+    QTimer::singleShot(consoleFlushDelay, this, [this] {
+        consoleFlushQueued_ = false;
+        std::unordered_map<FaderTrack, double> values = consoleValues_.consoleValues;
+        for (const auto& [pending, value] : consolePending_) values[pending] = value;
+        consolePending_.clear();
+        setConsoleValues(std::move(values));
+    });
+}
+
+void Controller::setConsoleValues(std::unordered_map<FaderTrack, double> values) {
+    if (values == consoleValues_.consoleValues) return;
+    consoleValues_.consoleValues = std::move(values);
+    mark(Group::consoleValues);
+    ++timelineRev_;
+}
+
+void Controller::resetConsoleValues(std::chrono::milliseconds rereadAfter) {
+    assertMain();
+    setConsoleValues({});
+    consolePending_.clear();
+    consoleTried_.clear();
+    consoleReadAt_ = Clock::time_point{};
+    QTimer::singleShot(rereadAfter, this, [this] {
+        if (console_.lv1State.phase != LV1LinkState::Phase::connected) return;
+        readConsoleNames(true);
+        readConsoleValues(true, {});
+    });
+}
+
+bool Controller::isInAutomationArea(const FaderTrack& track, int fps, double at) const {
+    std::vector<FaderPoint> own;
+    std::copy_if(automation_.faderPoints.begin(), automation_.faderPoints.end(), std::back_inserter(own),
+                 [&](const FaderPoint& point) { return point.track == track; });
+    return AutoRanges::contains(AutoRanges::betweenPoints(automation_.faderSetup.autoRanges, own, fps), track, at, fps,
+                                false);
+}
+
+void Controller::chaseToLine(const std::string& reason) {
+    assertMain();
+    if (automation_.faderMode != FaderMode::on || faderEngine_.faderPaused) return;
+    const std::optional<std::pair<Timecode, int>> now = faderPlayer_.currentTimecode(env_.now());
+    if (!now) return;
+    const auto& [tc, fps] = *now;
+    const double t = FaderPlayer::showSeconds(tc, fps);
+    const FaderSetup& setup = automation_.faderSetup;
+    const std::vector<FaderPoint>& points = automation_.faderPoints;
+
+    std::unordered_set<FaderTrack> strips;
+    for (const FaderPoint& point : points) strips.insert(point.track);
+    for (const FaderTrack& track : strips) {
+        if (!setup.plays(track) || manualMoves_.contains(track) || recMoves_.contains(track) ||
+            !isInAutomationArea(track, fps, t)) {
+            continue;
+        }
+        const std::optional<double> level = lineLevel(points, track, t, fps);
+        if (!level) continue;
+        faderLink_.start({FaderCue(UUID::random(), tc, track, *level, chaseFade, reason), std::nullopt});
+    }
+    // Mute lanes follow their state even on strips held by hand or being recorded.
+    for (const FaderTrack& track : setup.muteRows) {
+        if (!setup.plays(track) || !AutoRanges::contains(setup.autoRanges, track, t, fps, true)) continue;
+        const std::optional<bool> muted = MuteTimeline::state(t, automation_.muteCues, track, fps);
+        if (muted) faderLink_.mute(track, *muted);
+    }
+}
+
+void Controller::noteTakeover(const FaderTrack& track) {
+    assertMain();
+    std::vector<FaderTakeover>& takeovers = faderEngine_.faderTakeovers;
+    takeovers.push_back(FaderTakeover{UUID::random(), track, env_.now()});
+    constexpr std::size_t shown = 3;
+    if (takeovers.size() > shown) takeovers.erase(takeovers.begin(), takeovers.end() - shown);
+    mark(Group::faderEngine);
+}
+
+void Controller::releaseManualMoves(const std::vector<FaderTrack>& tracks) {
+    assertMain();
+    std::unordered_map<FaderTrack, Clock::time_point> moves = manualMoves_;
+    for (const FaderTrack& track : tracks) moves.erase(track);
+    setManualMoves(std::move(moves));
+}
+
+void Controller::setFaderNotice(std::optional<std::string> notice) {
+    if (notice == faderEngine_.faderNotice) return;
+    faderEngine_.faderNotice = std::move(notice);
+    mark(Group::faderEngine);
+}
+
+}  // namespace tickwell

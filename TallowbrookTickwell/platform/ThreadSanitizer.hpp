@@ -1,0 +1,86 @@
+#pragma once
+
+// Hand-offs that ThreadSanitizer cannot see, because they happen inside libraries built without
+// it (Qt's event queue, JACK's process graph), are declared to it here, so that it reports only
+// real races. In other builds all of this is nothing.
+
+#if defined(__SANITIZE_THREAD__)
+#define TICKWELL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TICKWELL_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef TICKWELL_THREAD_SANITIZER
+#include <mutex>
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
+namespace tickwell::ThreadSanitizer {
+
+// Whatever a thread wrote before `release(token)` is seen by a thread after its
+// `acquire(token)`; `token` is any address both agree on.
+inline void release([[maybe_unused]] void* token) {
+#ifdef TICKWELL_THREAD_SANITIZER
+    __tsan_release(token);
+#endif
+}
+
+inline void acquire([[maybe_unused]] void* token) {
+#ifdef TICKWELL_THREAD_SANITIZER
+    __tsan_acquire(token);
+#endif
+}
+
+#ifdef TICKWELL_THREAD_SANITIZER
+inline char jackGraph;
+#endif
+
+// JACK runs the process callbacks of connected clients one after another and hands their port
+// buffers on between them. Every process callback in this program holds a `JackCycle` while it
+// touches port buffers.
+class [[nodiscard]] JackCycle {
+public:
+    JackCycle() {
+#ifdef TICKWELL_THREAD_SANITIZER
+        acquire(&jackGraph);
+#endif
+    }
+    ~JackCycle() {
+#ifdef TICKWELL_THREAD_SANITIZER
+        release(&jackGraph);
+#endif
+    }
+    JackCycle(const JackCycle&) = delete;
+    JackCycle& operator=(const JackCycle&) = delete;
+};
+
+// A queue of another library's: the sender holds a `Sending` while it queues, and the receiver
+// calls `received()` before it touches what came. The receiver can only see the item once it
+// was queued, so under ThreadSanitizer a real lock shows it the order the queue keeps.
+class HandOff {
+public:
+#ifdef TICKWELL_THREAD_SANITIZER
+    class [[nodiscard]] Sending {
+    public:
+        explicit Sending(HandOff& handOff) : lock_(handOff.mutex_) {}
+
+    private:
+        std::lock_guard<std::mutex> lock_;
+    };
+    void received() { std::lock_guard lock(mutex_); }
+
+private:
+    std::mutex mutex_;
+#else
+    class [[nodiscard]] Sending {
+    public:
+        explicit Sending(HandOff&) {}
+    };
+    void received() {}
+#endif
+};
+
+}  // namespace tickwell::ThreadSanitizer

@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
+#include "platform/AudioSystem.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/UserDefaults.hpp"
+
+namespace tickwell {
+namespace {
+
+// Nothing is asked during a poll.
+class NoPrompts final : public Prompts {
+public:
+    Answer alert(const Alert&) override { return Answer{}; }
+    std::vector<std::filesystem::path> openFiles(const FilePanel&) override { return {}; }
+    std::optional<std::filesystem::path> saveFile(const FilePanel&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> chooseFolder(const FilePanel&) override { return std::nullopt; }
+    void beep() override {}
+};
+
+// A three-hour show: 500 scene rows, 20,000 fader points over 40 strips and 400 mute changes.
+void loadShow(Controller& c) {
+    std::vector<SceneCue> cues;
+    for (int row = 0; row < 500; ++row) {
+        cues.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + row * 500, FrameRate::fps25), row % 100 + 1, "");
+    }
+    c.setCues(cues);
+    c.midi().setCues(cues);
+    c.midi().setArmed(true);
+    std::vector<FaderPoint> points;
+    for (int i = 0; i < 20000; ++i) {
+        points.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + i * 13, FrameRate::fps25), FaderTrack{0, i % 40},
+                            -40.0 + i % 40);
+    }
+    c.setFaderPoints(std::move(points));
+    std::vector<MuteCue> mutes;
+    for (int i = 0; i < 400; ++i) {
+        mutes.push_back(MuteCue{UUID::random(), Timecode::fromFrameNumber(90000 + i * 600, FrameRate::fps25), FaderTrack{0, i % 40}, i % 2 == 0});
+    }
+    c.setMuteCues(std::move(mutes));
+}
+
+// One 30 Hz poll on the main thread with the show loaded and the test signal running, its
+// changes delivered as the event loop delivers them. It must stay well under a millisecond.
+void BM_Controller_poll(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "tickwell_bench";
+    static char* argv[] = {name};
+    static QCoreApplication app(argc, argv);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        UserDefaults store(dir / "settings.json");
+        AudioSystem audio("tickwell-bench-" + std::to_string(::getpid()));
+        NoPrompts prompts;
+        Controller c(ControllerEnvironment{
+            .store = store,
+            .audio = audio,
+            .language = LanguageFlag::shared(),
+            .prompts = prompts,
+            .dataFolder = dir / "data",
+            .stateFolder = dir / "state",
+            .demo = true,
+        });
+        c.start();
+        c.installTick();
+        loadShow(c);
+        c.refreshDevices();
+        c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // locked and running
+        QCoreApplication::processEvents();
+        for (auto _ : state) {
+            c.poll();
+            QCoreApplication::processEvents();
+        }
+        c.audioInput().stop();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Controller_poll)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tickwell

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ControllerFixture.hpp"
+
+namespace tickwell {
+namespace {
+
+using Strips = std::vector<FaderTrack>;
+
+const FaderTrack ch2{FaderTrack::channel, 1};
+const FaderTrack ch3{FaderTrack::channel, 2};
+const FaderTrack ch5{FaderTrack::channel, 4};
+const FaderTrack ch3Send{FaderTrack::channel, 2, 4};
+const FaderTrack ch5Send2{FaderTrack::channel, 4, 2};
+const FaderTrack ch5Pan{FaderTrack::channel, 4, FaderTrack::panAux};
+
+FaderPoint pointOf(const FaderTrack& track) { return FaderPoint(UUID::random(), {1, 0, 0, 0}, track, -10); }
+MuteCue muteOf(const FaderTrack& track) { return MuteCue{UUID::random(), {1, 0, 0, 0}, track, true}; }
+
+class ControllerFaderRows : public testkit::ControllerFixture {
+protected:
+    Controller& c = started();
+    const FaderSetup& setup() const { return c.automationState().faderSetup; }
+    // Runs `edit`, which must change nothing: no new revision, so no save and no replanning.
+    template <class Edit>
+    void expectNoChange(Edit edit, const char* what) {
+        const FaderSetup before = setup();
+        const auto rev = c.timelineRev();
+        edit();
+        EXPECT_EQ(setup(), before) << what;
+        EXPECT_EQ(c.timelineRev(), rev) << what;
+    }
+};
+
+TEST_F(ControllerFaderRows, AddsTheRowOfTheParentStripOnce) {
+    const auto rev = c.timelineRev();
+    c.addFaderRow(ch3Send);
+    EXPECT_EQ(setup().rows, Strips{ch3});
+    EXPECT_GT(c.timelineRev(), rev);
+    expectNoChange([&] { c.addFaderRow(ch3); }, "a second row of channel 3");
+    c.addFaderRow(ch2);
+    EXPECT_EQ(setup().rows, (Strips{ch2, ch3}));
+}
+
+TEST_F(ControllerFaderRows, ReadOffKeepsNoReadSortedAndReadOnKeepsTheOrderOfTheRest) {
+    c.setRead({ch5, ch2}, false);
+    EXPECT_EQ(setup().noRead, (Strips{ch2, ch5}));
+    c.setRead({ch3, ch5Pan}, false);
+    EXPECT_EQ(setup().noRead, (Strips{ch2, ch3, ch5, ch5Pan}));
+    c.setRead({ch3}, true);
+    EXPECT_EQ(setup().noRead, (Strips{ch2, ch5, ch5Pan}));
+    expectNoChange([&] { c.setRead({ch3}, true); }, "R on for a strip that reads");
+}
+
+TEST_F(ControllerFaderRows, WriteAllOffEmptiesWriteAndClearsWritingNewStrips) {
+    c.setWrite({ch5, ch2}, true);
+    c.setWriteAll(true, {ch3});
+    EXPECT_TRUE(setup().writeNew);
+    EXPECT_EQ(setup().write, (Strips{ch2, ch3, ch5}));
+    c.setWrite({ch5}, false);
+    EXPECT_EQ(setup().write, (Strips{ch2, ch3}));
+    c.setWriteAll(false, {});
+    EXPECT_FALSE(setup().writeNew);
+    EXPECT_TRUE(setup().write.empty());
+}
+
+TEST_F(ControllerFaderRows, AMuteLaneOfASendShowsTheSendUnfoldsAndAddsTheRow) {
+    expectNoChange([&] { c.setMuteRow(ch5Pan, true); }, "a mute lane for a pan");
+    c.setMuteRow(ch5Send2, true);
+    EXPECT_EQ(setup().muteRows, Strips{ch5Send2});
+    EXPECT_EQ(setup().shownSends, Strips{ch5Send2});
+    EXPECT_EQ(setup().open, Strips{ch5});
+    EXPECT_EQ(setup().rows, Strips{ch5});
+    c.setMuteRow(ch5Send2, false);
+    EXPECT_TRUE(setup().muteRows.empty());
+    EXPECT_EQ(setup().shownSends, Strips{ch5Send2});
+    EXPECT_EQ(setup().rows, Strips{ch5});
+}
+
+TEST_F(ControllerFaderRows, ASendLaneUnfoldsItsStripAndHidingItKeepsTheRow) {
+    c.setSendRow(ch5Pan, true);
+    EXPECT_EQ(setup().shownSends, Strips{ch5Pan});
+    EXPECT_EQ(setup().open, Strips{ch5});
+    EXPECT_EQ(setup().rows, Strips{ch5});
+    c.setSendRow(ch5Pan, false);
+    EXPECT_TRUE(setup().shownSends.empty());
+    EXPECT_EQ(setup().open, Strips{ch5});
+}
+
+TEST_F(ControllerFaderRows, HidingAStripStopsItAndItsUsedSendsAndUnhidingGivesBackOnlyR) {
+    c.setFaderPoints({pointOf(ch5Send2)});
+    c.setWrite({ch5, ch5Send2, ch2}, true);
+    c.setSendRow(ch5Pan, true);  // a shown lane without automation
+    c.addFaderRow(ch5);
+    c.hideTracks({ch5, ch5Send2});  // entries with an aux are not strips to hide
+    EXPECT_EQ(setup().hidden, Strips{ch5});
+    EXPECT_EQ(setup().hiddenRead, Strips{ch5});
+    EXPECT_EQ(setup().noRead, (Strips{ch5, ch5Pan, ch5Send2}));
+    EXPECT_EQ(setup().write, Strips{ch2});
+    EXPECT_EQ(setup().rows, Strips{ch5}) << "rows stay";
+    EXPECT_EQ(c.automationState().faderPoints.size(), 1u) << "points stay";
+
+    c.unhideTracks({ch5});
+    EXPECT_TRUE(setup().hidden.empty());
+    EXPECT_TRUE(setup().hiddenRead.empty());
+    // The shown pan without points or mute changes stays R off; W is never given back.
+    EXPECT_EQ(setup().noRead, Strips{ch5Pan});
+    EXPECT_EQ(setup().write, Strips{ch2});
+}
+
+TEST_F(ControllerFaderRows, AStripHiddenWithROffStaysROffWhenUnhidden) {
+    c.setRead({ch3}, false);
+    c.hideTracks({ch3});
+    EXPECT_TRUE(setup().hiddenRead.empty());
+    c.unhideTracks({ch3});
+    EXPECT_EQ(setup().noRead, Strips{ch3});
+    expectNoChange([&] { c.unhideTracks({ch3}); }, "unhiding a strip that is not hidden");
+}
+
+TEST_F(ControllerFaderRows, TogglingOpenAddsAtTheSortedPlaceAndRemovesAgain) {
+    c.toggleRowOpen(ch5);
+    c.toggleRowOpen(ch2);
+    EXPECT_EQ(setup().open, (Strips{ch2, ch5}));
+    c.toggleRowOpen(ch5);
+    EXPECT_EQ(setup().open, Strips{ch2});
+}
+
+TEST_F(ControllerFaderRows, AutomatedStripsGetOneRowEachUnlessHidden) {
+    c.setFaderPoints({pointOf(ch5Send2), pointOf(ch5Pan), pointOf(ch2)});
+    c.setMuteCues({muteOf(ch3Send)});
+    c.hideTracks({ch2});
+    c.addRowsForAutomatedTracks();
+    EXPECT_EQ(setup().rows, (Strips{ch3, ch5}));
+    expectNoChange([&] { c.addRowsForAutomatedTracks(); }, "every automated strip has its row");
+}
+
+TEST_F(ControllerFaderRows, RemovingRowsKeepsTheirAutomationAndLanes) {
+    c.setFaderPoints({pointOf(ch5)});
+    c.setMuteRow(ch5Send2, true);
+    c.addFaderRow(ch2);
+    c.removeRows({ch5});
+    EXPECT_EQ(setup().rows, Strips{ch2});
+    EXPECT_EQ(setup().muteRows, Strips{ch5Send2});
+    EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
+    expectNoChange([&] { c.removeRows({ch5}); }, "removing a row that is gone");
+}
+
+TEST_F(ControllerFaderRows, ARecordedSendShowsItsLaneRowAndWithWriteNewItsW) {
+    c.showRecordedTrack(ch5Send2);
+    EXPECT_EQ(setup().rows, Strips{ch5});
+    EXPECT_EQ(setup().shownSends, Strips{ch5Send2});
+    EXPECT_EQ(setup().open, Strips{ch5});
+    EXPECT_TRUE(setup().write.empty());
+    c.setWriteAll(true, {});
+    c.showRecordedTrack(ch3);
+    EXPECT_EQ(setup().write, Strips{ch3});
+    EXPECT_EQ(setup().rows, (Strips{ch3, ch5}));
+}
+
+TEST_F(ControllerFaderRows, WriteNewCountsOnlyStripsWithoutAutomationOfTheirOwn) {
+    EXPECT_FALSE(c.isWriteTrack(ch5));
+    c.setWriteAll(true, {});
+    EXPECT_TRUE(c.isWriteTrack(ch5));
+    c.setFaderPoints({pointOf(ch5Send2)});
+    EXPECT_TRUE(c.isWriteTrack(ch5)) << "a point of its send does not count";
+    c.setFaderPoints({pointOf(ch5)});
+    EXPECT_FALSE(c.isWriteTrack(ch5));
+    c.setMuteCues({muteOf(ch3)});
+    EXPECT_FALSE(c.isWriteTrack(ch3));
+    c.setWrite({ch5}, true);
+    EXPECT_TRUE(c.isWriteTrack(ch5));
+}
+
+}  // namespace
+}  // namespace tickwell
