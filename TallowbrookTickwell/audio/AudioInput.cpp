@@ -117,7 +117,7 @@ void AudioInput::feed(std::span<const float> samples, std::uint64_t hostFirst, d
         nextFrame_ = *frameTime + static_cast<std::uint32_t>(samples.size());
     }
     samplesSeen_ += lost;
-    const SampleClock clock{hostFirst, samplesSeen_, sampleRate};
+    const SampleClock clock{hostFirst, samplesSeen_, sampleRate, frameTime};
     samplesSeen_ += static_cast<std::int64_t>(samples.size());
     ++blocks_;
     const auto handOut = [&](const FrameTick& tick) {

@@ -135,7 +135,7 @@ void MIDIOutput::sendMTC(const FrameTick& frame, const SampleClock& clock) {
     if (!enabled_ || (!useVirtual_ && endpoint_.empty())) return;
     MIDISendQueue& queue = useVirtual_ ? ownQueue_ : mtcQueue_;
     encoder_.handle(frame, [&](std::span<const std::uint8_t> message, double position) {
-        queue.push(message, clock(position));
+        queue.push(message, clock(position), clock.frame(position));
         ++sent_;
     });
 }
@@ -143,13 +143,13 @@ void MIDIOutput::sendMTC(const FrameTick& frame, const SampleClock& clock) {
 void MIDIOutput::schedulerTick(const FrameTick& tick, const SampleClock& clock) {
     std::lock_guard guard(mutex_);
     const double now = uptime();
-    if (const SceneFiring firing = scheduler_.handle(tick, now)) release(firing, clock(tick.startSample), now);
+    if (const SceneFiring firing = scheduler_.handle(tick, now)) release(firing, {clock(tick.startSample), clock.frame(tick.startSample)}, now);
 }
 
 void MIDIOutput::releaseDelayed() {
     std::lock_guard guard(mutex_);
     const double now = uptime();
-    if (const SceneFiring firing = scheduler_.poll(now)) release(firing, 0, now);
+    if (const SceneFiring firing = scheduler_.poll(now)) release(firing, {}, now);
 }
 
 void MIDIOutput::sendNow(const SceneCue& cue) {
@@ -157,7 +157,7 @@ void MIDIOutput::sendNow(const SceneCue& cue) {
     if (!sceneTargetExists()) return;
     // Marked only once it went out, so that a recall the console link could not send is never
     // shown as sent.
-    if (sendCue(cue, 0, uptime()) == Outcome::sent) scheduler_.markSent(cue);
+    if (sendCue(cue, {}, uptime()) == Outcome::sent) scheduler_.markSent(cue);
 }
 
 void MIDIOutput::consoleSceneChanged(std::int64_t scene) {
@@ -183,11 +183,11 @@ bool MIDIOutput::sceneTargetUsable() const {
     return sceneVirtual_ || !sceneEndpoint_.empty();
 }
 
-void MIDIOutput::release(const SceneFiring& firing, std::uint64_t due, double now) {
+void MIDIOutput::release(const SceneFiring& firing, Due due, double now) {
     if (!sceneTargetUsable() || sendCue(*firing, due, now) == Outcome::failed) scheduler_.requeue(firing);
 }
 
-MIDIOutput::Outcome MIDIOutput::sendCue(const SceneCue& cue, std::uint64_t due, double now) {
+MIDIOutput::Outcome MIDIOutput::sendCue(const SceneCue& cue, Due due, double now) {
     const std::int64_t scene = cue.scene;
     if (sceneLV1_) {
         // The feedback describes a recall only once the link took it.
@@ -202,7 +202,7 @@ MIDIOutput::Outcome MIDIOutput::sendCue(const SceneCue& cue, std::uint64_t due, 
     replies_.sentProgram(scene, now, replyConnected_);
     const std::array<std::uint8_t, 2> change{static_cast<std::uint8_t>(programChange | sceneChannel_),
                                              static_cast<std::uint8_t>(scene - 1)};
-    (sceneVirtual_ ? ownQueue_ : sceneQueue_).push(change, due);
+    (sceneVirtual_ ? ownQueue_ : sceneQueue_).push(change, due.host, due.frame);
     return Outcome::sent;
 }
 

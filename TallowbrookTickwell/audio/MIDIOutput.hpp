@@ -33,7 +33,8 @@ namespace tickwell {
 // Its MIDI ports belong to the one JACK client: "MTC" (connected to the MTC destination),
 // "Scenes" (connected to the scene destination), "Tallowbrook Tickwell MTC" (ours, never
 // connected by us: other programs connect to it) and the input "Vastus" (replies). Messages are
-// written in JACK's process cycle at the sample of their due host time.
+// written in JACK's process cycle at their sample: the one the input read them from when it
+// reads our graph, else the sample of their due host time.
 //
 // Every operation takes the output's lock: the ticks on the input's IO thread (inside the audio
 // input's lock, and for sendMTC inside the time outputs' lock), the timer on its queue, the
@@ -73,7 +74,8 @@ public:
     // when it has one. Whether the target exists.
     bool setSceneDestination(std::optional<std::int32_t> destination, int channel);
 
-    // One output frame's MTC messages, each due at the host time of its sample position.
+    // One output frame's MTC messages, each due at its sample position: at that sample of the
+    // graph when `clock` comes from our own graph (JACK input), else at its host time.
     void sendMTC(const FrameTick& frame, const SampleClock& clock);
     // One input frame through the scene scheduler; a cue due now goes out at the frame's start,
     // or back to the scheduler as its catch-up cue when it cannot be sent.
@@ -106,6 +108,11 @@ public:
 
 private:
     enum class Outcome { sent, refused, failed };
+    // When a message is due: a host time (0: at once), and JACK's frame time when known.
+    struct Due {
+        std::uint64_t host = 0;
+        std::optional<std::uint32_t> frame;
+    };
 
     void process(const AudioSystem::Cycle& cycle) noexcept override;
     bool openPorts();
@@ -122,8 +129,8 @@ private:
     bool sceneTargetExists() const;
     bool sceneTargetUsable() const;
     // A cue handed out by the scheduler: sent, or given back when it cannot be.
-    void release(const SceneFiring& firing, std::uint64_t due, double now);
-    Outcome sendCue(const SceneCue& cue, std::uint64_t due, double now);
+    void release(const SceneFiring& firing, Due due, double now);
+    Outcome sendCue(const SceneCue& cue, Due due, double now);
 
     AudioSystem& audio_;
     MIDIPort mtcPort_;

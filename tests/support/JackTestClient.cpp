@@ -125,7 +125,7 @@ int JackTestClient::process(jack_nframes_t frames, void* self) {
         c.cycleCount_.store(cycle + 1, std::memory_order_release);
     }
 
-    if (c.midiIn_ != nullptr) c.processMidi(frames, hostFirst);
+    if (c.midiIn_ != nullptr) c.processMidi(frames, first, hostFirst);
 
     const bool playing = c.playing_.load(std::memory_order_acquire);
     if (playing && !c.playStarted_.load(std::memory_order_relaxed)) {
@@ -159,7 +159,7 @@ int JackTestClient::process(jack_nframes_t frames, void* self) {
     return 0;
 }
 
-void JackTestClient::processMidi(jack_nframes_t frames, std::uint64_t hostFirst) {
+void JackTestClient::processMidi(jack_nframes_t frames, jack_nframes_t first, std::uint64_t hostFirst) {
     void* in = jack_port_get_buffer(midiIn_, frames);
     const std::uint32_t events = jack_midi_get_event_count(in);
     for (std::uint32_t i = 0; i < events; ++i) {
@@ -168,6 +168,7 @@ void JackTestClient::processMidi(jack_nframes_t frames, std::uint64_t hostFirst)
         if (jack_midi_event_get(&event, in, i) != 0 || n == midiReceived_.size()) continue;
         MidiMessage& message = midiReceived_[n];
         message.host = hostFirst + static_cast<std::uint64_t>(event.time / sampleRate_ * 1e9);
+        message.frame = first + event.time;
         message.size = static_cast<std::uint8_t>(std::min(event.size, message.data.size()));
         std::copy_n(event.buffer, message.size, message.data.begin());
         midiCount_.store(n + 1, std::memory_order_release);

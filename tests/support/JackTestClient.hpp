@@ -22,7 +22,8 @@ namespace tickwell::testkit {
 class JackTestClient {
 public:
     struct MidiMessage {
-        std::uint64_t host = 0;  // host time of the sample at which it arrived
+        std::uint64_t host = 0;     // host time of the sample at which it arrived
+        jack_nframes_t frame = 0;   // JACK's frame time of that sample
         std::uint8_t size = 0;
         std::array<std::uint8_t, 16> data{};
 
@@ -88,7 +89,7 @@ private:
     };
 
     static int process(jack_nframes_t frames, void* self);
-    void processMidi(jack_nframes_t frames, std::uint64_t hostFirst);
+    void processMidi(jack_nframes_t frames, jack_nframes_t first, std::uint64_t hostFirst);
 
     jack_client_t* client_ = nullptr;
     std::vector<jack_port_t*> outputs_;

@@ -27,5 +27,22 @@ TEST(SampleClock, NeverGoesBelowZero) {
     EXPECT_LT(clock(48000 - 24), clock(48000));
 }
 
+TEST(SampleClock, GivesTheGraphsFrameTimeOfTheFirstSampleAtOrAfterAPosition) {
+    const SampleClock fromGraph{5'000'000'000, 96000, 48000, 0xFFFF'FF00};
+    const struct {
+        double position;
+        std::uint32_t frame;
+    } rows[] = {
+        {96000, 0xFFFF'FF00},       // the block's first sample
+        {96000 + 100, 0xFFFF'FF64},
+        {96000 + 479.25, 0xE0},       // a fractional position: the next sample, past the wrap
+        {96000 + 256, 0},
+        {96000 - 10.5, 0xFFFF'FEF6},  // before the block
+    };
+    for (const auto& row : rows) EXPECT_EQ(fromGraph.frame(row.position), row.frame) << row.position;
+    const SampleClock hostOnly{5'000'000'000, 96000, 48000};
+    EXPECT_EQ(hostOnly.frame(96000), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tickwell

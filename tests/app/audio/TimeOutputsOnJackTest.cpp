@@ -10,6 +10,7 @@
 #include "JackTesting.hpp"
 #include "LibLTC.hpp"
 #include "MidiChecks.hpp"
+#include "QuarterFrameErrors.hpp"
 #include "TickLog.hpp"
 #include "UdpCapture.hpp"
 #include "app/controller/PerFrameTick.hpp"
@@ -310,6 +311,27 @@ TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
     EXPECT_LE(reader.gaps, glitches());
     EXPECT_EQ(reader.strays, 0);
     EXPECT_LE(reader.fullFrames.size(), static_cast<std::size_t>(1 + glitches()));
+}
+
+// MTC read from the JACK input goes out on the samples of the graph itself: each quarter frame
+// on the sample where its quarter of the LTC frame begins (start + j × frameLength/4), not where
+// JACK's host-time estimate of that sample, which drifts under load, would put it.
+TEST_F(TimeOutputsOnJack, QuarterFramesLandOnTheirSamplesOfTheLTCInput) {
+    constexpr std::int64_t tolerance = 5;  // 0.1 ms
+    const Timecode start{10, 0, 0, 0};
+    const std::vector<float> ltc = testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 75);
+    startInput(ltc);
+    ASSERT_TRUE(eventually([&] { return player.played() >= ltc.size(); }));
+    finish();
+
+    // The order of the messages is checked above: here only where each lands.
+    std::vector<FrameTick> ticks;
+    for (const auto& entry : log.entries()) ticks.push_back(entry.tick);
+    const auto errors = testkit::quarterFrameErrors(ticks, start, *player.playStart(), mtcDevice.midiReceived());
+    ASSERT_GE(errors.size(), 200u);
+    const auto misplaced = std::count_if(errors.begin(), errors.end(), [&](std::int64_t e) { return e > tolerance; });
+    EXPECT_LE(misplaced, glitches()) << "the farthest: " << errors.back() << " samples";
+    EXPECT_LE(errors[errors.size() / 2], 1) << "the median";
 }
 
 TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {

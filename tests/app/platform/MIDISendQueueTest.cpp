@@ -23,9 +23,9 @@ struct Written {
     friend bool operator==(const Written&, const Written&) = default;
 };
 
-std::vector<Written> takeCycle(MIDISendQueue& queue, std::uint64_t start = cycleStart) {
+std::vector<Written> takeCycle(MIDISendQueue& queue, std::uint64_t start = cycleStart, std::uint32_t frameTime = 0) {
     std::vector<Written> written;
-    queue.takeDue({cycleFrames, start, rate}, [&](std::uint32_t offset, std::span<const std::uint8_t> message) {
+    queue.takeDue({cycleFrames, start, rate, frameTime}, [&](std::uint32_t offset, std::span<const std::uint8_t> message) {
         written.push_back({offset, {message.begin(), message.end()}});
     });
     return written;
@@ -72,6 +72,43 @@ TEST(MIDISendQueue, OrdersByDueTimeAndKeepsTheQueuedOrderOfEqualTimes) {
                                                       {200, {0xC1, 0x06}},
                                                       {200, {0xF1, 0x20}},
                                                       {250, {0xF1, 0x10}}}));
+}
+
+// JACK's estimate of a cycle's host time drifts from its samples under load: a message that
+// knows its frame goes at that frame, whatever its host time says.
+TEST(MIDISendQueue, PlacesAMessageWithAFrameTimeAtThatFrame) {
+    constexpr std::uint32_t wrapped = 0xFFFF'FF00;  // the cycle's frame time, 256 before the wrap
+    const struct {
+        const char* name;
+        std::uint32_t cycleFrame;
+        double hostSample;  // where the host time alone would place it
+        std::uint32_t frame;
+        std::vector<Written> first;   // written in the cycle
+        std::vector<Written> second;  // written in the next one
+    } rows[] = {
+        {"host time 30 samples early", 48000, 70, 48100, {{100, {0xF1, 0x00}}}, {}},
+        {"host time 30 samples late", 48000, 130, 48100, {{100, {0xF1, 0x00}}}, {}},
+        {"host time in this cycle, frame in the next", 48000, 250, 48000 + 260, {}, {{4, {0xF1, 0x00}}}},
+        {"frame already past", 48000, 10, 47000, {{0, {0xF1, 0x00}}}, {}},
+        {"frame times wrapping within the cycle", wrapped, 200, 40, {}, {{40, {0xF1, 0x00}}}},
+        {"frame just before the wrap", wrapped, 100, wrapped + 100, {{100, {0xF1, 0x00}}}, {}},
+    };
+    for (const auto& row : rows) {
+        MIDISendQueue queue;
+        ASSERT_TRUE(queue.push(std::vector<std::uint8_t>{0xF1, 0x00}, at(row.hostSample), row.frame));
+        EXPECT_EQ(takeCycle(queue, cycleStart, row.cycleFrame), row.first) << row.name;
+        EXPECT_EQ(takeCycle(queue, at(256), row.cycleFrame + cycleFrames), row.second) << row.name;
+    }
+}
+
+TEST(MIDISendQueue, NeverWritesAnOffsetBelowTheOneBeforeIt) {
+    // Held in host-time order, a message placed by its frame may fall before the one ahead.
+    MIDISendQueue queue;
+    ASSERT_TRUE(push(queue, {0xC0, 0x01}, at(100)));
+    ASSERT_TRUE(queue.push(std::vector<std::uint8_t>{0xF1, 0x10}, at(101), 1000 + 98));
+    ASSERT_TRUE(queue.push(std::vector<std::uint8_t>{0xF1, 0x20}, at(180), 1000 + 170));
+    EXPECT_EQ(takeCycle(queue, cycleStart, 1000),
+              (std::vector<Written>{{100, {0xC0, 0x01}}, {100, {0xF1, 0x10}}, {170, {0xF1, 0x20}}}));
 }
 
 TEST(MIDISendQueue, RefusesOverlongMessagesAndAFullQueueUntilACycleTakesSome) {
