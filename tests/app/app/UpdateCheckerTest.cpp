@@ -363,6 +363,7 @@ TEST_F(UpdateCheckerOnLoopback, ReportsEachChangedGroupOncePerTurn) {
     std::vector<UpdateChecker::Groups> reports;
     QObject::connect(checker.get(), &UpdateChecker::changed, [&](UpdateChecker::Groups groups) { reports.push_back(groups); });
     offer();
+    testkit::drainEvents();  // the offer's report, in a turn of its own
     checker->setDismissed(true);
     checker->setDismissed(false);
     checker->setDismissed(true);

@@ -257,7 +257,9 @@ TEST_F(ControllerPoll, TheCapturePermissionIsReadOnceAndAnAnswerOpensTheInputAga
         });
         c.start();  // start-up asks
         c.setDeviceUID(AudioDeviceInfo::testSignalUID);
-        ASSERT_TRUE(eventually([&] { return c.audioInput().blocks() >= 3; }));
+        // Half a second of blocks, so that a restart's count stays below it for as long again,
+        // however late the check below comes round on a loaded machine.
+        ASSERT_TRUE(eventually([&] { return c.audioInput().blocks() >= 50; }));
         const std::uint64_t before = c.audioInput().blocks();
         if (answer) {
             // Answered on another thread, as the system does.
