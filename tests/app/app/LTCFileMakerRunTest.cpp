@@ -85,6 +85,16 @@ public:
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
 
+    // Whether a thread of ours waits at a pipe for its reader, as the writer does on opening it.
+    static bool writerWaits() {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream in(task.path() / "wchan");
+            std::string where;
+            if (in >> where && where == "wait_for_partner") return true;
+        }
+        return false;
+    }
+
     void release() const {
         reader_ = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
         EXPECT_GE(reader_, 0);
@@ -181,6 +191,8 @@ TEST_F(LTCFileRun, CancelDuringASecondFileLeavesItsOldFileAndStopsTheRun) {
     const HeldFile held(target(1));
     maker.create();
     ASSERT_TRUE(testkit::spinUntil([&] { return result(0) == Status::ok(); }));
+    // Cancelled while the second file is being made, not between the files.
+    ASSERT_TRUE(testkit::spinUntil(HeldFile::writerWaits));
     maker.cancel().set();
     held.release();
     finish();
