@@ -14,10 +14,10 @@
 namespace tickwell {
 namespace {
 
-struct AlertDialogTest : ::testing::Test {
+struct AlertDialogOffscreen : ::testing::Test {
     testkit::TestApplication<QApplication> app;
 
-    AlertDialogTest() { AppStyle::install(app.get()); }
+    AlertDialogOffscreen() { AppStyle::install(app.get()); }
 
     // Runs the dialog modally and lets `act` answer it once it is up.
     template <class Act>
@@ -42,7 +42,7 @@ const Prompts::Alert fillTimes{
                {.label = "Step (m:ss)", .text = "15:00", .placeholder = {}, .monospaced = true, .width = 120}},
 };
 
-TEST_F(AlertDialogTest, AnswersWithTheButtonPressedAndTheFieldsAsLeft) {
+TEST_F(AlertDialogOffscreen, AnswersWithTheButtonPressedAndTheFieldsAsLeft) {
     AlertDialog dialog(fillTimes);
     EXPECT_TRUE(dialog.button(0).isDefault());
     EXPECT_EQ(dialog.field(0).width(), 120);
@@ -54,13 +54,13 @@ TEST_F(AlertDialogTest, AnswersWithTheButtonPressedAndTheFieldsAsLeft) {
     EXPECT_EQ(answer.fields, (std::vector<std::string>{"01:00:02:00", "1:30"}));
 }
 
-TEST_F(AlertDialogTest, EscapeAnswersCancel) {
+TEST_F(AlertDialogOffscreen, EscapeAnswersCancel) {
     AlertDialog dialog(fillTimes);
     const Prompts::Answer answer = run(dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
     EXPECT_EQ(answer.button, 1u);
 }
 
-TEST_F(AlertDialogTest, EscapeDoesNothingWithoutACancelButton) {
+TEST_F(AlertDialogOffscreen, EscapeDoesNothingWithoutACancelButton) {
     Prompts::Alert alert;
     alert.message = "Save changes?";
     alert.buttons = {"Save", "Don't Save"};
@@ -73,7 +73,7 @@ TEST_F(AlertDialogTest, EscapeDoesNothingWithoutACancelButton) {
     EXPECT_EQ(answer.button, 1u);
 }
 
-TEST_F(AlertDialogTest, ReportsItsCheckBoxesAndTheSuppression) {
+TEST_F(AlertDialogOffscreen, ReportsItsCheckBoxesAndTheSuppression) {
     Prompts::Alert alert;
     alert.message = "Use new names?";
     alert.buttons = {"Use new names", "Keep old names"};

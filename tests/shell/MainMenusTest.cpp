@@ -11,7 +11,7 @@
 namespace tickwell {
 namespace {
 
-struct MainMenusTest : testkit::WindowTest {
+struct MainMenusOfTheShell : testkit::WindowTest {
     QMenuBar bar;
     std::vector<std::string> ran;
     MainMenus* menus = nullptr;
@@ -37,7 +37,7 @@ struct MainMenusTest : testkit::WindowTest {
     }
 };
 
-TEST_F(MainMenusTest, CommandsHaveTheirItemsAndControlShortcuts) {
+TEST_F(MainMenusOfTheShell, CommandsHaveTheirItemsAndControlShortcuts) {
     build(all());
     EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Tallowbrook Tickwell", "File", "Language"}));
     struct Case {
@@ -62,14 +62,14 @@ TEST_F(MainMenusTest, CommandsHaveTheirItemsAndControlShortcuts) {
     }
 }
 
-TEST_F(MainMenusTest, ACommandLeftOutHasNoItem) {
+TEST_F(MainMenusOfTheShell, ACommandLeftOutHasNoItem) {
     build({.checkForUpdates = {}, .newShow = {}, .openShow = {}, .saveShow = {}, .saveShowAs = {}, .quit = [] {}});
     EXPECT_EQ(menus->action(QStringLiteral("New Show")), nullptr);
     EXPECT_EQ(menus->action(QString::fromUtf8("Check for Updates…")), nullptr);
     EXPECT_NE(menus->action(QStringLiteral("Quit")), nullptr);
 }
 
-TEST_F(MainMenusTest, AskBeforeDeletingRowsShowsAndSetsTheSwitch) {
+TEST_F(MainMenusOfTheShell, AskBeforeDeletingRowsShowsAndSetsTheSwitch) {
     build(all());
     QAction& ask = item("Ask Before Deleting Rows");
     EXPECT_TRUE(ask.isCheckable());
@@ -81,7 +81,7 @@ TEST_F(MainMenusTest, AskBeforeDeletingRowsShowsAndSetsTheSwitch) {
     EXPECT_TRUE(ask.isChecked());
 }
 
-TEST_F(MainMenusTest, LanguagePairSwitchesOnlyToTheOtherLanguageAndTheMenusFollow) {
+TEST_F(MainMenusOfTheShell, LanguagePairSwitchesOnlyToTheOtherLanguageAndTheMenusFollow) {
     build(all());
     QAction& english = item("English");
     QAction& estonian = item("Eesti");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.hpp"
 #include "WindowTesting.hpp"
 #include "views/common/TabButton.hpp"
 #include "views/window/Badge.hpp"
@@ -26,21 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Sets an environment variable for one test and puts the old state back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testkit::ScopedEnv;
 
 TEST(WindowTab, InitialTabIsTheOneTBTabNamesExactly) {
     struct Case {
@@ -56,7 +43,7 @@ TEST(WindowTab, InitialTabIsTheOneTBTabNamesExactly) {
     for (const Case& c : cases) EXPECT_EQ(WindowTab::initial(c.value), c.tab) << (c.value ? c.value : "unset");
 }
 
-struct ContentViewTest : testkit::WindowTest {
+struct ContentViewInAWindow : testkit::WindowTest {
     std::unique_ptr<testkit::Host> host;
     ContentView* view = nullptr;
 
@@ -75,9 +62,19 @@ struct ContentViewTest : testkit::WindowTest {
         }
         return on;
     }
+
+    // A text field being edited on the page, once the first appearance has cleared the focus.
+    QLineEdit* focusedField() {
+        QTest::qWait(200);
+        auto* field = new QLineEdit(view);
+        field->setGeometry(10, 600, 100, 24);
+        field->show();
+        field->setFocus();
+        return field;
+    }
 };
 
-TEST_F(ContentViewTest, SetupHelpOpensOnlyAtStartAndNoButtonIsOnForIt) {
+TEST_F(ContentViewInAWindow, SetupHelpOpensOnlyAtStartAndNoButtonIsOnForIt) {
     ScopedEnv tab("TB_TAB", "setup");
     started();
     opened();
@@ -88,7 +85,7 @@ TEST_F(ContentViewTest, SetupHelpOpensOnlyAtStartAndNoButtonIsOnForIt) {
     EXPECT_EQ(buttonsOn(), std::vector<int>{WindowTab::scenes});
 }
 
-TEST_F(ContentViewTest, FadersTabOpensWithItsButtonOn) {
+TEST_F(ContentViewInAWindow, FadersTabOpensWithItsButtonOn) {
     ScopedEnv tab("TB_TAB", "faders");
     started();
     opened();
@@ -96,15 +93,11 @@ TEST_F(ContentViewTest, FadersTabOpensWithItsButtonOn) {
     EXPECT_EQ(buttonsOn(), std::vector<int>{WindowTab::faders});
 }
 
-TEST_F(ContentViewTest, TabSwitchMakesThePageAnewAndEndsEditingAMomentLater) {
+TEST_F(ContentViewInAWindow, TabSwitchMakesThePageAnewAndEndsEditingAMomentLater) {
     ScopedEnv tab("TB_TAB", std::nullopt);
     started();
     opened();
-    QTest::qWait(200);  // past the clearing of the first appearance
-    auto* field = new QLineEdit(view);
-    field->setGeometry(10, 600, 100, 24);
-    field->show();
-    field->setFocus();
+    QLineEdit* field = focusedField();
     ASSERT_TRUE(field->hasFocus());
     const QWidget* before = &view->page();
     QTest::mouseClick(&view->header().tabButton(WindowTab::outputs), Qt::LeftButton);
@@ -115,27 +108,23 @@ TEST_F(ContentViewTest, TabSwitchMakesThePageAnewAndEndsEditingAMomentLater) {
     EXPECT_TRUE(testkit::spinUntil([&] { return !field->hasFocus(); }, 1s));
 }
 
-TEST_F(ContentViewTest, ClickOnEmptySpaceEndsEditing) {
+TEST_F(ContentViewInAWindow, ClickOnEmptySpaceEndsEditing) {
     started();
     opened();
-    QTest::qWait(200);  // past the clearing of the first appearance
-    auto* field = new QLineEdit(view);
-    field->setGeometry(10, 600, 100, 24);
-    field->show();
-    field->setFocus();
+    QLineEdit* field = focusedField();
     ASSERT_TRUE(field->hasFocus());
     QTest::mouseClick(&view->page(), Qt::LeftButton, {}, QPoint(400, 200));
     EXPECT_FALSE(field->hasFocus());
 }
 
-TEST_F(ContentViewTest, TitleOfANewShowWithRowsCarriesTheUnsavedMark) {
+TEST_F(ContentViewInAWindow, TitleOfANewShowWithRowsCarriesTheUnsavedMark) {
     started(true);  // the demonstration table: rows, no file
     opened();
     EXPECT_EQ(view->header().title().text(), QString::fromUtf8("Unsaved show \u2022"));
     EXPECT_EQ(view->header().title().toolTip(), QStringLiteral(" (unsaved changes)"));
 }
 
-TEST_F(ContentViewTest, TitleOfAnEmptyNewShowHasNoMarkAndNoPath) {
+TEST_F(ContentViewInAWindow, TitleOfAnEmptyNewShowHasNoMarkAndNoPath) {
     started();
     opened();
     EXPECT_EQ(view->header().title().text(), QStringLiteral("Unsaved show"));
@@ -150,11 +139,11 @@ TEST(HeaderBarTexts, TitleAndTooltipFollowTheUnsavedState) {
               QStringLiteral("/shows/Gala.tbtickwell (unsaved changes)"));
 }
 
-struct HeaderBarTest : testkit::ViewTest {
+struct HeaderBarOffscreen : testkit::ViewTest {
     HeaderBar* header = new HeaderBar;
     testkit::Host host{header};
 
-    HeaderBarTest() {
+    HeaderBarOffscreen() {
         LanguageFlag::shared().switchTo(false, false);
         header->refresh({.title = QStringLiteral("Spring tour 2024 at the Tallowbrook town hall, second night"),
                          .tooltip = {},
@@ -164,7 +153,7 @@ struct HeaderBarTest : testkit::ViewTest {
     }
 };
 
-TEST_F(HeaderBarTest, BadgesShowTheirLabelsFrom960PointsOn) {
+TEST_F(HeaderBarOffscreen, BadgesShowTheirLabelsFrom960PointsOn) {
     struct Case {
         int width;
         bool labels;
@@ -184,7 +173,7 @@ TEST_F(HeaderBarTest, BadgesShowTheirLabelsFrom960PointsOn) {
     EXPECT_EQ(header->fadersBadge().toolTip(), QStringLiteral("Fader automation is on (Faders tab)"));
 }
 
-TEST_F(HeaderBarTest, FadersBadgeOpensTheFadersTabAndTheArmedBadgeDoesNothing) {
+TEST_F(HeaderBarOffscreen, FadersBadgeOpensTheFadersTabAndTheArmedBadgeDoesNothing) {
     ASSERT_TRUE(host.open({980, 80}));
     QSignalSpy chosen(header, &HeaderBar::tabChosen);
     QTest::mouseClick(&header->armedBadge(), Qt::LeftButton);
@@ -194,7 +183,7 @@ TEST_F(HeaderBarTest, FadersBadgeOpensTheFadersTabAndTheArmedBadgeDoesNothing) {
     EXPECT_EQ(chosen.front().front().toInt(), WindowTab::faders);
 }
 
-TEST_F(HeaderBarTest, ALongTitleGivesUpItsMiddleFirst) {
+TEST_F(HeaderBarOffscreen, ALongTitleGivesUpItsMiddleFirst) {
     ASSERT_TRUE(host.open({820, 80}));
     testkit::drainEvents();
     const QString shown = header->title().shownText();
@@ -209,7 +198,7 @@ TEST_F(HeaderBarTest, ALongTitleGivesUpItsMiddleFirst) {
     }
 }
 
-TEST_F(HeaderBarTest, SpeaksEstonianWhenRefreshed) {
+TEST_F(HeaderBarOffscreen, SpeaksEstonianWhenRefreshed) {
     LanguageFlag::shared().switchTo(true, false);
     header->refresh({.title = {}, .tooltip = {}, .armed = true, .fadersOn = true, .tab = WindowTab::scenes});
     EXPECT_EQ(header->armedBadge().label(), QStringLiteral("Valves"));
@@ -224,7 +213,7 @@ TEST_F(HeaderBarTest, SpeaksEstonianWhenRefreshed) {
     LanguageFlag::shared().switchTo(false, false);
 }
 
-TEST_F(ContentViewTest, TestSignalBarShowsInDemonstrationModeUnlessTakingScreenshots) {
+TEST_F(ContentViewInAWindow, TestSignalBarShowsInDemonstrationModeUnlessTakingScreenshots) {
     {
         ScopedEnv screenshot("TB_SCREENSHOT", std::nullopt);
         started(true);
@@ -243,7 +232,7 @@ TEST_F(ContentViewTest, TestSignalBarShowsInDemonstrationModeUnlessTakingScreens
     }
 }
 
-TEST_F(ContentViewTest, InputBarComesWithAMissingInterfaceAndFollowsTheLanguage) {
+TEST_F(ContentViewInAWindow, InputBarComesWithAMissingInterfaceAndFollowsTheLanguage) {
     started();
     opened();
     EXPECT_EQ(view->warnings().inputBar(), nullptr);
@@ -263,7 +252,7 @@ TEST_F(ContentViewTest, InputBarComesWithAMissingInterfaceAndFollowsTheLanguage)
 }
 
 // Pictures of the whole window content in the demonstration, for a look at the layout.
-struct ContentViewPicture : ContentViewTest {
+struct ContentViewPicture : ContentViewInAWindow {
     void draw(const char* name) {
         ScopedEnv screenshot("TB_SCREENSHOT", std::nullopt);
         started(true);

@@ -18,11 +18,11 @@ SessionOffer offer(int scenes, std::vector<std::filesystem::path> shows) {
     return SessionOffer{.consoleID = "session-1", .sceneCount = scenes, .shows = std::move(shows)};
 }
 
-struct SessionOfferBarTest : testkit::ViewTest {
+struct SessionOfferBarOffscreen : testkit::ViewTest {
     std::vector<std::string> done;
 
-    SessionOfferBarTest() { LanguageFlag::shared().switchTo(false, false); }
-    ~SessionOfferBarTest() override { LanguageFlag::shared().switchTo(false, false); }
+    SessionOfferBarOffscreen() { LanguageFlag::shared().switchTo(false, false); }
+    ~SessionOfferBarOffscreen() override { LanguageFlag::shared().switchTo(false, false); }
 
     SessionOfferBar::Actions actions() {
         return {
@@ -42,7 +42,7 @@ struct SessionOfferBarTest : testkit::ViewTest {
     }
 };
 
-TEST_F(SessionOfferBarTest, MessageNamesTheSessionAndWhatMatchesIt) {
+TEST_F(SessionOfferBarOffscreen, MessageNamesTheSessionAndWhatMatchesIt) {
     struct Case {
         SessionOffer offer;
         bool tableEmpty;
@@ -59,7 +59,7 @@ TEST_F(SessionOfferBarTest, MessageNamesTheSessionAndWhatMatchesIt) {
     for (const Case& c : cases) EXPECT_EQ(SessionOfferBar::message(c.offer, c.tableEmpty).toStdString(), c.expected);
 }
 
-TEST_F(SessionOfferBarTest, MessageSpeaksEstonian) {
+TEST_F(SessionOfferBarOffscreen, MessageSpeaksEstonian) {
     LanguageFlag::shared().switchTo(true, false);
     EXPECT_EQ(SessionOfferBar::message(offer(12, {}), true).toStdString(),
               "LV1-s on avatud sessioon (12 stseeni). Ükski salvestatud show sellega ei sobi.");
@@ -69,7 +69,7 @@ TEST_F(SessionOfferBarTest, MessageSpeaksEstonian) {
               "LV1-s avati sessioon, mis ei kuulu sellele show'le (5 stseeni). Sellega sobib 2 salvestatud show'd.");
 }
 
-TEST_F(SessionOfferBarTest, ShowNameKeepsThirtyTwoCharactersAndCutsLongerOnes) {
+TEST_F(SessionOfferBarOffscreen, ShowNameKeepsThirtyTwoCharactersAndCutsLongerOnes) {
     const std::string exact(32, 'a');
     const std::string longer = std::string(31, 'b') + "cd";
     EXPECT_EQ(SessionOfferBar::showName("/shows/" + exact + ".tbtickwell").toStdString(), exact);
@@ -79,7 +79,7 @@ TEST_F(SessionOfferBarTest, ShowNameKeepsThirtyTwoCharactersAndCutsLongerOnes) {
     EXPECT_EQ(SessionOfferBar::showName("/shows/" + letters + ".tbtickwell").toStdString(), letters);
 }
 
-TEST_F(SessionOfferBarTest, ControlsFollowTheOfferedShowsAndTheTable) {
+TEST_F(SessionOfferBarOffscreen, ControlsFollowTheOfferedShowsAndTheTable) {
     SessionOfferBar none(offer(12, {}), true, actions());
     EXPECT_EQ(controls(none), std::vector<std::string>{"New show"});
     EXPECT_EQ(none.color(), Palette::amber);

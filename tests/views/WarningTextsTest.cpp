@@ -21,12 +21,12 @@ std::vector<AudioDeviceInfo> devices() {
     return {AudioDeviceInfo::testSignal(), card};
 }
 
-struct WarningTextsTest : ::testing::Test {
-    WarningTextsTest() { LanguageFlag::shared().switchTo(false, false); }
-    ~WarningTextsTest() override { LanguageFlag::shared().switchTo(false, false); }
+struct WarningTextsByCondition : ::testing::Test {
+    WarningTextsByCondition() { LanguageFlag::shared().switchTo(false, false); }
+    ~WarningTextsByCondition() override { LanguageFlag::shared().switchTo(false, false); }
 };
 
-TEST_F(WarningTextsTest, TestSignalBarFollowsTheChosenInputTheScreenshotSwitchAndArming) {
+TEST_F(WarningTextsByCondition, TestSignalBarFollowsTheChosenInputTheScreenshotSwitchAndArming) {
     const Warning amber{QStringLiteral("Test signal active: this clock is not real time code."), Palette::amber};
     const Warning red{amber.text, Palette::red};
     struct Case {
@@ -50,7 +50,7 @@ TEST_F(WarningTextsTest, TestSignalBarFollowsTheChosenInputTheScreenshotSwitchAn
     EXPECT_EQ(WarningTexts::testSignal({}, std::string(AudioDeviceInfo::testSignalUID), false, false), std::nullopt);
 }
 
-TEST_F(WarningTextsTest, InputWarningIsTheFirstConditionThatApplies) {
+TEST_F(WarningTextsByCondition, InputWarningIsTheFirstConditionThatApplies) {
     const Warning permission{QStringLiteral("No audio input permission, the input is silent."), Palette::red};
     const Warning error{QStringLiteral("Channel 3 is missing on this interface."), Palette::red};
     const Warning missing{QStringLiteral("The selected audio interface is not connected. Waiting for it to return."),
@@ -74,7 +74,7 @@ TEST_F(WarningTextsTest, InputWarningIsTheFirstConditionThatApplies) {
     }
 }
 
-TEST_F(WarningTextsTest, SpeaksEstonian) {
+TEST_F(WarningTextsByCondition, SpeaksEstonian) {
     LanguageFlag::shared().switchTo(true, false);
     EXPECT_EQ(WarningTexts::testSignal(devices(), std::string(AudioDeviceInfo::testSignalUID), false, false)->text,
               QString::fromUtf8("Testsignaal on sees: see kell ei ole päris timecode."));
@@ -88,7 +88,7 @@ TEST_F(WarningTextsTest, SpeaksEstonian) {
     EXPECT_EQ(WarningTexts::input(conditions(false, "Device gone", false, false))->text, QStringLiteral("Device gone"));
 }
 
-TEST_F(WarningTextsTest, DeviceIsMissingOnlyWhenChosenAndNotListed) {
+TEST_F(WarningTextsByCondition, DeviceIsMissingOnlyWhenChosenAndNotListed) {
     EXPECT_FALSE(WarningTexts::deviceMissing(devices(), std::nullopt));
     EXPECT_FALSE(WarningTexts::deviceMissing(devices(), std::string("card")));
     EXPECT_TRUE(WarningTexts::deviceMissing(devices(), std::string("gone")));

@@ -8,27 +8,14 @@
 #include "ControllerFixture.hpp"
 #include "EmoFile.hpp"
 #include "QtEvents.hpp"
+#include "ScopedEnv.hpp"
 
 namespace tickwell {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Sets an environment variable for one test and puts the old state back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testkit::ScopedEnv;
 
 class ControllerDemoStartup : public testkit::ControllerFixture {};
 

@@ -15,7 +15,7 @@ constexpr double frameLen = 1920;  // 25 fps at 48 kHz
 
 // The tick's three consumers with every output off; no JACK server answers, so MIDI reports its
 // set-up error and nothing leaves.
-struct PerFrameTickTest : ::testing::Test {
+struct PerFrameTickOnItsConsumers : ::testing::Test {
     testkit::TestApplication<> app;
     AudioSystem audio{"tickwell-tick-test"};
     MIDIOutput midi{audio};
@@ -46,7 +46,7 @@ struct PerFrameTickTest : ::testing::Test {
     }
 };
 
-TEST_F(PerFrameTickTest, EveryFrameReachesTheSchedulerAndTheFaderPlayerWithEveryOutputOff) {
+TEST_F(PerFrameTickOnItsConsumers, EveryFrameReachesTheSchedulerAndTheFaderPlayerWithEveryOutputOff) {
     ASSERT_TRUE(midi.setupError());
     for (Timecode tc{1, 0, 0, 0}; tc != Timecode{1, 0, 0, 13}; tc = tc.next(FrameRate::fps25)) frame(tc);
     EXPECT_EQ(nextScene(), 2);
@@ -55,7 +55,7 @@ TEST_F(PerFrameTickTest, EveryFrameReachesTheSchedulerAndTheFaderPlayerWithEvery
     EXPECT_EQ(outputs.last()->tc, (Timecode{1, 0, 0, 12})) << "the output clock runs with nothing to send to";
 }
 
-TEST_F(PerFrameTickTest, AFrameTheOutputClockDoesNotEmitStillReachesTheSchedulerAndTheFaderPlayer) {
+TEST_F(PerFrameTickOnItsConsumers, AFrameTheOutputClockDoesNotEmitStillReachesTheSchedulerAndTheFaderPlayer) {
     for (Timecode tc{1, 0, 0, 0}; tc != Timecode{1, 0, 0, 13}; tc = tc.next(FrameRate::fps25)) frame(tc);
     // Under another output rate, a reverse frame gives no output frame.
     outputs.setClock(FrameRate::fps30, {}, false);
