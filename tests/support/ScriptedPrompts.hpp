@@ -20,6 +20,7 @@ public:
     std::vector<Alert> alerts;
     std::vector<FilePanel> panels;
     int beeps = 0;
+    int editingEnded = 0;
 
     Answer alert(const Alert& alert) override {
         alerts.push_back(alert);
@@ -32,6 +33,7 @@ public:
     std::optional<std::filesystem::path> saveFile(const FilePanel& panel) override { return single(panel, "save panel"); }
     std::optional<std::filesystem::path> chooseFolder(const FilePanel& panel) override { return single(panel, "folder panel"); }
     void beep() override { ++beeps; }
+    void endEditing() override { ++editingEnded; }
 
 private:
     template <class T>

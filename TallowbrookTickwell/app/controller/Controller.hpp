@@ -227,12 +227,12 @@ public:
     // Also ends a pause that the console's group set: the new group's next report decides.
     void setFaderPauseGroup(int group);
     // The fill-times dialog's last texts; stored in every mode.
-    struct FillTimes {
+    struct FillTimeTexts {
         std::string first;
         std::string step;
     };
-    FillTimes fillTimes() const;
-    void setFillTimes(const FillTimes& texts);
+    FillTimeTexts fillTimeTexts() const;
+    void setFillTimeTexts(const FillTimeTexts& texts);
 
     // --- Scene table, console choice and session ---
     // Stores the table (outside demonstration mode), recomputes the rows that fire together and
@@ -251,6 +251,87 @@ public:
     void saveConsoleChoice();
     // The key by which a console is found again: its first MAC address, else its id.
     static std::string consoleKey(const LV1Console& console);
+
+    // --- Scene table editing (main thread) ---
+    // What the Scenes tab reads of the table. The row the console is showing: none while the
+    // console runs another session; else the one unplanned row of the console's current scene,
+    // or the row last sent when the console has not said or when that does not settle it.
+    std::optional<UUID> liveRowID() const;
+    // Timed rows bound to a name the console does not have.
+    int plannedRowCount() const;
+    int markedRowCount() const;
+    int untimedRowCount() const;
+    // Rows bound to a name the console uses for several scenes.
+    int nameProblemCount() const;
+    bool hasTimedRows() const;
+    // A scene destination is chosen and cannot be reached now (a MIDI port gone, or the console
+    // link not connected); our own port is never missing.
+    bool sceneDestinationMissing() const;
+    bool canArmScenes() const;
+    // "7 (Verse)", or "7" when the console has no name for scene 7.
+    std::string sceneLabel(std::int64_t scene) const;
+
+    // The Scenes tab's edits. Each finds its row (and extra time) by id and does nothing without
+    // one; it writes a changed copy of the table through setCues(), and nothing when the value is
+    // already there. Values are used as given: the tab checks what is typed. The ones that can
+    // move rows or extra times under a running show are refused while scenes are armed:
+    // reorderRows, addExtraTime, askDeleteExtraTime and deleteExtraTime.
+    // Without `at`, two seconds into the hour after the last row (untimed after an untimed
+    // last row); the scene after the last row's, at most 128.
+    void addRow(std::optional<Timecode> at);
+    // The listed rows first, in the given order, then every other row in its present order;
+    // every row stays exactly once. Refused too while the order follows the console's list.
+    void reorderRows(const std::vector<UUID>& ids);
+    // Deletes after asking (unless asking was switched off), with "Don't ask again".
+    void askDeleteRow(const UUID& row);
+    // Keeps the row on the undo stack.
+    void deleteRow(const UUID& row);
+    // Brings back every deleted row, newest first, each at its former place (or at the end).
+    void undoDeleteRow();
+    void clearMarks();
+    void setTime(const UUID& row, const Timecode& tc);
+    // The first timed extra time becomes the row's time (with its delay); without one the row
+    // becomes untimed and its untimed extra times go.
+    void clearTime(const UUID& row);
+    // A new untimed extra time at the row's time, after `after` or first; its id, for the tab to
+    // focus, is held in newCueTimeID for one second.
+    std::optional<UUID> addExtraTime(const UUID& row, const std::optional<UUID>& after);
+    void setExtraTime(const UUID& row, const UUID& time, const Timecode& tc);
+    void clearExtraTime(const UUID& row, const UUID& time);
+    void askDeleteExtraTime(const UUID& row, const UUID& time);
+    void deleteExtraTime(const UUID& row, const UUID& time);
+    // The row's delay, or its extra time's; 0 or less removes it, more than 60 s is 60 s.
+    void setDelay(const UUID& row, const std::optional<UUID>& time, int seconds);
+    void toggleMoreTimes(const UUID& row);
+    // Takes the console's name for the new number and drops the custom name.
+    void setScene(const UUID& row, std::int64_t scene);
+    // Empty, or the row's console name, stores no custom name.
+    void setCustomName(const UUID& row, const std::string& name);
+    void setNote(const UUID& row, const std::string& note);
+
+    // --- Fill times and scene import (main thread; both refused while live) ---
+    // Asks for a first time and a step and gives the untimed rows times in table order.
+    void fillTimes();
+    // Re-binds the rows by name to the console's live list, or, without one, to the scene names
+    // of a session file the engineer chooses.
+    void importScenes();
+    // While fader automation is on or scenes are armed: says so and answers true. Operations
+    // that replace or rewrite the show run it first.
+    bool blockIfLive();
+
+    // --- The console's scene list carried into the rows (main thread) ---
+    // The console link is connected and has sent its scene list.
+    bool lv1HasScenes() const;
+    // Puts the rows in the console's order when the table follows it.
+    void applyConsoleOrder();
+    // Re-binds the rows by name to `names`, which become the table's list, from `label`.
+    void adoptConsoleList(const SceneNames& names, const std::string& label);
+    // Offers rows for the listed scenes (up to 128) that no row is bound to; an empty table
+    // gets them without asking.
+    void offerMissingScenes();
+    // Binds the table to the connected console's list.
+    void syncToConsole(bool offerMissing);
+    void setScenesArmed(bool armed);
 
     // --- Show files ---
     // The show stored at `path`, checked and cleaned; none when it cannot be read or is no show.
@@ -420,6 +501,12 @@ private:
     // Reads the fader setup, lets `edit` change a copy and stores it through its setter.
     template <class Edit>
     void editFaderSetup(Edit edit);
+    // Scene table editing: `edit` changes a copy of the row (or of its extra time) and answers
+    // whether it changed anything; the table is written back only then. False without the row.
+    template <class Edit>
+    bool editRow(const UUID& id, Edit edit);
+    template <class Edit>
+    bool editExtraTime(const UUID& row, const UUID& time, Edit edit);
 
     ControllerEnvironment env_;
     CoalescedChanges changes_;
