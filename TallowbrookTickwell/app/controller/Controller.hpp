@@ -62,7 +62,9 @@ namespace tickwell {
 // ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
 // restores; ControllerConsole.cpp: the consoles found; ControllerFaders.cpp: the fader mode,
 // plans, pause and chase; ControllerConsoleValues.cpp: console read-back and strip labels;
-// ControllerFaderRows.cpp: the fader timeline's rows and lanes).
+// ControllerFaderRows.cpp: the fader timeline's rows and lanes; ControllerSceneEditing.cpp: the
+// scene table's edits; ControllerSceneImport.cpp: fill times and scene import;
+// ControllerLiveGuard.cpp: the refusal while live).
 class Controller : public QObject {
     Q_OBJECT
 
