@@ -321,20 +321,6 @@ public:
     // that replace or rewrite the show run it first.
     bool blockIfLive();
 
-    // --- The console's scene list carried into the rows (main thread) ---
-    // The console link is connected and has sent its scene list.
-    bool lv1HasScenes() const;
-    // Puts the rows in the console's order when the table follows it.
-    void applyConsoleOrder();
-    // Re-binds the rows by name to `names`, which become the table's list, from `label`.
-    void adoptConsoleList(const SceneNames& names, const std::string& label);
-    // Offers rows for the listed scenes (up to 128) that no row is bound to; an empty table
-    // gets them without asking.
-    void offerMissingScenes();
-    // Binds the table to the connected console's list.
-    void syncToConsole(bool offerMissing);
-    void setScenesArmed(bool armed);
-
     // --- Show files ---
     // The show stored at `path`, checked and cleaned; none when it cannot be read or is no show.
     // Shows nothing to the engineer: the caller decides what to say.
