@@ -97,6 +97,28 @@ std::string quoted(std::string_view name) {
     return text;
 }
 
+namespace {
+
+template <class T, class Write>
+std::string listOf(std::span<const T> elements, Write write) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += write(elements[i]);
+    }
+    return text + "]";
+}
+
+}  // namespace
+
+std::string nameList(std::span<const std::string> names) {
+    return listOf(names, [](const std::string& name) { return SyncLog::quoted(name); });
+}
+
+std::string numberList(std::span<const std::int64_t> numbers) {
+    return listOf(numbers, [](std::int64_t number) { return std::to_string(number); });
+}
+
 void append(std::string_view message, const std::filesystem::path& folder, std::chrono::system_clock::time_point now) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);

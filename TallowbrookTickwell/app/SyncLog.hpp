@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ std::string line(std::string_view message, std::chrono::system_clock::time_point
 // A name as a quoted string literal for a log line: in double quotes, with quotes, backslashes
 // and control characters escaped.
 std::string quoted(std::string_view name);
+
+// Lists as log lines write them: the elements in square brackets, separated by ", "; names
+// quoted, numbers in decimal. "[]" when empty.
+std::string nameList(std::span<const std::string> names);
+std::string numberList(std::span<const std::int64_t> numbers);
 
 }  // namespace SyncLog
 

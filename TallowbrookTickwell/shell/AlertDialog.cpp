@@ -98,6 +98,7 @@ AlertDialog::AlertDialog(const Prompts::Alert& alert, QWidget* parent) : QDialog
         buttons->insertWidget(1, button);
     }
     buttons_.front()->setDefault(true);
+    if (alert.dismissButton && *alert.dismissButton < titles.size()) cancel_ = alert.dismissButton;
     if (!cancel_ && titles.size() == 1) cancel_ = 0;
     body->addLayout(buttons);
 

@@ -12,8 +12,9 @@ namespace tickwell {
 
 // The modal alert behind the Controller's prompts: an icon by the alert's style, the message in
 // bold, the informative text, the accessory check boxes and text fields, the "do not ask again"
-// box, and the buttons with the first one as the default. Escape answers with the button titled
-// "Cancel" ("Katkesta"), or with the only button when there is one. Main thread.
+// box, and the buttons with the first one as the default. Escape answers with the alert's dismiss
+// button, else the button titled "Cancel" ("Katkesta"), or the only button when there is one.
+// Main thread.
 class AlertDialog : public QDialog {
     Q_OBJECT
 

@@ -36,7 +36,16 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
     : QObject(&app),
       controller_(startedController(prompts_)),
       updates_(UpdateChecker::shared()),
-      window_(new MainWindow(new ContentView(controller_, updates_, {}))),
+      window_(new MainWindow(new ContentView(controller_, updates_,
+                                             {
+                                                 .open = {},
+                                                 .newShow = {},
+                                                 .keepShow =
+                                                     [this] {
+                                                         controller_.setDeclinedSession(controller_.consoleSessionLabel());
+                                                         controller_.keepShowForSession();
+                                                     },
+                                             }))),
       menus_(new MainMenus(*window_->menuBar(), controller_,
                            {
                                .checkForUpdates = [this] { updates_.checkManually(); },

@@ -36,6 +36,7 @@ const Prompts::Alert fillTimes{
     .message = "Fill times",
     .information = "Gives a time to the 3 row(s) without one.",
     .buttons = {"Fill", "Cancel"},
+    .dismissButton = std::nullopt,
     .suppression = std::nullopt,
     .checks = {},
     .fields = {{.label = "First time", .text = "01:00:02:00", .placeholder = {}, .monospaced = true, .width = 120},

@@ -221,6 +221,10 @@ TEST_F(ContentViewInAWindow, TestSignalBarShowsInDemonstrationModeUnlessTakingSc
         const WarnBar* bar = view->warnings().testSignalBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->text(), QStringLiteral("Test signal active: this clock is not real time code."));
+        // Demonstration mode starts with the scenes armed.
+        EXPECT_EQ(bar->color(), Palette::red);
+        controller->setScenesArmed(false);
+        testkit::drainEvents();
         EXPECT_EQ(bar->color(), Palette::amber);
     }
     host.reset();

@@ -3,10 +3,12 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -60,10 +62,14 @@ namespace tickwell {
 // lists and what applies the input and output choices; ControllerPoll.cpp: the 30 Hz poll and
 // the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
 // ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
-// restores; ControllerConsole.cpp: the consoles found; ControllerFaders.cpp: the fader mode,
-// plans, pause and chase; ControllerConsoleValues.cpp: console read-back and strip labels;
-// ControllerFaderRows.cpp: the fader timeline's rows and lanes; ControllerSceneEditing.cpp: the
-// scene table's edits; ControllerSceneImport.cpp: fill times and scene import;
+// restores; ControllerConsole.cpp: the consoles found, the console choice and its names;
+// ControllerFaders.cpp: the fader mode, plans, pause and chase; ControllerConsoleValues.cpp:
+// console read-back and strip labels; ControllerFaderRows.cpp: the fader timeline's rows and
+// lanes; ControllerSceneSettings.cpp: the
+// reactions of the scene table, arming and the session; ControllerSceneLists.cpp: the console
+// link's states and the session check; ControllerReconcile.cpp: the reconcile alert;
+// ControllerSceneRows.cpp: carrying a console list into the rows; ControllerSceneEditing.cpp:
+// the scene table's edits; ControllerSceneImport.cpp: fill times and scene import;
 // ControllerLiveGuard.cpp: the refusal while live).
 class Controller : public QObject {
     Q_OBJECT
@@ -203,6 +209,11 @@ public:
     void installTick();
     // MIDI ports that come or go re-read the destinations (applyMIDISetup()).
     void watchMIDISetup();
+    // The scheduler's recalls over the network go to the console link, which also says whether
+    // it can take them.
+    void connectSceneRecall();
+    // The console link's lists of consoles, states and current scene reach the Controller.
+    void watchConsoleLink();
     // A change of the audio device list rebuilds the device lists (refreshDevices()).
     void watchDevices();
     // Re-reads the MIDI destinations and applies the MTC and scene targets again.
@@ -253,6 +264,86 @@ public:
     void saveConsoleChoice();
     // The key by which a console is found again: its first MAC address, else its id.
     static std::string consoleKey(const LV1Console& console);
+
+    // --- Scene recall and the console choice (ControllerSceneSettings.cpp, ControllerConsole.cpp) ---
+    // Arms or disarms the scene scheduler. Disarming while the console runs another session
+    // than the show's runs the held-back session check on the next turn of the event loop.
+    void setScenesArmed(bool armed);
+    // Hands the rows that can be sent (those not planned under the scene names), in table order,
+    // to the scene scheduler.
+    void updateSchedulerCues();
+    // Stored, handed to the console link and to the fader link. A console the engineer chose
+    // (not a restarted one followed by the Controller) offers its missing scenes as rows with its
+    // next scene list.
+    void setLv1ConsoleID(std::optional<std::string> id);
+    void connectChosenConsole();
+    // Trimmed; empty, or the console's own name, removes the console's nickname.
+    void setNickname(const std::string& text, const LV1Console& console);
+    // Re-reads the usable network adapters; a list that did not change is not published again.
+    void refreshAdapters();
+    // With followLV1Order and a connected console's list, puts the rows in the console's order;
+    // rows already in that order are not rewritten.
+    void applyConsoleOrder();
+    // A show without a session takes the connected console's.
+    void adoptConsoleSessionID();
+    // Makes the table follow the connected console's list (the reconcile alert in its
+    // differences wording); nothing unless connected with a list.
+    void syncToConsole(bool offerMissing);
+    // The session bar's keep button: the show belongs to the console's session from now on.
+    void keepShowForSession();
+    // The console session label the engineer turned the session offer down for; an empty,
+    // unsaved table is not offered shows again for the same label.
+    void setDeclinedSession(std::optional<std::string> label);
+
+    // Derived for the views.
+    // Connected and the console's scene list is known.
+    bool lv1HasScenes() const;
+    // Connected to a console that runs another session than the show's, with no offer to show.
+    bool showsSessionMismatch() const;
+    // The chosen adapter is not among the usable ones.
+    bool lv1InterfaceMissing() const;
+    // The console's nickname, else its name.
+    std::string displayName(const LV1Console& console) const;
+    // How to name the chosen console while it is not found; none when it is found or none is
+    // chosen.
+    std::optional<std::string> offlineConsoleName() const;
+    std::optional<std::string> chosenConsoleName() const;
+    // The console's name with the marker of a live list: what `sessionName` holds after a list
+    // was taken from the console.
+    std::string liveConsoleLabel() const;
+    // The console's session id (or "-") and the number of its scenes, joined by "/".
+    std::string consoleSessionLabel() const;
+
+    // --- The console's scene lists (ControllerSceneLists.cpp, ControllerReconcile.cpp,
+    // ControllerSceneRows.cpp) ---
+    // Every state of the console link comes here. The first scene list of a connection passes
+    // the session check and the reconcile alert; later ones are carried into the rows at once. A
+    // state that arrives while one is being handled, or while the reconcile alert is open (its
+    // modal loop delivers the link's callbacks), waits and is handled after it, in order.
+    void handleSceneList(const LV1LinkState& state);
+    // True when the list must not be reconciled now: the console's session is another one, or
+    // known shows are offered for an empty, unsaved table.
+    bool checkSession(const SceneNames& list);
+    // Remembered shows that fit the console's session, best first, at most five; the current
+    // show's file and files that no longer exist are left out.
+    std::vector<std::filesystem::path> knownShowCandidates(const std::set<std::string>& consoleNames) const;
+    // Carries `list` into the table after asking the engineer about deleted scenes under timed
+    // rows, renamed scenes and rows that change number; while armed, takes the safe choices
+    // without asking. `differences`: the table was just replaced or kept by the engineer.
+    void showReconcile(const SceneNames& list, bool differences);
+    // Rows removed because their scene was deleted on the console come back when a list has
+    // their name again (never rows deleted by hand).
+    void restoreReturnedRows(const SceneNames& list);
+    // Rebinds the rows by name and binds the table to `list`, which came from `label`.
+    void adoptConsoleList(const SceneNames& list, std::string label);
+    // Rows named after deleted scenes leave the table: untimed ones always, timed ones unless
+    // `keepTimed`; with `remember` the timed ones wait in `deletedRows` for their scene's return.
+    void removeRowsOfDeletedScenes(const std::set<std::string>& names, bool keepTimed, bool remember);
+    // An untimed, marked row for each scene number, named from the scene names.
+    void appendNewSceneRows(const std::vector<std::int64_t>& numbers);
+    // Offers a row for each named scene up to 128 that no row names (asks unless the table is
+    // empty).
+    void offerMissingScenes();
 
     // --- Scene table editing (main thread) ---
     // What the Scenes tab reads of the table. The row the console is showing: none while the
@@ -469,6 +560,20 @@ private:
     void restoreInputOutputSettings();
     void restoreDemoInputOutputSettings();
     void restoreConsoleSettings();
+    // Scene names and their reaction: the scheduler's rows and the timeline.
+    void setSceneNames(SceneNames names);
+    void setSessionName(std::optional<std::string> name);
+    void setSessionNotice(std::optional<std::string> notice);
+    void setConsoleSessionDiffers(bool differs);
+    void setSessionOffer(std::optional<SessionOffer> offer);
+    // The steps of handleSceneList for one state.
+    void handleLinkState(const LV1LinkState& state);
+    void handleLiveList(const SceneNames& list, const std::string& label);
+    // Handles the held link states in order, unless one is being handled or an alert is open.
+    void releaseLinkStates();
+    // A chosen console that is no longer listed may have restarted under a new id.
+    void followRestartedConsole(const std::vector<LV1Console>& consoles);
+    void logSync(const std::string& message) const;
     void startPoll();
     void restoreSceneTable();
     void restoreDemoSceneTable();
@@ -547,6 +652,8 @@ private:
     bool liveSynced_ = false;
     std::optional<std::string> declinedSession_;
     std::optional<std::string> seenConsoleSession_;
+    int linkStateHolds_ = 0;  // a link state is being handled or the reconcile alert is open
+    std::deque<LV1LinkState> heldLinkStates_;
     // Recording and saving housekeeping; the epoch of the clock stands for "long ago".
     std::int64_t handMovePending_ = 0;
     bool levelSaveQueued_ = false;

@@ -208,8 +208,7 @@ void Controller::deleteRow(const UUID& id) {
     sceneTable_.handDeleted.insert(deleted.cue.id);
     sceneTable_.deletedRows.push_back(std::move(deleted));
     mark(Group::sceneTable);
-    show_.sessionNotice.reset();
-    mark(Group::show);
+    setSessionNotice(std::nullopt);
 }
 
 void Controller::undoDeleteRow() {
@@ -241,8 +240,7 @@ void Controller::clearMarks() {
         cue.markNew.reset();
     }
     setCues(std::move(cues));
-    show_.sessionNotice.reset();
-    mark(Group::show);
+    setSessionNotice(std::nullopt);
 }
 
 // --- Times ---
@@ -396,8 +394,7 @@ void Controller::setScene(const UUID& row, std::int64_t scene) {
         return true;
     });
     if (!changed) return;
-    show_.sessionNotice.reset();
-    mark(Group::show);
+    setSessionNotice(std::nullopt);
     applyConsoleOrder();
 }
 

@@ -65,11 +65,9 @@ void Controller::fillTimes() {
     setCues(std::move(filled.cues));
 
     const std::string f = std::to_string(filled.filled);
-    show_.sessionNotice = filled.filled < untimed
-                              ? localized(f + " of " + n + " rows got a time; the rest did not fit before 24:00.",
-                                          f + " reale " + n + "-st anti aeg, ülejäänud ei mahtunud enne 24:00.")
-                              : localized(f + " rows got a time.", f + " reale anti aeg.");
-    mark(Group::show);
+    setSessionNotice(filled.filled < untimed ? localized(f + " of " + n + " rows got a time; the rest did not fit before 24:00.",
+                                                         f + " reale " + n + "-st anti aeg, ülejäänud ei mahtunud enne 24:00.")
+                                             : localized(f + " rows got a time.", f + " reale anti aeg."));
 }
 
 void Controller::importScenes() {

@@ -48,8 +48,12 @@ int storedInt(const UserDefaults& store, std::string_view key) {
 
 void Controller::setSceneDestination(std::optional<std::int32_t> destination) {
     setInputOutput(sceneRecall_.sceneDestination, destination, Group::sceneRecall);
+    midi_.setSceneDestination(sceneRecall_.sceneDestination, sceneRecall_.sceneChannel);
 }
-void Controller::setSceneChannel(int channel) { setInputOutput(sceneRecall_.sceneChannel, channel, Group::sceneRecall); }
+void Controller::setSceneChannel(int channel) {
+    setInputOutput(sceneRecall_.sceneChannel, channel, Group::sceneRecall);
+    midi_.setSceneDestination(sceneRecall_.sceneDestination, sceneRecall_.sceneChannel);
+}
 
 void Controller::saveSettings() {
     assertMain();
@@ -175,6 +179,7 @@ void Controller::setCues(std::vector<SceneCue> cues) {
     mark(Group::sceneTable);
     ++timelineRev_;
     if (storing()) env_.store.setJSON("sceneCues", Json::encode(sceneTable_.cues));
+    updateSchedulerCues();
 }
 
 void Controller::saveSceneNames() {
@@ -210,6 +215,7 @@ void Controller::setFollowLV1Order(bool follow) {
     console_.followLV1Order = follow;
     mark(Group::console);
     if (storing()) env_.store.set("followLV1Order", follow);
+    applyConsoleOrder();
 }
 
 void Controller::setShowSessionID(std::optional<std::string> id) {
@@ -242,19 +248,24 @@ void Controller::saveConsoleChoice() {
 }
 
 void Controller::restoreConsoleSettings() {
+    // Demonstration mode starts with no console, adapter, nicknames or session.
     const UserDefaults& d = env_.store;
-    if (!storing()) return;
-    lv1ConsoleName_ = d.text("lv1ConsoleName");
-    lv1ConsoleKey_ = d.text("lv1ConsoleKey");
-    const std::optional<std::string> interfaceName = d.text("lv1InterfaceName");
-    console_.lv1ConsoleID = d.text("lv1ConsoleID");
-    mark(Group::console);
-    setLv1Nicknames(d.dictionary("lv1Nicknames").value_or(UserDefaults::Dictionary{}));
-    setLv1Interface(d.text("lv1Interface"));
+    const auto stored = [&](std::string_view key) { return storing() ? d.text(key) : std::nullopt; };
+    lv1ConsoleName_ = stored("lv1ConsoleName");
+    lv1ConsoleKey_ = stored("lv1ConsoleKey");
+    const std::optional<std::string> interfaceName = stored("lv1InterfaceName");
+    // Not listed yet: the name and key just read are written back as they are.
+    setLv1ConsoleID(stored("lv1ConsoleID"));
+    setLv1Nicknames(storing() ? d.dictionary("lv1Nicknames").value_or(UserDefaults::Dictionary{}) : UserDefaults::Dictionary{});
+    setLv1Interface(stored("lv1Interface"));
     lv1InterfaceName_ = interfaceName;
+    LV1Net::setSelectedAdapter(console_.lv1Interface);
+    console_.lv1Adapters = LV1Net::adapters();
+    mark(Group::console);
+    // The first list after start makes no offer of rows.
     offerRowsOnNextList_ = false;
-    setFollowLV1Order(d.flag("followLV1Order").value_or(false));
-    setShowSessionID(d.text("showSessionID"));
+    setFollowLV1Order(storing() && d.flag("followLV1Order").value_or(false));
+    setShowSessionID(stored("showSessionID"));
 }
 
 }  // namespace tickwell

@@ -18,6 +18,10 @@ void Controller::start() {
     } else {
         restoreDemoInputOutputSettings();
     }
+    // Before the console choice and the adapter are handed to the link: its queue reads these
+    // callbacks from the first command on. What they report reaches the Controller through the
+    // main queue, after start-up.
+    watchConsoleLink();
     restoreConsoleSettings();
     restoreSceneTable();
     restoreSceneNames();
@@ -29,7 +33,12 @@ void Controller::start() {
     // Before the input starts, so that its first frame already reaches every output.
     installTick();
     watchMIDISetup();
+    connectSceneRecall();
+    // The link's meter and scene-recall callbacks are installed here, before discovery starts.
+    lv1_.startDiscovery();
+    lv1_.selectConsole(console_.lv1ConsoleID);
     if (!storing() && std::getenv("TB_LV1_AUTO") == nullptr) {
+        setScenesArmed(true);
         setArtEnabled(true);
         setOscEnabled(true);
     }
@@ -90,11 +99,8 @@ void Controller::applySessionSwitch() {
     const std::filesystem::path file(path);
     const std::optional<SceneNames> names = readSessionScenes(file);
     if (!names || names->empty()) return;
-    sceneTable_.sceneNames = *names;
-    mark(Group::sceneTable);
-    ++timelineRev_;
-    show_.sessionName = file.stem().string();
-    mark(Group::show);
+    setSceneNames(*names);
+    setSessionName(file.stem().string());
     setCues(SceneCue::rebind(sceneTable_.cues, *names).cues);
 }
 
@@ -130,11 +136,8 @@ void Controller::restoreSceneNames() {
     } catch (const nlohmann::json::exception&) {
         return;
     }
-    sceneTable_.sceneNames = SceneCue::saneNames(names);
-    mark(Group::sceneTable);
-    ++timelineRev_;
-    show_.sessionName = env_.store.text("sessionName");
-    mark(Group::show);
+    setSceneNames(SceneCue::saneNames(names));
+    setSessionName(env_.store.text("sessionName"));
 }
 
 void Controller::restoreAutomation() {

@@ -30,6 +30,10 @@ public:
         std::string message;
         std::string information;
         std::vector<std::string> buttons;  // the first one goes on
+        // The button that closing the alert in any other way (Escape, the window's close button)
+        // answers with; none: a button titled "Cancel", or the only button, else it cannot be
+        // closed that way.
+        std::optional<std::size_t> dismissButton;
         std::optional<std::string> suppression;  // title of the "do not ask again" check box
         std::vector<CheckBox> checks;  // accessory check boxes
         std::vector<Field> fields;  // accessory text fields, the first one focused

@@ -1,0 +1,92 @@
+// The reactions of the scene table's settings: what the scheduler is handed, arming, the order
+// of the rows and the show's console session.
+#include <algorithm>
+
+#include "app/controller/Controller.hpp"
+#include "platform/MainQueue.hpp"
+
+namespace tickwell {
+
+void Controller::updateSchedulerCues() {
+    assertMain();
+    // Rows whose scene the console does not have stay in the table but are never sent.
+    std::vector<SceneCue> sendable;
+    for (const SceneCue& cue : sceneTable_.cues) {
+        if (!cue.isPlanned(sceneTable_.sceneNames)) sendable.push_back(cue);
+    }
+    midi_.setCues(sendable);
+}
+
+void Controller::setSceneNames(SceneNames names) {
+    sceneTable_.sceneNames = std::move(names);
+    mark(Group::sceneTable);
+    // A changed list can make rows planned or sendable.
+    updateSchedulerCues();
+    ++timelineRev_;
+}
+
+void Controller::setSessionName(std::optional<std::string> name) {
+    show_.sessionName = std::move(name);
+    mark(Group::show);
+}
+
+void Controller::setSessionNotice(std::optional<std::string> notice) {
+    show_.sessionNotice = std::move(notice);
+    mark(Group::show);
+}
+
+void Controller::setScenesArmed(bool armed) {
+    assertMain();
+    const bool was = sceneRecall_.scenesArmed;
+    sceneRecall_.scenesArmed = armed;
+    sceneRecall_.codeSeenSinceArm = false;
+    mark(Group::sceneRecall);
+    midi_.setArmed(armed);
+    // The session check that was held back while armed happens now, once the change is applied.
+    if (was && !armed && console_.consoleSessionDiffers) {
+        MainQueue::async(*this, [this] { handleSceneList(console_.lv1State); });
+    }
+}
+
+void Controller::setConsoleSessionDiffers(bool differs) {
+    console_.consoleSessionDiffers = differs;
+    mark(Group::console);
+    // While it differs, recalls over the network are handed back to the scheduler unsent.
+    midi_.setLV1SessionBlocked(differs);
+}
+
+void Controller::setSessionOffer(std::optional<SessionOffer> offer) {
+    console_.sessionOffer = std::move(offer);
+    mark(Group::console);
+}
+
+void Controller::setDeclinedSession(std::optional<std::string> label) {
+    assertMain();
+    declinedSession_ = std::move(label);
+}
+
+void Controller::applyConsoleOrder() {
+    assertMain();
+    if (!console_.followLV1Order || !lv1HasScenes()) return;
+    std::vector<SceneCue> ordered = SceneCue::orderedLikeConsole(sceneTable_.cues, sceneTable_.sceneNames);
+    const bool same = std::equal(ordered.begin(), ordered.end(), sceneTable_.cues.begin(), sceneTable_.cues.end(),
+                                 [](const SceneCue& a, const SceneCue& b) { return a.id == b.id; });
+    if (!same) setCues(std::move(ordered));
+}
+
+void Controller::adoptConsoleSessionID() {
+    assertMain();
+    const LV1LinkState& state = console_.lv1State;
+    if (console_.showSessionID || state.phase != LV1LinkState::Phase::connected || !state.sessionID) return;
+    setShowSessionID(state.sessionID);
+}
+
+void Controller::keepShowForSession() {
+    assertMain();
+    setShowSessionID(console_.lv1State.sessionID);
+    setConsoleSessionDiffers(false);
+    setSessionOffer(std::nullopt);
+    syncToConsole(false);
+}
+
+}  // namespace tickwell
