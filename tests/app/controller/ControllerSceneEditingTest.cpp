@@ -327,6 +327,18 @@ TEST_F(ControllerSceneEditing, DeletingARowClearsTheNoticeAndKeepsItsMarks) {
     EXPECT_EQ(cues()[3].markNew, true);  // deleted by hand: back unchanged
 }
 
+TEST_F(ControllerSceneEditing, UndoBringsBackRowsOfDeletedScenesWithoutTheirNewMark) {
+    std::vector<SceneCue> full = use(Shape::full);
+    full[1].markNew = true;
+    c.setCues(full);
+    c.removeRowsOfDeletedScenes({"Verse"}, false, true);  // the console deleted "Verse"
+    c.deleteRow(full[3].id);  // by hand: keeps its mark
+    ASSERT_EQ(cues().size(), 3u);
+    c.undoDeleteRow();
+    full[1].markNew.reset();
+    EXPECT_EQ(cues(), full);
+}
+
 struct DeleteAnswer {
     const char* name;
     bool confirm;  // the stored switch

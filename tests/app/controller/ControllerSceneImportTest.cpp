@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ControllerFixture.hpp"
 #include "EmoFile.hpp"
+#include "FakeConsole.hpp"
+#include "QtEvents.hpp"
+#include "console/WOIAnnounce.hpp"
 
 namespace tickwell {
 namespace {
@@ -303,6 +307,80 @@ TEST_F(ControllerSceneImport, GivesAnEmptyTableARowForEveryScene) {
     EXPECT_EQ(cues()[0].sceneName, "Doors");
     EXPECT_EQ(cues()[1].sceneName, "Walk-in");
     EXPECT_EQ(c.untimedRowCount(), 2);
+}
+
+// --- The console's live list ---
+
+class ControllerLiveSceneList : public testkit::ControllerFixture {
+protected:
+    testkit::FakeConsole fake;
+
+    const std::vector<SceneCue>& cues(const Controller& c) const { return c.sceneTableState().cues; }
+    // A started Controller connected to the fake console, which has `scenes` open in session
+    // "S-2"; an empty table has taken the console's list.
+    Controller& connected(const std::map<int, std::string>& scenes) {
+        fake.setGreeting({testkit::FakeConsole::sessionID("S-2"), testkit::FakeConsole::sceneList(scenes)});
+        store.set("lv1ConsoleID", std::string("fake-lv1"));
+        Controller& c = started();
+        c.lv1().handleAnnounce(WOI::Announce{"fake-lv1", "Fake LV1", fake.port(), {fake.host()}, {}}, std::nullopt);
+        EXPECT_TRUE(testkit::spinUntil([&] { return c.lv1HasScenes(); }));
+        return c;
+    }
+};
+
+TEST_F(ControllerLiveSceneList, ImportTakesTheConsolesListWithoutAFile) {
+    Controller& c = connected({{1, "Opener"}, {2, "Verse"}});
+    SceneCue verse = timed({1, 0, 0, 0}, 3, "Verse");
+    verse.note = "watch the drummer";
+    c.setCues({verse});
+    prompts.alerts.clear();
+    prompts.answers.push_back(pressed(0));  // the row moves: the differences, with OK
+    prompts.answers.push_back(pressed(0));  // add the scene no row has
+    c.importScenes();
+    EXPECT_TRUE(prompts.panels.empty());
+    ASSERT_EQ(prompts.alerts.size(), 2u);
+    EXPECT_EQ(prompts.alerts[0].message, "Differences between the table and LV1");
+    EXPECT_EQ(prompts.alerts[1].message, "Add 1 missing scene(s) to the table?");
+    ASSERT_EQ(cues(c).size(), 2u);
+    EXPECT_EQ(cues(c)[0].scene, 2);
+    EXPECT_EQ(cues(c)[0].note, verse.note);
+    EXPECT_EQ(cues(c)[1].sceneName, "Opener");
+    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Opener"}, {2, "Verse"}}));
+    EXPECT_EQ(c.showState().sessionName, c.liveConsoleLabel());
+}
+
+TEST_F(ControllerLiveSceneList, RowsKeepTheConsolesOrderWhileTheTableFollowsIt) {
+    Controller& c = connected({{1, "Opener"}, {2, "Verse"}});
+    const std::vector<SceneCue> table{timed({1, 0, 0, 0}, 1, "Opener"), timed({2, 0, 0, 0}, 2, "Verse")};
+    c.setCues(table);
+    c.setFollowLV1Order(true);
+    c.reorderRows({table[1].id});
+    EXPECT_EQ(cues(c), table);
+    // A new row and a new scene number go to their place in the console's order.
+    c.setScene(table[1].id, 1);
+    c.addRow(std::nullopt);
+    ASSERT_EQ(cues(c).size(), 3u);
+    EXPECT_EQ(cues(c)[0].id, table[0].id);
+    EXPECT_EQ(cues(c)[1].id, table[1].id);
+    EXPECT_EQ(cues(c)[2].scene, 2);
+    c.setFollowLV1Order(false);
+    c.reorderRows({cues(c)[2].id});
+    EXPECT_EQ(cues(c)[0].scene, 2);
+}
+
+TEST_F(ControllerLiveSceneList, NoRowIsLiveWhileTheConsoleRunsAnotherSession) {
+    const SceneCue opener = timed({1, 0, 0, 0}, 1, "Opener");
+    // The show belongs to session "S-1", whose scenes had other names.
+    store.set("showSessionID", std::string("S-1"));
+    store.setJSON("sceneCues", nlohmann::json(std::vector<SceneCue>{opener}));
+    store.setJSON("sceneNames", nlohmann::json{{"1", "Opener"}, {"2", "Gala intro"}, {"3", "Gala end"}});
+    Controller& c = connected({{1, "Opener"}});
+    ASSERT_TRUE(c.consoleState().consoleSessionDiffers);
+    c.midi().consoleSceneChanged(1);
+    c.refreshSceneStatus();
+    EXPECT_FALSE(c.liveRowID());
+    c.keepShowForSession();
+    EXPECT_EQ(c.liveRowID(), opener.id);
 }
 
 }  // namespace
