@@ -414,5 +414,19 @@ TEST_F(ControllerSceneLists, AStateThatIsNotConnectedEndsTheConnectionsLists) {
     EXPECT_EQ(logged().front(), "first list after connect (1 scenes) \u2192 reconcile");
 }
 
+TEST_F(ControllerSceneLists, ARowIsHandedToTheSchedulerOnceTheConsoleHasItsScene) {
+    Controller& c = bound({row(1, "Intro", {1, 0, 0, 10}), row(2, "Bridge", {1, 0, 0, 20})}, {{1, "Intro"}});
+    c.setScenesArmed(true);
+    const SampleClock clock{1'000'000'000, 0, 48000};
+    const auto next = [&](const Timecode& at) {
+        c.midi().schedulerTick(FrameTick{at, FrameRate::fps25, 0, 1920, false, true, false}, clock);
+        const SchedulerStatus status = c.midi().schedulerStatus();
+        return status.next ? std::optional(status.next->scene) : std::nullopt;
+    };
+    EXPECT_EQ(next({1, 0, 0, 12}), std::nullopt);  // planned: kept in the table, never sent
+    c.adoptConsoleList({{1, "Intro"}, {2, "Bridge"}}, liveLabel);
+    EXPECT_EQ(next({1, 0, 0, 13}), 2);
+}
+
 }  // namespace
 }  // namespace tickwell
