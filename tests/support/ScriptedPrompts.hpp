@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -21,9 +22,13 @@ public:
     std::vector<FilePanel> panels;
     int beeps = 0;
     int editingEnded = 0;
+    // Runs while an alert is up, before it is answered: what a modal alert's event loop would
+    // deliver meanwhile.
+    std::function<void(const Alert&)> whileOpen;
 
     Answer alert(const Alert& alert) override {
         alerts.push_back(alert);
+        if (whileOpen) whileOpen(alert);
         return next(answers, "alert");
     }
     std::vector<std::filesystem::path> openFiles(const FilePanel& panel) override {

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ControllerFixture.hpp"
+#include "FakeConsole.hpp"
+#include "QtEvents.hpp"
+
+namespace tickwell {
+namespace {
+
+using namespace std::chrono_literals;
+using testkit::FakeConsole;
+using Scenes = std::map<int, std::string>;
+using Lines = std::vector<std::string>;
+
+const std::string mac = "00:1c:42:aa:bb:01";
+
+// The started Controller with a fake console on loopback as the chosen console, found by the
+// console link's own discovery: scene lists, sessions and restarts as the console reports them.
+class ControllerConsoleLink : public testkit::ControllerFixture {
+protected:
+    FakeConsole fake;
+
+    // Started with `rows` bound to `names` in a show of the session "session-1", then connected to
+    // the console, which greets with that session and `greeting`.
+    Controller& connectedTo(std::vector<SceneCue> rows, const Scenes& names, const Scenes& greeting) {
+        store.set("lv1ConsoleID", std::string("fake-lv1"));
+        Controller& c = started();
+        c.setCues(std::move(rows));
+        c.adoptConsoleList(SceneNames(names.begin(), names.end()), "Show file");
+        c.setShowSessionID("session-1");
+        fake.setGreeting({FakeConsole::sessionID("session-1"), FakeConsole::sceneList(greeting)});
+        announce(c, "fake-lv1");
+        EXPECT_TRUE(testkit::spinUntil([&] { return c.lv1HasScenes(); }));
+        testkit::drainEvents();
+        return c;
+    }
+    void announce(Controller& c, const std::string& id) {
+        c.lv1().handleAnnounce(WOI::Announce{id, "Fake LV1", fake.port(), {"127.0.0.1"}, {mac}}, std::nullopt);
+    }
+    // A report of the console, read by the link once a ping sent after it is answered, then
+    // handed to the Controller.
+    void report(const WOI::Message& message) {
+        const auto pongs = fake.received("/pong").size();
+        fake.send(message);
+        fake.send(WOI::Message("/ping", {std::int32_t{7}}));
+        ASSERT_TRUE(fake.waitForMessages("/pong", pongs + 1));
+        testkit::spinUntil([] { return false; }, 100ms);
+    }
+    Lines logged() const {
+        Lines messages;
+        std::ifstream file(dir / "state" / "lv1sync.log");
+        for (std::string line; std::getline(file, line);) messages.push_back(line.substr(21));
+        return messages;
+    }
+    static SceneCue row(std::int64_t scene, std::string name) {
+        return SceneCue(UUID::random(), {1, 0, 0, 0}, scene, "", std::move(name));
+    }
+    static Lines names(const Controller& c) {
+        Lines list;
+        for (const SceneCue& cue : c.sceneTableState().cues) list.push_back(cue.sceneName.value_or("-"));
+        return list;
+    }
+};
+
+TEST_F(ControllerConsoleLink, FollowsTheConsolesListsFromTheFirstOnAndLogsEach) {
+    Controller& c = connectedTo({row(1, "Intro"), row(2, "Verse"), row(3, "Solo")}, {{1, "Intro"}, {2, "Verse"}, {3, "Solo"}},
+                                {{1, "Intro"}, {2, "Verse"}, {3, "Solo"}});
+    EXPECT_EQ(c.showState().sessionName, "Fake LV1 (live)");
+    EXPECT_TRUE(prompts.alerts.empty());
+
+    // Renamed, deleted and added on the console while connected.
+    report(FakeConsole::sceneList({{1, "Opening"}, {2, "Verse"}, {4, "Outro"}}));
+    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Opening"}, {2, "Verse"}, {4, "Outro"}}));
+    EXPECT_EQ(names(c), (Lines{"Opening", "Verse", "Outro"}));
+    ASSERT_EQ(c.sceneTableState().deletedRows.size(), 1u);
+    EXPECT_EQ(c.sceneTableState().deletedRows[0].cue.sceneName, "Solo");
+    EXPECT_TRUE(prompts.alerts.empty());
+    EXPECT_EQ(logged(), (Lines{"first list after connect (3 scenes) \u2192 reconcile",
+                               "reconcile: deleted=[] timed=0 remove=false armed=false",
+                               "live list: sameSession=true deleted=[\"Solo\"] added=[4]"}));
+}
+
+TEST_F(ControllerConsoleLink, AsksAboutChangesMadeWhileNotConnected) {
+    Prompts::Answer useNewNames;
+    prompts.answers.push_back(useNewNames);
+    Controller& c = connectedTo({row(1, "Intro"), row(2, "Bridge")}, {{1, "Intro"}, {2, "Bridge"}},
+                                {{1, "Opening"}, {2, "Bridge"}});
+    ASSERT_EQ(prompts.alerts.size(), 1u);
+    EXPECT_EQ(prompts.alerts[0].message, "Scenes changed in LV1");
+    EXPECT_EQ(names(c), (Lines{"Opening", "Bridge"}));
+}
+
+TEST_F(ControllerConsoleLink, AListThatComesWhileTheAlertIsOpenWaitsForIt) {
+    prompts.answers.push_back(Prompts::Answer{});
+    Controller* controller = nullptr;
+    prompts.whileOpen = [&](const Prompts::Alert&) {
+        report(FakeConsole::sceneList({{1, "Opening"}, {2, "Verse"}, {3, "Outro"}}));
+        // Delivered by now, and held.
+        EXPECT_EQ(controller->consoleState().lv1State.scenes, (Scenes{{1, "Opening"}, {2, "Verse"}}));
+    };
+    store.set("lv1ConsoleID", std::string("fake-lv1"));
+    Controller& c = started();
+    controller = &c;
+    c.setCues({row(1, "Intro"), row(2, "Verse")});
+    c.adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Show file");
+    c.setShowSessionID("session-1");
+    fake.setGreeting({FakeConsole::sessionID("session-1"), FakeConsole::sceneList({{1, "Opening"}, {2, "Verse"}})});
+    announce(c, "fake-lv1");
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.sceneTableState().sceneNames.contains(3); }));
+    EXPECT_EQ(prompts.alerts.size(), 1u);
+    EXPECT_EQ(names(c), (Lines{"Opening", "Verse", "Outro"}));
+    EXPECT_EQ(c.consoleState().lv1State.scenes, (Scenes{{1, "Opening"}, {2, "Verse"}, {3, "Outro"}}));
+}
+
+TEST_F(ControllerConsoleLink, AnotherSessionSwitchesFadersOffAndRereadsTheConsoleAfterTwoSeconds) {
+    Controller& c = connectedTo({row(1, "Intro")}, {{1, "Intro"}}, {{1, "Intro"}});
+    c.setFaderMode(FaderMode::on);
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == FaderLink::Phase::connected; }));
+    report(FakeConsole::sessionID("session-2"));
+    ASSERT_EQ(c.automationState().faderMode, FaderMode::off);
+    const auto changedAt = FakeConsole::Clock::now();
+    EXPECT_NE(c.faderEngineState().faderNotice, std::nullopt);
+    EXPECT_EQ(logged().back(), "console session changed \u2192 reread names and values, faders off");
+    // The names and values are read with sessions of their own, not before 2 s.
+    const std::size_t before = fake.connections().size();
+    ASSERT_TRUE(testkit::spinUntil([&] { return fake.connections().size() > before; }, 10s));
+    EXPECT_GE(fake.connections().back().acceptedAt - changedAt, 1800ms);
+}
+
+TEST_F(ControllerConsoleLink, FollowsTheConsoleThatRestartedUnderANewIdToItsNewSession) {
+    // The table lacks the console's scene 2, which a console the engineer chose would offer.
+    Prompts::Answer notNow;
+    notNow.button = 1;
+    prompts.answers.push_back(notNow);
+    Controller& c = connectedTo({row(1, "Intro")}, {{1, "Intro"}, {2, "Verse"}}, {{1, "Intro"}, {2, "Verse"}});
+    ASSERT_EQ(fake.connections().size(), 1u);
+    // The old announcement has run out; the console announces itself under a new id.
+    announce(c, "fake-lv1-restarted");
+    LV1Console restarted = fake.console("fake-lv1-restarted", "Fake LV1");
+    restarted.macs = {mac};
+    c.updateConsoles({restarted});
+    EXPECT_EQ(c.consoleState().lv1ConsoleID, "fake-lv1-restarted");
+    ASSERT_TRUE(fake.waitForConnections(2));
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.lv1HasScenes(); }));
+    testkit::drainEvents();
+    // A followed console offers no rows for its missing scenes.
+    EXPECT_TRUE(prompts.alerts.empty());
+}
+
+}  // namespace
+}  // namespace tickwell
