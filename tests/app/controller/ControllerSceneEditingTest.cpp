@@ -482,6 +482,55 @@ TEST_F(ControllerSceneEditing, HoldsTheNewExtraTimeForOneSecondUnlessANewerOneTa
     EXPECT_TRUE(testkit::spinUntil([&] { return !c.sceneTableState().newCueTimeID; }, std::chrono::seconds(2)));
 }
 
+// --- Text still being typed ---
+
+TEST_F(ControllerSceneEditing, CommitsWhatIsBeingTypedBeforeTheEditsThatReadTheWholeTable) {
+    struct Case {
+        const char* name;
+        std::function<void(Controller&, const Target&, testkit::ScriptedPrompts&)> edit;
+        bool commits;
+    };
+    const auto cancelled = [](testkit::ScriptedPrompts& p) { p.answers.push_back(pressed(1)); };
+    const Case cases[] = {
+        {"reorder", [](Controller& c, const Target& t, auto&) { c.reorderRows({t.row}); }, true},
+        {"delete", [](Controller& c, const Target& t, auto&) { c.deleteRow(t.row); }, true},
+        {"clear marks", [](Controller& c, const Target&, auto&) { c.clearMarks(); }, true},
+        {"ask to delete a row", [&](Controller& c, const Target& t, auto& p) { cancelled(p); c.askDeleteRow(t.row); }, true},
+        {"ask to delete an extra time",
+         [&](Controller& c, const Target& t, auto& p) { cancelled(p); c.askDeleteExtraTime(t.row, t.timedTime); }, true},
+        {"add a row", [](Controller& c, const Target&, auto&) { c.addRow(std::nullopt); }, false},
+        {"set a time", [](Controller& c, const Target& t, auto&) { c.setTime(t.row, {9, 0, 0, 0}); }, false},
+        {"add an extra time", [](Controller& c, const Target& t, auto&) { c.addExtraTime(t.row, std::nullopt); }, false},
+        {"set a scene", [](Controller& c, const Target& t, auto&) { c.setScene(t.row, 5); }, false},
+    };
+    c.setConfirmRowDelete(true);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        use(Shape::full);
+        int commits = 0;
+        // The field commits the note typed into the target row.
+        c.setRowCommit("note", [&] {
+            ++commits;
+            c.setNote(target.row, "typed");
+        });
+        test.edit(c, target, prompts);
+        c.removeRowCommit("note");
+        EXPECT_EQ(commits > 0, test.commits);
+    }
+    // What is deleted, and what comes back with undo, holds what was typed.
+    use(Shape::full);
+    c.setRowCommit("note", [&] { c.setNote(target.row, "typed"); });
+    c.deleteRow(target.row);
+    c.removeRowCommit("note");
+    EXPECT_EQ(c.sceneTableState().deletedRows.back().cue.note, "typed");
+    int commits = 0;
+    c.setRowCommit("other", [&] { ++commits; });
+    c.undoDeleteRow();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(cues()[1].note, "typed");
+    c.removeRowCommit("other");
+}
+
 // --- Refused while armed ---
 
 TEST_F(ControllerSceneEditing, RefusesWhileArmedWhatMovesRowsOrExtraTimes) {
