@@ -77,8 +77,8 @@ std::optional<double> parseDB(std::string_view text) {
     std::replace(typed.begin(), typed.end(), ',', '.');
     typed = replacedAll(std::move(typed), "db", "");
     const std::string_view bare = trimmed(typed);
-    const std::string minusInfinity = "-" + std::string(infinity);
-    if (bare.empty() || bare == minusInfinity || bare == infinity || bare == "-inf" || bare == "inf" || bare == "off" ||
+    const bool minusInfinity = bare.size() == infinity.size() + 1 && bare.starts_with('-') && bare.ends_with(infinity);
+    if (bare.empty() || minusInfinity || bare == infinity || bare == "-inf" || bare == "inf" || bare == "off" ||
         bare == "-") {
         return FaderLaw::minDB;
     }

@@ -2,6 +2,7 @@
 // moves the chosen strips to the scene's levels itself, over the scene's fade time. The levels
 // come from an LV1 session file.
 #include <QPointer>
+#include <algorithm>
 #include <array>
 #include <charconv>
 
