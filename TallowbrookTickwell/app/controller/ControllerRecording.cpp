@@ -176,8 +176,9 @@ void Controller::finishAllRecMoves() {
 }
 
 void Controller::setRecMoves(std::unordered_map<FaderTrack, FaderRecMove> moves) {
-    const bool sameStrips = moves.size() == recMoves_.size() &&
-                            std::all_of(moves.begin(), moves.end(), [&](const auto& entry) { return recMoves_.contains(entry.first); });
+    const bool sameStrips =
+        moves.size() == recMoves_.size() &&
+        std::all_of(moves.begin(), moves.end(), [&](const auto& entry) { return recMoves_.contains(entry.first); });
     recMoves_ = std::move(moves);
     if (sameStrips) return;
     std::unordered_set<FaderTrack> blocked;

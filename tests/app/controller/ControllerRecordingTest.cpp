@@ -192,8 +192,11 @@ TEST_F(ControllerRecording, ALatchRecordingHoldsItsLevelToWhereTheTimeCodeStoppe
         setup.write = {ch1};
         setup.latch = true;
         l.setFaderSetup(setup);
-        l.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -30), FaderPoint(UUID::random(), {1, 0, 30, 0}, ch1, -30)});
-        const auto tick = [&](int second) { l.faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, false, false, false}); };
+        l.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -30),
+                          FaderPoint(UUID::random(), {1, 0, 30, 0}, ch1, -30)});
+        const auto tick = [&](int second) {
+            l.faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, false, false, false});
+        };
         tick(10);
         const auto at = clock.now();
         l.recordHandMove(ch1, -10, -30, at);
