@@ -70,7 +70,10 @@ namespace tickwell {
 // link's states and the session check; ControllerReconcile.cpp: the reconcile alert;
 // ControllerSceneRows.cpp: carrying a console list into the rows; ControllerSceneEditing.cpp:
 // the scene table's edits; ControllerSceneImport.cpp: fill times and scene import;
-// ControllerLiveGuard.cpp: the refusal while live).
+// ControllerLiveGuard.cpp: the refusal while live; ControllerRecording.cpp: hand moves,
+// recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
+// housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
+// ControllerSceneFades.cpp: scene fades).
 class Controller : public QObject {
     Q_OBJECT
 
@@ -542,6 +545,68 @@ public:
     // W, or W for new strips and the strip has no point or mute change of its own.
     bool isWriteTrack(const FaderTrack& track) const;
 
+    // --- Hand moves, recording and takeover (main thread) ---
+    // A move of a fader, pan or send that the console reported, at `at` on the link's clock:
+    // recorded on a W strip while time code runs, a hold against the automation on a strip that
+    // plays it, nothing elsewhere; only while automation is on.
+    void recordHandMove(const FaderTrack& track, double level, std::optional<double> previous, Clock::time_point at);
+    // A mute press on a W strip becomes a mute change at once, replacing one within 0.3 s.
+    void recordHandMute(const FaderTrack& track, bool muted, Clock::time_point at);
+    // Turns a recording into fader points. `end` (show seconds) ends a Latch recording that may
+    // have run on after its last move; without it the line returns to the old one 1 s later.
+    void finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end);
+    // Ends every recording: Latch ones at the show time they last ran to.
+    void finishAllRecMoves();
+    const std::unordered_map<FaderTrack, FaderRecMove>& recMoves() const { return recMoves_; }
+
+    // --- Holds, the timeline's editing hold and the 30 Hz housekeeping (main thread) ---
+    // Ends the strips' holds by hand and sends those that play inside their area to their line.
+    void returnToLine(const std::vector<FaderTrack>& tracks);
+    // Each event of a timeline drag stamps the hold; plans wait for its end.
+    void holdFaderEditing();
+    void endFaderEditing();
+    // Drops the holds of strips that no longer play, all of them while automation is off.
+    void dropStaleManualMoves();
+    // Counts hand moves, publishes the recordings for the timeline, ends stale holds and
+    // recordings, and stops the link's fades when time code stops coming.
+    void faderHousekeeping();
+
+    // --- Points, markers and offered areas (main thread) ---
+    // A point at the running time code (else at the last point's time, else 01:00:00:00) with
+    // the last point's strip and level.
+    void addPointAtPlayhead();
+    // Saves and replans even when no point has the id.
+    void deletePoint(const UUID& id);
+    // Each edits the first point with the id; the level is kept to the fader's range.
+    void setPointTime(const UUID& id, const Timecode& tc);
+    void setPointTrack(const UUID& id, const FaderTrack& track);
+    void setPointLevel(const UUID& id, double level);
+    // Asks first; the rows, lanes, areas and markers stay.
+    void askDeleteAllFaderRows();
+    // Makes every offered span an automation area and forgets the offers.
+    void acceptAutoOffer();
+    // Named "Marker n" unless `name` is given; coloured by the number of markers before it.
+    UUID addMarker(const Timecode& at, std::optional<std::string> name = std::nullopt);
+    void deleteMarker(const UUID& id);
+    // One scene recall of the scene table at one of its times, for the timeline's scene row.
+    struct SceneFiring {
+        UUID id;  // the row's
+        Timecode tc;
+        std::string label;  // scene number, two spaces, name
+        friend bool operator==(const SceneFiring&, const SceneFiring&) = default;
+    };
+    std::vector<SceneFiring> sceneFirings() const;
+
+    // --- Scene fades (main thread) ---
+    // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene
+    // fade setup; a file that cannot be read says so in `sceneFadeNotice` and changes nothing.
+    void importSceneFadeSession(const std::filesystem::path& file);
+    // A scene recall the console reported (`index` counted from 1): fades the chosen strips that
+    // are free to move to the scene's levels. The same scene again within 1.5 s is ignored.
+    void startSceneFade(int index, const std::optional<std::string>& name);
+    // The console link's scene recall reports start scene fades.
+    void watchSceneRecalls();
+
 Q_SIGNALS:
     void changed(tickwell::Controller::Groups groups);
 
@@ -582,6 +647,8 @@ private:
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();
+    // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
+    void restoreDemoFaderAutomation();
     void lookForServer(Clock::time_point now);
     // Fader side.
     void setFaderNotice(std::optional<std::string> notice);
@@ -600,6 +667,17 @@ private:
     bool editRow(const UUID& id, Edit edit);
     template <class Edit>
     bool editExtraTime(const UUID& row, const UUID& time, Edit edit);
+    // Recording.
+    void setRecMoves(std::unordered_map<FaderTrack, FaderRecMove> moves);
+    void offerAutoArea(const AutoOffer& offer);
+    void publishRecPreview();
+    void finishDueRecMoves();
+    // Points and mute changes edited: stored, saved later and played.
+    void pointsEdited(std::vector<FaderPoint> points);
+    void mutesEdited(std::vector<MuteCue> cues);
+    template <class Edit>
+    void editPoint(const UUID& id, Edit edit);
+    void setSceneFadeNotice(std::optional<std::string> notice);
 
     ControllerEnvironment env_;
     CoalescedChanges changes_;
