@@ -29,6 +29,7 @@ void Controller::start() {
     // Before the input starts, so that its first frame already reaches every output.
     installTick();
     watchMIDISetup();
+    installMeterCallback();
     if (!storing() && std::getenv("TB_LV1_AUTO") == nullptr) {
         setArtEnabled(true);
         setOscEnabled(true);
@@ -142,6 +143,8 @@ void Controller::restoreAutomation() {
     setMuteCues(loadMuteCues());
     setFaderSetup(loadFaderSetup());
     setSceneFade(loadSceneFade());
+    restoreWaveFiles();
+    applyWavSwitch();
     setFaderNames(loadFaderNames());
 }
 
