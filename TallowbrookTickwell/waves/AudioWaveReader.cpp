@@ -111,7 +111,7 @@ std::vector<std::string> extensions() {
         if (std::find(found.begin(), found.end(), text) == found.end()) found.push_back(std::move(text));
     };
     // The library's container formats, then its common formats, whose extensions add a few
-    // spellings ("aif", "oga").
+    // spellings ("aifc", "ogg", "opus"); the library names none "aif", the usual short spelling.
     for (const int command : {SFC_GET_FORMAT_MAJOR_COUNT, SFC_GET_SIMPLE_FORMAT_COUNT}) {
         int count = 0;
         sf_command(nullptr, command, &count, sizeof count);
@@ -123,6 +123,7 @@ std::vector<std::string> extensions() {
             add(info.extension);
         }
     }
+    if (std::find(found.begin(), found.end(), "aiff") != found.end()) add("aif");
     return found;
 }
 
