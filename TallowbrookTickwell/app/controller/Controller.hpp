@@ -68,7 +68,9 @@ namespace tickwell {
 // ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
 // restores; ControllerConsole.cpp: the consoles found; ControllerFaders.cpp: the fader mode,
 // plans, pause and chase; ControllerConsoleValues.cpp: console read-back and strip labels;
-// ControllerFaderRows.cpp: the fader timeline's rows and lanes).
+// ControllerFaderRows.cpp: the fader timeline's rows and lanes; ControllerLevelFiles.cpp: the
+// waveform and level lists and their files; ControllerAudioImport.cpp: audio import;
+// ControllerInputLevels.cpp and ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {
     Q_OBJECT
 

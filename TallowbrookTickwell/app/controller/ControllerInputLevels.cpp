@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
+#include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "waves/LevelShape.hpp"
 
@@ -60,6 +61,10 @@ std::vector<FaderTrack> Controller::inputTracks(std::size_t channels) const {
 void Controller::inputLevelTick() {
     assertMain();
     if (!levels_.inputRecording) return;
+    // A server that went away lets no client of ours connect to the next one while our ports
+    // are held: the reader lets go of them, so that the input and outputs can come back. As with
+    // a device that stops delivering audio, recording stays on and no bins arrive.
+    if (inputReader_.running() && !(env_.audio.sampleRate() > 0)) inputReader_.stop();
     const std::vector<InputPeakBins::Bin> bins = inputReader_.drain();
     const std::size_t channels = inputReader_.channels();
     for (const InputPeakBins::Bin& bin : bins) {
