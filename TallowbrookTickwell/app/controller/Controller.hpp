@@ -448,9 +448,7 @@ public:
     void levelRecordingChanged();
     void levelTick();
     void finishLevelTake();
-    // What the console link's meter callback feeds.
-    LevelMeterBuffer& levelMeters() { return *levelMeters_; }
-    // The console link's meter callback, holding the buffer.
+    // The console link's meter callback, holding the console level buffer.
     void installMeterCallback();
     static constexpr std::chrono::milliseconds levelTickInterval{40};
 

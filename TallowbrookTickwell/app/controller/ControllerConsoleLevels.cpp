@@ -18,6 +18,12 @@ constexpr double silenceDB = -144;
 
 }  // namespace
 
+void Controller::installMeterCallback() {
+    assertMain();
+    // The buffer is shared: a report may still arrive on the link's queue while the link goes.
+    lv1_.onMeters = [meters = levelMeters_](const std::unordered_map<FaderTrack, double>& levels) { meters->add(levels); };
+}
+
 void Controller::setLevelRecording(bool on) {
     assertMain();
     if (on == levels_.levelRecording) return;

@@ -180,9 +180,4 @@ void Controller::applyWavSwitch() {
     setAudioWaves({std::move(wave)});
 }
 
-void Controller::installMeterCallback() {
-    assertMain();
-    lv1_.onMeters = [meters = levelMeters_](const std::unordered_map<FaderTrack, double>& levels) { meters->add(levels); };
-}
-
 }  // namespace tickwell
