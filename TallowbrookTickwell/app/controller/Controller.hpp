@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -43,9 +44,14 @@
 #include "faders/FaderRecMove.hpp"
 #include "platform/CoalescedChanges.hpp"
 #include "platform/SerialQueue.hpp"
+#include "platform/SerialWriter.hpp"
 #include "show/KnownShow.hpp"
 #include "show/ShowFile.hpp"
 #include "time/EngineSnapshot.hpp"
+#include "waves/AudioImportQueue.hpp"
+#include "waves/InputPeakReader.hpp"
+#include "waves/LevelMeterBuffer.hpp"
+#include "waves/LevelTakeBuilder.hpp"
 
 namespace tickwell {
 
@@ -73,7 +79,9 @@ namespace tickwell {
 // ControllerLiveGuard.cpp: the refusal while live; ControllerRecording.cpp: hand moves,
 // recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
 // housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
-// ControllerSceneFades.cpp: scene fades).
+// ControllerSceneFades.cpp: scene fades; ControllerLevelFiles.cpp: the waveform and level
+// lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
+// ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {
     Q_OBJECT
 
@@ -459,8 +467,8 @@ public:
     // Saves points, mute changes and setup once the save delay has passed since the first
     // unsaved change, with the values of that moment.
     void scheduleAutomationSave();
-    // `sync` (at quit): waits for every earlier write, then writes on the calling thread.
-    // Otherwise the write is queued on the one automation writer, so writes land in order.
+    // `sync` (at quit): writes on the calling thread once an earlier write in progress ended.
+    // Otherwise the write is queued on the one automation writer, where only the newest counts.
     void saveAutomation(bool sync);
     void saveSceneFade();
 
@@ -606,6 +614,67 @@ public:
     void startSceneFade(int index, const std::optional<std::string>& name);
     // The console link's scene recall reports start scene fades.
     void watchSceneRecalls();
+    // --- Waveforms and level shapes (main thread) ---
+    // Each raises the timeline revision; a changed list is written to its file (waveforms at
+    // once, level takes after the save delay).
+    void setAudioWaves(std::vector<AudioWave> waves);
+    void setLevelTakes(std::vector<LevelTake> takes);
+    void setInputTakes(std::vector<LevelTake> takes);
+    // The recording switches react only to a changed value.
+    void setLevelRecording(bool on);
+    void setInputRecording(bool on);
+    // The toolbar shows and clears these.
+    void setAudioNotice(std::optional<std::string> notice);
+    void setAudioSummary(std::optional<std::string> summary);
+
+    // Audio import: the open panels, placement in show time and on channel rows, and a queue
+    // that reads at most two files at once. `at` is the edit cursor's time when there is one,
+    // `playhead` the play position (seconds).
+    void addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead);
+    void addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead);
+    struct AudioFile {
+        std::filesystem::path url;
+        std::optional<FaderTrack> lane;
+    };
+    void enqueueAudioFiles(const std::vector<AudioFile>& files, std::optional<double> at, double playhead);
+    void pumpAudioImports();
+    void cancelAudioImports();
+    // "Reading files 2/5: a.wav 40%, b.wav 10%" while files are read; none when idle.
+    std::optional<std::string> audioImportStatus() const;
+    static constexpr int maxAudioReads = 2;
+    // Moves every wave by one distance so that the earliest starts at `firstStart`.
+    void shiftAudioWaves(double firstStart);
+    void setAudioWaveLane(const UUID& id, std::optional<FaderTrack> lane);
+    void setAudioWaveStart(const UUID& id, double seconds);
+
+    // The waveform and level files in the data folder; none is read or written in
+    // demonstration mode. Each file has one writer, and only its newest list is written.
+    void saveAudioWaves();
+    void saveInputTakes();
+    void saveLevelTakes();
+    void scheduleInputTakesSave();
+    void scheduleLevelTakesSave();
+    // A file that does not decode gives an empty list and is moved aside to
+    // "<name>.unreadable" first, so that no later save replaces it.
+    std::vector<AudioWave> loadAudioWaves();
+    std::vector<LevelTake> loadInputTakes();
+    std::vector<LevelTake> loadLevelTakes();
+    // Ends both recordings' takes and writes both take files before returning.
+    void saveTakesAtQuit();
+
+    // Input level recording: the reader on the chosen device, placed in show time on every poll.
+    void restartInputRecording();
+    void inputLevelTick();
+    void finishInputTake();
+    InputPeakReader& inputReader() { return inputReader_; }
+
+    // Console level recording: the console's meters sampled every 40 ms.
+    void levelRecordingChanged();
+    void levelTick();
+    void finishLevelTake();
+    // The console link's meter callback, holding the console level buffer.
+    void installMeterCallback();
+    static constexpr std::chrono::milliseconds levelTickInterval{40};
 
 Q_SIGNALS:
     void changed(tickwell::Controller::Groups groups);
@@ -678,6 +747,16 @@ private:
     template <class Edit>
     void editPoint(const UUID& id, Edit edit);
     void setSceneFadeNotice(std::optional<std::string> notice);
+    // Waveforms and level shapes.
+    void restoreWaveFiles();
+    void applyWavSwitch();
+    void finishAudioImport(const AudioImportQueue::Job& job, const AudioImportQueue::Result& result);
+    void setAudioRunning(std::map<UUID, LevelsState::AudioRead> running, int done, int total);
+    void setInputNotice(std::optional<std::string> notice);
+    void setLevelNotice(std::optional<std::string> notice);
+    void setInputLive(std::optional<LevelTake> take);
+    void setLevelLive(std::optional<LevelTake> take);
+    std::vector<FaderTrack> inputTracks(std::size_t channels) const;
 
     ControllerEnvironment env_;
     CoalescedChanges changes_;
@@ -757,6 +836,18 @@ private:
     bool faderPlayPending_ = false;
     int faderRateWarned_ = 0;
     std::unordered_map<FaderTrack, Clock::time_point> manualMoves_;
+    // Waveforms and level shapes.
+    std::vector<AudioImportQueue::Job> audioQueue_;  // waiting, first in first out
+    AudioImportQueue audioImport_;
+    InputPeakReader inputReader_;
+    std::optional<LevelTakeBuilder> inputBuilder_;
+    int inputMissing_ = 0;
+    std::int64_t inputLiveMark_ = -1;
+    // Shared with the console link's meter callback, which may run while the link goes.
+    std::shared_ptr<LevelMeterBuffer> levelMeters_;
+    std::optional<LevelTakeBuilder> levelBuilder_;
+    int levelMissing_ = 0;
+    std::unique_ptr<QTimer> levelTimer_;
     std::unordered_set<FaderTrack> fadersLiveNow_;
     bool fadersStoppedForStale_ = false;
     bool faderPauseConsole_ = false;
@@ -773,8 +864,11 @@ private:
     std::string activeKey_;  // what the running input was started with; empty when none runs
     Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
 
-    // The one writer of the stored automation: declared last, so that it is drained first.
-    SerialQueue automationWriter_{"tallowbrook.automation"};
+    // The one writer of each stored thing: declared last, so that they are drained first.
+    SerialWriter automationWriter_{"tallowbrook.automation"};
+    SerialWriter wavesWriter_{"tallowbrook.waves"};
+    SerialWriter inputsWriter_{"tallowbrook.inputs"};
+    SerialWriter levelsWriter_{"tallowbrook.levels"};
 };
 
 }  // namespace tickwell

@@ -91,6 +91,7 @@ void Controller::poll() {
     refreshSceneStatus();
     refreshOutputStatus();
     faderHousekeeping();
+    inputLevelTick();
     const std::optional<EngineSnapshot> snapshot = audioInput_.snapshot();
     const Clock::time_point now = env_.now();
     if (!snapshot) {

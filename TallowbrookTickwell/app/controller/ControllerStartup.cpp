@@ -37,6 +37,7 @@ void Controller::start() {
     installTick();
     watchMIDISetup();
     connectSceneRecall();
+    installMeterCallback();
     watchSceneRecalls();
     // The link's callbacks are all installed before discovery starts.
     lv1_.startDiscovery();
@@ -150,7 +151,9 @@ void Controller::restoreAutomation() {
     setFaderSetup(loadFaderSetup());
     if (!storing() && std::getenv("TB_FADER_DEMO") != nullptr) restoreDemoFaderAutomation();
     setSceneFade(loadSceneFade());
+    restoreWaveFiles();
     if (const char* emo = std::getenv("TB_EMO"); !storing() && emo != nullptr) importSceneFadeSession(emo);
+    applyWavSwitch();
     setFaderNames(loadFaderNames());
 }
 
