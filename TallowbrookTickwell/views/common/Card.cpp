@@ -21,7 +21,7 @@ constexpr qreal titleLetterSpacing = 0.7;
 }  // namespace
 
 Card::Card(const QString& title, QWidget* content, QWidget* parent)
-    : QWidget(parent), titleLabel_(new QLabel(this)) {
+    : QWidget(parent), titleLabel_(new QLabel(this)), content_(content) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     QFont titleFont = Fonts::text(11, QFont::DemiBold);

@@ -18,6 +18,7 @@ public:
     Card(const QString& title, QWidget* content, QWidget* parent = nullptr);
 
     QString title() const { return title_; }
+    QWidget* content() const { return content_; }
     void setTitle(const QString& title);
 
 protected:
@@ -26,6 +27,7 @@ protected:
 private:
     QString title_;
     QLabel* titleLabel_;
+    QWidget* content_;
 };
 
 }  // namespace tickwell

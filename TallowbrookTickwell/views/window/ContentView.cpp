@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "platform/LanguageFlag.hpp"
+#include "views/clock/ClockTab.hpp"
 #include "views/common/Palette.hpp"
+#include "views/outputs/OutputsTab.hpp"
 #include "views/window/HeaderBar.hpp"
 #include "views/window/WarningStack.hpp"
 #include "views/window/WindowTab.hpp"
@@ -100,8 +102,10 @@ void ContentView::refreshHeader() {
     });
 }
 
-QWidget* ContentView::makePage(int) {
-    // The pages of the tabs come with their own views; until then a tab shows the bare window.
+QWidget* ContentView::makePage(int tab) {
+    if (tab == WindowTab::clock) return new ClockTab(c_);
+    if (tab == WindowTab::outputs) return new OutputsTab(c_, FrameRate::allCases);
+    // The other tabs' pages come with their own views; until then such a tab shows the bare window.
     auto* page = new QWidget;
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return page;
