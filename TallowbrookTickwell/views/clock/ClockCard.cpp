@@ -33,6 +33,7 @@ ClockCard::ClockCard(Controller& controller, LiveClock& live, QWidget* parent)
       hint_(Labels::make(Fonts::text(13), Palette::dim)),
       background_(Palette::panel) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    clock_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     hint_->setWordWrap(true);
     hint_->setAlignment(Qt::AlignHCenter);
 

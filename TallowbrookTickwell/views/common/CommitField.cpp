@@ -88,7 +88,11 @@ void CommitField::showEvent(QShowEvent* event) {
     });
     if (focusOnAppear_) {
         focusOnAppear_ = false;
-        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+        // Selected here: while the window is not yet active, the focus only arrives with it.
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
     }
 }
 

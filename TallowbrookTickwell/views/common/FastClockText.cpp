@@ -20,7 +20,8 @@ FastClockText::FastClockText(int size, qreal minScale, QWidget* parent)
     : QWidget(parent), font_(Fonts::mono(size)), minScale_(minScale), color_(Palette::text) {
     const QFontMetricsF metrics(font_);
     template_ = QSizeF(metrics.horizontalAdvance(clockTemplate), std::ceil(metrics.height()));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // The template's size at most; a user that wants it wider says so.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }
 
 void FastClockText::setText(const QString& text) {
