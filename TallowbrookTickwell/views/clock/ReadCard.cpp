@@ -11,6 +11,7 @@
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
+#include "views/common/Rule.hpp"
 #include "views/common/StatusDot.hpp"
 
 namespace tickwell {
@@ -18,16 +19,6 @@ namespace tickwell {
 namespace {
 
 QString cardTitle() { return localized(QStringLiteral("Read quality"), QStringLiteral("Lugemise kvaliteet")); }
-
-QWidget* rule() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Palette::line);
-    line->setPalette(palette);
-    return line;
-}
 
 }  // namespace
 
@@ -68,7 +59,7 @@ ReadCard::ReadCard(Controller& controller, LiveStats& live, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
     stack->addLayout(head);
-    stack->addWidget(rule());
+    stack->addWidget(horizontalRule());
     stack->addLayout(counts);
 
     connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {

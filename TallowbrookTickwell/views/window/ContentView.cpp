@@ -10,6 +10,7 @@
 #include "platform/LanguageFlag.hpp"
 #include "views/clock/ClockTab.hpp"
 #include "views/common/Palette.hpp"
+#include "views/common/Rule.hpp"
 #include "views/outputs/OutputsTab.hpp"
 #include "views/window/HeaderBar.hpp"
 #include "views/window/WarningStack.hpp"
@@ -25,16 +26,6 @@ using namespace std::chrono_literals;
 constexpr auto focusClearDelay = 150ms;
 
 void clearFocusLater() { QTimer::singleShot(focusClearDelay, qApp, &ContentView::clearFocus); }
-
-QWidget* rule() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Palette::line);
-    line->setPalette(palette);
-    return line;
-}
 
 }  // namespace
 
@@ -64,7 +55,7 @@ ContentView::ContentView(Controller& controller, UpdateChecker& updates, Session
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(header_);
-    stack->addWidget(rule());
+    stack->addWidget(horizontalRule());
     stack->addWidget(warnings_);
     stack->addWidget(page_, 1);
 
