@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "app/controller/Controller.hpp"
@@ -12,6 +13,7 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/RoundedBox.hpp"
+#include "views/common/WrappedHeight.hpp"
 
 namespace tickwell {
 
@@ -70,6 +72,13 @@ void ClockCard::refresh() {
     const std::optional<QString> hint = ClockTexts::firstRunHint(hasInput, c_.sceneTableState().cues.empty());
     Labels::setText(*hint_, hint.value_or(QString()));
     hint_->setVisible(hint.has_value());
+}
+
+QSize ClockCard::minimumSizeHint() const { return WrappedHeight::minimumSize(*this, QWidget::minimumSizeHint()); }
+
+void ClockCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    WrappedHeight::resized(*this, *event);
 }
 
 void ClockCard::paintEvent(QPaintEvent*) {

@@ -26,8 +26,13 @@ public:
     QLabel& hint() { return *hint_; }
     QColor background() const { return background_; }
 
+    // The hint keeps its lines; the clock gives up height first.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();

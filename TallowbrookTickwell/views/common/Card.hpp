@@ -21,8 +21,13 @@ public:
     QWidget* content() const { return content_; }
     void setTitle(const QString& title);
 
+    // At least as high as its content needs at the card's width: wrapped hints keep their lines.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString title_;
