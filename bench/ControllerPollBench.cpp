@@ -25,6 +25,7 @@ public:
     std::optional<std::filesystem::path> saveFile(const FilePanel&) override { return std::nullopt; }
     std::optional<std::filesystem::path> chooseFolder(const FilePanel&) override { return std::nullopt; }
     void beep() override {}
+    void endEditing() override {}
 };
 
 // A three-hour show: 500 scene rows, 20,000 fader points over 40 strips and 400 mute changes.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
+#include <QWidget>
 
 #include "shell/AlertDialog.hpp"
 
@@ -71,5 +72,11 @@ std::optional<std::filesystem::path> QtPrompts::chooseFolder(const FilePanel& pa
 }
 
 void QtPrompts::beep() { QApplication::beep(); }
+
+void QtPrompts::endEditing() {
+    QWidget* window = window_ != nullptr ? window_ : QApplication::activeWindow();
+    if (window == nullptr) return;
+    if (QWidget* focused = window->focusWidget()) focused->clearFocus();
+}
 
 }  // namespace tickwell

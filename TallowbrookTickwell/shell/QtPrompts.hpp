@@ -18,6 +18,7 @@ public:
     std::optional<std::filesystem::path> saveFile(const FilePanel& panel) override;
     std::optional<std::filesystem::path> chooseFolder(const FilePanel& panel) override;
     void beep() override;
+    void endEditing() override;
 
 private:
     QWidget* window_ = nullptr;

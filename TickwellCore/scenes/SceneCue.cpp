@@ -107,4 +107,10 @@ SceneCue::Rebound SceneCue::rebind(std::span<const SceneCue> cues, const SceneNa
     return result;
 }
 
+std::string sceneNumberLabel(const SceneCue& cue) {
+    const std::string name = cue.displayName();
+    const std::string number = std::to_string(cue.scene);
+    return name.empty() ? number : number + " (" + name + ")";
+}
+
 }  // namespace tickwell

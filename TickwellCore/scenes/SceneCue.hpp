@@ -177,4 +177,8 @@ std::vector<T> SceneCue::moved(std::vector<T> list, int from, int by) {
 void to_json(nlohmann::json& json, const SceneCue& cue);
 void from_json(const nlohmann::json& json, SceneCue& cue);
 
+// How confirmations name a row: its scene number, with its display name in parentheses when it
+// has one ("7 (Verse)").
+std::string sceneNumberLabel(const SceneCue& cue);
+
 }  // namespace tickwell

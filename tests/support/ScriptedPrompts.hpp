@@ -21,6 +21,7 @@ public:
     std::vector<Alert> alerts;
     std::vector<FilePanel> panels;
     int beeps = 0;
+    int editingEnded = 0;
     // Runs while an alert is up, before it is answered: what a modal alert's event loop would
     // deliver meanwhile.
     std::function<void(const Alert&)> whileOpen;
@@ -37,6 +38,7 @@ public:
     std::optional<std::filesystem::path> saveFile(const FilePanel& panel) override { return single(panel, "save panel"); }
     std::optional<std::filesystem::path> chooseFolder(const FilePanel& panel) override { return single(panel, "folder panel"); }
     void beep() override { ++beeps; }
+    void endEditing() override { ++editingEnded; }
 
 private:
     template <class T>

@@ -163,11 +163,11 @@ void Controller::setFaderPauseGroup(int group) {
     updateFaderPause();
 }
 
-Controller::FillTimes Controller::fillTimes() const {
-    return FillTimes{env_.store.text("fillFirst").value_or("01:00:02:00"), env_.store.text("fillStep").value_or("15:00")};
+Controller::FillTimeTexts Controller::fillTimeTexts() const {
+    return FillTimeTexts{env_.store.text("fillFirst").value_or("01:00:02:00"), env_.store.text("fillStep").value_or("15:00")};
 }
 
-void Controller::setFillTimes(const FillTimes& texts) {
+void Controller::setFillTimeTexts(const FillTimeTexts& texts) {
     assertMain();
     env_.store.set("fillFirst", texts.first);
     env_.store.set("fillStep", texts.step);

@@ -59,6 +59,9 @@ public:
     virtual std::optional<std::filesystem::path> saveFile(const FilePanel& panel) = 0;
     virtual std::optional<std::filesystem::path> chooseFolder(const FilePanel& panel) = 0;
     virtual void beep() = 0;
+    // Ends the text editing in the window: the field being edited gives up its focus and so
+    // commits what it holds, before a dialog opens over it.
+    virtual void endEditing() = 0;
 
 protected:
     ~Prompts() = default;

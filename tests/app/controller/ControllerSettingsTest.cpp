@@ -52,8 +52,8 @@ const Read nicknames = [](const Controller& c) {
     return text;
 };
 const Read pauseGroup = [](const Controller& c) { return valueText(c.faderPauseGroup()); };
-const Read fillFirst = [](const Controller& c) { return c.fillTimes().first; };
-const Read fillStep = [](const Controller& c) { return c.fillTimes().step; };
+const Read fillFirst = [](const Controller& c) { return c.fillTimeTexts().first; };
+const Read fillStep = [](const Controller& c) { return c.fillTimeTexts().step; };
 const Read sessionName = [](const Controller& c) { return valueText(c.showState().sessionName); };
 
 const StoredSetting storedSettings[] = {
@@ -300,7 +300,7 @@ const Writer writers[] = {
     {"input-level device", [](Controller& c) { c.setInputDeviceUID("capture"); }, "inputWaveDevice", std::string("capture"), true},
     {"input-level channel", [](Controller& c) { c.setInputFirstChannel(3); }, "inputWaveFirstCh", std::int64_t{3}, true},
     {"fader pause group", [](Controller& c) { c.setFaderPauseGroup(2); }, "faderPauseGroup", std::int64_t{2}, true},
-    {"fill times", [](Controller& c) { c.setFillTimes({"02:00:00:00", "10:00"}); }, "fillStep", std::string("10:00"), true},
+    {"fill times", [](Controller& c) { c.setFillTimeTexts({"02:00:00:00", "10:00"}); }, "fillStep", std::string("10:00"), true},
     {"console order", [](Controller& c) { c.setFollowLV1Order(true); }, "followLV1Order", true, false},
     {"show session", [](Controller& c) { c.setShowSessionID("S-2"); }, "showSessionID", std::string("S-2"), false},
     {"nicknames", [](Controller& c) { c.setLv1Nicknames({{"aa:bb", "FOH"}}); }, "lv1Nicknames",
