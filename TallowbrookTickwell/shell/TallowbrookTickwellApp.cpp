@@ -95,8 +95,9 @@ void TallowbrookTickwellApp::writeWindowSnapshot(const std::filesystem::path& pa
 }
 
 void TallowbrookTickwellApp::quitSteps() {
-    // Written now, not after the usual delay. The show itself is not saved at quit: its unsaved
-    // state shows in the window only.
+    // The recorded levels and the automation are written now, not after their usual delays. The
+    // show itself is not saved at quit: its unsaved state shows in the window only.
+    controller_.saveTakesAtQuit();
     controller_.saveAutomation(true);
 }
 

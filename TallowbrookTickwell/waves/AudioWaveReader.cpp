@@ -3,7 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -12,6 +12,7 @@
 
 #include "waves/BWF.hpp"
 #include "waves/LevelShape.hpp"
+#include "waves/SamplePeak.hpp"
 
 namespace tickwell::AudioWaveReader {
 
@@ -31,22 +32,8 @@ SoundFile open(const std::filesystem::path& file, SF_INFO& info) {
     return SoundFile(sf_open(file.c_str(), SFM_READ, &info));
 }
 
-// The largest magnitude of a run of samples. Eight running maxima side by side let the compiler
-// use vector maxima; one running maximum would be a chain it must keep in order.
-float peakOf(std::span<const float> samples) {
-    std::array<float, 8> lanes{};
-    std::size_t i = 0;
-    for (; i + lanes.size() <= samples.size(); i += lanes.size()) {
-        for (std::size_t k = 0; k < lanes.size(); ++k) lanes[k] = std::max(lanes[k], std::fabs(samples[i + k]));
-    }
-    float peak = 0;
-    for (; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
-    for (float lane : lanes) peak = std::max(peak, lane);
-    return peak;
-}
-
 std::uint8_t windowByte(std::span<const float> samples) {
-    const float peak = peakOf(samples);
+    const float peak = SamplePeak::of(samples);
     return LevelShape::byte(peak > 0 ? 20 * std::log10(static_cast<double>(peak)) : silenceDB);
 }
 
@@ -113,6 +100,31 @@ AudioWave read(const std::filesystem::path& file, bool useBWF, double start, Fun
 
 AudioWave read(const std::filesystem::path& file, bool useBWF, double start) {
     return read(file, useBWF, start, [] { return false; }, [](double) {});
+}
+
+std::vector<std::string> extensions() {
+    std::vector<std::string> found;
+    const auto add = [&](const char* extension) {
+        if (extension == nullptr || *extension == '\0') return;
+        std::string text(extension);
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (std::find(found.begin(), found.end(), text) == found.end()) found.push_back(std::move(text));
+    };
+    // The library's container formats, then its common formats, whose extensions add a few
+    // spellings ("aifc", "ogg", "opus"); the library names none "aif", the usual short spelling.
+    for (const int command : {SFC_GET_FORMAT_MAJOR_COUNT, SFC_GET_SIMPLE_FORMAT_COUNT}) {
+        int count = 0;
+        sf_command(nullptr, command, &count, sizeof count);
+        for (int i = 0; i < count; ++i) {
+            SF_FORMAT_INFO info{};
+            info.format = i;
+            sf_command(nullptr, command == SFC_GET_FORMAT_MAJOR_COUNT ? SFC_GET_FORMAT_MAJOR : SFC_GET_SIMPLE_FORMAT, &info,
+                       sizeof info);
+            add(info.extension);
+        }
+    }
+    if (std::find(found.begin(), found.end(), "aiff") != found.end()) add("aif");
+    return found;
 }
 
 std::optional<double> timeReference(const std::filesystem::path& file) {

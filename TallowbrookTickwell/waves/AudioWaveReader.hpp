@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "support/FunctionRef.hpp"
 #include "waves/AudioWave.hpp"
@@ -31,6 +33,9 @@ AudioWave read(const std::filesystem::path& file, bool useBWF, double start, Fun
 
 // The same without cancel and progress.
 AudioWave read(const std::filesystem::path& file, bool useBWF, double start);
+
+// The file name extensions (lower case, without the dot) of every format the reader opens.
+std::vector<std::string> extensions();
 
 // The time of day in seconds (0 ≤ s < 86400) of the file's broadcast-wave time reference; none
 // for a file that is no audio file or holds no usable reference.

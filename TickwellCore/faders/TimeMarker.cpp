@@ -10,6 +10,8 @@ namespace tickwell {
 
 bool TimeMarker::isSane() const { return CueRules::isDayTime(tc) && Graphemes::count(name) < 200; }
 
+bool markerIsEarlier(const TimeMarker& a, const TimeMarker& b) noexcept { return CueRules::key(a.tc) < CueRules::key(b.tc); }
+
 void to_json(nlohmann::json& json, const TimeMarker& marker) {
     json = nlohmann::json{{"id", marker.id}, {"tc", marker.tc}, {"name", marker.name}, {"color", marker.color}};
 }

@@ -22,6 +22,10 @@ struct TimeMarker {
     friend bool operator==(const TimeMarker&, const TimeMarker&) = default;
 };
 
+// The time order of markers: by time code within one day. A stable sort with it keeps markers
+// at one time in the order they were made.
+bool markerIsEarlier(const TimeMarker& a, const TimeMarker& b) noexcept;
+
 // Stored form: {"id","tc","name","color"}, all required.
 void to_json(nlohmann::json& json, const TimeMarker& marker);
 void from_json(const nlohmann::json& json, TimeMarker& marker);

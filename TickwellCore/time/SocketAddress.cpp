@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 namespace tickwell {
@@ -21,6 +22,15 @@ std::optional<sockaddr_in> socketAddress(std::string_view text, int port) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     if (inet_pton(AF_INET, cText.data(), &address.sin_addr) != 1) return std::nullopt;
     return address;
+}
+
+std::optional<std::uint16_t> portNumber(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace tickwell

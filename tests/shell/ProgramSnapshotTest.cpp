@@ -64,7 +64,8 @@ TEST_F(ProgramSnapshot, WritesThePictureOfEachTabAtTheSizeOfTBWindow) {
         EXPECT_EQ(shot.status, 0) << tab;
         ASSERT_FALSE(shot.picture.isNull()) << tab;
         EXPECT_EQ(shot.picture.size(), QSize(1200, 800)) << tab;
-        EXPECT_EQ(shot.picture.pixelColor(600, 780), Palette::bg) << tab;
+        // Under the page, in the bottom padding that every tab keeps.
+        EXPECT_EQ(shot.picture.pixelColor(600, 795), Palette::bg) << tab;
         EXPECT_EQ(shot.picture.pixelColor(3, 3), Palette::panel) << tab;
         pictures[tab] = shot.picture;
     }
@@ -85,7 +86,7 @@ TEST_F(ProgramSnapshot, WritesTheWindowInEstonianAtItsDefaultSize) {
     ASSERT_EQ(estonian.status, 0);
     EXPECT_EQ(english.picture.size(), QSize(980, 700));
     EXPECT_EQ(estonian.picture.size(), QSize(980, 700));
-    EXPECT_EQ(estonian.picture.pixelColor(490, 680), Palette::bg);
+    EXPECT_EQ(estonian.picture.pixelColor(490, 695), Palette::bg);
     EXPECT_NE(english.picture, estonian.picture);
 }
 

@@ -265,7 +265,8 @@ struct ContentViewPicture : ContentViewInAWindow {
         const QImage picture = testkit::grabbed(*view);
         ASSERT_TRUE(picture.save(QStringLiteral(TICKWELL_PICTURE_DIR "/") + QString::fromUtf8(name)));
         EXPECT_EQ(picture.size(), QSize(980, 700));
-        EXPECT_EQ(picture.pixelColor(490, 650), Palette::bg);
+        // The Clock tab's bottom padding.
+        EXPECT_EQ(picture.pixelColor(490, 695), Palette::bg);
         EXPECT_EQ(picture.pixelColor(2, 2), Palette::panel);
         // The rule under the header.
         EXPECT_EQ(picture.pixelColor(490, view->header().height()), Palette::line);

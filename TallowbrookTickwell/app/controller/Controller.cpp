@@ -42,6 +42,8 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
       timeOutputs_(env_.audio),
       audioInput_(env_.audio),
       midi_(env_.audio),
+      inputReader_(env_.audio, env_.now),
+      levelMeters_(std::make_shared<LevelMeterBuffer>(env_.now)),
       lastBlockChange_(env_.now()) {
     assertMain();
     preferences_.estonian = env_.language.isEstonian();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -43,9 +44,14 @@
 #include "faders/FaderRecMove.hpp"
 #include "platform/CoalescedChanges.hpp"
 #include "platform/SerialQueue.hpp"
+#include "platform/SerialWriter.hpp"
 #include "show/KnownShow.hpp"
 #include "show/ShowFile.hpp"
 #include "time/EngineSnapshot.hpp"
+#include "waves/AudioImportQueue.hpp"
+#include "waves/InputPeakReader.hpp"
+#include "waves/LevelMeterBuffer.hpp"
+#include "waves/LevelTakeBuilder.hpp"
 
 namespace tickwell {
 
@@ -70,7 +76,12 @@ namespace tickwell {
 // link's states and the session check; ControllerReconcile.cpp: the reconcile alert;
 // ControllerSceneRows.cpp: carrying a console list into the rows; ControllerSceneEditing.cpp:
 // the scene table's edits; ControllerSceneImport.cpp: fill times and scene import;
-// ControllerLiveGuard.cpp: the refusal while live).
+// ControllerLiveGuard.cpp: the refusal while live; ControllerRecording.cpp: hand moves,
+// recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
+// housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
+// ControllerSceneFades.cpp: scene fades; ControllerLevelFiles.cpp: the waveform and level
+// lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
+// ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {
     Q_OBJECT
 
@@ -456,8 +467,8 @@ public:
     // Saves points, mute changes and setup once the save delay has passed since the first
     // unsaved change, with the values of that moment.
     void scheduleAutomationSave();
-    // `sync` (at quit): waits for every earlier write, then writes on the calling thread.
-    // Otherwise the write is queued on the one automation writer, so writes land in order.
+    // `sync` (at quit): writes on the calling thread once an earlier write in progress ended.
+    // Otherwise the write is queued on the one automation writer, where only the newest counts.
     void saveAutomation(bool sync);
     void saveSceneFade();
 
@@ -542,6 +553,129 @@ public:
     // W, or W for new strips and the strip has no point or mute change of its own.
     bool isWriteTrack(const FaderTrack& track) const;
 
+    // --- Hand moves, recording and takeover (main thread) ---
+    // A move of a fader, pan or send that the console reported, at `at` on the link's clock:
+    // recorded on a W strip while time code runs, a hold against the automation on a strip that
+    // plays it, nothing elsewhere; only while automation is on.
+    void recordHandMove(const FaderTrack& track, double level, std::optional<double> previous, Clock::time_point at);
+    // A mute press on a W strip becomes a mute change at once, replacing one within 0.3 s.
+    void recordHandMute(const FaderTrack& track, bool muted, Clock::time_point at);
+    // Turns a recording into fader points. `end` (show seconds) ends a Latch recording that may
+    // have run on after its last move; without it the line returns to the old one 1 s later.
+    void finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end);
+    // Ends every recording: Latch ones at the show time they last ran to.
+    void finishAllRecMoves();
+    const std::unordered_map<FaderTrack, FaderRecMove>& recMoves() const { return recMoves_; }
+
+    // --- Holds, the timeline's editing hold and the 30 Hz housekeeping (main thread) ---
+    // Ends the strips' holds by hand and sends those that play inside their area to their line.
+    void returnToLine(const std::vector<FaderTrack>& tracks);
+    // Each event of a timeline drag stamps the hold; plans wait for its end.
+    void holdFaderEditing();
+    void endFaderEditing();
+    // Drops the holds of strips that no longer play, all of them while automation is off.
+    void dropStaleManualMoves();
+    // Counts hand moves, publishes the recordings for the timeline, ends stale holds and
+    // recordings, and stops the link's fades when time code stops coming.
+    void faderHousekeeping();
+
+    // --- Points, markers and offered areas (main thread) ---
+    // A point at the running time code (else at the last point's time, else 01:00:00:00) with
+    // the last point's strip and level.
+    void addPointAtPlayhead();
+    // Saves and replans even when no point has the id.
+    void deletePoint(const UUID& id);
+    // Each edits the first point with the id; the level is kept to the fader's range.
+    void setPointTime(const UUID& id, const Timecode& tc);
+    void setPointTrack(const UUID& id, const FaderTrack& track);
+    void setPointLevel(const UUID& id, double level);
+    // Asks first; the rows, lanes, areas and markers stay.
+    void askDeleteAllFaderRows();
+    // Makes every offered span an automation area and forgets the offers.
+    void acceptAutoOffer();
+    // Named "Marker n" unless `name` is given; coloured by the number of markers before it.
+    UUID addMarker(const Timecode& at, std::optional<std::string> name = std::nullopt);
+    void deleteMarker(const UUID& id);
+    // One scene recall of the scene table at one of its times, for the timeline's scene row.
+    struct SceneFiring {
+        UUID id;  // the row's
+        Timecode tc;
+        std::string label;  // scene number, two spaces, name
+        friend bool operator==(const SceneFiring&, const SceneFiring&) = default;
+    };
+    std::vector<SceneFiring> sceneFirings() const;
+
+    // --- Scene fades (main thread) ---
+    // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene
+    // fade setup; a file that cannot be read says so in `sceneFadeNotice` and changes nothing.
+    void importSceneFadeSession(const std::filesystem::path& file);
+    // A scene recall the console reported (`index` counted from 1): fades the chosen strips that
+    // are free to move to the scene's levels. The same scene again within 1.5 s is ignored.
+    void startSceneFade(int index, const std::optional<std::string>& name);
+    // The console link's scene recall reports start scene fades.
+    void watchSceneRecalls();
+    // --- Waveforms and level shapes (main thread) ---
+    // Each raises the timeline revision; a changed list is written to its file (waveforms at
+    // once, level takes after the save delay).
+    void setAudioWaves(std::vector<AudioWave> waves);
+    void setLevelTakes(std::vector<LevelTake> takes);
+    void setInputTakes(std::vector<LevelTake> takes);
+    // The recording switches react only to a changed value.
+    void setLevelRecording(bool on);
+    void setInputRecording(bool on);
+    // The toolbar shows and clears these.
+    void setAudioNotice(std::optional<std::string> notice);
+    void setAudioSummary(std::optional<std::string> summary);
+
+    // Audio import: the open panels, placement in show time and on channel rows, and a queue
+    // that reads at most two files at once. `at` is the edit cursor's time when there is one,
+    // `playhead` the play position (seconds).
+    void addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead);
+    void addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead);
+    struct AudioFile {
+        std::filesystem::path url;
+        std::optional<FaderTrack> lane;
+    };
+    void enqueueAudioFiles(const std::vector<AudioFile>& files, std::optional<double> at, double playhead);
+    void pumpAudioImports();
+    void cancelAudioImports();
+    // "Reading files 2/5: a.wav 40%, b.wav 10%" while files are read; none when idle.
+    std::optional<std::string> audioImportStatus() const;
+    static constexpr int maxAudioReads = 2;
+    // Moves every wave by one distance so that the earliest starts at `firstStart`.
+    void shiftAudioWaves(double firstStart);
+    void setAudioWaveLane(const UUID& id, std::optional<FaderTrack> lane);
+    void setAudioWaveStart(const UUID& id, double seconds);
+
+    // The waveform and level files in the data folder; none is read or written in
+    // demonstration mode. Each file has one writer, and only its newest list is written.
+    void saveAudioWaves();
+    void saveInputTakes();
+    void saveLevelTakes();
+    void scheduleInputTakesSave();
+    void scheduleLevelTakesSave();
+    // A file that does not decode gives an empty list and is moved aside to
+    // "<name>.unreadable" first, so that no later save replaces it.
+    std::vector<AudioWave> loadAudioWaves();
+    std::vector<LevelTake> loadInputTakes();
+    std::vector<LevelTake> loadLevelTakes();
+    // Ends both recordings' takes and writes both take files before returning.
+    void saveTakesAtQuit();
+
+    // Input level recording: the reader on the chosen device, placed in show time on every poll.
+    void restartInputRecording();
+    void inputLevelTick();
+    void finishInputTake();
+    InputPeakReader& inputReader() { return inputReader_; }
+
+    // Console level recording: the console's meters sampled every 40 ms.
+    void levelRecordingChanged();
+    void levelTick();
+    void finishLevelTake();
+    // The console link's meter callback, holding the console level buffer.
+    void installMeterCallback();
+    static constexpr std::chrono::milliseconds levelTickInterval{40};
+
 Q_SIGNALS:
     void changed(tickwell::Controller::Groups groups);
 
@@ -582,6 +716,8 @@ private:
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();
+    // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
+    void restoreDemoFaderAutomation();
     void lookForServer(Clock::time_point now);
     // Fader side.
     void setFaderNotice(std::optional<std::string> notice);
@@ -600,6 +736,27 @@ private:
     bool editRow(const UUID& id, Edit edit);
     template <class Edit>
     bool editExtraTime(const UUID& row, const UUID& time, Edit edit);
+    // Recording.
+    void setRecMoves(std::unordered_map<FaderTrack, FaderRecMove> moves);
+    void offerAutoArea(const AutoOffer& offer);
+    void publishRecPreview();
+    void finishDueRecMoves();
+    // Points and mute changes edited: stored, saved later and played.
+    void pointsEdited(std::vector<FaderPoint> points);
+    void mutesEdited(std::vector<MuteCue> cues);
+    template <class Edit>
+    void editPoint(const UUID& id, Edit edit);
+    void setSceneFadeNotice(std::optional<std::string> notice);
+    // Waveforms and level shapes.
+    void restoreWaveFiles();
+    void applyWavSwitch();
+    void finishAudioImport(const AudioImportQueue::Job& job, const AudioImportQueue::Result& result);
+    void setAudioRunning(std::map<UUID, LevelsState::AudioRead> running, int done, int total);
+    void setInputNotice(std::optional<std::string> notice);
+    void setLevelNotice(std::optional<std::string> notice);
+    void setInputLive(std::optional<LevelTake> take);
+    void setLevelLive(std::optional<LevelTake> take);
+    std::vector<FaderTrack> inputTracks(std::size_t channels) const;
 
     ControllerEnvironment env_;
     CoalescedChanges changes_;
@@ -679,6 +836,18 @@ private:
     bool faderPlayPending_ = false;
     int faderRateWarned_ = 0;
     std::unordered_map<FaderTrack, Clock::time_point> manualMoves_;
+    // Waveforms and level shapes.
+    std::vector<AudioImportQueue::Job> audioQueue_;  // waiting, first in first out
+    AudioImportQueue audioImport_;
+    InputPeakReader inputReader_;
+    std::optional<LevelTakeBuilder> inputBuilder_;
+    int inputMissing_ = 0;
+    std::int64_t inputLiveMark_ = -1;
+    // Shared with the console link's meter callback, which may run while the link goes.
+    std::shared_ptr<LevelMeterBuffer> levelMeters_;
+    std::optional<LevelTakeBuilder> levelBuilder_;
+    int levelMissing_ = 0;
+    std::unique_ptr<QTimer> levelTimer_;
     std::unordered_set<FaderTrack> fadersLiveNow_;
     bool fadersStoppedForStale_ = false;
     bool faderPauseConsole_ = false;
@@ -695,8 +864,11 @@ private:
     std::string activeKey_;  // what the running input was started with; empty when none runs
     Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
 
-    // The one writer of the stored automation: declared last, so that it is drained first.
-    SerialQueue automationWriter_{"tallowbrook.automation"};
+    // The one writer of each stored thing: declared last, so that they are drained first.
+    SerialWriter automationWriter_{"tallowbrook.automation"};
+    SerialWriter wavesWriter_{"tallowbrook.waves"};
+    SerialWriter inputsWriter_{"tallowbrook.inputs"};
+    SerialWriter levelsWriter_{"tallowbrook.levels"};
 };
 
 }  // namespace tickwell

@@ -199,11 +199,11 @@ void Controller::saveAutomation(bool sync) {
     automationSaveQueued_ = false;
     UserDefaults& store = env_.store;
     if (sync) {
-        automationWriter_.sync([] {});
-        writeAutomationDefaults(store, automation_.faderPoints, automation_.muteCues, automation_.faderSetup);
+        automationWriter_.writeNow(
+            [&] { writeAutomationDefaults(store, automation_.faderPoints, automation_.muteCues, automation_.faderSetup); });
         return;
     }
-    automationWriter_.async([&store, points = automation_.faderPoints, mutes = automation_.muteCues,
+    automationWriter_.write([&store, points = automation_.faderPoints, mutes = automation_.muteCues,
                              setup = automation_.faderSetup] { writeAutomationDefaults(store, points, mutes, setup); });
 }
 

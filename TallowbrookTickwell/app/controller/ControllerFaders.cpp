@@ -1,6 +1,6 @@
 // The fader automation's switch, the wiring of the player and the links to the Controller, the
-// plans the player runs, the pause, the chase to the line and the console values the timeline
-// shows.
+// plans the player runs, the pause, the chase and return to the line and the console values the
+// timeline shows.
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
@@ -68,6 +68,7 @@ void Controller::applyFaderMode() {
     faderPlayer_.setEnabled(on);
     if (!on) {
         faderLink_.stop();
+        finishAllRecMoves();
         faderPauseKey_ = false;
     }
     updateFaderPause();
@@ -116,8 +117,14 @@ void Controller::wireFaderCallbacks() {
         for (const auto& [track, name] : names) merged[track] = name;
         self->setFaderNames(std::move(merged));
     };
-    link.onHandMove = [self](const FaderTrack& track, double level, std::optional<double>, FaderLink::Clock::time_point) {
-        if (self) self->gatherConsoleValue(track, level);
+    link.onHandMute = [self](const FaderTrack& track, bool muted, FaderLink::Clock::time_point at) {
+        if (self) self->recordHandMute(track, muted, at);
+    };
+    link.onHandMove = [self](const FaderTrack& track, double level, std::optional<double> previous,
+                             FaderLink::Clock::time_point at) {
+        if (!self) return;
+        self->gatherConsoleValue(track, level);
+        self->recordHandMove(track, level, previous, at);
     };
     link.onMuteGroup = [self](std::int64_t group, bool on) {
         if (self) self->handleMuteGroup(group, on);
@@ -308,6 +315,23 @@ void Controller::chaseToLine(const std::string& reason) {
         if (!setup.plays(track) || !AutoRanges::contains(setup.autoRanges, track, t, fps, true)) continue;
         const std::optional<bool> muted = MuteTimeline::state(t, automation_.muteCues, track, fps);
         if (muted) faderLink_.mute(track, *muted);
+    }
+}
+
+void Controller::returnToLine(const std::vector<FaderTrack>& tracks) {
+    assertMain();
+    std::unordered_map<FaderTrack, Clock::time_point> moves = manualMoves_;
+    for (const FaderTrack& track : tracks) moves.erase(track);
+    setManualMoves(std::move(moves));
+    if (automation_.faderMode != FaderMode::on || faderEngine_.faderPaused || tracks.empty()) return;
+    const std::optional<std::pair<Timecode, int>> now = faderPlayer_.currentTimecode(env_.now());
+    if (!now) return;
+    const auto& [tc, fps] = *now;
+    const double t = FaderPlayer::showSeconds(tc, fps);
+    for (const FaderTrack& track : tracks) {
+        if (!automation_.faderSetup.plays(track) || !isInAutomationArea(track, fps, t)) continue;
+        const std::optional<double> level = lineLevel(automation_.faderPoints, track, t, fps);
+        if (level) faderLink_.start({FaderCue(UUID::random(), tc, track, *level, chaseFade, "return"), std::nullopt});
     }
 }
 

@@ -33,16 +33,6 @@ bool hasChannel(const AudioDeviceInfo& device, int channel) {
     return channel >= 0 && static_cast<std::size_t>(channel) < device.channels.size();
 }
 
-// The OSC port as typed: a decimal number up to 65535 with an optional "+"; anything else,
-// including "-0", is 0, which no target has.
-int portNumber(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value <= 65535 ? static_cast<int>(value) : 0;
-}
-
 float amplitudeOf(double dbfs) { return static_cast<float>(std::pow(10.0, dbfs / 20.0)); }
 
 }  // namespace
@@ -264,7 +254,8 @@ void Controller::applyLTCOutput() {
 void Controller::applyNetOutputs() {
     assertMain();
     const std::optional<sockaddr_in> art = socketAddress(outputs_.artIP, NetOutput::artNetPort);
-    const int port = portNumber(outputs_.oscPort);
+    // A port that does not read is 0, which no target has.
+    const int port = portNumber(outputs_.oscPort).value_or(0);
     const std::optional<sockaddr_in> osc = port == 0 ? std::nullopt : socketAddress(outputs_.oscIP, port);
     const bool pattern = outputs_.oscAddress.starts_with('/');
     timeOutputs_.net().setTargets(NetOutput::Targets{

@@ -90,6 +90,8 @@ void Controller::poll() {
     assertMain();
     refreshSceneStatus();
     refreshOutputStatus();
+    faderHousekeeping();
+    inputLevelTick();
     const std::optional<EngineSnapshot> snapshot = audioInput_.snapshot();
     const Clock::time_point now = env_.now();
     if (!snapshot) {

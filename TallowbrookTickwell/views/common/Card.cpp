@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/RoundedBox.hpp"
 #include "views/common/TextColor.hpp"
+#include "views/common/WrappedHeight.hpp"
 
 namespace tickwell {
 
@@ -21,7 +23,7 @@ constexpr qreal titleLetterSpacing = 0.7;
 }  // namespace
 
 Card::Card(const QString& title, QWidget* content, QWidget* parent)
-    : QWidget(parent), titleLabel_(new QLabel(this)) {
+    : QWidget(parent), titleLabel_(new QLabel(this)), content_(content) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     QFont titleFont = Fonts::text(11, QFont::DemiBold);
@@ -42,6 +44,13 @@ Card::Card(const QString& title, QWidget* content, QWidget* parent)
 void Card::setTitle(const QString& title) {
     title_ = title;
     titleLabel_->setText(title.toUpper());
+}
+
+QSize Card::minimumSizeHint() const { return WrappedHeight::minimumSize(*this, QWidget::minimumSizeHint()); }
+
+void Card::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    WrappedHeight::resized(*this, *event);
 }
 
 void Card::paintEvent(QPaintEvent*) {

@@ -18,14 +18,21 @@ public:
     Card(const QString& title, QWidget* content, QWidget* parent = nullptr);
 
     QString title() const { return title_; }
+    QWidget* content() const { return content_; }
     void setTitle(const QString& title);
+
+    // At least as high as its content needs at the card's width: wrapped hints keep their lines.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString title_;
     QLabel* titleLabel_;
+    QWidget* content_;
 };
 
 }  // namespace tickwell

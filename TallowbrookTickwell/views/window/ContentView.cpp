@@ -8,7 +8,10 @@
 #include <cstdlib>
 
 #include "platform/LanguageFlag.hpp"
+#include "views/clock/ClockTab.hpp"
 #include "views/common/Palette.hpp"
+#include "views/common/Rule.hpp"
+#include "views/outputs/OutputsTab.hpp"
 #include "views/window/HeaderBar.hpp"
 #include "views/window/WarningStack.hpp"
 #include "views/window/WindowTab.hpp"
@@ -23,16 +26,6 @@ using namespace std::chrono_literals;
 constexpr auto focusClearDelay = 150ms;
 
 void clearFocusLater() { QTimer::singleShot(focusClearDelay, qApp, &ContentView::clearFocus); }
-
-QWidget* rule() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Palette::line);
-    line->setPalette(palette);
-    return line;
-}
 
 }  // namespace
 
@@ -62,7 +55,7 @@ ContentView::ContentView(Controller& controller, UpdateChecker& updates, Session
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(header_);
-    stack->addWidget(rule());
+    stack->addWidget(horizontalRule());
     stack->addWidget(warnings_);
     stack->addWidget(page_, 1);
 
@@ -100,8 +93,10 @@ void ContentView::refreshHeader() {
     });
 }
 
-QWidget* ContentView::makePage(int) {
-    // The pages of the tabs come with their own views; until then a tab shows the bare window.
+QWidget* ContentView::makePage(int tab) {
+    if (tab == WindowTab::clock) return new ClockTab(c_);
+    if (tab == WindowTab::outputs) return new OutputsTab(c_, FrameRate::allCases);
+    // The other tabs' pages come with their own views; until then such a tab shows the bare window.
     auto* page = new QWidget;
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return page;

@@ -68,5 +68,37 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
     EXPECT_EQ(c.liveClock().snapshot().tc->h, 2);
 }
 
+// The input level reader's ports once held the client of a server that went away, so that no
+// client could be made for the next server while input levels were being recorded.
+TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNextServer) {
+    auto player = std::make_unique<JackTestClient>(uniqueClient("player"), 2, 0);
+    Controller& c = started();
+    c.refreshDevices();
+    c.setDeviceUID(player->name());
+    c.setInputDeviceUID(player->name());
+    c.setInputRecording(true);
+    ASSERT_TRUE(c.inputReader().running()) << c.levelsState().inputNotice.value_or("");
+    const auto polledUntil = [&](auto condition) {
+        return testkit::spinUntil([&] {
+            c.poll();
+            return condition();
+        });
+    };
+
+    player.reset();
+    server("stop");
+    restarted_ = true;
+    ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot() && !c.inputReader().running(); }));
+    EXPECT_TRUE(c.levelsState().inputRecording) << "recording stays on, as for a device that stops delivering";
+    testkit::drainEvents();
+
+    server("start", "44100");
+    player = std::make_unique<JackTestClient>(uniqueClient("player"), 2, 0);
+    player->play({testkit::LibLTC::encode(44100, FrameRate::fps25, {2, 0, 0, 0}, 250)});
+    ASSERT_TRUE(polledUntil([&] { return c.inputState().deviceRate == 44100; })) << "the new server was not found";
+    EXPECT_EQ(c.inputState().inputError, std::nullopt);
+    ASSERT_TRUE(polledUntil([&] { return c.engineStatus().lockState == LockState::running; }));
+}
+
 }  // namespace
 }  // namespace tickwell

@@ -67,6 +67,20 @@ TEST(SocketAddress, ReachesAUDPSocketOnLoopback) {
     close(receiver);
 }
 
+TEST(PortNumber, ReadsDigitsWithAnOptionalPlusUpTo65535AndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint16_t> port;
+    };
+    for (const Case& c : {Case{"53000", 53000}, Case{"+80", 80}, Case{"0", 0}, Case{"65535", 65535}, Case{"0080", 80},
+                          Case{"65536", std::nullopt}, Case{"70000", std::nullopt}, Case{"abc", std::nullopt},
+                          Case{"", std::nullopt}, Case{"+", std::nullopt}, Case{" 80", std::nullopt},
+                          Case{"80 ", std::nullopt}, Case{"-0", std::nullopt}, Case{"++80", std::nullopt},
+                          Case{"99999999999999999999", std::nullopt}}) {
+        EXPECT_EQ(portNumber(c.text), c.port) << '"' << c.text << '"';
+    }
+}
+
 TEST(NetStatus, StartsWithNoTargetAcceptedAndNoErrorAndComparesEveryField) {
     const NetStatus fresh;
     EXPECT_FALSE(fresh.artIPOK);

@@ -1,0 +1,132 @@
+// The fader side's share of the 30 Hz poll: ends recordings by the Touch and Latch rules, shows
+// the recordings in progress on the timeline, ends stale holds and the timeline's editing hold,
+// and stops the link's fades once time code stops coming.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/controller/Controller.hpp"
+#include "faders/FaderLaw.hpp"
+
+namespace tickwell {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Seconds = std::chrono::duration<double>;
+
+constexpr auto touchRelease = 1500ms;  // a Touch recording ends this long after its last move
+constexpr auto editingHoldLimit = 3s;   // a drag whose end never came lets plans run again
+constexpr double latchJump = 1.0;       // seconds of show time that count as a jump
+constexpr auto staleFrames = std::chrono::duration_cast<Controller::Clock::duration>(Seconds(FaderPlayer::staleSeconds));
+
+}  // namespace
+
+void Controller::holdFaderEditing() {
+    assertMain();
+    faderEditingAt_ = env_.now();
+    faderEditing_ = true;
+}
+
+void Controller::endFaderEditing() {
+    assertMain();
+    if (!faderEditing_) return;
+    faderEditing_ = false;
+    faderEditingAt_.reset();
+    if (!faderPlayPending_) return;
+    faderPlayPending_ = false;
+    replanFaders();
+}
+
+void Controller::dropStaleManualMoves() {
+    assertMain();
+    const bool on = automation_.faderMode == FaderMode::on;
+    std::unordered_map<FaderTrack, Clock::time_point> moves = manualMoves_;
+    const std::size_t held = moves.size();
+    std::erase_if(moves, [&](const auto& entry) { return !on || !automation_.faderSetup.plays(entry.first); });
+    if (moves.size() != held) setManualMoves(std::move(moves));
+}
+
+void Controller::faderHousekeeping() {
+    assertMain();
+    if (handMovePending_ > 0) {
+        timeline_.handMoveCount += handMovePending_;
+        handMovePending_ = 0;
+        mark(Group::timeline);
+    }
+    publishRecPreview();
+    dropStaleManualMoves();
+    const Clock::time_point now = env_.now();
+    if (faderEditing_ && faderEditingAt_ && now - *faderEditingAt_ > editingHoldLimit) endFaderEditing();
+    if (automation_.faderMode == FaderMode::on) {
+        const Clock::time_point lastTick =
+            faderPlayer_.withState([](const FaderPlayer::State& state) { return state.lastAnyTick; });
+        if (now - lastTick <= staleFrames) {
+            fadersStoppedForStale_ = false;
+        } else if (!fadersStoppedForStale_) {
+            // One stop per gap: the fades of a stopped show must not run on by themselves.
+            faderLink_.stop();
+            fadersStoppedForStale_ = true;
+        }
+    }
+    finishDueRecMoves();
+}
+
+void Controller::publishRecPreview() {
+    std::unordered_map<FaderTrack, std::vector<TimelineState::PreviewPoint>> preview;
+    for (const auto& [track, move] : recMoves_) {
+        const double base = FaderPlayer::showSeconds(move.tc, move.fps);
+        std::vector<TimelineState::PreviewPoint>& line = preview[track];
+        line.reserve(move.points.size());
+        for (const FaderRecording::Point& point : move.points) line.push_back({base + point.t, FaderLaw::position(point.db)});
+    }
+    // Only a new strip or sample redraws the timeline, not every poll.
+    const auto& published = timeline_.recPreview;
+    const bool sameShape = preview.size() == published.size() &&
+                           std::all_of(preview.begin(), preview.end(), [&](const auto& entry) {
+                               const auto old = published.find(entry.first);
+                               return old != published.end() && old->second.size() == entry.second.size();
+                           });
+    if (sameShape) return;
+    timeline_.recPreview = std::move(preview);
+    mark(Group::timeline);
+    ++timelineRev_;
+}
+
+void Controller::finishDueRecMoves() {
+    if (recMoves_.empty()) return;
+    const Clock::time_point now = env_.now();
+    const std::optional<std::pair<Timecode, int>> current = faderPlayer_.currentTimecode(now);
+    const bool on = automation_.faderMode == FaderMode::on;
+    // Finishing edits the show and may replan: every recording is decided on first.
+    struct Ended {
+        FaderTrack track;
+        FaderRecMove move;
+        std::optional<double> end;  // Latch: the show time it ran to
+    };
+    std::unordered_map<FaderTrack, FaderRecMove> kept = recMoves_;
+    std::vector<Ended> ended;
+    for (auto& [track, move] : kept) {
+        if (!move.latch) {
+            if (now - move.last > touchRelease) ended.push_back({track, move, std::nullopt});
+            continue;
+        }
+        if (!on || !isWriteTrack(track) || !current) {
+            ended.push_back({track, move, move.lastRun});
+            continue;
+        }
+        const double s = FaderPlayer::showSeconds(current->first, current->second);
+        const double expected = move.lastRun + Seconds(now - move.lastRunAt).count();
+        if (std::abs(s - expected) > latchJump) {
+            ended.push_back({track, move, move.lastRun});  // where it ran to before the jump
+            continue;
+        }
+        move.lastRun = s;
+        move.lastRunAt = now;
+    }
+    for (const Ended& entry : ended) kept.erase(entry.track);
+    setRecMoves(std::move(kept));
+    for (const Ended& entry : ended) finishRecMove(entry.track, entry.move, entry.end);
+}
+
+}  // namespace tickwell

@@ -1,0 +1,89 @@
+#include "views/clock/ClockCard.hpp"
+
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "app/controller/Controller.hpp"
+#include "views/common/ClockSignalLine.hpp"
+#include "views/common/ClockTexts.hpp"
+#include "views/common/FastClockText.hpp"
+#include "views/common/Fonts.hpp"
+#include "views/common/Labels.hpp"
+#include "views/common/Palette.hpp"
+#include "views/common/RoundedBox.hpp"
+#include "views/common/WrappedHeight.hpp"
+
+namespace tickwell {
+
+namespace {
+
+constexpr int clockSize = 104;
+constexpr qreal clockMinScale = 0.4;
+constexpr int signalSize = 15;
+constexpr qreal radius = 10;
+
+}  // namespace
+
+ClockCard::ClockCard(Controller& controller, LiveClock& live, QWidget* parent)
+    : QWidget(parent),
+      c_(controller),
+      live_(live),
+      clock_(new FastClockText(clockSize, clockMinScale)),
+      signal_(new ClockSignalLine(controller, live, signalSize)),
+      hint_(Labels::make(Fonts::text(13), Palette::dim)),
+      background_(Palette::panel) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    clock_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    hint_->setWordWrap(true);
+    hint_->setAlignment(Qt::AlignHCenter);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(16, 14, 16, 14);
+    stack->setSpacing(8);
+    stack->addWidget(clock_);
+    stack->addWidget(signal_, 0, Qt::AlignHCenter);
+    stack->addWidget(hint_);
+
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        using G = Controller::Group;
+        if (groups.testAnyFlags(G::input | G::sceneRecall | G::sceneTable | G::preferences)) refresh();
+    });
+    connect(&live_, &LiveClock::changed, this, [this](LiveClock::Groups groups) {
+        if (groups.testFlag(LiveClock::Group::clock)) refresh();
+    });
+    refresh();
+}
+
+void ClockCard::refresh() {
+    const EngineSnapshot& snapshot = live_.snapshot();
+    const SceneRecallState& recall = c_.sceneRecallState();
+    const ClockLook look = ClockTexts::look(snapshot, recall.scenesArmed, recall.codeSeenSinceArm);
+    clock_->setText(ClockTexts::clockText(snapshot.tc, snapshot.rate));
+    clock_->setColor(ClockTexts::clockColor(look));
+    if (const QColor background = clockBackground(look); background != background_) {
+        background_ = background;
+        update();
+    }
+
+    const InputState& input = c_.inputState();
+    const bool hasInput = Controller::device(input.devices, input.deviceUID).has_value();
+    const std::optional<QString> hint = ClockTexts::firstRunHint(hasInput, c_.sceneTableState().cues.empty());
+    Labels::setText(*hint_, hint.value_or(QString()));
+    hint_->setVisible(hint.has_value());
+}
+
+QSize ClockCard::minimumSizeHint() const { return WrappedHeight::minimumSize(*this, QWidget::minimumSizeHint()); }
+
+void ClockCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    WrappedHeight::resized(*this, *event);
+}
+
+void ClockCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    RoundedBox::paint(painter, rect(), radius, background_);
+}
+
+}  // namespace tickwell

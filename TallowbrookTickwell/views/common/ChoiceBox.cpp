@@ -1,0 +1,41 @@
+#include "views/common/ChoiceBox.hpp"
+
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace tickwell {
+
+namespace {
+
+constexpr int minimumCharacters = 6;
+
+}  // namespace
+
+ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
+    // As wide as its row gives it, down to a few characters: a long device name must not widen
+    // the card, which would squeeze its neighbours.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(minimumCharacters);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < entries_.size()) Q_EMIT picked(entries_[index].value);
+    });
+}
+
+void ChoiceBox::setChoices(std::vector<Entry> entries, const QVariant& current) {
+    const QSignalBlocker quiet(this);
+    if (entries != entries_) {
+        entries_ = std::move(entries);
+        clear();
+        for (const Entry& entry : entries_) addItem(entry.text);
+    }
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.value == current; });
+    const int index = found == entries_.end() ? -1 : static_cast<int>(found - entries_.begin());
+    if (index != currentIndex()) setCurrentIndex(index);
+}
+
+QVariant ChoiceBox::currentValue() const {
+    const int index = currentIndex();
+    return index >= 0 && static_cast<std::size_t>(index) < entries_.size() ? entries_[index].value : QVariant();
+}
+
+}  // namespace tickwell

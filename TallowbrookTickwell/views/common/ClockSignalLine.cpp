@@ -1,0 +1,50 @@
+#include "views/common/ClockSignalLine.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "app/controller/Controller.hpp"
+#include "views/common/ClockTexts.hpp"
+#include "views/common/Fonts.hpp"
+#include "views/common/Labels.hpp"
+#include "views/common/NumberText.hpp"
+#include "views/common/Palette.hpp"
+#include "views/common/StatusLine.hpp"
+
+namespace tickwell {
+
+namespace {
+
+constexpr int dotSpacing = 7;
+
+}  // namespace
+
+ClockSignalLine::ClockSignalLine(Controller& controller, LiveClock& live, int size, QWidget* parent)
+    : QWidget(parent),
+      c_(controller),
+      live_(live),
+      state_(new StatusLine(size, QFont::Medium, dotSpacing)),
+      rate_(Labels::make(Fonts::mono(size), Palette::dim)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(size + 3);
+    row->addWidget(state_, 0, Qt::AlignVCenter);
+    row->addWidget(rate_, 0, Qt::AlignVCenter);
+
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        if (groups.testAnyFlags(Controller::Group::input | Controller::Group::preferences)) refresh();
+    });
+    connect(&live_, &LiveClock::changed, this, [this](LiveClock::Groups groups) {
+        if (groups.testFlag(LiveClock::Group::clock)) refresh();
+    });
+    refresh();
+}
+
+void ClockSignalLine::refresh() {
+    const InputState& input = c_.inputState();
+    const bool hasInput = Controller::device(input.devices, input.deviceUID).has_value();
+    state_->setStatus(ClockTexts::signalState(hasInput, live_.snapshot()));
+    Labels::setText(*rate_, NumberText::frameRate(live_.snapshot().rate));
+}
+
+}  // namespace tickwell

@@ -1,0 +1,109 @@
+#include "views/common/CommitField.hpp"
+
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
+#include <optional>
+
+#include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
+#include "time/Timecode.hpp"
+#include "views/common/AppStyle.hpp"
+#include "views/common/Fonts.hpp"
+#include "views/common/SelectAllHelper.hpp"
+#include "views/common/TextEdits.hpp"
+#include "views/common/TimecodeTyping.hpp"
+
+namespace tickwell {
+
+namespace {
+
+bool isNewFocusChange(const QFocusEvent& event) {
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+CommitField::CommitField(Controller& controller, std::string key, Read value, Commit commit, Options options, QWidget* parent)
+    : QLineEdit(parent),
+      c_(controller),
+      key_(std::move(key)),
+      value_(std::move(value)),
+      commit_(std::move(commit)),
+      timecode_(options.timecode),
+      focusOnAppear_(options.focusOnAppear) {
+    setFont(options.mono ? Fonts::mono(13) : Fonts::text(13));
+    setPlaceholderText(options.placeholder);
+    setAlignment(options.align);
+    setText(value_());
+    connect(this, &QLineEdit::returnPressed, this, &CommitField::commitText);
+    if (timecode_) {
+        connect(new TextEdits(*this), &TextEdits::edited, this,
+                [this](const QString& old, const QString& now) { timecodeTyping(old, now, std::nullopt, *this); });
+    }
+}
+
+CommitField::~CommitField() { c_.removeRowCommit(key_); }
+
+void CommitField::commitText() {
+    if (text() == value_()) return;
+    if (!commit_(text())) {
+        setBad(true);
+        c_.prompts().beep();
+        setText(value_());
+        return;
+    }
+    setBad(false);
+    if (!hasFocus()) {
+        setText(value_());
+    } else if (timecode_) {
+        const std::optional<Timecode> tc = Timecode::parse(text().toStdString());
+        if (tc) {
+            const QString normal = QString::fromStdString(tc->text(false));
+            if (normal != text()) setText(normal);
+        }
+    }
+}
+
+void CommitField::refresh() {
+    if (hasFocus()) return;
+    if (const QString value = value_(); value != text()) setText(value);
+}
+
+void CommitField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (isNewFocusChange(*event)) SelectAllHelper::shared().selectAllSoon(event->reason() == Qt::MouseFocusReason);
+}
+
+void CommitField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (isNewFocusChange(*event)) commitText();
+}
+
+void CommitField::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    // Replaces what another field left under the same key.
+    c_.setRowCommit(key_, [field = QPointer<CommitField>(this)] {
+        if (field) field->commitText();
+    });
+    if (focusOnAppear_) {
+        focusOnAppear_ = false;
+        // Selected here: while the window is not yet active, the focus only arrives with it.
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
+    }
+}
+
+void CommitField::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    c_.removeRowCommit(key_);
+}
+
+void CommitField::setBad(bool bad) {
+    bad_ = bad;
+    AppStyle::markBad(*this, bad);
+}
+
+}  // namespace tickwell

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+#include <string>
+
+namespace tickwell {
+
+class Controller;
+
+// A text field whose text reaches the model only when the edit is finished: on Return, when the
+// field loses the focus, or when the Controller commits every pending edit (`commitRows`, under
+// the field's own key while it is shown). The model may refuse a text: the field then beeps,
+// shows the model's value again and keeps a red outline until a text is accepted.
+//
+// While the field has the focus its text belongs to the user; otherwise it shows the model's
+// value, re-read after every accepted commit, so a text that the model stores in its own form
+// ("5s" as 5) or not at all ("0" as no delay) gives way to what the model holds. Main thread.
+class CommitField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    // The model's value as the field shows it.
+    using Read = std::function<QString()>;
+    // Stores the text and returns true, or refuses it and returns false.
+    using Commit = std::function<bool(const QString&)>;
+
+    struct Options {
+        QString placeholder;
+        Qt::Alignment align = Qt::AlignLeft;
+        bool mono = false;           // monospaced: time codes, numbers
+        bool focusOnAppear = false;  // takes the focus, whole text selected, when first shown
+        bool timecode = false;       // rewritten as time code while typed, normalised when accepted
+    };
+
+    // `key` must be unique among the fields on screen.
+    CommitField(Controller& controller, std::string key, Read value, Commit commit, Options options,
+                QWidget* parent = nullptr);
+    ~CommitField() override;
+
+    // Hands a changed text to the model. A text equal to the model's value calls nothing.
+    void commitText();
+    // The model changed: the field shows its value unless the user is editing.
+    void refresh();
+
+    // The last commit was refused.
+    bool isBad() const { return bad_; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setBad(bool bad);
+
+    Controller& c_;
+    std::string key_;
+    Read value_;
+    Commit commit_;
+    bool timecode_;
+    bool focusOnAppear_;
+    bool bad_ = false;
+};
+
+}  // namespace tickwell

@@ -1,0 +1,54 @@
+#include "views/outputs/ArtNetCard.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/controller/Controller.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "views/common/FieldRow.hpp"
+#include "views/common/Labels.hpp"
+#include "views/outputs/BoxedField.hpp"
+#include "views/outputs/OutputHeader.hpp"
+#include "views/outputs/OutputTexts.hpp"
+
+namespace tickwell {
+
+ArtNetCard::ArtNetCard(Controller& controller, QWidget* parent)
+    : Card(QStringLiteral("Art-Net Timecode"), new QWidget, parent),
+      c_(controller),
+      header_(new OutputHeader([this](bool on) { c_.setArtEnabled(on); })),
+      ip_(BoxedField::make(QStringLiteral("192.168.1.255"), [this](std::string text) { c_.setArtIP(std::move(text)); })),
+      hint_(Labels::hint()) {
+    auto* stack = new QVBoxLayout(content());
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    stack->addWidget(header_);
+    stack->addWidget(new FieldRow(QStringLiteral("IP"), ip_));
+    stack->addWidget(hint_);
+
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        using G = Controller::Group;
+        if (groups.testAnyFlags(G::outputs | G::outputStatus | G::engine | G::preferences)) refresh();
+    });
+    refresh();
+}
+
+void ArtNetCard::refresh() {
+    const OutputState& outputs = c_.outputState();
+    const NetStatus& net = c_.outputStatus().netStatus;
+    const LockState state = c_.engineStatus().lockState;
+    header_->setState(localized(QStringLiteral("Send Art-Net"), QStringLiteral("Saada Art-Net")), outputs.artEnabled,
+                      net.artIPOK || outputs.artEnabled,
+                      OutputTexts::netStatus({.on = outputs.artEnabled,
+                                              .addressOK = net.artIPOK,
+                                              .errorNumber = net.artError,
+                                              .codeRunning = state == LockState::running || state == LockState::flywheel}));
+    BoxedField::show(*ip_, outputs.artIP, OutputTexts::addressBad(outputs.artIP, net.artIPOK), !outputs.artEnabled);
+    Labels::setText(*hint_, localized(QStringLiteral("Port 6454. For one device enter its IP. For every device on the network use the "
+                                                     "address ending in .255, e.g. 192.168.1.255."),
+                                      QStringLiteral("Port 6454. Ühe seadme jaoks sisesta selle IP. Kõigi võrgu seadmete jaoks kasuta "
+                                                     "aadressi, mis lõpeb .255-ga, näiteks 192.168.1.255.")));
+}
+
+}  // namespace tickwell

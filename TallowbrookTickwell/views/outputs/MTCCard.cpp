@@ -1,0 +1,67 @@
+#include "views/outputs/MTCCard.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/controller/Controller.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/Patchbay.hpp"
+#include "views/common/BoxButton.hpp"
+#include "views/common/ChoiceBox.hpp"
+#include "views/common/FieldRow.hpp"
+#include "views/common/Labels.hpp"
+#include "views/outputs/OutputHeader.hpp"
+#include "views/outputs/OutputTexts.hpp"
+
+namespace tickwell {
+
+namespace {
+
+QString cardTitle() { return localized(QStringLiteral("MTC output"), QStringLiteral("MTC väljund")); }
+
+}  // namespace
+
+MTCCard::MTCCard(Controller& controller, QWidget* parent)
+    : Card(cardTitle(), new QWidget, parent),
+      c_(controller),
+      header_(new OutputHeader([this](bool on) { c_.setMtcEnabled(on); })),
+      destination_(new ChoiceBox),
+      destinationRow_(new FieldRow({}, destination_)),
+      hint_(Labels::hint()),
+      patchbay_(new BoxButton(Patchbay::name, &Patchbay::open)) {
+    auto* stack = new QVBoxLayout(content());
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    stack->addWidget(header_);
+    stack->addWidget(destinationRow_);
+    stack->addWidget(hint_);
+    stack->addWidget(patchbay_, 0, Qt::AlignLeft);
+
+    connect(destination_, &ChoiceBox::picked, this,
+            [this](const QVariant& value) { c_.setMtcDestination(OutputTexts::destinationOf(value)); });
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        using G = Controller::Group;
+        if (groups.testAnyFlags(G::input | G::engine | G::preferences)) refresh();
+    });
+    refresh();
+}
+
+void MTCCard::refresh() {
+    const InputState& input = c_.inputState();
+    const bool missing = c_.mtcDestinationMissing();
+    setTitle(cardTitle());
+    header_->setState(localized(QStringLiteral("Send MTC"), QStringLiteral("Saada MTC")), input.mtcEnabled, true,
+                      OutputTexts::mtcStatus({.enabled = input.mtcEnabled,
+                                              .destination = input.mtcDestination,
+                                              .destinationMissing = missing,
+                                              .sending = c_.engineStatus().mtcSending}));
+    destinationRow_->setLabel(localized(QStringLiteral("Destination"), QStringLiteral("Sihtkoht")));
+    destination_->setChoices(OutputTexts::mtcDestinations(input.destinations, input.mtcDestination, missing),
+                             OutputTexts::destinationValue(input.mtcDestination));
+    Labels::setText(*hint_, localized(QStringLiteral("For LV1, choose the network MIDI session. MTC needs rtpMIDI even when scenes go over "
+                                                     "LV1 network. See LV1 setup on the Scenes tab, Older LV1 (MIDI), steps 1–6."),
+                                      QStringLiteral("LV1 jaoks vali võrgu-MIDI sessioon. MTC vajab rtpMIDI-d ka siis, kui stseenid käivad "
+                                                     "LV1 võrgu kaudu. Vaata LV1 setup vahelehel Stseenid, Vanem LV1 (MIDI), sammud 1–6.")));
+}
+
+}  // namespace tickwell

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "views/common/Card.hpp"
+
+class QLabel;
+
+namespace tickwell {
+
+class BoxButton;
+class ChoiceBox;
+class Controller;
+class FieldRow;
+class OutputHeader;
+
+// MIDI Time Code: on or off, where it goes (a MIDI destination, or the program's own port that
+// other programs connect to), whether it is going out, and the JACK patchbay where network MIDI
+// sessions are connected. Main thread.
+class MTCCard : public Card {
+    Q_OBJECT
+
+public:
+    explicit MTCCard(Controller& controller, QWidget* parent = nullptr);
+
+    OutputHeader& header() { return *header_; }
+    ChoiceBox& destinationPicker() { return *destination_; }
+    BoxButton& patchbayButton() { return *patchbay_; }
+
+private:
+    void refresh();
+
+    Controller& c_;
+    OutputHeader* header_;
+    ChoiceBox* destination_;
+    FieldRow* destinationRow_;
+    QLabel* hint_;
+    BoxButton* patchbay_;
+};
+
+}  // namespace tickwell

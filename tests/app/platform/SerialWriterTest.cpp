@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "Eventually.hpp"
+#include "TempDir.hpp"
+#include "platform/AtomicFile.hpp"
+#include "platform/SerialWriter.hpp"
+
+namespace tickwell {
+namespace {
+
+using namespace std::chrono_literals;
+using testkit::eventually;
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes that the writer ran, in order; the first one can be held until the test lets it go.
+struct Writes {
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holding = false;
+
+    SerialWriter::Write write(int n, bool hold = false) {
+        return [this, n, hold] {
+            if (hold) {
+                holding = true;
+                released.wait();
+            }
+            std::lock_guard guard(mutex);
+            ran.push_back(n);
+        };
+    }
+    std::vector<int> get() {
+        std::lock_guard guard(mutex);
+        return ran;
+    }
+};
+
+TEST(SerialWriter, AWriteHandedOverWhileOthersWaitMakesThemGiveWay) {
+    Writes writes;
+    {
+        SerialWriter writer("test.writer");
+        writer.write(writes.write(1, true));
+        ASSERT_TRUE(eventually([&] { return writes.holding.load(); }));
+        writer.write(writes.write(2));
+        writer.write(writes.write(3));
+        writes.release.set_value();
+        ASSERT_TRUE(eventually([&] { return writes.get().size() == 2; }));
+    }
+    // The slow first write ends before the newest runs; the one in between never does.
+    EXPECT_EQ(writes.get(), (std::vector<int>{1, 3}));
+}
+
+TEST(SerialWriter, WritingNowWaitsForTheWriteInProgressAndDropsTheWaitingOnes) {
+    Writes writes;
+    SerialWriter writer("test.writer");
+    writer.write(writes.write(1, true));
+    ASSERT_TRUE(eventually([&] { return writes.holding.load(); }));
+    writer.write(writes.write(2));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(50ms);
+        writes.release.set_value();
+    });
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ranOn;
+    writer.writeNow([&] {
+        ranOn = std::this_thread::get_id();
+        writes.write(9)();
+    });
+    releaser.join();
+    EXPECT_EQ(ranOn, caller);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(writes.get(), (std::vector<int>{1, 9}));
+}
+
+TEST(SerialWriter, RunsTheNewestWaitingWriteWhenDestroyed) {
+    Writes writes;
+    {
+        SerialWriter writer("test.writer");
+        writer.write(writes.write(1, true));
+        ASSERT_TRUE(eventually([&] { return writes.holding.load(); }));
+        writer.write(writes.write(2));
+        writes.release.set_value();
+    }
+    EXPECT_EQ(writes.get(), (std::vector<int>{1, 2}));
+}
+
+TEST(AtomicFile, ReplacesTheFileWholeAndLeavesNothingBeside) {
+    testkit::TempDir dir;
+    const auto file = dir / "levels.json";
+    ASSERT_TRUE(AtomicFile::write(file, "[1,2,3]"));
+    ASSERT_TRUE(AtomicFile::write(file, "[4]"));
+    EXPECT_EQ(contents(file), "[4]");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(AtomicFile, AFailedWriteKeepsTheOldFile) {
+    testkit::TempDir dir;
+    EXPECT_FALSE(AtomicFile::write(dir / "no-folder" / "inputs.json", "[]"));
+    const auto file = dir / "waves.json";
+    ASSERT_TRUE(AtomicFile::write(file, "[old]"));
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool written = AtomicFile::write(file, "[new]");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents(file), "[old]");
+}
+
+}  // namespace
+}  // namespace tickwell
