@@ -72,6 +72,8 @@ TEST_F(ClockTabInAWindow, ClockRunsWithTheTestSignalAndShowsDashesOnceTheInputIs
     EXPECT_EQ(card.signalLine().rate().text(), QStringLiteral("25 fps"));
     EXPECT_FALSE(card.hint().isVisible());  // demonstration rows exist, an input is chosen
 
+    // Disarmed: a lost signal while armed is the alarm look, not the idle one checked here.
+    controller->setScenesArmed(false);
     controller->setDeviceUID(std::nullopt);
     ASSERT_TRUE(testkit::spinUntil([&] { return card.clock().text() == QStringLiteral("--:--:--:--"); }));
     EXPECT_EQ(card.clock().color(), Palette::grey);
