@@ -66,9 +66,12 @@ std::optional<std::filesystem::path> QtPrompts::saveFile(const FilePanel& panel)
 }
 
 std::optional<std::filesystem::path> QtPrompts::chooseFolder(const FilePanel& panel) {
-    const QString path = QFileDialog::getExistingDirectory(window_, caption(panel), start(panel));
-    if (path.isEmpty()) return std::nullopt;
-    return std::filesystem::path(path.toStdString());
+    QFileDialog dialog(window_, caption(panel), start(panel));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!panel.prompt.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(panel.prompt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
 }
 
 void QtPrompts::beep() { QApplication::beep(); }

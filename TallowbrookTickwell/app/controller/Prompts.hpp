@@ -47,6 +47,7 @@ public:
     struct FilePanel {
         std::string title;
         std::string message;
+        std::string prompt = {};  // the confirm button's title; empty: the panel's own
         std::vector<std::string> extensions;  // without the dot; empty: any file
         std::optional<std::filesystem::path> directory;
         std::string proposedName;  // save panels

@@ -11,6 +11,7 @@
 #include "views/clock/ClockTab.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/Rule.hpp"
+#include "views/ltcfiles/LTCFileView.hpp"
 #include "views/outputs/OutputsTab.hpp"
 #include "views/window/HeaderBar.hpp"
 #include "views/window/WarningStack.hpp"
@@ -96,6 +97,7 @@ void ContentView::refreshHeader() {
 QWidget* ContentView::makePage(int tab) {
     if (tab == WindowTab::clock) return new ClockTab(c_);
     if (tab == WindowTab::outputs) return new OutputsTab(c_, FrameRate::allCases);
+    if (tab == WindowTab::ltcFiles) return new LTCFileView(c_, LTCFileMaker::shared(), FrameRate::allCases);
     // The other tabs' pages come with their own views; until then such a tab shows the bare window.
     auto* page = new QWidget;
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include "app/LTCFileMaker.hpp"
+#include "support/UUID.hpp"
+
+namespace tickwell {
+
+// One editable cell of the LTC Files table. Every edit goes to the maker at once (a start cell
+// is typed as time code and completed when the focus leaves it); Return ends editing, Tab and
+// Shift+Tab move to the row below or above and leave the table at its ends, the arrow keys
+// move without leaving. Outlined red while `setInvalid(true)`. Main thread.
+class LTCFileCell : public QLineEdit {
+    Q_OBJECT
+
+public:
+    LTCFileCell(LTCFileMaker& maker, UUID row, LTCFileMaker::Column column, QWidget* parent = nullptr);
+
+    UUID row() const { return row_; }
+    LTCFileMaker::Column column() const { return column_; }
+    bool invalid() const { return invalid_; }
+    void setInvalid(bool invalid);
+    // Shows the maker's value unless it is already shown.
+    void refresh();
+
+Q_SIGNALS:
+    // Focus the cell of the same column `step` rows away; `mayLeave`: leave the table when there
+    // is no such row.
+    void moveFocus(int step, bool mayLeave);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LTCFileMaker& m_;
+    UUID row_;
+    LTCFileMaker::Column column_;
+    bool invalid_ = false;
+};
+
+}  // namespace tickwell
