@@ -105,7 +105,7 @@ void LTCFileRows::moveFocus(std::size_t from, LTCFileMaker::Column column, int s
 void LTCFileRows::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || m_.running()) return;
     // Pressing beside the cells ends the editing of a cell.
-    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) focus->clearFocus();
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
     dragStart_ = event->position().toPoint();
     dragNow_ = *dragStart_;
     selection_.beginMarquee(event->modifiers().testFlag(Qt::ControlModifier));

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <fstream>
+
+#include "LibLTC.hpp"
+#include "WindowTesting.hpp"
+#include "app/LTCFileMaker.hpp"
+#include "views/common/BoxButton.hpp"
+#include "views/ltcfiles/LTCFileCell.hpp"
+#include "views/ltcfiles/LTCFileRowView.hpp"
+#include "views/ltcfiles/LTCFileRows.hpp"
+#include "views/ltcfiles/LTCFileSelection.hpp"
+#include "views/ltcfiles/LTCFileTableLayout.hpp"
+#include "views/ltcfiles/LTCFileTexts.hpp"
+#include "views/ltcfiles/LTCFileView.hpp"
+
+namespace tickwell {
+namespace {
+
+using Column = LTCFileMaker::Column;
+
+TEST(LTCFileTexts, PickerOptionsFollowTheLanguagesDecimalMark) {
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        EXPECT_EQ(LTCFileTexts::rateOption(FrameRate::fps2997df), estonian ? "29,97 DF fps" : "29.97 DF fps");
+        EXPECT_EQ(LTCFileTexts::rateOption(FrameRate::fps25), "25 fps");
+        EXPECT_EQ(LTCFileTexts::sampleRateOption(44100), estonian ? "44,1 kHz" : "44.1 kHz");
+        EXPECT_EQ(LTCFileTexts::sampleRateOption(48000), "48 kHz");
+        EXPECT_EQ(LTCFileTexts::levelOption(-18), estonian ? QStringLiteral("\u221218,0 dBFS") : QStringLiteral("\u221218.0 dBFS"));
+        EXPECT_EQ(LTCFileTexts::createTitle(1), estonian ? "Tee fail" : "Create file");
+        EXPECT_EQ(LTCFileTexts::createTitle(0), estonian ? "Tee 0 faili" : "Create 0 files");
+        EXPECT_EQ(LTCFileTexts::deleteSelectedTitle(3), estonian ? "Eemalda valitud (3)" : "Delete selected (3)");
+    }
+    LanguageFlag::shared().switchTo(false, false);
+}
+
+TEST(LTCFileTableLayout, GuideLinesLieBetweenTheColumns) {
+    EXPECT_EQ(LTCFileTableLayout::guideLines(900), (std::vector<qreal>{481, 621, 711, 841}));
+}
+
+struct LTCFileSelectionCase : ::testing::Test {
+    std::vector<UUID> rows{UUID::random(), UUID::random(), UUID::random(), UUID::random(), UUID::random()};
+    LTCFileSelection s;
+    std::set<UUID> pick(std::initializer_list<std::size_t> at) const {
+        std::set<UUID> ids;
+        for (std::size_t i : at) ids.insert(rows[i]);
+        return ids;
+    }
+};
+
+TEST_F(LTCFileSelectionCase, ClicksWithShiftAndCtrl) {
+    s.click(rows, 2, false, false);
+    EXPECT_EQ(s.ids(), pick({2}));
+    s.click(rows, 4, false, true);
+    EXPECT_EQ(s.ids(), pick({2, 4}));
+    EXPECT_EQ(s.anchor(), rows[4]);
+    s.click(rows, 4, false, true);
+    EXPECT_EQ(s.ids(), pick({2}));
+    s.click(rows, 1, false, false);
+    s.click(rows, 4, true, false);
+    EXPECT_EQ(s.ids(), pick({1, 2, 3, 4}));
+    s.click(rows, 0, true, false);
+    EXPECT_EQ(s.ids(), pick({0, 1}));
+    s.click(rows, std::nullopt, true, false);
+    EXPECT_EQ(s.ids(), pick({0, 1}));
+    s.click(rows, std::nullopt, false, false);
+    EXPECT_TRUE(s.empty());
+    EXPECT_FALSE(s.anchor());
+}
+
+TEST_F(LTCFileSelectionCase, MarqueeSelectsTheRowsItSpans) {
+    s.beginMarquee(false);
+    s.marquee(rows, 70, 200, 32);  // from below the rows up into row 3
+    EXPECT_EQ(s.ids(), pick({2, 3, 4}));
+    s.marquee(rows, 100, 200, 32);
+    EXPECT_EQ(s.ids(), pick({3, 4}));
+    s.marquee(rows, 170, 300, 32);
+    EXPECT_TRUE(s.empty());
+    s.click(rows, 0, false, false);
+    s.beginMarquee(true);
+    s.marquee(rows, 130, 140, 32);
+    EXPECT_EQ(s.ids(), pick({0, 4}));
+    EXPECT_EQ(LTCFileSelection::rowAt(-1, 32, 5), std::nullopt);
+    EXPECT_EQ(LTCFileSelection::rowAt(159, 32, 5), 4u);
+    EXPECT_EQ(LTCFileSelection::rowAt(160, 32, 5), std::nullopt);
+}
+
+// The 24-bit mono samples of a written file, as floats.
+std::vector<float> samples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> out;
+    for (std::size_t i = 44; i + 2 < bytes.size(); i += 3) {
+        const auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + k])); };
+        std::int32_t v = static_cast<std::int32_t>((b(0) << 8) | (b(1) << 16) | (b(2) << 24)) >> 8;
+        out.push_back(static_cast<float>(v) / 8388608.0f);
+    }
+    return out;
+}
+
+struct LTCFileTab : testkit::WindowTest {
+    testkit::TempDir settingsDir;
+    UserDefaults settings{settingsDir / "ltc.json"};
+    LTCFileMaker maker{settings};
+    std::unique_ptr<testkit::Host> host;
+    LTCFileView* tab = nullptr;
+    std::filesystem::path out = dir / "out";
+
+    LTCFileView& opened() {
+        started(false);
+        std::filesystem::create_directories(out);
+        tab = new LTCFileView(*controller, maker, FrameRate::allCases);
+        host = std::make_unique<testkit::Host>(tab);
+        EXPECT_TRUE(host->open({980, 640}));
+        testkit::drainEvents();
+        return *tab;
+    }
+    BoxButton* button(const QString& text) const {
+        for (BoxButton* b : tab->findChildren<BoxButton*>()) {
+            if (b->text() == text) return b;
+        }
+        return nullptr;
+    }
+    void picture(const QString& name) {
+        testkit::drainEvents();
+        testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-ltcfiles-%1.png").arg(name));
+    }
+    void rows(int count, const std::string& length) {
+        for (const UUID& id : tab->rows().ids()) maker.removeRow(id);
+        for (int i = 0; i < count; ++i) {
+            maker.addRow();
+            maker.setField(maker.rows().back().id, Column::name, "Song " + std::to_string(i + 1));
+            maker.setField(maker.rows().back().id, Column::length, length);
+        }
+        testkit::drainEvents();
+    }
+};
+
+TEST_F(LTCFileTab, ARunFromTheTabWritesFilesThatDecodeWithProgressShown) {
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        opened();
+        rows(3, "20");
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        prompts.files.push_back({out});
+        BoxButton* create = button(estonian ? "Tee 3 faili" : "Create 3 files");
+        ASSERT_NE(create, nullptr);
+        ASSERT_TRUE(create->isEnabled());
+        QTest::mouseClick(create, Qt::LeftButton);
+        ASSERT_TRUE(maker.running());
+        ASSERT_EQ(prompts.panels.back().prompt, estonian ? "Tee siia" : "Create Here");
+        ASSERT_TRUE(testkit::spinUntil([&] { return maker.progress() > 0.2; }));
+        EXPECT_NE(button(estonian ? "Katkesta" : "Cancel"), nullptr);
+        picture(estonian ? "running-et" : "running-en");
+        ASSERT_TRUE(testkit::spinUntil([&] { return !maker.running(); }, std::chrono::seconds(60)));
+        picture(estonian ? "done-et" : "done-en");
+        for (const LTCFileRow& row : maker.rows()) {
+            EXPECT_EQ(maker.results().at(row.id).kind, LTCFileMaker::Status::Kind::ok);
+            const auto words = testkit::LibLTC::decode(samples(out / maker.fileName(row)), maker.sampleRate(), maker.rate());
+            ASSERT_FALSE(words.empty());
+        }
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            EXPECT_EQ(entry.path().extension(), ".wav");
+            ++files;
+        }
+        EXPECT_EQ(files, 3u);
+        host.reset();
+        controller.reset();
+    }
+    LanguageFlag::shared().switchTo(false, false);
+}
+
+TEST_F(LTCFileTab, CancelLeavesNoTemporaryFile) {
+    opened();
+    rows(2, "10:00");
+    prompts.files.push_back({out});
+    maker.create();
+    ASSERT_TRUE(testkit::spinUntil([&] { return maker.progress() > 0; }));
+    QTest::mouseClick(button("Cancel"), Qt::LeftButton);
+    ASSERT_TRUE(testkit::spinUntil([&] { return !maker.running(); }));
+    for (const auto& entry : std::filesystem::directory_iterator(out)) ADD_FAILURE() << entry.path();
+    EXPECT_EQ(maker.results().at(maker.rows()[0].id).kind, LTCFileMaker::Status::Kind::failed);
+}
+
+TEST_F(LTCFileTab, InvalidAndOverlappingRowsAreRedAndBlockCreating) {
+    opened();
+    rows(3, "5:00");
+    const auto& views = tab->rows().rowViews();
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_FALSE(views[0]->cell(Column::start).invalid());
+    maker.setField(maker.rows()[1].id, Column::length, "9:00:00");
+    maker.setField(maker.rows()[2].id, Column::start, "25:61");
+    testkit::drainEvents();
+    EXPECT_TRUE(views[1]->cell(Column::length).invalid());
+    EXPECT_TRUE(views[2]->cell(Column::start).invalid());
+    maker.setField(maker.rows()[1].id, Column::length, "5:00");
+    maker.setField(maker.rows()[2].id, Column::start, maker.rows()[0].start);
+    testkit::drainEvents();
+    EXPECT_TRUE(views[0]->cell(Column::start).invalid());
+    EXPECT_TRUE(views[2]->cell(Column::start).invalid());
+    EXPECT_FALSE(views[1]->cell(Column::start).invalid());
+    EXPECT_FALSE(button("Create 3 files")->isEnabled());
+    picture("overlap-en");
+}
+
+TEST_F(LTCFileTab, MarqueeAndKeysSelectAndDelete) {
+    opened();
+    rows(5, "1:00");
+    LTCFileRows& stack = tab->rows();
+    const int h = static_cast<int>(stack.rowHeight());
+    // From the empty area below the rows up into the third row.
+    const QPoint from(400, 5 * h + 20);
+    QTest::mousePress(&stack, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&stack, QPoint(400, 2 * h + 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(400, 2 * h + 5), stack.mapToGlobal(QPointF(400, 2 * h + 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&stack, &move);
+    QTest::mouseRelease(&stack, Qt::LeftButton, {}, QPoint(400, 2 * h + 5));
+    EXPECT_EQ(stack.selection().ids().size(), 3u);
+    ASSERT_NE(button("Delete selected (3)"), nullptr);
+    EXPECT_TRUE(button("Delete selected (3)")->isVisible());
+
+    QTest::keyClick(host.get(), Qt::Key_Delete);
+    testkit::drainEvents();
+    EXPECT_EQ(maker.rows().size(), 2u);
+    EXPECT_TRUE(stack.selection().empty());
+
+    QTest::keyClick(host.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(stack.selection().empty());
+    QTest::keyClick(host.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(stack.selection().ids().size(), 2u);
+    QTest::keyClick(host.get(), Qt::Key_Escape);
+    EXPECT_TRUE(stack.selection().empty());
+}
+
+}  // namespace
+}  // namespace tickwell
