@@ -1,11 +1,10 @@
 #include "views/ltcfiles/LTCFileCell.hpp"
 
 #include <QKeyEvent>
-#include <QPainter>
 
 #include "time/Timecode.hpp"
+#include "views/common/AppStyle.hpp"
 #include "views/common/Fonts.hpp"
-#include "views/common/Palette.hpp"
 #include "views/common/SelectAllHelper.hpp"
 #include "views/common/TextEdits.hpp"
 #include "views/common/TimecodeTyping.hpp"
@@ -16,13 +15,7 @@ LTCFileCell::LTCFileCell(LTCFileMaker& maker, UUID row, LTCFileMaker::Column col
     : QLineEdit(parent), m_(maker), row_(row), column_(column) {
     using Column = LTCFileMaker::Column;
     setFont(column == Column::name ? Fonts::text(13) : Fonts::mono(13));
-    setFrame(false);
     setTextMargins(7, 4, 7, 4);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, Palette::text);
-    setPalette(colours);
     refresh();
     connect(new TextEdits(*this), &TextEdits::edited, this, [this](const QString& old, const QString& now) {
         if (column_ == LTCFileMaker::Column::start) timecodeTyping(old, now, std::nullopt, *this);
@@ -34,7 +27,7 @@ LTCFileCell::LTCFileCell(LTCFileMaker& maker, UUID row, LTCFileMaker::Column col
 void LTCFileCell::setInvalid(bool invalid) {
     if (invalid == invalid_) return;
     invalid_ = invalid;
-    update();
+    AppStyle::markBad(*this, invalid);
 }
 
 void LTCFileCell::refresh() {
@@ -75,18 +68,6 @@ void LTCFileCell::focusOutEvent(QFocusEvent* event) {
     const std::string typed = m_.field(row_, column_);
     const std::string filled = Timecode::filled(typed);
     if (filled != typed) m_.setField(row_, column_, filled);
-}
-
-void LTCFileCell::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(invalid_ ? Palette::red : Palette::line, 1));
-        painter.setBrush(Palette::control);
-        painter.drawRoundedRect(box, 5, 5);
-    }
-    QLineEdit::paintEvent(event);
 }
 
 }  // namespace tickwell

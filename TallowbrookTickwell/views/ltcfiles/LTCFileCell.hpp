@@ -10,7 +10,7 @@ namespace tickwell {
 // One editable cell of the LTC Files table. Every edit goes to the maker at once (a start cell
 // is typed as time code and completed when the focus leaves it); Return ends editing, Tab and
 // Shift+Tab move to the row below or above and leave the table at its ends, the arrow keys
-// move without leaving. Outlined red while `setInvalid(true)`. Main thread.
+// move without leaving. Outlined red while `setInvalid(true)`, in the program's field look. Main thread.
 class LTCFileCell : public QLineEdit {
     Q_OBJECT
 
@@ -34,7 +34,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     LTCFileMaker& m_;
