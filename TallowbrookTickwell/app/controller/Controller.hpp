@@ -67,6 +67,7 @@ namespace tickwell {
 // observation; ControllerSettings.cpp: the stored settings; ControllerInputs.cpp: the device
 // lists and what applies the input and output choices; ControllerPoll.cpp: the 30 Hz poll and
 // the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
+// ControllerShowSave.cpp: saving the show; ControllerShowOpen.cpp: opening shows and new shows;
 // ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
 // restores; ControllerConsole.cpp: the consoles found, the console choice and its names;
 // ControllerFaders.cpp: the fader mode, plans, pause and chase; ControllerConsoleValues.cpp:
@@ -443,6 +444,46 @@ public:
     // differs once it holds rows, automation or level data.
     bool hasUnsavedChanges() const;
 
+    // --- Saving, opening and new shows (ControllerShowSave.cpp, ControllerShowOpen.cpp) ---
+    // The show file's extension, without the dot; the file panels offer only such files.
+    static constexpr const char* showFileExtension = "tbtickwell";
+    // The whole comparison with the show last saved or opened.
+    bool showDiffersFromSaved() const;
+    // Commits the rows being typed, then asks Save / Don't Save / Cancel when the show has
+    // unsaved changes; true when the caller may go on (a save asked for here is written first).
+    bool askToSaveChanges();
+    // To the show's file, or under a name asked for when it has none. `background`: the file is
+    // written on the show writer and the answer is true at once; a Save while a save runs is
+    // dropped (the running one writes its own copy of the show).
+    bool saveShow(bool background);
+    // Asks for a file, then writes it; always written, after any write still running.
+    bool saveShowAs(bool background);
+    // Writes the show as it is now to `path`; `sync` waits for the write (and for any write
+    // still running before it) and answers whether it succeeded.
+    bool writeShow(const std::filesystem::path& path, bool sync);
+    // The show's stored form, replaced whole; false when it could not be encoded or written.
+    static bool writeShowFile(const ShowFile& show, const std::filesystem::path& path);
+    // A background save runs.
+    bool showSaving() const { return showSavesRunning_ > 0; }
+    // For the quit path: returns once every show file asked for is written (their completions
+    // still come on the main queue).
+    void finishShowWrites();
+    // The "Open" command: the live guard, the save question, then the open panel.
+    void openShowPanel();
+    // Reads the file and makes it the current show; a file that is no show is named to the
+    // engineer, leaves the known shows and changes nothing else. The caller runs the live guard
+    // and the save question.
+    bool openShow(const std::filesystem::path& path);
+    // Puts a read show into the Controller, then hands over to the console: the session check
+    // when a connected console has a scene list, else the table follows the console.
+    void applyShow(const ShowFile& show);
+    // An empty show; false when refused while live or when the save question was cancelled.
+    bool newShow();
+    // The session offer's commands: a new show from the console's scenes (the offer comes back
+    // when that is refused), and one of the offered shows opened.
+    void newShowFromConsole();
+    void openOfferedShow(const std::filesystem::path& path);
+
     // --- Fader automation ---
     // Each set of points or mute changes raises the timeline revision and schedules the save.
     void setFaderPoints(std::vector<FaderPoint> points);
@@ -747,6 +788,20 @@ private:
     template <class Edit>
     void editPoint(const UUID& id, Edit edit);
     void setSceneFadeNotice(std::optional<std::string> notice);
+    // Show files. A write carries its number and the show generation it was asked under: its
+    // completion makes the file the show's own only while that show is still the current one
+    // and no newer write already did.
+    struct ShowWrite {
+        std::uint64_t number = 0;
+        std::int64_t generation = 0;
+    };
+    bool startShowWrite(const std::filesystem::path& path, bool sync);
+    void showWritten(bool ok, const std::filesystem::path& path, const ShowFile& show, ShowWrite write);
+    // What opening and a new show share: no edit of the old show reaches the new one, and its
+    // notices and deleted rows go with it.
+    void beginShowReplacement();
+    // The scene table, automation and level data of `show` put in place.
+    void putShowData(const ShowFile& show);
     // Waveforms and level shapes.
     void restoreWaveFiles();
     void applyWavSwitch();
@@ -815,7 +870,9 @@ private:
     std::int64_t handMovePending_ = 0;
     bool levelSaveQueued_ = false;
     bool automationSaveQueued_ = false;
-    bool showSaving_ = false;
+    int showSavesRunning_ = 0;  // background saves handed to the show writer and not completed
+    std::uint64_t showWritesAsked_ = 0;   // every write of a show file is numbered when it is asked
+    std::uint64_t showWriteApplied_ = 0;  // the newest write that became the show's file
     bool inputSaveQueued_ = false;
     std::optional<std::string> lastRecalledScene_;
     struct Recall {
@@ -869,6 +926,8 @@ private:
     SerialWriter wavesWriter_{"tallowbrook.waves"};
     SerialWriter inputsWriter_{"tallowbrook.inputs"};
     SerialWriter levelsWriter_{"tallowbrook.levels"};
+    // Show files: every write asked for is made, one at a time, in the order asked.
+    SerialQueue showWriter_{"tallowbrook.show"};
 };
 
 }  // namespace tickwell
