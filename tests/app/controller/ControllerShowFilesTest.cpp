@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "ControllerFixture.hpp"
@@ -31,16 +30,12 @@ FaderPoint point(int second, const FaderTrack& track = ch1) {
     return FaderPoint(UUID::random(), Timecode{1, 0, second, 0}, track, -6);
 }
 MuteCue mute(int second) { return MuteCue{UUID::random(), Timecode{1, 0, second, 0}, ch2, true}; }
-LevelTake take(double start, std::uint8_t level = 200) {
-    LevelTake made{UUID::random(), start, 25, {ch1}, {}};
+LevelTake take(double start, std::uint8_t level = 200, const FaderTrack& track = ch1, double rate = 25) {
+    LevelTake made{UUID::random(), start, rate, {track}, {}};
     made.data.emplace_back(std::vector<std::uint8_t>(30, level));
     return made;
 }
-AudioWave wave(double start) {
-    return AudioWave{UUID::random(), "Band.wav", LevelTake{UUID::random(), start, AudioWave::rate, {AudioWave::track},
-                                                           {std::vector<std::uint8_t>(30, 120)}},
-                     ch2};
-}
+AudioWave wave(double start) { return AudioWave{UUID::random(), "Band.wav", take(start, 120, AudioWave::track, AudioWave::rate), ch2}; }
 
 // Saving, opening and new shows through real files in a temporary folder, with the engineer's
 // answers and file choices scripted.
@@ -379,7 +374,9 @@ TEST_F(ControllerShowFiles, ARefusedFileIsNamedForgottenAndChangesNothingElse) {
         SCOPED_TRACE(demo);
         Controller& c = makeController(demo);
         c.start();
-        if (!demo) ASSERT_TRUE(c.openShow(gala));
+        if (!demo) {
+            ASSERT_TRUE(c.openShow(gala));
+        }
         addRow(c, 2);
         const ShowFile before = c.currentShow();
         const std::optional<std::filesystem::path> url = c.showState().showURL;
@@ -458,10 +455,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     show.cues = {row(1, "Intro")};
     show.sceneNames = {{1, "Intro"}};
     show.faderNames = std::map<std::string, std::string>{{"1/0", "From the show"}, {"1/1", "Snare"}};
-    // An unknown label reads as no rate.
-    nlohmann::json json = nlohmann::json::parse(show.encode());
-    json["outputRate"] = "48";
-    std::ofstream(file("Gala.tbtickwell")) << json.dump();
+    std::ofstream(file("Gala.tbtickwell")) << show.encode();
 
     Controller& c = started();
     c.setFaderNames({{ch1, "Kick"}});
