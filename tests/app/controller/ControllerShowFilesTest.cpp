@@ -454,7 +454,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     show.offsetText = "00:00:02:00";
     show.cues = {row(1, "Intro")};
     show.sceneNames = {{1, "Intro"}};
-    show.faderNames = std::map<std::string, std::string>{{"1/0", "From the show"}, {"1/1", "Snare"}};
+    show.faderNames = std::map<std::string, std::string>{{"0/0", "From the show"}, {"0/1", "Snare"}};
     std::ofstream(file("Gala.tbtickwell")) << show.encode();
 
     Controller& c = started();
