@@ -81,6 +81,10 @@ UserDefaults::UserDefaults(const std::filesystem::path& file)
         qWarning("The settings file %s could not be read; it was kept as %s.", file_.c_str(), aside.c_str());
         settings_ = std::make_unique<QSettings>(QString::fromStdString(file.string()), JsonSettingsFormat::format());
     }
+    // Every write syncs under the mutex. Without a thread, the store's own deferred sync, which
+    // would run on the creating thread outside the mutex while a writer thread sets a value,
+    // never comes.
+    settings_->moveToThread(nullptr);
 }
 
 UserDefaults::~UserDefaults() = default;

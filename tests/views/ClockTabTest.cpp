@@ -72,6 +72,8 @@ TEST_F(ClockTabInAWindow, ClockRunsWithTheTestSignalAndShowsDashesOnceTheInputIs
     EXPECT_EQ(card.signalLine().rate().text(), QStringLiteral("25 fps"));
     EXPECT_FALSE(card.hint().isVisible());  // demonstration rows exist, an input is chosen
 
+    // Demonstration mode starts armed, which would show the lost input as an alarm.
+    controller->setScenesArmed(false);
     controller->setDeviceUID(std::nullopt);
     ASSERT_TRUE(testkit::spinUntil([&] { return card.clock().text() == QStringLiteral("--:--:--:--"); }));
     EXPECT_EQ(card.clock().color(), Palette::grey);
@@ -82,6 +84,8 @@ TEST_F(ClockTabInAWindow, ClockRunsWithTheTestSignalAndShowsDashesOnceTheInputIs
 
 TEST_F(ClockTabInAWindow, ClockCardFollowsLockFlywheelAndLoss) {
     started(true);
+    // Demonstration mode starts armed; these are the looks without scenes armed.
+    controller->setScenesArmed(false);
     // A clock of the test's own, so that the engine's running test signal does not move it.
     LiveClock live;
     ClockCard* card = opened(new ClockCard(*controller, live), {900, 260});

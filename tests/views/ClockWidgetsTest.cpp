@@ -2,8 +2,10 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QSignalSpy>
 
 #include "ViewTesting.hpp"
+#include "views/common/ChoiceBox.hpp"
 #include "views/common/FastClockText.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/LevelMeter.hpp"
@@ -116,6 +118,34 @@ TEST_F(LevelMeterOffscreen, SilenceIsEmptyAndAPositiveLevelFillsTheBar) {
     image = testkit::grabbed(host);
     EXPECT_EQ(image.pixelColor(3, 8), Palette::red);
     EXPECT_EQ(image.pixelColor(meter->width() - 4, 8), Palette::red);
+}
+
+struct ChoiceBoxOffscreen : testkit::ViewTest {
+    ChoiceBox* box = new ChoiceBox;
+    testkit::Host host{box};
+    const std::vector<ChoiceBox::Entry> entries{
+        {QStringLiteral("Not connected"), QStringLiteral("gone")}, {QStringLiteral("Card"), QStringLiteral("card")}};
+};
+
+TEST_F(ChoiceBoxOffscreen, TheSameChoicesAgainChangeNothingAndOnlyTheUsersPickIsReported) {
+    ASSERT_TRUE(host.open({240, 30}));
+    QSignalSpy picked(box, &ChoiceBox::picked);
+    QSignalSpy inserted(box->model(), &QAbstractItemModel::rowsInserted);
+    box->setChoices(entries, QStringLiteral("gone"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Not connected"));
+    EXPECT_EQ(inserted.count(), 2);
+    for (int i = 0; i < 30; ++i) box->setChoices(entries, QStringLiteral("gone"));
+    EXPECT_EQ(inserted.count(), 2);
+    box->setChoices(entries, QStringLiteral("card"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Card"));
+    EXPECT_EQ(picked.count(), 0);
+    Q_EMIT box->activated(0);
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.front().front().value<QVariant>(), QVariant(QStringLiteral("gone")));
+    // A value without an entry selects none.
+    box->setChoices(entries, QVariant());
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_EQ(box->currentValue(), QVariant());
 }
 
 }  // namespace

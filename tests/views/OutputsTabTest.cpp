@@ -8,6 +8,7 @@
 #include "ScopedEnv.hpp"
 #include "TabTextsTesting.hpp"
 #include "WindowTesting.hpp"
+#include "views/common/BoxButton.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/FastClockText.hpp"
 #include "views/common/Palette.hpp"
@@ -283,6 +284,8 @@ TEST_F(OutputsTabInAWindow, TitlesLabelsAndPlaceholdersThatStayTheSameInEstonian
     EXPECT_EQ(tab->outputTimeCard().signPicker().currentText(), QStringLiteral("+"));
     EXPECT_EQ(tab->mtcCard().header().checkBox().text(), QStringLiteral("Saada MTC"));
     EXPECT_EQ(tab->oscCard().header().status().status().text, QStringLiteral("Sisesta IP"));
+    // The JACK patchbay that stands in for macOS's Audio MIDI Setup, by its own name.
+    EXPECT_EQ(tab->mtcCard().patchbayButton().text(), QStringLiteral("QjackCtl"));
 }
 
 // Pictures of the Outputs tab as the window opens on it, in both languages, to look at.

@@ -18,7 +18,8 @@ namespace tickwell {
 
 namespace {
 
-bool isNewFocusChange(const QFocusEvent& event) {
+// Focus that only leaves with the window or for a popup comes back to the same edit.
+bool isFocusLoss(const QFocusEvent& event) {
     return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }
 
@@ -72,12 +73,12 @@ void CommitField::refresh() {
 
 void CommitField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (isNewFocusChange(*event)) SelectAllHelper::shared().selectAllSoon(event->reason() == Qt::MouseFocusReason);
+    SelectAllHelper::shared().focusGained(*event);
 }
 
 void CommitField::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (isNewFocusChange(*event)) commitText();
+    if (isFocusLoss(*event)) commitText();
 }
 
 void CommitField::showEvent(QShowEvent* event) {

@@ -10,25 +10,13 @@ namespace tickwell {
 
 namespace {
 
-// Focus that only comes back with the window or after a popup is no new focus.
-bool isNewFocus(const QFocusEvent& event) {
-    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
-}
-
 class SelectAllOnFocus final : public QObject {
 public:
     explicit SelectAllOnFocus(QLineEdit& field) : QObject(&field) { field.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            const auto& focus = *static_cast<QFocusEvent*>(event);
-            if (isNewFocus(focus)) {
-                const bool pressed = focus.reason() == Qt::MouseFocusReason ||
-                                     QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
-                SelectAllHelper::shared().selectAllSoon(pressed);
-            }
-        }
+        if (event->type() == QEvent::FocusIn) SelectAllHelper::shared().focusGained(*static_cast<QFocusEvent*>(event));
         return QObject::eventFilter(watched, event);
     }
 };
@@ -51,6 +39,11 @@ void SelectAllHelper::selectAllSoon(bool buttonDown) {
         return;
     }
     selectAllLater();
+}
+
+void SelectAllHelper::focusGained(const QFocusEvent& event) {
+    if (event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason) return;
+    selectAllSoon(event.reason() == Qt::MouseFocusReason || QGuiApplication::mouseButtons().testFlag(Qt::LeftButton));
 }
 
 bool SelectAllHelper::eventFilter(QObject* watched, QEvent* event) {

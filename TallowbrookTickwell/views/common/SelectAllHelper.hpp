@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QCoreApplication;
+class QFocusEvent;
 class QLineEdit;
 
 namespace tickwell {
@@ -23,6 +24,10 @@ public:
     // `buttonDown` (the focus came with a press of the left button), after that button's
     // release.
     void selectAllSoon(bool buttonDown);
+
+    // For a field's focus-in event: a focus that came from a click or a key selects all, soon;
+    // one that only comes back with the window or after a popup changes nothing.
+    void focusGained(const QFocusEvent& event);
 
     // A select-all waits for the left button's release.
     bool pending() const { return pending_; }

@@ -31,6 +31,18 @@ const QString zeroOffset = QStringLiteral("00:00:00:00");
 
 QString cardTitle() { return localized(QStringLiteral("Output time"), QStringLiteral("Väljundi aeg")); }
 
+// The sign picker and the offset field side by side.
+QWidget* offsetLine(QWidget* sign, QWidget* offset) {
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(sign);
+    line->addWidget(offset);
+    line->addStretch(1);
+    return box;
+}
+
 }  // namespace
 
 OutputTimeCard::OutputTimeCard(Controller& controller, std::span<const FrameRate> rates, QWidget* parent)
@@ -41,7 +53,7 @@ OutputTimeCard::OutputTimeCard(Controller& controller, std::span<const FrameRate
       sign_(new ChoiceBox),
       offset_(new QLineEdit),
       rate_(new ChoiceBox),
-      offsetRow_(nullptr),
+      offsetRow_(new FieldRow({}, offsetLine(sign_, offset_))),
       rateRow_(new FieldRow({}, rate_)),
       note_(Labels::hint()) {
     sign_->setFixedWidth(signWidth);
@@ -49,15 +61,6 @@ OutputTimeCard::OutputTimeCard(Controller& controller, std::span<const FrameRate
     offset_->setFont(Fonts::mono(13));
     offset_->setPlaceholderText(zeroOffset);
     selectAllOnFocus(*offset_);
-
-    auto* offsetBox = new QWidget;
-    auto* offsetLine = new QHBoxLayout(offsetBox);
-    offsetLine->setContentsMargins(0, 0, 0, 0);
-    offsetLine->setSpacing(8);
-    offsetLine->addWidget(sign_);
-    offsetLine->addWidget(offset_);
-    offsetLine->addStretch(1);
-    offsetRow_ = new FieldRow({}, offsetBox);
 
     auto* stack = new QVBoxLayout(content());
     stack->setContentsMargins(0, 0, 0, 0);

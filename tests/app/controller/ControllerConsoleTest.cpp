@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ControllerFixture.hpp"
+#include "QtEvents.hpp"
 #include "ScopedEnv.hpp"
 
 namespace tickwell {
@@ -166,6 +167,8 @@ TEST_F(ControllerConsole, AStoredChoiceOfAConsoleNotOnTheNetworkSurvivesAStart) 
     Controller& c = started();
     EXPECT_EQ(c.consoleState().lv1ConsoleID, "console-1");
     EXPECT_EQ(c.offlineConsoleName(), "FOH");
+    // The link looks for it.
+    EXPECT_TRUE(testkit::spinUntil([&] { return c.consoleState().lv1State.phase == LV1LinkState::Phase::searching; }));
     const std::unique_ptr<UserDefaults> stored = reopened();
     EXPECT_EQ(stored->text("lv1ConsoleID"), "console-1");
     EXPECT_EQ(stored->text("lv1ConsoleName"), "FOH");

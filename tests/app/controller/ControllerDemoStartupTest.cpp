@@ -87,22 +87,25 @@ TEST_F(ControllerDemoStartup, AnUnreadableSessionChangesNothing) {
     EXPECT_EQ(c.sceneTableState().cues[3].scene, 4);
 }
 
-TEST_F(ControllerDemoStartup, SwitchesArtNetAndOSCOnUnlessTheConsoleIsChosenAutomatically) {
+TEST_F(ControllerDemoStartup, ArmsAndSwitchesArtNetAndOSCOnUnlessTheConsoleIsChosenAutomatically) {
     struct Case {
         std::optional<std::string> lv1Auto;
         bool on;
     };
     for (const Case& t : {Case{std::nullopt, true}, Case{"", false}, Case{"1", false}}) {
         ScopedEnv automatic("TB_LV1_AUTO", t.lv1Auto);
-        const Controller& c = started(true);
+        Controller& c = started(true);
         EXPECT_EQ(c.outputState().artEnabled, t.on) << t.lv1Auto.value_or("unset");
         EXPECT_EQ(c.outputState().oscEnabled, t.on) << t.lv1Auto.value_or("unset");
+        EXPECT_EQ(c.sceneRecallState().scenesArmed, t.on);
+        EXPECT_EQ(c.midi().schedulerStatus().armed, t.on);
         EXPECT_TRUE(c.inputState().mtcEnabled);
     }
     // Outside demonstration mode the switches start off.
     const Controller& stored = started(false);
     EXPECT_FALSE(stored.outputState().artEnabled);
     EXPECT_FALSE(stored.outputState().oscEnabled);
+    EXPECT_FALSE(stored.sceneRecallState().scenesArmed);
 }
 
 TEST_F(ControllerDemoStartup, EndsWithTheTestSignalRunningAndThePollPublishingIt) {

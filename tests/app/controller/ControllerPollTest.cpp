@@ -142,7 +142,9 @@ TEST_F(ControllerPoll, TheFaderAutomationTakesOrWarnsAboutTheRunningRate) {
     for (const RateCase& t : rateCases) {
         SCOPED_TRACE(t.what);
         Controller& c = started();
-        if (t.points) c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{}, -10)});
+        // Set either way: the previous case's points may have reached the shared store.
+        c.setFaderPoints(t.points ? std::vector{FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{}, -10)}
+                                  : std::vector<FaderPoint>{});
         FaderSetup setup;
         setup.fps = t.showFps;
         c.setFaderSetup(setup);

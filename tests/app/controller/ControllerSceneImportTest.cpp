@@ -168,13 +168,15 @@ TEST_F(ControllerFillTimes, NeitherFillsNorImportsWhileLive) {
         {"fader automation", [](Controller& c, bool on) { c.setFaderMode(on ? FaderMode::on : FaderMode::off); },
          "Turn fader automation off first."},
     };
+    const std::function<void(Controller&)> operations[] = {[](Controller& c) { c.fillTimes(); },
+                                                            [](Controller& c) { c.importScenes(); }};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         test.live(c, true);
-        for (const auto operation : {&Controller::fillTimes, &Controller::importScenes}) {
+        for (const auto& operation : operations) {
             prompts.alerts.clear();
             prompts.answers.push_back(pressed(0));
-            (c.*operation)();
+            operation(c);
             ASSERT_EQ(prompts.alerts.size(), 1u);
             EXPECT_EQ(prompts.alerts[0].message, test.message);
             EXPECT_EQ(prompts.alerts[0].buttons, std::vector<std::string>{"OK"});

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace tickwell {
+
+class Controller;
+class LiveClock;
+
+// The background of the Scenes tab's clock panel: the whole widget in the clock look's colour
+// (dark red when code was lost while armed, dark amber while flywheeling, else the panel
+// colour), always the same look as `SceneClockText`. Its user clips it to the panel's shape and
+// lays the panel's content over it. Repaints only when the colour changes. Main thread.
+class SceneClockBackground : public QWidget {
+    Q_OBJECT
+
+public:
+    SceneClockBackground(Controller& controller, LiveClock& live, QWidget* parent = nullptr);
+
+    QColor color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    Controller& c_;
+    LiveClock& live_;
+    QColor color_;
+};
+
+}  // namespace tickwell
