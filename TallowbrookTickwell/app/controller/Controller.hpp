@@ -605,6 +605,19 @@ public:
     };
     std::vector<SceneFiring> sceneFirings() const;
 
+    // --- What the Faders tab asks for (ControllerFadersTab.cpp, main thread) ---
+    // STOP: the link's fades stop now and automation goes off. Unlike setFaderMode(), pending
+    // edits are not committed and the takeovers and the notice stay on screen.
+    void stopFaderMoves();
+    // The offered areas are turned down: the recordings stay, unplayed.
+    void declineAutoOffer();
+    // The scene link came up: names again, and the values of every strip read by default, the
+    // strips already tried included.
+    void rereadConsoleAfterConnect();
+    // The tab's lower panel shows the point table rather than the timeline; stored in every mode.
+    bool faderShowTable() const;
+    void setFaderShowTable(bool table);
+
     // --- Scene fades (main thread) ---
     // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene
     // fade setup; a file that cannot be read says so in `sceneFadeNotice` and changes nothing.
