@@ -327,16 +327,20 @@ void SceneFadeView::refreshStrips() {
 }
 
 void SceneFadeView::done(int result) {
-    // Return in a time field closes the sheet too: what it holds is stored first.
+    // A time being typed is stored before the sheet goes.
     if (auto* field = qobject_cast<CommitField*>(focusWidget())) field->commitText();
     QDialog::done(result);
 }
 
 void SceneFadeView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Return closes the sheet, except in a text field, where it stores the time typed: several
+    // scene times are typed one after another.
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && !qobject_cast<QLineEdit*>(focusWidget())) {
         accept();
         return;
     }
+    if (returnKey) return;
     QDialog::keyPressEvent(event);
 }
 
