@@ -19,6 +19,7 @@
 #include "views/common/BoxButton.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/ElidedLabel.hpp"
+#include "views/common/FastClockText.hpp"
 #include "views/common/StatusLine.hpp"
 #include "views/common/TabButton.hpp"
 #include "views/faders/AutoOfferBar.hpp"
@@ -339,6 +340,7 @@ TEST_F(FadersTabInAWindow, PicturesOfTheWindowOnTheFadersTable) {
         ASSERT_TRUE(host->open({1100, 760}));
         testkit::drainEvents();
         auto& page = static_cast<FadersTab&>(view->page());
+        ASSERT_TRUE(testkit::spinUntil([&] { return page.clockCard().clock().text().startsWith(QStringLiteral("01:00:0")); }));
         EXPECT_EQ(page.movesPanel().tableButton().text(), estonian ? QStringLiteral("Tabel") : QStringLiteral("Table"));
         EXPECT_EQ(page.movesPanel().pointCount().text(), estonian ? QStringLiteral("8 punkti") : QStringLiteral("8 points"));
         testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-faders-%1.png").arg(language(estonian)));

@@ -69,7 +69,8 @@ AutomationCard::AutomationCard(Controller& controller, QWidget* parent)
       writeRows_(Labels::make(Fonts::text(12), Palette::dim)),
       notice_(wrapped(Fonts::text(13, QFont::Medium), Palette::amber)),
       takeovers_(wrapped(Fonts::text(13, QFont::Medium), Palette::amber)) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // As tall as the row of cards, its content at the top.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     title_->setText(text("FADER AUTOMATION", "FADERIAUTOMAATIKA"));
     on_->setToolTip(text("Turns automation on. Each row's R and W decide what happens on that fader.",
                          "Lülitab automaatika sisse. Iga rea R ja W otsustavad, mis sellel faderil toimub."));
