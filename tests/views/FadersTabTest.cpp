@@ -329,6 +329,20 @@ TEST_F(FadersTabInAWindow, TheOfferBarAsksAndNoForgetsTheOffer) {
     EXPECT_FALSE(bar.isVisible());
 }
 
+TEST_F(FadersTabInAWindow, ALanguageSwitchSaysEverythingAgainInTheOtherLanguage) {
+    started(true);
+    opened(true);
+    tab->openSceneFade();
+    testkit::drainEvents();
+    controller->setEstonian(true);
+    testkit::drainEvents();
+    EXPECT_EQ(tab->automationCard().offButton().text(), QStringLiteral("Väljas"));
+    EXPECT_EQ(tab->movesPanel().pointCount().text(), QStringLiteral("8 punkti"));
+    EXPECT_EQ(tab->clockCard().stopButton().text(), QStringLiteral("STOPP"));
+    ASSERT_NE(tab->sceneFade(), nullptr);
+    EXPECT_EQ(tab->sceneFade()->closeButton().text(), QStringLiteral("Sulge"));
+}
+
 TEST_F(FadersTabInAWindow, PicturesOfTheWindowOnTheFadersTable) {
     testkit::ScopedEnv tabChoice("TB_TAB", std::string("faders"));
     for (bool estonian : {false, true}) {

@@ -79,7 +79,8 @@ namespace tickwell {
 // ControllerLiveGuard.cpp: the refusal while live; ControllerRecording.cpp: hand moves,
 // recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
 // housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
-// ControllerSceneFades.cpp: scene fades; ControllerLevelFiles.cpp: the waveform and level
+// ControllerSceneFades.cpp: scene fades; ControllerFadersTab.cpp: what the Faders tab asks
+// for; ControllerLevelFiles.cpp: the waveform and level
 // lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
 // ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {

@@ -14,7 +14,7 @@ class FaderMovesPanel;
 class SceneFadeView;
 
 // The Faders tab: the automation card and the clock card side by side above the panel of fader
-// moves. Each time the tab is shown, and each time the scene link connects, it asks the console
+// moves, in the language in use. Each time the tab is shown, and each time the scene link connects, it asks the console
 // for its strip names and levels. It opens the scene fade sheet over the window. Main thread.
 class FadersTab : public QWidget {
     Q_OBJECT
@@ -34,10 +34,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Makes the cards and the panel in the language in use; a language switch makes them anew.
+    void build();
+
     Controller& c_;
-    AutomationCard* automation_;
-    FaderClockCard* clock_;
-    FaderMovesPanel* moves_;
+    bool estonian_;
+    QWidget* content_ = nullptr;
+    AutomationCard* automation_ = nullptr;
+    FaderClockCard* clock_ = nullptr;
+    FaderMovesPanel* moves_ = nullptr;
     QPointer<SceneFadeView> sceneFade_;
     LV1LinkState::Phase linkPhase_;
 };
