@@ -80,7 +80,8 @@ namespace tickwell {
 // ControllerLiveGuard.cpp: the refusal while live; ControllerRecording.cpp: hand moves,
 // recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
 // housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
-// ControllerSceneFades.cpp: scene fades; ControllerLevelFiles.cpp: the waveform and level
+// ControllerSceneFades.cpp: scene fades; ControllerFadersTab.cpp: what the Faders tab asks
+// for; ControllerLevelFiles.cpp: the waveform and level
 // lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
 // ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {
@@ -645,6 +646,19 @@ public:
         friend bool operator==(const SceneFiring&, const SceneFiring&) = default;
     };
     std::vector<SceneFiring> sceneFirings() const;
+
+    // --- What the Faders tab asks for (ControllerFadersTab.cpp, main thread) ---
+    // STOP: the link's fades stop now and automation goes off. Unlike setFaderMode(), pending
+    // edits are not committed and the takeovers and the notice stay on screen.
+    void stopFaderMoves();
+    // The offered areas are turned down: the recordings stay, unplayed.
+    void declineAutoOffer();
+    // The scene link came up: names again, and the values of every strip read by default, the
+    // strips already tried included.
+    void rereadConsoleAfterConnect();
+    // The tab's lower panel shows the point table rather than the timeline; stored in every mode.
+    bool faderShowTable() const;
+    void setFaderShowTable(bool table);
 
     // --- Scene fades (main thread) ---
     // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene

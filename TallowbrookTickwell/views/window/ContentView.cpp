@@ -9,6 +9,7 @@
 
 #include "platform/LanguageFlag.hpp"
 #include "views/clock/ClockTab.hpp"
+#include "views/faders/FadersTab.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/Rule.hpp"
 #include "views/outputs/OutputsTab.hpp"
@@ -96,6 +97,7 @@ void ContentView::refreshHeader() {
 QWidget* ContentView::makePage(int tab) {
     if (tab == WindowTab::clock) return new ClockTab(c_);
     if (tab == WindowTab::outputs) return new OutputsTab(c_, FrameRate::allCases);
+    if (tab == WindowTab::faders) return new FadersTab(c_);
     // The other tabs' pages come with their own views; until then such a tab shows the bare window.
     auto* page = new QWidget;
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
