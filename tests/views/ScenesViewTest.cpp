@@ -14,6 +14,8 @@
 #include "views/common/TabButton.hpp"
 #include "views/scenes/AdapterPicker.hpp"
 #include "views/scenes/ArmButton.hpp"
+#include "views/scenes/CatchUpBanner.hpp"
+#include "views/scenes/DelayBanner.hpp"
 #include "views/scenes/ConsoleRow.hpp"
 #include "views/scenes/LV1LinkStatus.hpp"
 #include "views/scenes/LV1SetupButton.hpp"
@@ -45,8 +47,10 @@ struct ScenesViewInAWindow : testkit::WindowTest {
     std::unique_ptr<testkit::Host> host;
     ScenesView* view = nullptr;
 
-    ScenesView& opened(int width = 980) {
-        started(true);
+    // The demonstration starts armed; these tests start from a disarmed table.
+    ScenesView& opened(int width = 980, bool demo = true) {
+        started(demo);
+        controller->setScenesArmed(false);
         view = new ScenesView(*controller);
         host = std::make_unique<testkit::Host>(view);
         EXPECT_TRUE(host->open({width, 700}));
@@ -124,12 +128,13 @@ TEST_F(ScenesViewInAWindow, NetworkDestinationSwapsTheChannelRowForTheNetworkRow
 }
 
 TEST_F(ScenesViewInAWindow, ConsolePickerFollowsAConsoleThatVanishesAndNamesItThroughThePrompts) {
-    opened();
+    // Outside demonstration mode, where the chosen console's key is remembered.
+    opened(980, false);
     Controller& c = *controller;
     ConsoleRow& row = card().consoleRow();
     EXPECT_EQ(texts(row.picker()), QStringList{QStringLiteral("None")});
     EXPECT_FALSE(row.nameButton().isVisible());
-    EXPECT_EQ(card().linkStatus().status().status().text.isEmpty(), false);
+    EXPECT_FALSE(card().linkStatus().isVisible());  // no console found, scenes go over MIDI
 
     c.updateConsoles({foundConsole("lv1-a", "LV1 Main")});
     testkit::drainEvents();
@@ -192,6 +197,47 @@ TEST_F(ScenesViewInAWindow, ClockGrowsWithTheTabAndTheFeedbackLineWaitsForASend)
     EXPECT_FALSE(view->clockPanel().feedback().isVisible());
     EXPECT_EQ(view->clockPanel().consoleLine().text(), QStringLiteral("Console scene unknown"));
     EXPECT_FALSE(view->sessionBanner().isVisible());
+}
+
+// The demonstration's test signal runs from 01:00:00:00 into its row of scene 2 at 01:00:02,
+// which is given a long delay here and so waits for it.
+TEST_F(ScenesViewInAWindow, DelayBannerCountsDownAndItsCancelDropsTheRecallOnce) {
+    started(true);
+    Controller& c = *controller;
+    c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 60);
+    c.setSceneDestination(0);
+    ASSERT_TRUE(c.sceneRecallState().scenesArmed);
+    view = new ScenesView(c);
+    host = std::make_unique<testkit::Host>(view);
+    ASSERT_TRUE(host->open({980, 700}));
+
+    DelayBanner& delay = view->delayBanner();
+    ASSERT_TRUE(testkit::spinUntil([&] { return delay.isVisible(); }, 5s));
+    EXPECT_EQ(delay.lead().text(), QStringLiteral("Scene 2 (Opener) in"));
+    EXPECT_TRUE(delay.time().text() == QStringLiteral("1:00") || delay.time().text() == QStringLiteral("0:59"));
+    EXPECT_FALSE(delay.trail().isVisible());
+    EXPECT_EQ(delay.button().text(), QStringLiteral("✕ Don't call"));
+    testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-scenes-delay-en.png"));
+
+    // "Don't call": the delayed recall is dropped and nothing else changes.
+    const SchedulerStatus before = c.midi().schedulerStatus();
+    QTest::mouseClick(&delay.button(), Qt::LeftButton);
+    const SchedulerStatus after = c.midi().schedulerStatus();
+    EXPECT_FALSE(after.pending);
+    EXPECT_FALSE(after.pendingDue);
+    EXPECT_TRUE(after.lastSent == before.lastSent);
+    EXPECT_TRUE(after.catchUp == before.catchUp);
+    ASSERT_TRUE(testkit::spinUntil([&] { return !delay.isVisible(); }, 2s));
+    // A second press has nothing left to cancel.
+    QTest::mouseClick(&delay.button(), Qt::LeftButton);
+    EXPECT_TRUE(c.midi().schedulerStatus().lastSent == before.lastSent);
+
+    // Disarming takes the banners away.
+    c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 0);
+    c.setScenesArmed(false);
+    testkit::drainEvents();
+    EXPECT_FALSE(delay.isVisible());
+    EXPECT_FALSE(view->catchUpBanner().isVisible());
 }
 
 TEST_F(ScenesViewInAWindow, SetupButtonOpensTheHelpClosesItAndIgnoresAPressRightAfterAClose) {

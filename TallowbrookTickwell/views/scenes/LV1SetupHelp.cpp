@@ -24,6 +24,8 @@ namespace {
 constexpr int networkWidth = 560;
 constexpr int midiWidth = 800;
 constexpr int spacing = 7;
+constexpr int padding = 16;
+constexpr int columnSpacing = 24;
 
 QString text(const char* english, const char* estonian) {
     return localized(QString::fromUtf8(english), QString::fromUtf8(estonian));
@@ -60,7 +62,7 @@ QWidget* step(int number, const QString& line) {
     QLabel* body = wrapped(Labels::make(Fonts::text(13)));
     body->setText(line);
     layout->addWidget(numeral, 0, Qt::AlignTop);
-    layout->addWidget(body, 1, Qt::AlignTop);
+    layout->addWidget(body, 1);
     return row;
 }
 
@@ -101,7 +103,7 @@ LV1SetupHelp::LV1SetupHelp(UserDefaults& settings, QStringList ips, QWidget* par
       stack_(new QVBoxLayout(this)),
       page_(midi_ ? makeMidiPage() : makeNetworkPage()) {
     setFixedWidth(midi_ ? midiWidth : networkWidth);
-    stack_->setContentsMargins(16, 16, 16, 16);
+    stack_->setContentsMargins(padding, padding, padding, padding);
     stack_->setSpacing(spacing);
     QLabel* title = Labels::make(Fonts::text(15, QFont::DemiBold));
     title->setText(text("LV1 setup for scene changes", "LV1 seadistus stseenide vahetuseks"));
@@ -129,6 +131,11 @@ void LV1SetupHelp::setMidiPage(bool midi) {
     page_ = page;
     setFixedWidth(midi ? midiWidth : networkWidth);
     adjustSize();
+}
+
+QSize LV1SetupHelp::sizeHint() const {
+    const int width = midi_ ? midiWidth : networkWidth;
+    return {width, layout()->totalHeightForWidth(width)};
 }
 
 QWidget* LV1SetupHelp::makeNetworkPage() const {
@@ -175,13 +182,17 @@ QWidget* LV1SetupHelp::makeMidiPage() const {
 
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(24);
+    columns->setSpacing(columnSpacing);
     auto* left = new QWidget;
     auto* right = new QWidget;
     QVBoxLayout* l = column(left);
     QVBoxLayout* r = column(right);
-    columns->addWidget(left, 1, Qt::AlignTop);
-    columns->addWidget(right, 1, Qt::AlignTop);
+    // Equal shares, fixed, so that wrapped steps measure their height at the width they get.
+    const int share = (midiWidth - 2 * padding - columnSpacing) / 2;
+    left->setFixedWidth(share);
+    right->setFixedWidth(share);
+    columns->addWidget(left);
+    columns->addWidget(right);
     items->addLayout(columns);
 
     l->addWidget(heading(text("On this computer (once)", "Selles arvutis (üks kord)")));

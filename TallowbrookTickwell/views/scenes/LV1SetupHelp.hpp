@@ -36,6 +36,9 @@ public:
     TabButton& networkTab() { return *networkTab_; }
     TabButton& midiTab() { return *midiTab_; }
     QWidget& page() { return *page_; }
+    // As high as every wrapped step needs at the guide's fixed width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     QWidget* makeNetworkPage() const;
