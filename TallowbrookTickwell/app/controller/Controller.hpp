@@ -132,6 +132,8 @@ public:
 
     bool demo() const { return env_.demo; }
     Prompts& prompts() { return env_.prompts; }
+    // The store of the views' own settings (which page a guide shows): written in every mode.
+    UserDefaults& viewSettings() { return env_.store; }
 
     // Text fields being edited register how to commit what is typed, so that an operation that
     // must see the typed values first can commit them all.
@@ -321,6 +323,8 @@ public:
     // chosen.
     std::optional<std::string> offlineConsoleName() const;
     std::optional<std::string> chosenConsoleName() const;
+    // The remembered name of the chosen adapter.
+    const std::optional<std::string>& lv1InterfaceName() const { return lv1InterfaceName_; }
     // The console's name with the marker of a live list: what `sessionName` holds after a list
     // was taken from the console.
     std::string liveConsoleLabel() const;
