@@ -7,7 +7,7 @@
 
 #include "app/controller/Controller.hpp"
 #include "views/common/ClockSignalLine.hpp"
-#include "views/common/ClockTexts.hpp"
+#include "views/common/ClockDisplay.hpp"
 #include "views/common/CompactLevel.hpp"
 #include "views/common/FastClockText.hpp"
 #include "views/common/Fonts.hpp"
@@ -72,12 +72,7 @@ SceneClockPanel::SceneClockPanel(Controller& controller, QWidget* parent)
 void SceneClockPanel::setClockSize(qreal size) { clock_->setSize(static_cast<int>(std::lround(size))); }
 
 void SceneClockPanel::refreshClock() {
-    const EngineSnapshot& snapshot = c_.liveClock().snapshot();
-    const SceneRecallState& recall = c_.sceneRecallState();
-    const ClockLook look = ClockTexts::look(snapshot, recall.scenesArmed, recall.codeSeenSinceArm);
-    clock_->setText(ClockTexts::clockText(snapshot.tc, snapshot.rate));
-    clock_->setColor(ClockTexts::clockColor(look));
-    if (const QColor background = clockBackground(look); background != background_) {
+    if (const QColor background = ClockDisplay::show(*clock_, c_.liveClock().snapshot(), c_.sceneRecallState()); background != background_) {
         background_ = background;
         update();
     }
