@@ -160,6 +160,11 @@ void MIDIOutput::sendNow(const SceneCue& cue) {
     if (sendCue(cue, {}, uptime()) == Outcome::sent) scheduler_.markSent(cue);
 }
 
+void MIDIOutput::cancelPending() {
+    std::lock_guard guard(mutex_);
+    scheduler_.cancelPending();
+}
+
 void MIDIOutput::consoleSceneChanged(std::int64_t scene) {
     std::lock_guard guard(mutex_);
     replies_.consoleReport(scene, uptime(), sceneLV1_);

@@ -98,6 +98,9 @@ public:
     void setCues(std::span<const SceneCue> rows);
     void setArmed(bool on);
     SchedulerStatus schedulerStatus() const;
+    // The recall waiting for its delay is not made; the next time of the table fires as usual.
+    // Under the lock, as the delay timer releases it: it goes out or is cancelled, never both.
+    void cancelPending();
 
     std::optional<SceneFeedback> feedback() const;
     void clearFeedback();

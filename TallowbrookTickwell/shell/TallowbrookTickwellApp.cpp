@@ -38,8 +38,8 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
       updates_(UpdateChecker::shared()),
       window_(new MainWindow(new ContentView(controller_, updates_,
                                              {
-                                                 .open = {},
-                                                 .newShow = {},
+                                                 .open = [this](const std::filesystem::path& show) { controller_.openOfferedShow(show); },
+                                                 .newShow = [this] { controller_.newShowFromConsole(); },
                                                  .keepShow =
                                                      [this] {
                                                          controller_.setDeclinedSession(controller_.consoleSessionLabel());
@@ -49,10 +49,10 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
       menus_(new MainMenus(*window_->menuBar(), controller_,
                            {
                                .checkForUpdates = [this] { updates_.checkManually(); },
-                               .newShow = {},
-                               .openShow = {},
-                               .saveShow = {},
-                               .saveShowAs = {},
+                               .newShow = [this] { controller_.newShow(); },
+                               .openShow = [this] { controller_.openShowPanel(); },
+                               .saveShow = [this] { controller_.saveShow(true); },
+                               .saveShowAs = [this] { controller_.saveShowAs(true); },
                                .quit = [] { QCoreApplication::quit(); },
                            })) {
     prompts_.setWindow(window_);
@@ -95,8 +95,12 @@ void TallowbrookTickwellApp::writeWindowSnapshot(const std::filesystem::path& pa
 }
 
 void TallowbrookTickwellApp::quitSteps() {
-    // The recorded levels and the automation are written now, not after their usual delays. The
-    // show itself is not saved at quit: its unsaved state shows in the window only.
+    // What is still being typed into a row belongs to the table that is kept. The recorded levels
+    // and the automation are written now, not after their usual delays. The show itself is not
+    // saved at quit: its unsaved state shows in the window only.
+    controller_.commitRows();
+    // The Controller is never destroyed, so a save still running would be cut off at exit.
+    controller_.finishShowWrites();
     controller_.saveTakesAtQuit();
     controller_.saveAutomation(true);
 }

@@ -46,6 +46,10 @@ struct CommitFieldInAWindow : testkit::WindowTest {
     std::unique_ptr<testkit::Host> host;
 
     CommitFieldInAWindow() { started(); }
+    // A test that lays out no other field leaves it without a parent to delete it.
+    ~CommitFieldInAWindow() override {
+        if (other->parent() == nullptr) delete other;
+    }
 
     CommitField* make(CommitField::Options options = {}, std::string key = "delay", Delay* model = nullptr) {
         Delay& m = model ? *model : delay;

@@ -14,7 +14,7 @@
 #include "views/common/TabButton.hpp"
 #include "views/window/Badge.hpp"
 #include "views/window/ContentView.hpp"
-#include "views/window/ElidedLabel.hpp"
+#include "views/common/ElidedLabel.hpp"
 #include "views/window/HeaderBar.hpp"
 #include "views/window/WarnBar.hpp"
 #include "views/window/SessionOfferBar.hpp"

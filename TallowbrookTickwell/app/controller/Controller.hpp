@@ -67,6 +67,7 @@ namespace tickwell {
 // observation; ControllerSettings.cpp: the stored settings; ControllerInputs.cpp: the device
 // lists and what applies the input and output choices; ControllerPoll.cpp: the 30 Hz poll and
 // the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
+// ControllerShowSave.cpp: saving the show; ControllerShowOpen.cpp: opening shows and new shows;
 // ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
 // restores; ControllerConsole.cpp: the consoles found, the console choice and its names;
 // ControllerFaders.cpp: the fader mode, plans, pause and chase; ControllerConsoleValues.cpp:
@@ -79,7 +80,8 @@ namespace tickwell {
 // ControllerLiveGuard.cpp: the refusal while live; ControllerRecording.cpp: hand moves,
 // recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
 // housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
-// ControllerSceneFades.cpp: scene fades; ControllerLevelFiles.cpp: the waveform and level
+// ControllerSceneFades.cpp: scene fades; ControllerFadersTab.cpp: what the Faders tab asks
+// for; ControllerLevelFiles.cpp: the waveform and level
 // lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
 // ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {
@@ -130,6 +132,8 @@ public:
 
     bool demo() const { return env_.demo; }
     Prompts& prompts() { return env_.prompts; }
+    // The store of the views' own settings (which page a guide shows): written in every mode.
+    UserDefaults& viewSettings() { return env_.store; }
 
     // Text fields being edited register how to commit what is typed, so that an operation that
     // must see the typed values first can commit them all.
@@ -319,6 +323,8 @@ public:
     // chosen.
     std::optional<std::string> offlineConsoleName() const;
     std::optional<std::string> chosenConsoleName() const;
+    // The remembered name of the chosen adapter.
+    const std::optional<std::string>& lv1InterfaceName() const { return lv1InterfaceName_; }
     // The console's name with the marker of a live list: what `sessionName` holds after a list
     // was taken from the console.
     std::string liveConsoleLabel() const;
@@ -442,6 +448,46 @@ public:
     // Whether the current show differs from the one last saved or opened; a show never saved
     // differs once it holds rows, automation or level data.
     bool hasUnsavedChanges() const;
+
+    // --- Saving, opening and new shows (ControllerShowSave.cpp, ControllerShowOpen.cpp) ---
+    // The show file's extension, without the dot; the file panels offer only such files.
+    static constexpr const char* showFileExtension = "tbtickwell";
+    // The whole comparison with the show last saved or opened.
+    bool showDiffersFromSaved() const;
+    // Commits the rows being typed, then asks Save / Don't Save / Cancel when the show has
+    // unsaved changes; true when the caller may go on (a save asked for here is written first).
+    bool askToSaveChanges();
+    // To the show's file, or under a name asked for when it has none. `background`: the file is
+    // written on the show writer and the answer is true at once; a Save while a save runs is
+    // dropped (the running one writes its own copy of the show).
+    bool saveShow(bool background);
+    // Asks for a file, then writes it; always written, after any write still running.
+    bool saveShowAs(bool background);
+    // Writes the show as it is now to `path`; `sync` waits for the write (and for any write
+    // still running before it) and answers whether it succeeded.
+    bool writeShow(const std::filesystem::path& path, bool sync);
+    // The show's stored form, replaced whole; false when it could not be encoded or written.
+    static bool writeShowFile(const ShowFile& show, const std::filesystem::path& path);
+    // A background save runs.
+    bool showSaving() const { return showSavesRunning_ > 0; }
+    // For the quit path: returns once every show file asked for is written (their completions
+    // still come on the main queue).
+    void finishShowWrites();
+    // The "Open" command: the live guard, the save question, then the open panel.
+    void openShowPanel();
+    // Reads the file and makes it the current show; a file that is no show is named to the
+    // engineer, leaves the known shows and changes nothing else. The caller runs the live guard
+    // and the save question.
+    bool openShow(const std::filesystem::path& path);
+    // Puts a read show into the Controller, then hands over to the console: the session check
+    // when a connected console has a scene list, else the table follows the console.
+    void applyShow(const ShowFile& show);
+    // An empty show; false when refused while live or when the save question was cancelled.
+    bool newShow();
+    // The session offer's commands: a new show from the console's scenes (the offer comes back
+    // when that is refused), and one of the offered shows opened.
+    void newShowFromConsole();
+    void openOfferedShow(const std::filesystem::path& path);
 
     // --- Fader automation ---
     // Each set of points or mute changes raises the timeline revision and schedules the save.
@@ -605,6 +651,19 @@ public:
     };
     std::vector<SceneFiring> sceneFirings() const;
 
+    // --- What the Faders tab asks for (ControllerFadersTab.cpp, main thread) ---
+    // STOP: the link's fades stop now and automation goes off. Unlike setFaderMode(), pending
+    // edits are not committed and the takeovers and the notice stay on screen.
+    void stopFaderMoves();
+    // The offered areas are turned down: the recordings stay, unplayed.
+    void declineAutoOffer();
+    // The scene link came up: names again, and the values of every strip read by default, the
+    // strips already tried included.
+    void rereadConsoleAfterConnect();
+    // The tab's lower panel shows the point table rather than the timeline; stored in every mode.
+    bool faderShowTable() const;
+    void setFaderShowTable(bool table);
+
     // --- Scene fades (main thread) ---
     // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene
     // fade setup; a file that cannot be read says so in `sceneFadeNotice` and changes nothing.
@@ -747,6 +806,20 @@ private:
     template <class Edit>
     void editPoint(const UUID& id, Edit edit);
     void setSceneFadeNotice(std::optional<std::string> notice);
+    // Show files. A write carries its number and the show generation it was asked under: its
+    // completion makes the file the show's own only while that show is still the current one
+    // and no newer write already did.
+    struct ShowWrite {
+        std::uint64_t number = 0;
+        std::int64_t generation = 0;
+    };
+    bool startShowWrite(const std::filesystem::path& path, bool sync);
+    void showWritten(bool ok, const std::filesystem::path& path, const ShowFile& show, ShowWrite write);
+    // What opening and a new show share: no edit of the old show reaches the new one, and its
+    // notices and deleted rows go with it.
+    void beginShowReplacement();
+    // The scene table, automation and level data of `show` put in place.
+    void putShowData(const ShowFile& show);
     // Waveforms and level shapes.
     void restoreWaveFiles();
     void applyWavSwitch();
@@ -815,7 +888,9 @@ private:
     std::int64_t handMovePending_ = 0;
     bool levelSaveQueued_ = false;
     bool automationSaveQueued_ = false;
-    bool showSaving_ = false;
+    int showSavesRunning_ = 0;  // background saves handed to the show writer and not completed
+    std::uint64_t showWritesAsked_ = 0;   // every write of a show file is numbered when it is asked
+    std::uint64_t showWriteApplied_ = 0;  // the newest write that became the show's file
     bool inputSaveQueued_ = false;
     std::optional<std::string> lastRecalledScene_;
     struct Recall {
@@ -869,6 +944,8 @@ private:
     SerialWriter wavesWriter_{"tallowbrook.waves"};
     SerialWriter inputsWriter_{"tallowbrook.inputs"};
     SerialWriter levelsWriter_{"tallowbrook.levels"};
+    // Show files: every write asked for is made, one at a time, in the order asked.
+    SerialQueue showWriter_{"tallowbrook.show"};
 };
 
 }  // namespace tickwell

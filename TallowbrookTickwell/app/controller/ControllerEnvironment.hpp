@@ -26,6 +26,8 @@ struct ControllerEnvironment {
     std::function<Clock::time_point()> now = Clock::now;
     // Edits of the fader automation within this time are stored together.
     std::chrono::milliseconds automationSaveDelay{1000};
+    // Runs on the show writer before each show file is written; tests hold a write back with it.
+    std::function<void()> beforeShowWrite{};
 
     // Audio capture permission. Linux has none to ask for, so capture is always allowed; tests
     // script the other answers.

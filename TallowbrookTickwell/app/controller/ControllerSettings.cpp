@@ -138,6 +138,9 @@ void Controller::setEstonian(bool estonian) {
     mark(Group::preferences);
     env_.language.switchTo(estonian, false);
     if (storing()) env_.store.set("language", std::string(LanguageFlag::code(estonian)));
+    // The test signal's name is in the language: the lists are built again (a running input
+    // keeps running, as what it runs did not change).
+    refreshDevices();
 }
 
 void Controller::setInputDeviceUID(std::string uid) {

@@ -91,21 +91,27 @@ ShowFile Controller::currentShow() const {
     return show;
 }
 
-bool Controller::hasUnsavedChanges() const {
+bool Controller::showDiffersFromSaved() const {
     if (!savedShow_) {
         // A new show: only rows, automation and level data count.
         return !sceneTable_.cues.empty() || !automation_.faderPoints.empty() || !automation_.muteCues.empty() ||
                withoutViewOrRate(automation_.faderSetup) != FaderSetup() || !automation_.sceneFade.isEmpty() ||
                !levels_.levelTakes.empty() || !levels_.audioWaves.empty() || !levels_.inputTakes.empty();
     }
+    return comparable(currentShow()) != comparable(*savedShow_);
+}
+
+bool Controller::hasUnsavedChanges() const {
     // Counts first: they answer the common case without building a whole document.
-    const ShowFile& saved = *savedShow_;
-    if (automation_.faderPoints.size() != count(saved.faderPoints) || automation_.muteCues.size() != count(saved.muteCues) ||
-        levels_.levelTakes.size() != count(saved.levelTakes) || levels_.inputTakes.size() != count(saved.inputTakes) ||
-        levels_.audioWaves.size() != count(saved.audioWaves) || sceneTable_.cues.size() != saved.cues.size()) {
-        return true;
+    if (savedShow_) {
+        const ShowFile& saved = *savedShow_;
+        if (automation_.faderPoints.size() != count(saved.faderPoints) || automation_.muteCues.size() != count(saved.muteCues) ||
+            levels_.levelTakes.size() != count(saved.levelTakes) || levels_.inputTakes.size() != count(saved.inputTakes) ||
+            levels_.audioWaves.size() != count(saved.audioWaves) || sceneTable_.cues.size() != saved.cues.size()) {
+            return true;
+        }
     }
-    return comparable(currentShow()) != comparable(saved);
+    return showDiffersFromSaved();
 }
 
 void Controller::restoreLastShow() {

@@ -7,6 +7,7 @@
 
 #include "app/controller/Controller.hpp"
 #include "views/common/ClockSignalLine.hpp"
+#include "views/common/ClockDisplay.hpp"
 #include "views/common/ClockTexts.hpp"
 #include "views/common/FastClockText.hpp"
 #include "views/common/Fonts.hpp"
@@ -57,12 +58,7 @@ ClockCard::ClockCard(Controller& controller, LiveClock& live, QWidget* parent)
 }
 
 void ClockCard::refresh() {
-    const EngineSnapshot& snapshot = live_.snapshot();
-    const SceneRecallState& recall = c_.sceneRecallState();
-    const ClockLook look = ClockTexts::look(snapshot, recall.scenesArmed, recall.codeSeenSinceArm);
-    clock_->setText(ClockTexts::clockText(snapshot.tc, snapshot.rate));
-    clock_->setColor(ClockTexts::clockColor(look));
-    if (const QColor background = clockBackground(look); background != background_) {
+    if (const QColor background = ClockDisplay::show(*clock_, live_.snapshot(), c_.sceneRecallState()); background != background_) {
         background_ = background;
         update();
     }

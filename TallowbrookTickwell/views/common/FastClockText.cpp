@@ -17,11 +17,23 @@ const QString clockTemplate = QStringLiteral("00:00:00:00");
 }  // namespace
 
 FastClockText::FastClockText(int size, qreal minScale, QWidget* parent)
-    : QWidget(parent), font_(Fonts::mono(size)), minScale_(minScale), color_(Palette::text) {
-    const QFontMetricsF metrics(font_);
-    template_ = QSizeF(metrics.horizontalAdvance(clockTemplate), std::ceil(metrics.height()));
+    : QWidget(parent), minScale_(minScale), color_(Palette::text) {
+    measure(size);
     // The template's size at most; a user that wants it wider says so.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+}
+
+void FastClockText::setSize(int size) {
+    if (size == font_.pixelSize()) return;
+    measure(size);
+    updateGeometry();
+    update();
+}
+
+void FastClockText::measure(int size) {
+    font_ = Fonts::mono(size);
+    const QFontMetricsF metrics(font_);
+    template_ = QSizeF(metrics.horizontalAdvance(clockTemplate), std::ceil(metrics.height()));
 }
 
 void FastClockText::setText(const QString& text) {

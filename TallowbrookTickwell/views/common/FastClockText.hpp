@@ -19,6 +19,8 @@ public:
     // `minScale`: how far (0 to 1) the reserved space may shrink when less is offered.
     FastClockText(int size, qreal minScale, QWidget* parent = nullptr);
 
+    // A new size lays the clock out again; the same size changes nothing.
+    void setSize(int size);
     QString text() const { return text_; }
     void setText(const QString& text);
     QColor color() const { return color_; }
@@ -34,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void measure(int size);
+
     QFont font_;
     QSizeF template_;  // the template's natural size at `size`
     qreal minScale_;

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "app/controller/Controller.hpp"
-#include "views/common/ClockTexts.hpp"
+#include "views/common/ClockDisplay.hpp"
 #include "views/common/Palette.hpp"
 
 namespace tickwell {
@@ -21,8 +21,7 @@ SceneClockBackground::SceneClockBackground(Controller& controller, LiveClock& li
 }
 
 void SceneClockBackground::refresh() {
-    const SceneRecallState& recall = c_.sceneRecallState();
-    const QColor color = clockBackground(ClockTexts::look(live_.snapshot(), recall.scenesArmed, recall.codeSeenSinceArm));
+    const QColor color = clockBackground(ClockDisplay::look(live_.snapshot(), c_.sceneRecallState()));
     if (color == color_) return;
     color_ = color;
     update();

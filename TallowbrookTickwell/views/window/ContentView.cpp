@@ -9,10 +9,13 @@
 
 #include "platform/LanguageFlag.hpp"
 #include "views/clock/ClockTab.hpp"
+#include "views/faders/FadersTab.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/Rule.hpp"
 #include "views/ltcfiles/LTCFileView.hpp"
 #include "views/outputs/OutputsTab.hpp"
+#include "views/scenes/LV1SetupHelp.hpp"
+#include "views/scenes/ScenesView.hpp"
 #include "views/window/HeaderBar.hpp"
 #include "views/window/WarningStack.hpp"
 #include "views/window/WindowTab.hpp"
@@ -98,9 +101,22 @@ QWidget* ContentView::makePage(int tab) {
     if (tab == WindowTab::clock) return new ClockTab(c_);
     if (tab == WindowTab::outputs) return new OutputsTab(c_, FrameRate::allCases);
     if (tab == WindowTab::ltcFiles) return new LTCFileView(c_, LTCFileMaker::shared(), FrameRate::allCases);
+    if (tab == WindowTab::faders) return new FadersTab(c_);
+    if (tab == WindowTab::scenes) return new ScenesView(c_);
+    if (tab == WindowTab::setupHelp) return setupHelpPage();
     // The other tabs' pages come with their own views; until then such a tab shows the bare window.
     auto* page = new QWidget;
     page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return page;
+}
+
+QWidget* ContentView::setupHelpPage() {
+    // The guide keeps its own width at the top left; the page fills the window behind it.
+    auto* page = new QWidget;
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new LV1SetupHelp(c_.viewSettings(), LV1SetupHelp::localIPAddresses()), 0, Qt::AlignLeft | Qt::AlignTop);
     return page;
 }
 

@@ -43,6 +43,7 @@ protected:
 private:
     void refreshHeader();
     QWidget* makePage(int tab);
+    QWidget* setupHelpPage();
 
     Controller& c_;
     int tab_;

@@ -11,7 +11,7 @@
 #include "views/common/TabButton.hpp"
 #include "views/common/TextColor.hpp"
 #include "views/window/Badge.hpp"
-#include "views/window/ElidedLabel.hpp"
+#include "views/common/ElidedLabel.hpp"
 #include "views/window/WindowTab.hpp"
 
 namespace tickwell {

@@ -149,5 +149,56 @@ TEST_F(ControllerConsoleLink, FollowsTheConsoleThatRestartedUnderANewIdToItsNewS
     EXPECT_TRUE(prompts.alerts.empty());
 }
 
+TEST_F(ControllerConsoleLink, ANewShowTakesTheConsolesScenesAsRowsAndRereadsItsStrips) {
+    Controller& c = connectedTo({row(1, "Intro")}, {{1, "Intro"}}, {{1, "Intro"}, {2, "Verse"}, {3, "Solo"}});
+    c.setFaderNames({{FaderTrack{FaderTrack::channel, 0}, "Kick"}});
+    Prompts::Answer dontSave;
+    dontSave.button = 1;
+    prompts.answers.push_back(dontSave);
+    const std::size_t before = fake.connections().size();
+    ASSERT_TRUE(c.newShow());
+
+    EXPECT_EQ(names(c), (Lines{"Intro", "Verse", "Solo"}));
+    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {2, "Verse"}, {3, "Solo"}}));
+    EXPECT_EQ(c.showState().sessionName, "Fake LV1 (live)");
+    EXPECT_EQ(c.consoleState().showSessionID, "session-1");
+    EXPECT_FALSE(c.showState().showURL);
+    EXPECT_TRUE(c.consoleValuesState().faderNames.empty());
+    // The strips are read again at once, with a session of the reader's own.
+    EXPECT_TRUE(testkit::spinUntil([&] { return fake.connections().size() > before; }, 5s));
+}
+
+TEST_F(ControllerConsoleLink, AShowOfAnotherSessionIsCheckedAndTheOfferCanStartANewShow) {
+    Controller& c = connectedTo({row(1, "Intro")}, {{1, "Intro"}}, {{1, "Intro"}, {2, "Verse"}});
+    ShowFile other;
+    other.offsetText = "00:00:00:00";
+    other.cues = {row(1, "Opening")};
+    other.sceneNames = {{1, "Opening"}};
+    other.lv1SessionID = "session-9";
+    std::ofstream(dir / "Other.tbtickwell") << other.encode();
+
+    ASSERT_TRUE(c.openShow(dir / "Other.tbtickwell"));
+    // Not reconciled: the table is the file's, and the console's session is offered instead.
+    EXPECT_EQ(names(c), Lines{"Opening"});
+    EXPECT_TRUE(c.consoleState().consoleSessionDiffers);
+    ASSERT_TRUE(c.consoleState().sessionOffer.has_value());
+    EXPECT_FALSE(c.hasUnsavedChanges());
+
+    // Refused while armed, the offer comes back.
+    c.setScenesArmed(true);
+    prompts.answers.push_back(Prompts::Answer{});
+    c.newShowFromConsole();
+    EXPECT_EQ(prompts.alerts.back().message, "Turn off Armed first.");
+    EXPECT_TRUE(c.consoleState().sessionOffer.has_value());
+    EXPECT_EQ(names(c), Lines{"Opening"});
+
+    c.setScenesArmed(false);
+    testkit::drainEvents();
+    c.newShowFromConsole();
+    EXPECT_FALSE(c.consoleState().sessionOffer.has_value());
+    EXPECT_FALSE(c.consoleState().consoleSessionDiffers);
+    EXPECT_EQ(names(c), (Lines{"Intro", "Verse"}));
+}
+
 }  // namespace
 }  // namespace tickwell

@@ -174,6 +174,16 @@ TEST_F(ControllerSettings, TheTestSignalIsNamedInTheLanguageOfTheMomentTheContro
     EXPECT_EQ(english.sampleRate, 48000);
 }
 
+TEST_F(ControllerSettings, SwitchingTheLanguageRenamesTheTestSignalInTheListAtOnce) {
+    LanguageFlag::shared().switchTo(false, false);
+    Controller& c = started();
+    c.setEstonian(true);
+    EXPECT_EQ(c.inputState().devices.front().name, "Testsignaal (sisemine, 25 fps)");
+    EXPECT_EQ(store.text("language"), "et");
+    c.setEstonian(false);
+    EXPECT_EQ(c.inputState().devices.front().name, "Test signal (internal, 25 fps)");
+}
+
 TEST_F(ControllerSettings, DemonstrationModeSendsMTCToTheOwnPort) {
     const Controller& c = started(true);
     EXPECT_TRUE(c.inputState().mtcEnabled);

@@ -1,4 +1,4 @@
-#include "views/window/ElidedLabel.hpp"
+#include "views/common/ElidedLabel.hpp"
 
 #include <QPainter>
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace tickwell {
+
+class Controller;
+class FaderModeButton;
+class StatusLine;
+class TabButton;
+
+// The Faders tab's switch board: automation off and on, Touch or Latch, the console mute group
+// that pauses playback, the PAUSED badge, the link's state, the help for the mode and what the
+// engine has to say (hand moves counted, its notice, faders taken over by hand). Outlined in
+// amber while automation is on. Main thread.
+class AutomationCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AutomationCard(Controller& controller, QWidget* parent = nullptr);
+
+    FaderModeButton& offButton() { return *off_; }
+    FaderModeButton& onButton() { return *on_; }
+    TabButton& touchButton() { return *touch_; }
+    TabButton& latchButton() { return *latch_; }
+    QToolButton& pauseMenu() { return *pause_; }
+    QLabel& pausedBadge() { return *paused_; }
+    StatusLine& status() { return *status_; }
+    QLabel& help() { return *help_; }
+    QLabel& writeRows() { return *writeRows_; }
+    QLabel& notice() { return *notice_; }
+    QLabel& takeovers() { return *takeovers_; }
+    QColor border() const;
+
+    // Stores the pause group and shows it.
+    void choosePauseGroup(int group);
+
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void fillPauseMenu();
+
+    Controller& c_;
+    QLabel* title_;
+    FaderModeButton* off_;
+    FaderModeButton* on_;
+    TabButton* touch_;
+    TabButton* latch_;
+    QToolButton* pause_;
+    QLabel* paused_;
+    StatusLine* status_;
+    QLabel* help_;
+    QLabel* writeRows_;
+    QLabel* notice_;
+    QLabel* takeovers_;
+};
+
+}  // namespace tickwell

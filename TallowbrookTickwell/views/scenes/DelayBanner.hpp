@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QTimer>
+
+#include "scenes/SceneCue.hpp"
+#include "views/scenes/Banner.hpp"
+
+namespace tickwell {
+
+class Controller;
+
+// A recall waits for its delay: the scene, the seconds left (drawn anew every 0.25 s from the
+// due time on the scheduler's clock, so a late tick shows the right time at once) and a way not
+// to call it. Main thread.
+class DelayBanner : public Banner {
+    Q_OBJECT
+
+public:
+    explicit DelayBanner(Controller& controller, QWidget* parent = nullptr);
+
+    // `due`: seconds on the scene scheduler's clock.
+    void present(const SceneCue& cue, double due);
+    QLabel& lead() { return *lead_; }
+    QLabel& time() { return *time_; }
+    QLabel& trail() { return *trail_; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void tick();
+
+    QLabel* lead_;
+    QLabel* time_;
+    QLabel* trail_;
+    QTimer timer_;
+    double due_ = 0;
+};
+
+}  // namespace tickwell

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace tickwell {
+
+class Controller;
+class StatusLine;
+
+// Where the network link to the console stands, in one coloured line, and while no console can
+// be reached, what the link needs. Empty when there is nothing to say. Main thread.
+class LV1LinkStatus : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LV1LinkStatus(Controller& controller, QWidget* parent = nullptr);
+
+    StatusLine& status() { return *status_; }
+    QLabel& hint() { return *hint_; }
+
+private:
+    void refresh();
+
+    Controller& c_;
+    StatusLine* status_;
+    QLabel* hint_;
+};
+
+}  // namespace tickwell

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "views/common/Card.hpp"
+
+class QLabel;
+
+namespace tickwell {
+
+class AdapterPicker;
+class ArmButton;
+class ChoiceBox;
+class ConsoleRow;
+class Controller;
+class FieldRow;
+class LV1LinkStatus;
+class StatusLine;
+
+// The "Scene output" card of the Scenes tab, 380 points wide: the arm button, what stands
+// between the table and its recalls, where scenes go (a MIDI destination with its channel, or
+// the console link by scene name), which console and network adapter, and the link's status.
+// The destination and channel are locked while armed. Main thread.
+class SceneOutputCard : public Card {
+    Q_OBJECT
+
+public:
+    explicit SceneOutputCard(Controller& controller, QWidget* parent = nullptr);
+
+    ArmButton& armButton() { return *arm_; }
+    QLabel& armedNote() { return *note_; }
+    StatusLine& status() { return *status_; }
+    ChoiceBox& destinationPicker() { return *destination_; }
+    ChoiceBox& channelPicker() { return *channel_; }
+    FieldRow& channelRow() { return *channelRow_; }
+    ConsoleRow& consoleRow() { return *console_; }
+    FieldRow& networkRow() { return *networkRow_; }
+    AdapterPicker& adapterPicker() { return *adapter_; }
+    LV1LinkStatus& linkStatus() { return *link_; }
+
+private:
+    void refresh();
+
+    Controller& c_;
+    ArmButton* arm_;
+    QLabel* note_;
+    StatusLine* status_;
+    ChoiceBox* destination_;
+    FieldRow* destinationRow_;
+    ChoiceBox* channel_;
+    FieldRow* channelRow_;
+    ConsoleRow* console_;
+    FieldRow* consoleRow_;
+    AdapterPicker* adapter_;
+    FieldRow* networkRow_;
+    LV1LinkStatus* link_;
+};
+
+}  // namespace tickwell

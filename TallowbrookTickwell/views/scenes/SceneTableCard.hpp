@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tickwell {
+
+// The card that holds the scene table: it takes all the height left in the tab, on the panel
+// colour with a rounded outline, its content clipped to the rounded box.
+class SceneTableCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SceneTableCard(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace tickwell

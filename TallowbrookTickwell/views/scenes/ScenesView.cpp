@@ -1,0 +1,73 @@
+#include "views/scenes/ScenesView.hpp"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "app/controller/Controller.hpp"
+#include "views/scenes/CatchUpBanner.hpp"
+#include "views/scenes/DelayBanner.hpp"
+#include "views/scenes/SceneClockPanel.hpp"
+#include "views/scenes/SceneOutputCard.hpp"
+#include "views/scenes/SceneTableCard.hpp"
+#include "views/scenes/ScenesLayout.hpp"
+#include "views/scenes/SessionBanner.hpp"
+
+namespace tickwell {
+
+ScenesView::ScenesView(Controller& controller, QWidget* parent)
+    : QWidget(parent),
+      c_(controller),
+      clock_(new SceneClockPanel(controller)),
+      output_(new SceneOutputCard(controller)),
+      session_(new SessionBanner(controller)),
+      delay_(new DelayBanner(controller)),
+      catchUp_(new CatchUpBanner(controller)),
+      table_(new SceneTableCard) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    using namespace ScenesLayout;
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(spacing);
+    header->addWidget(clock_, 1);
+    header->addWidget(output_, 0, Qt::AlignTop);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(padding, padding, padding, padding);
+    stack->setSpacing(spacing);
+    stack->addLayout(header);
+    stack->addWidget(session_);
+    stack->addWidget(delay_);
+    stack->addWidget(catchUp_);
+    stack->addWidget(table_, 1);
+
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        using G = Controller::Group;
+        if (groups.testAnyFlags(G::sceneRecall | G::sceneRecallStatus | G::console | G::show | G::preferences)) refreshBanners();
+    });
+    refreshBanners();
+}
+
+void ScenesView::refreshBanners() {
+    const SceneRecallState& recall = c_.sceneRecallState();
+    const SchedulerStatus& status = c_.sceneRecallStatus().sceneStatus;
+    session_->refresh();
+    session_->setVisible(c_.showsSessionMismatch());
+    if (recall.scenesArmed && status.pending && status.pendingDue) {
+        delay_->present(*status.pending, *status.pendingDue);
+    } else {
+        delay_->setVisible(false);
+    }
+    if (recall.scenesArmed && status.catchUp) {
+        catchUp_->present(*status.catchUp);
+    } else {
+        catchUp_->setVisible(false);
+    }
+}
+
+void ScenesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    clock_->setClockSize(ScenesLayout::clockSize(event->size().width()));
+}
+
+}  // namespace tickwell

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tickwell {
+
+class CatchUpBanner;
+class Controller;
+class DelayBanner;
+class SceneClockPanel;
+class SceneOutputCard;
+class SessionBanner;
+
+// The Scenes tab: the scene clock panel beside the "Scene output" card, the live banners under
+// them while the scheduler has something to say (another session open on the console, a recall
+// waiting for its delay, a scene to catch up), and the scene table's card filling the rest. The
+// header clock grows with the tab's width. Main thread.
+class ScenesView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ScenesView(Controller& controller, QWidget* parent = nullptr);
+
+    SceneClockPanel& clockPanel() { return *clock_; }
+    SceneOutputCard& outputCard() { return *output_; }
+    SessionBanner& sessionBanner() { return *session_; }
+    DelayBanner& delayBanner() { return *delay_; }
+    CatchUpBanner& catchUpBanner() { return *catchUp_; }
+    // Where the scene table goes.
+    QWidget& tableCard() { return *table_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refreshBanners();
+
+    Controller& c_;
+    SceneClockPanel* clock_;
+    SceneOutputCard* output_;
+    SessionBanner* session_;
+    DelayBanner* delay_;
+    CatchUpBanner* catchUp_;
+    QWidget* table_;
+};
+
+}  // namespace tickwell

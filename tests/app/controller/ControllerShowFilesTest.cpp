@@ -1,0 +1,482 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "ControllerFixture.hpp"
+#include "QtEvents.hpp"
+
+namespace tickwell {
+namespace {
+
+using namespace std::chrono_literals;
+
+const FaderTrack ch1{FaderTrack::channel, 0};
+const FaderTrack ch2{FaderTrack::channel, 1};
+
+Prompts::Answer pressed(std::size_t button) {
+    Prompts::Answer answer;
+    answer.button = button;
+    return answer;
+}
+enum Button : std::size_t { save = 0, dontSave = 1, cancel = 2 };
+
+SceneCue row(std::int64_t scene, std::string name, Timecode tc = {1, 0, 0, 0}) {
+    return SceneCue(UUID::random(), tc, scene, "", std::move(name));
+}
+FaderPoint point(int second, const FaderTrack& track = ch1) {
+    return FaderPoint(UUID::random(), Timecode{1, 0, second, 0}, track, -6);
+}
+MuteCue mute(int second) { return MuteCue{UUID::random(), Timecode{1, 0, second, 0}, ch2, true}; }
+LevelTake take(double start, std::uint8_t level = 200, const FaderTrack& track = ch1, double rate = 25) {
+    LevelTake made{UUID::random(), start, rate, {track}, {}};
+    made.data.emplace_back(std::vector<std::uint8_t>(30, level));
+    return made;
+}
+AudioWave wave(double start) { return AudioWave{UUID::random(), "Band.wav", take(start, 120, AudioWave::track, AudioWave::rate), ch2}; }
+
+// Saving, opening and new shows through real files in a temporary folder, with the engineer's
+// answers and file choices scripted.
+class ControllerShowFiles : public testkit::ControllerFixture {
+protected:
+    std::filesystem::path file(const std::string& name) const { return dir / name; }
+    static std::string text(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static ShowFile stored(const std::filesystem::path& path) {
+        std::optional<ShowFile> show = ShowFile::read(path);
+        EXPECT_TRUE(show.has_value()) << path;
+        return show.value_or(ShowFile{});
+    }
+    // A show file of `rows` written beside the test, not through the Controller.
+    std::filesystem::path written(const std::string& name, std::vector<SceneCue> rows) {
+        ShowFile show;
+        show.offsetText = "00:00:00:00";
+        show.cues = std::move(rows);
+        std::ofstream(file(name)) << show.encode();
+        return file(name);
+    }
+    // A started Controller with the show at `path` opened.
+    Controller& opened(const std::filesystem::path& path) {
+        Controller& c = started();
+        EXPECT_TRUE(c.openShow(path));
+        return c;
+    }
+    void addRow(Controller& c, std::int64_t scene) {
+        std::vector<SceneCue> cues = c.sceneTableState().cues;
+        cues.push_back(row(scene, "Scene " + std::to_string(scene), {1, 0, static_cast<int>(scene), 0}));
+        c.setCues(std::move(cues));
+    }
+    std::vector<std::string> knownPaths(Controller& c) const {
+        std::vector<std::string> paths;
+        for (const KnownShow& known : c.loadKnownShows()) paths.push_back(known.path);
+        return paths;
+    }
+    // Holds every show write back until released.
+    void holdShowWrites(ControllerEnvironment& environment) {
+        environment.beforeShowWrite = [this] { const std::lock_guard wait(writerGate); };
+    }
+    void waitForBackgroundSaves(Controller& c) {
+        EXPECT_TRUE(testkit::spinUntil([&] { return !c.showSaving(); }));
+    }
+
+    std::mutex writerGate;
+};
+
+TEST_F(ControllerShowFiles, EveryPartOfTheShowComesBackFromItsFile) {
+    Controller& c = started();
+    c.setCues({row(1, "Intro"), row(2, "Verse", {1, 0, 30, 0})});
+    c.adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Gala.emo");
+    c.setOutputRate(FrameRate::fps2997df);
+    c.setOffsetText("00:00:10:00");
+    c.setOffsetNegative(true);
+    c.setFollowLV1Order(true);
+    c.setShowSessionID("session-7");
+    c.setFaderPoints({point(1), point(5)});
+    c.setMuteCues({mute(3)});
+    c.addFaderRow(ch1);
+    SceneFadeSetup fade;
+    fade.enabled = true;
+    fade.tracks = {ch1};
+    fade.fades = {{"Verse", 2.5}};
+    c.setSceneFade(fade);
+    c.setFaderNames({{ch1, "Kick"}, {ch2, "Snare"}});
+    c.setLevelTakes({take(3600)});
+    c.setAudioWaves({wave(3602)});
+    c.setInputTakes({take(3700, 90)});
+
+    prompts.files.push_back({file("Gala.tbtickwell")});
+    ASSERT_TRUE(c.saveShowAs(false));
+    const ShowFile saved = c.currentShow();
+    EXPECT_EQ(stored(file("Gala.tbtickwell")), saved);
+    // Every part is in the file, so the round trip below leaves none out.
+    EXPECT_TRUE(saved.outputRate && saved.lv1SessionID && saved.sessionName && saved.faderPoints && saved.muteCues &&
+                saved.faderSetup && saved.sceneFade && saved.faderNames && saved.levelTakes && saved.audioWaves &&
+                saved.inputTakes && saved.followLV1Order && saved.offsetNegative && !saved.sceneNames.empty());
+    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_EQ(c.showTitle(), "Gala");
+
+    // A fresh start with nothing stored: the opened file brings everything back.
+    dropController();
+    std::filesystem::remove(dir / "settings.json");
+    Controller& fresh = opened(file("Gala.tbtickwell"));
+    EXPECT_EQ(fresh.currentShow(), saved);
+    EXPECT_FALSE(fresh.hasUnsavedChanges());
+    EXPECT_EQ(fresh.showState().showURL, file("Gala.tbtickwell"));
+    EXPECT_EQ(knownPaths(fresh), std::vector<std::string>{file("Gala.tbtickwell").string()});
+    EXPECT_EQ(store.text("showPath"), file("Gala.tbtickwell").string());
+    EXPECT_EQ(store.text("sessionName"), "Gala.emo");
+}
+
+TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro"), row(2, "Verse", {1, 0, 30, 0})});
+    const struct {
+        const char* what;
+        std::function<void(Controller&)> edit;
+        std::function<void(Controller&)> undo;
+    } cases[] = {
+        {"a row added", [this](Controller& c) { addRow(c, 3); },
+         [](Controller& c) { c.deleteRow(c.sceneTableState().cues.back().id); }},
+        {"a row deleted", [](Controller& c) { c.deleteRow(c.sceneTableState().cues.front().id); },
+         [](Controller& c) { c.undoDeleteRow(); }},
+        {"a row's time", [](Controller& c) { c.setTime(c.sceneTableState().cues.front().id, {2, 0, 0, 0}); },
+         [](Controller& c) { c.setTime(c.sceneTableState().cues.front().id, {1, 0, 0, 0}); }},
+        {"a row's note", [](Controller& c) { c.setNote(c.sceneTableState().cues.front().id, "cue light"); },
+         [](Controller& c) { c.setNote(c.sceneTableState().cues.front().id, ""); }},
+        {"a fader point", [](Controller& c) { c.setFaderPoints({point(1)}); }, [](Controller& c) { c.setFaderPoints({}); }},
+        {"a mute change", [](Controller& c) { c.setMuteCues({mute(2)}); }, [](Controller& c) { c.setMuteCues({}); }},
+        {"a fader row", [](Controller& c) { c.addFaderRow(ch1); },
+         [](Controller& c) { c.setFaderSetup(c.savedShow()->faderSetup.value_or(FaderSetup())); }},
+        {"the scene fade", [](Controller& c) {
+             SceneFadeSetup fade;
+             fade.enabled = true;
+             c.setSceneFade(fade);
+         },
+         [](Controller& c) { c.setSceneFade({}); }},
+        {"a console level take", [](Controller& c) { c.setLevelTakes({take(3600)}); }, [](Controller& c) { c.setLevelTakes({}); }},
+        {"a waveform", [](Controller& c) { c.setAudioWaves({wave(3600)}); }, [](Controller& c) { c.setAudioWaves({}); }},
+        {"an input level take", [](Controller& c) { c.setInputTakes({take(3600)}); }, [](Controller& c) { c.setInputTakes({}); }},
+        {"the output offset", [](Controller& c) { c.setOffsetText("00:00:05:00"); },
+         [](Controller& c) { c.setOffsetText("00:00:00:00"); }},
+        {"the output rate", [](Controller& c) { c.setOutputRate(FrameRate::fps30); }, [](Controller& c) { c.setOutputRate({}); }},
+        {"the negative offset", [](Controller& c) { c.setOffsetNegative(true); }, [](Controller& c) { c.setOffsetNegative(false); }},
+        {"the console order", [](Controller& c) { c.setFollowLV1Order(true); }, [](Controller& c) { c.setFollowLV1Order(false); }},
+        {"the session", [](Controller& c) { c.setShowSessionID("session-2"); }, [](Controller& c) { c.setShowSessionID({}); }},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        Controller& c = opened(gala);
+        ASSERT_FALSE(c.hasUnsavedChanges());
+        t.edit(c);
+        EXPECT_TRUE(c.hasUnsavedChanges());
+        t.undo(c);
+        EXPECT_FALSE(c.hasUnsavedChanges());
+    }
+}
+
+TEST_F(ControllerShowFiles, TheSaveQuestionsThreeAnswers) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    const std::string before = text(gala);
+    const struct {
+        Button button;
+        bool goesOn;
+        bool written;
+    } cases[] = {{save, true, true}, {dontSave, true, false}, {cancel, false, false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.button);
+        std::ofstream(gala, std::ios::trunc) << before;
+        Controller& c = opened(gala);
+        addRow(c, 2);
+        const ShowFile edited = c.currentShow();
+        prompts.alerts.clear();
+        prompts.answers.push_back(pressed(t.button));
+        EXPECT_EQ(c.newShow(), t.goesOn);
+
+        ASSERT_EQ(prompts.alerts.size(), 1u);
+        EXPECT_EQ(prompts.alerts[0].message, "Save changes?");
+        EXPECT_EQ(prompts.alerts[0].information, "Show \u201cGala\u201d has unsaved changes.");
+        EXPECT_EQ(prompts.alerts[0].buttons, (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+        // The question's save is written before the new show replaces the old one.
+        if (t.written) {
+            EXPECT_EQ(stored(gala), edited);
+        } else {
+            EXPECT_EQ(text(gala), before);
+        }
+        if (t.goesOn) {
+            EXPECT_TRUE(c.sceneTableState().cues.empty());
+            EXPECT_FALSE(c.showState().showURL);
+            EXPECT_FALSE(c.savedShow());
+            EXPECT_EQ(c.showTitle(), "Unsaved show");
+            EXPECT_FALSE(store.text("showPath"));
+        } else {
+            EXPECT_EQ(c.currentShow(), edited);
+            EXPECT_EQ(c.showState().showURL, gala);
+            EXPECT_TRUE(c.hasUnsavedChanges());
+        }
+    }
+}
+
+TEST_F(ControllerShowFiles, SavingANewShowInTheQuestionAndCancellingThePanelAbandonsTheCommand) {
+    Controller& c = started();
+    addRow(c, 1);
+    prompts.answers.push_back(pressed(save));
+    prompts.files.push_back({});
+    EXPECT_FALSE(c.newShow());
+    ASSERT_EQ(prompts.panels.size(), 1u);
+    EXPECT_EQ(prompts.panels[0].title, "Save show");
+    EXPECT_EQ(prompts.panels[0].proposedName, "Show.tbtickwell");
+    EXPECT_EQ(prompts.panels[0].extensions, std::vector<std::string>{"tbtickwell"});
+    EXPECT_EQ(c.sceneTableState().cues.size(), 1u);
+}
+
+TEST_F(ControllerShowFiles, TextBeingTypedIsCommittedToTheOldShowAndNeverReachesTheNewOne) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    Controller& c = opened(gala);
+    const UUID id = c.sceneTableState().cues.front().id;
+    c.setRowCommit("note", [&c, id] { c.setNote(id, "typed"); });
+    prompts.answers.push_back(pressed(save));
+    ASSERT_TRUE(c.newShow());
+    EXPECT_EQ(stored(gala).cues.front().note, "typed");
+    EXPECT_TRUE(c.sceneTableState().cues.empty());
+    c.commitRows();  // the field's commit was dropped with the old show
+    EXPECT_TRUE(c.sceneTableState().cues.empty());
+    EXPECT_EQ(c.sceneTableState().showGeneration, 2);  // opened, then replaced
+}
+
+TEST_F(ControllerShowFiles, SaveThenNewWhileTheWriteIsSlowLeavesTheOldFileToTheOldShow) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
+    c.start();
+    ASSERT_TRUE(c.openShow(gala));
+    addRow(c, 2);
+    const ShowFile old = c.currentShow();
+    {
+        std::unique_lock hold(writerGate);
+        EXPECT_TRUE(c.saveShow(true));
+        EXPECT_TRUE(c.showSaving());
+        // The save has not landed: the question comes, and the old show is let go unsaved.
+        prompts.answers.push_back(pressed(dontSave));
+        ASSERT_TRUE(c.newShow());
+    }
+    waitForBackgroundSaves(c);
+    testkit::drainEvents();
+
+    EXPECT_EQ(stored(gala), old);
+    EXPECT_FALSE(c.showState().showURL);
+    EXPECT_FALSE(c.savedShow());
+    EXPECT_FALSE(store.text("showPath"));
+    // The old file is still a show worth remembering.
+    EXPECT_EQ(knownPaths(c), std::vector<std::string>{gala.string()});
+
+    addRow(c, 5);
+    EXPECT_TRUE(c.hasUnsavedChanges());
+    // Saving the new show asks for a file of its own instead of overwriting the old one.
+    prompts.files.push_back({});
+    EXPECT_FALSE(c.saveShow(true));
+    EXPECT_EQ(prompts.panels.size(), 1u);
+    EXPECT_EQ(stored(gala), old);
+}
+
+TEST_F(ControllerShowFiles, SaveAsDuringABackgroundSaveWritesBothFilesInOrder) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
+    c.start();
+    ASSERT_TRUE(c.openShow(gala));
+    addRow(c, 2);
+    const ShowFile first = c.currentShow();
+    ShowFile second;
+    {
+        std::unique_lock hold(writerGate);
+        EXPECT_TRUE(c.saveShow(true));
+        addRow(c, 3);
+        // A second Save while the first runs writes nothing more.
+        EXPECT_TRUE(c.saveShow(true));
+        second = c.currentShow();
+        prompts.files.push_back({file("Encore.tbtickwell")});
+        EXPECT_TRUE(c.saveShowAs(true));
+        EXPECT_EQ(prompts.panels.back().proposedName, "Gala.tbtickwell");
+    }
+    waitForBackgroundSaves(c);
+    testkit::drainEvents();
+
+    EXPECT_EQ(stored(gala), first);
+    EXPECT_EQ(stored(file("Encore.tbtickwell")), second);
+    EXPECT_EQ(c.showState().showURL, file("Encore.tbtickwell"));
+    EXPECT_EQ(c.showTitle(), "Encore");
+    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_EQ(knownPaths(c), (std::vector<std::string>{file("Encore.tbtickwell").string(), gala.string()}));
+    EXPECT_TRUE(prompts.alerts.empty());
+}
+
+TEST_F(ControllerShowFiles, TwoQuickSavesWriteOnceAndAShowChangedBetweenStaysUnsaved) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
+    c.start();
+    ASSERT_TRUE(c.openShow(gala));
+    addRow(c, 2);
+    const ShowFile first = c.currentShow();
+    {
+        std::unique_lock hold(writerGate);
+        EXPECT_TRUE(c.saveShow(true));
+        addRow(c, 3);
+        EXPECT_TRUE(c.saveShow(true));
+    }
+    waitForBackgroundSaves(c);
+    testkit::drainEvents();
+    EXPECT_EQ(stored(gala), first);
+    EXPECT_EQ(c.savedShow(), first);
+    EXPECT_TRUE(c.hasUnsavedChanges());
+}
+
+TEST_F(ControllerShowFiles, TheQuestionsSaveLandsAfterARunningBackgroundSave) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    Controller& c = makeController(false, [](ControllerEnvironment& e) {
+        e.beforeShowWrite = [] { std::this_thread::sleep_for(200ms); };
+    });
+    c.start();
+    ASSERT_TRUE(c.openShow(gala));
+    addRow(c, 2);
+    EXPECT_TRUE(c.saveShow(true));
+    addRow(c, 3);
+    const ShowFile last = c.currentShow();
+    prompts.answers.push_back(pressed(save));
+    EXPECT_TRUE(c.askToSaveChanges());
+    waitForBackgroundSaves(c);
+    testkit::drainEvents();
+    // The older snapshot neither overwrote the file nor became the saved show.
+    EXPECT_EQ(stored(gala), last);
+    EXPECT_EQ(c.savedShow(), last);
+    EXPECT_FALSE(c.hasUnsavedChanges());
+}
+
+TEST_F(ControllerShowFiles, AFailedSaveKeepsTheOldFileNameAndTheUnsavedMark) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    Controller& c = opened(gala);
+    addRow(c, 2);
+    prompts.files.push_back({dir / "missing-folder" / "Encore.tbtickwell"});
+    prompts.answers.push_back(pressed(0));
+    EXPECT_FALSE(c.saveShowAs(false));
+    ASSERT_EQ(prompts.alerts.size(), 1u);
+    EXPECT_EQ(prompts.alerts[0].message, "Could not save the file.");
+    EXPECT_EQ(c.showTitle(), "Gala");
+    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_EQ(store.text("showPath"), gala.string());
+}
+
+TEST_F(ControllerShowFiles, ARefusedFileIsNamedForgottenAndChangesNothingElse) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    const std::filesystem::path broken = file("Broken.tbtickwell");
+    std::ofstream(broken) << "{\"version\": 1, \"cues\": 7}";
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo);
+        Controller& c = makeController(demo);
+        c.start();
+        if (!demo) {
+            ASSERT_TRUE(c.openShow(gala));
+        }
+        addRow(c, 2);
+        const ShowFile before = c.currentShow();
+        const std::optional<std::filesystem::path> url = c.showState().showURL;
+        const std::vector<KnownShow> known{KnownShow::of(broken.string(), ShowFile{}), KnownShow::of(gala.string(), before)};
+        c.saveKnownShows(known);
+        prompts.alerts.clear();
+        prompts.answers.push_back(pressed(0));
+
+        EXPECT_FALSE(c.openShow(broken));
+        ASSERT_EQ(prompts.alerts.size(), 1u);
+        EXPECT_EQ(prompts.alerts[0].message, "This file is not a Tallowbrook Tickwell show.");
+        EXPECT_EQ(knownPaths(c), std::vector<std::string>{gala.string()});
+        EXPECT_EQ(c.currentShow(), before);
+        EXPECT_EQ(c.showState().showURL, url);
+        EXPECT_TRUE(c.hasUnsavedChanges());
+    }
+}
+
+TEST_F(ControllerShowFiles, TheOpenPanelAsksForShowFilesAfterTheQuestion) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    Controller& c = started();
+    addRow(c, 4);
+    prompts.answers.push_back(pressed(dontSave));
+    prompts.files.push_back({gala});
+    c.openShowPanel();
+    ASSERT_EQ(prompts.panels.size(), 1u);
+    EXPECT_EQ(prompts.panels[0].title, "Open show");
+    EXPECT_EQ(prompts.panels[0].extensions, std::vector<std::string>{"tbtickwell"});
+    EXPECT_EQ(c.showState().showURL, gala);
+    EXPECT_EQ(c.currentShow().cues, stored(gala).cues);
+    EXPECT_FALSE(c.hasUnsavedChanges());
+}
+
+TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {
+    const struct {
+        const char* what;
+        std::function<void(Controller&)> goLive;
+        const char* message;
+    } lives[] = {
+        {"armed", [](Controller& c) { c.setScenesArmed(true); }, "Turn off Armed first."},
+        {"fader automation", [](Controller& c) { c.setFaderMode(FaderMode::on); }, "Turn fader automation off first."},
+    };
+    const struct {
+        const char* what;
+        std::function<void(Controller&)> replace;
+    } commands[] = {
+        {"open", [](Controller& c) { c.openShowPanel(); }},
+        {"new", [](Controller& c) { EXPECT_FALSE(c.newShow()); }},
+        {"offered show", [this](Controller& c) { c.openOfferedShow(file("Gala.tbtickwell")); }},
+    };
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    for (const auto& live : lives) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(live.what) + ", " + command.what);
+            Controller& c = makeController();
+            c.start();
+            addRow(c, 3);
+            live.goLive(c);
+            const ShowFile before = c.currentShow();
+            prompts.alerts.clear();
+            prompts.panels.clear();
+            prompts.answers.push_back(pressed(0));
+            command.replace(c);
+            ASSERT_EQ(prompts.alerts.size(), 1u);
+            EXPECT_EQ(prompts.alerts[0].message, live.message);
+            EXPECT_TRUE(prompts.panels.empty());
+            EXPECT_EQ(c.currentShow(), before);
+            EXPECT_EQ(c.sceneTableState().showGeneration, 0);
+        }
+    }
+}
+
+TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowHad) {
+    ShowFile show;
+    show.offsetText = "00:00:02:00";
+    show.cues = {row(1, "Intro")};
+    show.sceneNames = {{1, "Intro"}};
+    show.faderNames = std::map<std::string, std::string>{{"0/0", "From the show"}, {"0/1", "Snare"}};
+    std::ofstream(file("Gala.tbtickwell")) << show.encode();
+
+    Controller& c = started();
+    c.setFaderNames({{ch1, "Kick"}});
+    c.setFaderPoints({point(1)});
+    c.setOutputRate(FrameRate::fps25);
+    c.setFollowLV1Order(true);
+    c.addFaderRow(ch2);
+    c.setLevelRecording(true);
+    ASSERT_TRUE(c.openShow(file("Gala.tbtickwell")));
+
+    EXPECT_TRUE(c.automationState().faderPoints.empty());
+    EXPECT_EQ(c.automationState().faderSetup, FaderSetup());
+    EXPECT_FALSE(c.outputState().outputRate);
+    EXPECT_EQ(c.outputState().offsetText, "00:00:02:00");
+    EXPECT_FALSE(c.consoleState().followLV1Order);
+    EXPECT_FALSE(c.levelsState().levelRecording);
+    EXPECT_EQ(c.sceneTableState().sceneNames, show.sceneNames);
+    // A strip the console named keeps its name; one without takes the show's.
+    EXPECT_EQ(c.consoleValuesState().faderNames, (std::unordered_map<FaderTrack, std::string>{{ch1, "Kick"}, {ch2, "Snare"}}));
+    EXPECT_FALSE(c.hasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace tickwell
