@@ -1,6 +1,7 @@
 #include "app/LTCFileMaker.hpp"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -47,8 +48,20 @@ std::optional<double> lengthPiece(std::string_view piece) {
     return value;
 }
 
-// Line ends of every kind: U+000A ... U+000D, U+0085, U+2028, U+2029.
-bool hasLineBreak(std::string_view text) {
+std::string cancelledText() { return localized<std::string>("Cancelled", "Katkestatud"); }
+
+}  // namespace
+
+std::string LTCFileRow::*LTCFileMaker::member(Column column) {
+    switch (column) {
+        case Column::name: return &LTCFileRow::name;
+        case Column::start: return &LTCFileRow::start;
+        case Column::length: return &LTCFileRow::length;
+    }
+    return &LTCFileRow::name;
+}
+
+bool LTCFileMaker::hasLineBreak(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x0A && c <= 0x0D) return true;
@@ -58,19 +71,6 @@ bool hasLineBreak(std::string_view text) {
     }
     return false;
 }
-
-std::string LTCFileRow::*member(LTCFileMaker::Column column) {
-    switch (column) {
-        case LTCFileMaker::Column::name: return &LTCFileRow::name;
-        case LTCFileMaker::Column::start: return &LTCFileRow::start;
-        case LTCFileMaker::Column::length: return &LTCFileRow::length;
-    }
-    return &LTCFileRow::name;
-}
-
-std::string cancelledText() { return localized<std::string>("Cancelled", "Katkestatud"); }
-
-}  // namespace
 
 LTCFileMaker& LTCFileMaker::shared() {
     // Never destroyed: views and the application object may reach it until the process ends.
@@ -223,17 +223,33 @@ bool LTCFileMaker::canCreate() const {
 
 std::string LTCFileMaker::fileName(const LTCFileRow& row) const { return LTCFile::fileName(row.name, row.start, rate_); }
 
-std::string LTCFileMaker::field(const UUID& id, Column column) const {
+std::optional<std::size_t> LTCFileMaker::indexOf(const UUID& id) const {
     const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const LTCFileRow& r) { return r.id == id; });
-    return row == rows_.end() ? std::string() : (*row).*member(column);
+    if (row == rows_.end()) return std::nullopt;
+    return static_cast<std::size_t>(row - rows_.begin());
+}
+
+std::string LTCFileMaker::field(const UUID& id, Column column) const {
+    const auto row = indexOf(id);
+    return row ? rows_[*row].*member(column) : std::string();
 }
 
 void LTCFileMaker::setField(const UUID& id, Column column, const std::string& value) {
-    if (hasLineBreak(value)) return;  // a pasted block of lines, not an edit of this cell
-    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const LTCFileRow& r) { return r.id == id; });
-    if (row == rows_.end() || (*row).*member(column) == value) return;
+    if (hasLineBreak(value)) {
+        // The pasteboard's block stands for what was pasted, so the cell's old text around it
+        // is not pasted with it.
+        std::string block = value;
+        if (prompts_.pasteboard) {
+            const auto board = prompts_.pasteboard();
+            if (board && !board->empty() && value.find(*board) != std::string::npos) block = *board;
+        }
+        onMain([this, block = std::move(block), column, id] { pasteColumn(block, column, id); });
+        return;
+    }
+    const auto row = indexOf(id);
+    if (!row || rows_[*row].*member(column) == value) return;
     std::vector<LTCFileRow> rows = rows_;
-    rows[static_cast<std::size_t>(row - rows_.begin())].*member(column) = value;
+    rows[*row].*member(column) = value;
     setRows(std::move(rows));
 }
 
@@ -253,6 +269,13 @@ void LTCFileMaker::removeRows(const std::set<UUID>& ids) {
     bool dropped = false;
     for (const UUID& id : ids) dropped = results_.erase(id) > 0 || dropped;
     if (dropped) changes_.mark(static_cast<unsigned>(Group::run));
+}
+
+void LTCFileMaker::setNotice(std::string notice) {
+    notice_ = notice;
+    changes_.mark(static_cast<unsigned>(Group::notice));
+    // A later notice stays when this one's time is up.
+    QTimer::singleShot(std::chrono::seconds(8), this, [this, notice = std::move(notice)] { clearNotice(notice); });
 }
 
 void LTCFileMaker::clearNotice(std::string_view text) {

@@ -21,6 +21,7 @@
 
 namespace tickwell {
 
+class Controller;
 class SerialQueue;
 
 // The LTC file maker: the list of songs to make LTC WAV files for, the settings shared by all
@@ -61,8 +62,9 @@ public:
         LTCFile::Spec spec;
     };
 
-    // The questions a run asks the user; the window installs them. A run without a folder
-    // chooser never starts.
+    // What the maker asks of the window: the questions of a run and of a paste, the end of text
+    // editing and the pasteboard; the window installs them. A run without a folder chooser never
+    // starts, and a paste that would replace values without a question to ask does nothing.
     struct Prompts {
         // A folder chooser with a title and a confirm button; nothing when the user cancels.
         std::function<std::optional<std::filesystem::path>(const std::string& title, const std::string& confirm)> chooseFolder = {};
@@ -71,6 +73,8 @@ public:
             ask = {};
         // Ends text editing in the key window, committing a pending cell edit.
         std::function<void()> endEditing = {};
+        // The text on the general pasteboard; nothing when it holds none.
+        std::function<std::optional<std::string>()> pasteboard = {};
     };
 
     // The one maker of the program, over the program's settings; created on first use and kept
@@ -106,6 +110,8 @@ public:
     // Writes the list and the three settings to the user defaults.
     void save();
 
+    // The text without spaces and tabs at either end, as pasted and typed values are read.
+    static std::string trimmed(std::string_view text);
     // A length text in seconds: s, m:ss or h:mm:ss, above 0 and at most 24 hours.
     static std::optional<double> lengthSeconds(std::string_view text);
 
@@ -126,8 +132,20 @@ public:
     // One field of a row for a table cell; empty when no row has the id.
     std::string field(const UUID& id, Column column) const;
     // A cell edit: sets the field and saves when it differs. A value with a line break is a
-    // multi-line paste, not an edit, and leaves the row as it is.
+    // block of lines pasted into the cell: the row stays as it is and the block (the
+    // pasteboard's text when the value holds it) is pasted into the column from this row down,
+    // on the next turn of the event loop.
     void setField(const UUID& id, Column column, const std::string& value);
+    // Any of U+000A ... U+000D, U+0085, U+2028, U+2029.
+    static bool hasLineBreak(std::string_view text);
+
+    // Pastes one value per line into `column` from row `from` down, adding rows as needed;
+    // values that do not fit the column are skipped. Asks before values already there are
+    // replaced, then says in the notice what happened, for eight seconds.
+    void pasteColumn(const std::string& text, Column column, const UUID& from);
+    // Asks for the pre-roll and the last row's length, then replaces the list with (or appends
+    // to it) one row per song of `scenes`' scene table. Its dialogs are the Controller's.
+    void importFromScenes(Controller& scenes);
 
     void removeRow(const UUID& id);
     void removeRows(const std::set<UUID>& ids);
@@ -147,6 +165,9 @@ private:
     void stopRun();
     void store(const char* key, UserDefaults::Value value);
     void setRows(std::vector<LTCFileRow> rows);
+    void setNotice(std::string notice);
+    std::optional<std::size_t> indexOf(const UUID& id) const;
+    static std::string LTCFileRow::*member(Column column);
     void endEditing();
     void run(const std::vector<FileJob>& jobs, double total, const std::shared_ptr<CancelFlag>& cancel);
     void reportProgress(double fraction, const LTCFile::Spec& spec, double done, double total);

@@ -20,6 +20,8 @@ LTCFileCell::LTCFileCell(LTCFileMaker& maker, UUID row, LTCFileMaker::Column col
     connect(new TextEdits(*this), &TextEdits::edited, this, [this](const QString& old, const QString& now) {
         if (column_ == LTCFileMaker::Column::start) timecodeTyping(old, now, std::nullopt, *this);
         m_.setField(row_, column_, text().toStdString());
+        // A block of lines goes to the column paste, not into this cell.
+        refresh();
     });
     connect(this, &QLineEdit::returnPressed, this, [this] { clearFocus(); });
 }

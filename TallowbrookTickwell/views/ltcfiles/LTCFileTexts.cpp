@@ -40,10 +40,10 @@ Footer footer(const LTCFileMaker& maker) {
     const QString hours = QString::number(maker.maxHours());
     return {localized(QStringLiteral("Length is m:ss, up to ") + hours +
                           QStringLiteral(" h. Paste a column (e.g. from a spreadsheet) into a field to fill rows downward. Select rows "
-                                         "by dragging from an empty area, Shift/Cmd-click, Cmd+A; Delete removes them."),
+                                         "by dragging from an empty area, Shift/Ctrl-click, Ctrl+A; Delete removes them."),
                       QStringLiteral("Pikkus on kujul m:ss, kuni ") + hours +
                           QStringLiteral(" h. Kleebi väljale veerg (nt tabelist), et täita read allapoole. Ridu vali tühjalt kohalt "
-                                         "lohistades, Shift/Cmd-klõpsuga või Cmd+A; Delete eemaldab.")),
+                                         "lohistades, Shift/Ctrl-klõpsuga või Ctrl+A; Delete eemaldab.")),
             Footer::Style::help};
 }
 

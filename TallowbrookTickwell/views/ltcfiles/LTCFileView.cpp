@@ -1,9 +1,11 @@
 #include "views/ltcfiles/LTCFileView.hpp"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -97,6 +99,11 @@ LTCFileView::LTCFileView(Controller& controller, LTCFileMaker& maker, std::span<
                 return static_cast<int>(c_.prompts().alert(alert).button);
             },
         .endEditing = [this] { c_.prompts().endEditing(); },
+        .pasteboard = []() -> std::optional<std::string> {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            if (data == nullptr || !data->hasText()) return std::nullopt;
+            return data->text().toStdString();
+        },
     });
 
     auto* stack = new QVBoxLayout(this);
@@ -118,6 +125,7 @@ QWidget* LTCFileView::makeSettings() {
     auto* content = new QWidget;
     card_ = new Card({}, content);
     card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    card_->installEventFilter(this);
     intro_ = Labels::make(Fonts::text(13));
     intro_->setWordWrap(true);
     hint_ = Labels::hint();
@@ -166,7 +174,7 @@ QWidget* LTCFileView::makePanel() {
     title_ = Labels::make(titleFont, Palette::dim);
     deleteSelected_ = new BoxButton({}, [this] { deleteSelected(); });
     removeAll_ = new BoxButton({}, [this] { removeAll(); });
-    import_ = new BoxButton({}, [] {});
+    import_ = new BoxButton({}, [this] { m_.importFromScenes(c_); });
     addRow_ = new BoxButton({}, [this] { m_.addRow(); });
     toolbar->addWidget(title_);
     toolbar->addStretch(1);
@@ -357,6 +365,11 @@ void LTCFileView::hideEvent(QHideEvent* event) {
 }
 
 bool LTCFileView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == card_) {
+        // The card keeps the height its wrapped texts take at its width; the table takes the rest.
+        if (card_->width() > 0) card_->setMaximumHeight(card_->layout()->heightForWidth(card_->width()));
+        return false;
+    }
     if (event->type() == QEvent::Resize) {
         if (auto* lines = qobject_cast<QWidget*>(watched->property("tickwellLines").value<QObject*>())) {
             lines->setGeometry(static_cast<QWidget*>(watched)->rect());
@@ -374,6 +387,7 @@ bool LTCFileView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool LTCFileView::takeKey(const QKeyEvent& key) {
+    if (takeColumnPaste(key)) return true;
     const Qt::KeyboardModifiers flags = key.modifiers() & ~(Qt::KeypadModifier);
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) return false;
     if (QApplication::activeModalWidget() != nullptr) return false;
@@ -392,6 +406,18 @@ bool LTCFileView::takeKey(const QKeyEvent& key) {
         return true;
     }
     return false;
+}
+
+bool LTCFileView::takeColumnPaste(const QKeyEvent& key) {
+    // Only Ctrl+V itself: Ctrl+Shift+V and the like stay the cell's own.
+    if (key.key() != Qt::Key_V || key.modifiers() != Qt::ControlModifier) return false;
+    const LTCFileCell* cell = rows_->focusedCell();
+    if (cell == nullptr || m_.running() || QApplication::activeModalWidget() != nullptr) return false;
+    const QString board = QGuiApplication::clipboard()->text();
+    // A single line is an ordinary paste into the cell.
+    if (!LTCFileMaker::hasLineBreak(board.trimmed().toStdString())) return false;
+    m_.pasteColumn(board.toStdString(), cell->column(), cell->row());
+    return true;
 }
 
 }  // namespace tickwell

@@ -48,6 +48,8 @@ private:
     void refreshFooter();
     void removeAll();
     bool takeKey(const class QKeyEvent& key);
+    // Ctrl+V in a cell with lines on the pasteboard: pastes them into the cell's column.
+    bool takeColumnPaste(const class QKeyEvent& key);
 
     Controller& c_;
     LTCFileMaker& m_;
