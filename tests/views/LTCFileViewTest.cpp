@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include "WindowTesting.hpp"
 #include "app/LTCFileMaker.hpp"
 #include "views/common/BoxButton.hpp"
+#include "views/common/Card.hpp"
+#include "views/common/Palette.hpp"
 #include "views/ltcfiles/LTCFileCell.hpp"
 #include "views/ltcfiles/LTCFileRowView.hpp"
 #include "views/ltcfiles/LTCFileRows.hpp"
@@ -235,6 +238,153 @@ TEST_F(LTCFileTab, MarqueeAndKeysSelectAndDelete) {
     EXPECT_EQ(stack.selection().ids().size(), 2u);
     QTest::keyClick(host.get(), Qt::Key_Escape);
     EXPECT_TRUE(stack.selection().empty());
+}
+
+Prompts::Answer pressed(std::size_t button, std::vector<std::string> fields = {}) {
+    return Prompts::Answer{.button = button, .suppressed = false, .checks = {}, .fields = std::move(fields)};
+}
+
+TEST_F(LTCFileTab, ImportFromScenesReplacesTheRowsAndTheirSelection) {
+    opened();
+    rows(2, "5:00");
+    tab->rows().selection().selectAll(tab->rows().ids());
+    controller->setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "", std::string("Intro")),
+                         SceneCue(UUID::random(), {1, 3, 0, 0}, 2, "", std::string("Finale"))});
+    prompts.answers.push_back(pressed(0, {"2", "4:00"}));
+    QTest::mouseClick(button("Import from Scenes"), Qt::LeftButton);
+    testkit::drainEvents();
+    ASSERT_EQ(prompts.alerts.size(), 1u);
+    EXPECT_EQ(prompts.alerts[0].message, "Import from Scenes");
+    ASSERT_EQ(maker.rows().size(), 2u);
+    EXPECT_EQ(maker.rows()[0].name, "Intro");
+    EXPECT_EQ(maker.rows()[0].start, "00:59:58:00");
+    EXPECT_EQ(maker.rows()[0].length, "3:00");
+    EXPECT_EQ(maker.rows()[1].length, "4:00");
+    EXPECT_EQ(tab->rows().rowViews()[1]->cell(Column::name).text(), "Finale");
+    EXPECT_TRUE(tab->rows().selection().empty());
+    EXPECT_EQ(button("Delete selected (2)"), nullptr);
+}
+
+// A column pasted into a cell, by the cell's own paste or by Ctrl+V, with its question.
+struct LTCFileTabPaste : LTCFileTab {
+    LTCFileCell* cell = nullptr;
+
+    void SetUp() override {
+        opened();
+        rows(2, "5:00");
+        cell = &tab->rows().rowViews()[0]->cell(Column::length);
+        cell->setFocus();
+        ASSERT_TRUE(testkit::spinUntil([&] { return QApplication::focusWidget() == cell; }));
+    }
+    std::vector<std::string> lengths() const {
+        std::vector<std::string> out;
+        for (const LTCFileRow& row : maker.rows()) out.push_back(row.length);
+        return out;
+    }
+};
+
+TEST_F(LTCFileTabPaste, ACellsPasteOfLinesFillsItsColumnAfterTheReplaceQuestion) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("1:00\r\n2:00\r\n3:00\r\n"));
+    prompts.answers.push_back(pressed(1));
+    cell->selectAll();
+    cell->paste();
+    ASSERT_TRUE(testkit::spinUntil([&] { return prompts.alerts.size() == 1; }));
+    EXPECT_EQ(prompts.alerts[0].message, "Replace 2 existing value(s)?");
+    EXPECT_EQ(prompts.alerts[0].information, "3 lines are pasted from the selected row down.");
+    testkit::drainEvents();
+    EXPECT_EQ(lengths(), (std::vector<std::string>{"5:00", "5:00"}));
+    // The cell shows the list's value again, not the lines.
+    EXPECT_EQ(cell->text(), "5:00");
+
+    prompts.answers.push_back(pressed(0));
+    cell->selectAll();
+    cell->paste();
+    ASSERT_TRUE(testkit::spinUntil([&] { return maker.rows().size() == 3; }));
+    EXPECT_EQ(lengths(), (std::vector<std::string>{"1:00", "2:00", "3:00"}));
+    testkit::drainEvents();
+    EXPECT_EQ(tab->rows().rowViews()[2]->cell(Column::length).text(), "3:00");
+    // The footer tells what happened.
+    bool shown = false;
+    for (const QLabel* label : tab->findChildren<QLabel*>()) shown = shown || (label->isVisible() && label->text() == "3 row(s) pasted, 1 new.");
+    EXPECT_TRUE(shown);
+    picture("pasted-en");
+}
+
+TEST_F(LTCFileTabPaste, CtrlVPastesAColumnOnlyWithExactlyCtrlAndSeveralLines) {
+    // Ctrl+Shift+V is the cell's own.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1:00\n2:00\n3:00"));
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    testkit::drainEvents();
+    EXPECT_EQ(maker.rows().size(), 2u);
+    EXPECT_TRUE(prompts.alerts.empty());
+
+    // A single line is the cell's own paste.
+    QGuiApplication::clipboard()->setText(QStringLiteral("7:00"));
+    cell->selectAll();
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    testkit::drainEvents();
+    EXPECT_TRUE(prompts.alerts.empty());
+    EXPECT_EQ(lengths(), (std::vector<std::string>{"7:00", "5:00"}));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1:00\n2:00\n3:00"));
+    prompts.answers.push_back(pressed(0));
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(prompts.alerts.size(), 1u);
+    EXPECT_EQ(lengths(), (std::vector<std::string>{"1:00", "2:00", "3:00"}));
+    testkit::drainEvents();
+    // The rows are built again for the row added.
+    EXPECT_EQ(tab->rows().rowViews()[0]->cell(Column::length).text(), "1:00");
+    EXPECT_EQ(maker.notice(), "3 row(s) pasted, 1 new.");
+}
+
+TEST_F(LTCFileTab, TheSettingsCardIsAsHighAsItsTexts) {
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        opened();
+        for (const int width : {980, 820}) {
+            host->resize(width, 640);
+            testkit::drainEvents();
+            const auto* card = tab->findChild<Card*>();
+            ASSERT_NE(card, nullptr);
+            const QLabel* hint = nullptr;
+            for (const QLabel* label : card->findChildren<QLabel*>()) {
+                if (label->text().startsWith(QStringLiteral("Sample rate "))) hint = label;
+            }
+            ASSERT_NE(hint, nullptr);
+            // Padding 14 below the hint, which shows all its lines.
+            const int hintBottom = hint->mapTo(card, QPoint(0, hint->height())).y();
+            EXPECT_EQ(card->height() - hintBottom, 14) << width;
+            EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << width;
+            picture(QStringLiteral("card-%1-%2").arg(estonian ? "et" : "en").arg(width));
+        }
+        host.reset();
+        controller.reset();
+    }
+    LanguageFlag::shared().switchTo(false, false);
+}
+
+// The colour of the text drawn in `label`.
+QColor inkOf(QLabel& label) { return testkit::ink(testkit::grabbed(label), label.rect(), Palette::panel); }
+
+TEST_F(LTCFileTab, TheFooterMessageTakesTheColourOfItsKind) {
+    // Also as first shown, after the tab was put into its window.
+    opened();
+    QLabel* message = nullptr;
+    for (QLabel* label : tab->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Length is"))) message = label;
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_LE(testkit::distance(inkOf(*message), Palette::dim), 8);
+    rows(2, "5:00");
+    maker.setField(maker.rows()[1].id, Column::start, maker.rows()[0].start);
+    testkit::drainEvents();
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("Red rows overlap")));
+    EXPECT_LE(testkit::distance(inkOf(*message), Palette::red), 8);
+    prompts.answers.push_back(pressed(0));
+    maker.pasteColumn("A\nB", Column::name, maker.rows()[0].id);
+    testkit::drainEvents();
+    EXPECT_EQ(message->text(), "2 row(s) pasted.");
+    EXPECT_LE(testkit::distance(inkOf(*message), Palette::text), 8);
 }
 
 }  // namespace

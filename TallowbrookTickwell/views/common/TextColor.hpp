@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QString>
 #include <QWidget>
 
 namespace tickwell {
@@ -12,6 +13,14 @@ inline void setTextColor(QWidget& widget, const QColor& color) {
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget.setPalette(palette);
+}
+
+// The same for a colour that changes while the widget lives: as a style rule of its own, because
+// a palette set after the widget was polished is lost when the application's style sheet
+// polishes it again (as it does when the widget's tree is put into another parent).
+inline void setStyledTextColor(QWidget& widget, const QColor& color) {
+    const QString rule = QStringLiteral("color: %1").arg(color.name());
+    if (widget.styleSheet() != rule) widget.setStyleSheet(rule);
 }
 
 }  // namespace tickwell

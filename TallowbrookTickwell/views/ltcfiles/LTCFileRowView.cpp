@@ -10,6 +10,7 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/StatusDot.hpp"
+#include "views/common/TextColor.hpp"
 #include "views/ltcfiles/LTCFileCell.hpp"
 #include "views/ltcfiles/LTCFileTableLayout.hpp"
 #include "views/ltcfiles/LTCFileTexts.hpp"
@@ -81,9 +82,7 @@ void LTCFileRowView::refresh(const std::set<UUID>& overlapping) {
     const bool working = status != nullptr && status->kind == LTCFileMaker::Status::Kind::working;
     dot_->setVisible(status != nullptr && !working);
     if (status != nullptr) dot_->setColor(status->kind == LTCFileMaker::Status::Kind::ok ? Palette::green : Palette::red);
-    QPalette colours = status_->palette();
-    colours.setColor(QPalette::WindowText, working ? Palette::dim : Palette::text);
-    status_->setPalette(colours);
+    setStyledTextColor(*status_, working ? Palette::dim : Palette::text);
 }
 
 }  // namespace tickwell

@@ -23,6 +23,7 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/Rule.hpp"
+#include "views/common/TextColor.hpp"
 #include "views/ltcfiles/LTCFileCell.hpp"
 #include "views/ltcfiles/LTCFileRows.hpp"
 #include "views/ltcfiles/LTCFileTableLayout.hpp"
@@ -69,12 +70,6 @@ QWidget* line() {
     colours.setColor(QPalette::Window, Palette::line);
     rule->setPalette(colours);
     return rule;
-}
-
-void setColor(QLabel& label, const QColor& color) {
-    QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText, color);
-    label.setPalette(colours);
 }
 
 }  // namespace
@@ -320,7 +315,7 @@ void LTCFileView::refreshFooter() {
     const LTCFileTexts::Footer footer = LTCFileTexts::footer(m_);
     Labels::setText(*message_, footer.text);
     using Style = LTCFileTexts::Footer::Style;
-    setColor(*message_, footer.style == Style::notice ? Palette::text : footer.style == Style::warning ? Palette::red : Palette::dim);
+    setStyledTextColor(*message_, footer.style == Style::notice ? Palette::text : footer.style == Style::warning ? Palette::red : Palette::dim);
     // The help text keeps to two lines.
     message_->setMaximumHeight(footer.style == Style::help ? QFontMetrics(message_->font()).lineSpacing() * 2 : QWIDGETSIZE_MAX);
     create_->setText(LTCFileTexts::createTitle(m_.rows().size()));
