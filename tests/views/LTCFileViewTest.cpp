@@ -332,8 +332,9 @@ TEST_F(LTCFileTabPaste, CtrlVPastesAColumnOnlyWithExactlyCtrlAndSeveralLines) {
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(lengths(), (std::vector<std::string>{"1:00", "2:00", "3:00"}));
     testkit::drainEvents();
-    // The rows are built again for the row added.
+    // The rows are built again for the row added; the cell keeps the focus.
     EXPECT_EQ(tab->rows().rowViews()[0]->cell(Column::length).text(), "1:00");
+    EXPECT_EQ(tab->rows().focusedCell(), &tab->rows().rowViews()[0]->cell(Column::length));
     EXPECT_EQ(maker.notice(), "3 row(s) pasted, 1 new.");
 }
 

@@ -62,6 +62,10 @@ void LTCFileRows::refresh() {
 }
 
 void LTCFileRows::rebuild() {
+    // The cell being edited keeps the focus when its row is still there.
+    const LTCFileCell* editing = focusedCell();
+    const std::optional<std::pair<UUID, LTCFileMaker::Column>> focused =
+        editing != nullptr ? std::optional(std::pair(editing->row(), editing->column())) : std::nullopt;
     for (LTCFileRowView* view : views_) delete view;
     views_.clear();
     for (const LTCFileRow& row : m_.rows()) {
@@ -83,6 +87,9 @@ void LTCFileRows::rebuild() {
     }
     stack_->activate();
     if (!views_.empty()) rowHeight_ = views_.front()->sizeHint().height();
+    for (LTCFileRowView* view : views_) {
+        if (focused && view->id() == focused->first) view->cell(focused->second).setFocus(Qt::OtherFocusReason);
+    }
     const std::size_t before = selection_.ids().size();
     selection_.keepExisting(ids());
     if (selection_.ids().size() != before) Q_EMIT selectionChanged();
