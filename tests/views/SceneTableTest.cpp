@@ -413,10 +413,17 @@ TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy)
 // Pictures of a filled table in both languages: extra times, delays, a planned row, marks,
 // the live row and the undo banner.
 TEST_F(SceneTableInAWindow, PicturesOfAFilledTable) {
+    SceneNames names;
+    for (std::int64_t scene = 1; scene <= 14; ++scene) names[scene] = "Song " + std::to_string(scene);
+    names[3] = "Duet";
+    store.setJSON("sceneNames", Json::encode(names));
+    store.set("sessionName", std::string("Spring tour"));
     for (bool estonian : {false, true}) {
         started(false);
         controller->setEstonian(estonian);
         std::vector<SceneCue> cues = rowsOf(14);
+        for (SceneCue& row : cues) row.sceneName = names[row.scene];
+        cues[8].sceneName = "Encore";  // planned: the console has no such scene
         cues[1].customName = "Intro";
         cues[1].delay = 5;
         cues[2].moreTimes = std::vector{extra({1, 40, 0, 0}), extra({2, 10, 0, 0})};
@@ -429,11 +436,18 @@ TEST_F(SceneTableInAWindow, PicturesOfAFilledTable) {
         controller->setCues(cues);
         controller->setConfirmRowDelete(false);
         controller->deleteRow(cues[13].id);
+        controller->setSceneDestination(0);
+        controller->midi().sendNow(controller->sceneTableState().cues[1]);
+        controller->poll();
         table = new SceneTable(*controller);
         host = std::make_unique<testkit::Host>(table);
         ASSERT_TRUE(host->open({1300, 640}));
         testkit::drainEvents();
-        EXPECT_EQ(table->footer().undoBanner().isVisible(), true);
+        EXPECT_TRUE(table->footer().undoBanner().isVisible());
+        EXPECT_TRUE(table->row(cues[1].id)->isLive());
+        EXPECT_EQ(table->toolbar().sessionLine().shownText(), table->toolbar().sessionLine().text());
+        EXPECT_EQ(table->row(cues[8].id)->sceneMark(), estonian ? QStringLiteral("PLAAN") : QStringLiteral("PLAN"));
+
         ASSERT_TRUE(testkit::grabbed(*host).save(
             QStringLiteral(TICKWELL_PICTURE_DIR "/scene-table-%1.png").arg(estonian ? QStringLiteral("et") : QStringLiteral("en"))));
         host.reset();

@@ -41,7 +41,7 @@ public:
     explicit HeaderTitle(QWidget* parent = nullptr) : QAbstractButton(parent) {
         setFont(Fonts::text(12));
         setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
     void setArrow(std::optional<bool> ascending) {
