@@ -33,6 +33,7 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-table-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     double worst = 0;
+    double pollMs = 0, eventsMs = 0, rowsMs = 0, paintMs = 0;
     {
         UserDefaults store(dir / "settings.json");
         AudioSystem audio("tickwell-bench-table-" + std::to_string(::getpid()));
@@ -69,10 +70,20 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             c.midi().sendNow(cues[live]);
             c.poll();
-            QCoreApplication::processEvents();
+            const auto t1 = std::chrono::steady_clock::now();
+            // The changes reach the table, which follows the live row.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            const auto t2 = std::chrono::steady_clock::now();
             // The eased scroll's last step, at once: the rows at the live row are made.
             table->rows().ensureVisible(CueRow::key(c.sceneTableState().showGeneration, cues[live].id));
-            window.repaint();
+            const auto t3 = std::chrono::steady_clock::now();
+            // The frame is painted.
+            QCoreApplication::processEvents();
+            const auto t4 = std::chrono::steady_clock::now();
+            pollMs += std::chrono::duration<double, std::milli>(t1 - start).count();
+            eventsMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            rowsMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+            paintMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             worst = std::max(worst, ms);
             // The benchmark's own jumps are not the engineer's scrolling.
@@ -81,6 +92,10 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
     state.counters["worst_ms"] = worst;
+    state.counters["poll"] = pollMs / 200;
+    state.counters["events"] = eventsMs / 200;
+    state.counters["rows"] = rowsMs / 200;
+    state.counters["paint"] = paintMs / 200;
 }
 BENCHMARK(BM_SceneTable_followLiveRow)->Unit(benchmark::kMillisecond)->Iterations(200);
 

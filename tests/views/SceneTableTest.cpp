@@ -383,6 +383,12 @@ TEST_F(SceneTableInAWindow, ToolbarTakesOneRowWhenWideAndTwoWhenNarrow) {
 
 TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy) {
     opened(rowsOf(300), {1200, 500});
+    // The scroll bar takes its width from the rows; titles stay over their columns.
+    ASSERT_TRUE(table->rows().verticalScrollBar()->isVisible());
+    const auto x = [&](QWidget& widget) { return widget.mapTo(table, QPoint()).x(); };
+    EXPECT_EQ(x(table->header().title(SortKey::lv1)), x(shown(0).lv1Button()));
+    EXPECT_EQ(x(table->header().title(SortKey::note)), x(shown(0).noteField()));
+    EXPECT_EQ(table->tableWidth(), table->rows().viewport()->width());
     controller->setSceneDestination(0);
     const auto sendAndPoll = [&](std::size_t index) {
         controller->midi().sendNow(cues().at(index));

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "views/common/ColumnLines.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -77,7 +78,8 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
       rule_(horizontalRule()),
       empty_(Labels::make(Fonts::text(13), Palette::dim)),
       footer_(new SceneTableFooter(controller)),
-      generation_(controller.sceneTableState().showGeneration) {
+      generation_(controller.sceneTableState().showGeneration),
+      estonian_(isEstonian()) {
     // Narrower than its columns, the table is cut at the card's edge rather than widening the tab.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     const CueRow::Table table{
@@ -142,9 +144,12 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
         using G = Controller::Group;
-        if (groups.testFlag(G::preferences)) {
+        if (groups.testFlag(G::preferences) && isEstonian() != estonian_) {
+            estonian_ = isEstonian();
             header_->retitle();
             hint_->setText(SceneTableTexts::followHint());
+            // Rows made anew speak the new language in every tooltip.
+            rows_->setKeys({});
         }
         if (groups.testAnyFlags(G::sceneTable | G::sceneRecall | G::sceneRecallStatus | G::console | G::show | G::preferences)) {
             refresh();
@@ -158,6 +163,9 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
 }
 
 SceneTable::~SceneTable() {
+    // The rows go after this object: their last focus change and commits must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(&c_, nullptr, this, nullptr);
     if (undoInstalled_) qApp->removeEventFilter(this);
 }
 

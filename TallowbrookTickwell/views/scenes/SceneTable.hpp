@@ -111,6 +111,7 @@ private:
     SceneTableFooter* footer_;
 
     std::int64_t generation_;
+    bool estonian_;
     std::optional<SceneTableOrder::Sort> sort_;
     std::vector<UUID> sortedIDs_;
     std::vector<std::size_t> displayed_;  // indices into the Controller's rows
