@@ -407,6 +407,11 @@ TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy)
     ASSERT_TRUE(testkit::spinUntil([&] { return table->rows().verticalScrollBar()->value() > 150 * CueRow::oneLineHeight; }, 2s));
     CueRow& live = *table->row(cues()[200].id);
     EXPECT_TRUE(live.isLive());
+    // Rows that scrolled out of view were bound to the rows that came in: each shows its own row.
+    EXPECT_EQ(live.timeField().text(), QString::fromStdString(cues()[200].tc.text(false)));
+    EXPECT_EQ(live.sceneField().text(), QString::number(cues()[200].scene));
+    CueRow& neighbour = *table->row(cues()[201].id);
+    EXPECT_FALSE(neighbour.isLive());
 
     // Scrolled by the engineer: left alone for 10 s.
     testkit::spinUntil([] { return false; }, 900ms);

@@ -37,8 +37,9 @@ void LazyRows::setKeys(std::vector<std::string> keys) {
         if (rows_.contains(it->first)) {
             ++it;
         } else {
-            delete it->second;
+            QWidget* widget = it->second;
             it = widgets_.erase(it);
+            release(widget);
         }
     }
     setRange();
@@ -86,6 +87,15 @@ void LazyRows::setShift(std::optional<std::string> key, int dy) {
     placeRows();
 }
 
+void LazyRows::release(QWidget* widget) {
+    if (!source_.rebind) {
+        delete widget;
+        return;
+    }
+    widget->hide();
+    spare_.push_back(widget);
+}
+
 void LazyRows::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     setRange();
@@ -115,18 +125,24 @@ void LazyRows::placeRows() {
         if (inView || it->first == shifted_ || (focus && it->second->isAncestorOf(focus))) {
             ++it;
         } else {
-            delete it->second;
+            QWidget* widget = it->second;
             it = widgets_.erase(it);
+            release(widget);
         }
     }
     for (std::size_t row = first; row < last; ++row) {
         QWidget*& widget = widgets_[keys_[row]];
-        if (!widget) {
+        if (widget) continue;
+        if (!spare_.empty()) {
+            widget = spare_.back();
+            spare_.pop_back();
+            source_.rebind(*widget, row);
+        } else {
             widget = source_.make(row);
             widget->setParent(viewport());
-            source_.update(*widget, row);
-            widget->show();
         }
+        source_.update(*widget, row);
+        widget->show();
     }
     for (const auto& [key, widget] : widgets_) {
         const std::size_t row = rows_.at(key);

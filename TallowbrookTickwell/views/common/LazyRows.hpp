@@ -15,7 +15,9 @@ namespace tickwell {
 // of rows costs the rows on screen. A row is known by its key; a row whose key stays gets the new
 // state through `update` rather than a new widget, and a row that holds the focus outlives its
 // scrolling out of view, so a field being edited keeps its text. Rows are `rowHeight` high
-// unless the source gives each its own height. Main thread.
+// unless the source gives each its own height. A source that can `rebind` a widget to another
+// row gets the widgets of rows that left the view back, hidden, for the rows that come into it,
+// which spares making and first painting a widget during a scroll. Main thread.
 class LazyRows : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ public:
         std::function<void(QWidget& widget, std::size_t row)> update;
         // Empty: every row is `rowHeight` high.
         std::function<int(std::size_t row)> height = {};
+        // Makes a hidden widget of another row the widget of `row`; empty: widgets are not reused.
+        std::function<void(QWidget& widget, std::size_t row)> rebind = {};
     };
 
     LazyRows(int rowHeight, int leftMargin, int rightMargin, Source source, QWidget* parent = nullptr);
@@ -53,6 +57,8 @@ protected:
 private:
     void setRange();
     void placeRows();
+    // A widget whose row left the view or the list.
+    void release(QWidget* widget);
 
     int rowHeight_;
     int leftMargin_;
@@ -62,6 +68,7 @@ private:
     std::vector<int> tops_;  // one more than the rows: the last is the list's height
     std::unordered_map<std::string, std::size_t> rows_;
     std::unordered_map<std::string, QWidget*> widgets_;
+    std::vector<QWidget*> spare_;  // hidden, waiting to be rebound
     std::optional<std::string> shifted_;
     int shift_ = 0;
     QPropertyAnimation* scroll_;

@@ -56,7 +56,6 @@ public:
     DragHandle(std::function<void(double)> changed, std::function<void(double)> ended, QWidget* parent)
         : QWidget(parent), changed_(std::move(changed)), ended_(std::move(ended)) {
         setCursor(Qt::OpenHandCursor);
-        setToolTip(SceneTableTexts::dragHelp());
     }
 
 protected:
@@ -176,7 +175,6 @@ CueRow::CueRow(Controller& controller, Table table, const SceneCue& cue, std::in
     row->addWidget(lv1Cell_, 0, Qt::AlignTop);
 
     cells_[CueField::name] = textCell(Fonts::text(13));
-    cells_[CueField::name]->setToolTip(SceneTableTexts::nameFieldHelp());
     nameCell_ = new QWidget;
     auto* nameLayout = new QVBoxLayout(nameCell_);
     nameLayout->setContentsMargins(0, 0, 0, 0);
@@ -212,15 +210,63 @@ CueRow::CueRow(Controller& controller, Table table, const SceneCue& cue, std::in
         if (current()) c_.setCustomName(cue_.id, text.toStdString());
     });
 
+    retitle();
     loadTexts();
-    c_.setRowCommit(key(generation_, cue_.id), [this] { commit(); });
 }
 
 CueRow::~CueRow() {
     // The focus leaves while the row is whole: the table hears of it and commits the row.
     if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused)) focused->clearFocus();
+    disappear();
+}
+
+void CueRow::rebind(const SceneCue& cue, std::int64_t generation) {
+    disappear();
+    cue_ = cue;
+    generation_ = generation;
+    placed_ = false;
+    live_ = false;
+    planned_ = false;
+    dot_->setColor(Qt::transparent);
+    cells_[CueField::time]->setFont(Fonts::mono(13));
+    // The delay fields and extra-time lines are keyed by the row's identity: they are made anew.
+    for (ExtraLine& extra : extras_) delete extra.line;
+    extras_.clear();
+    for (CommitField* delay : delays_) delete delay;
+    delays_.assign(1, makeDelayField(std::nullopt));
+    delayLines_->addWidget(delays_.front());
+    retitle();
+    // Every text from the new row, whatever the old one showed.
+    for (QLineEdit* field : cells_) field->clear();
+    loadTexts();
+}
+
+void CueRow::retitle() {
+    handle_->setToolTip(SceneTableTexts::dragHelp());
+    cells_[CueField::name]->setToolTip(SceneTableTexts::nameFieldHelp());
+}
+
+void CueRow::appear() {
+    if (registered_) return;
+    registered_ = true;
+    c_.setRowCommit(key(generation_, cue_.id), [this] { commit(); });
+}
+
+void CueRow::disappear() {
+    if (!registered_) return;
+    registered_ = false;
     commit();
     c_.removeRowCommit(key(generation_, cue_.id));
+}
+
+void CueRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    appear();
+}
+
+void CueRow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    disappear();
 }
 
 QLineEdit& CueRow::cell(int column) { return *cells_.at(static_cast<std::size_t>(column)); }
@@ -309,7 +355,8 @@ bool CueRow::keyPressed(int column, const QKeyEvent& event) {
 void CueRow::setRow(const SceneCue& cue, const Place& place) {
     const SceneCue old = cue_;
     cue_ = cue;
-    const bool placeChanged = place != place_;
+    const bool placeChanged = !placed_ || place != place_;
+    placed_ = true;
     place_ = place;
     const SceneNames& names = c_.sceneTableState().sceneNames;
     const bool planned = cue.isPlanned(names);

@@ -33,7 +33,7 @@ class StatusDot;
 // The time and scene number are typed into texts of the row's own and reach the table only on a
 // commit: Return, the table's focus leaving the cell (the table calls commit()), Tab past the
 // last or first row, the row going away, or the Controller committing every pending edit (the
-// row is registered under "<generation>-<id>" while it exists). The note and own name go to the
+// row is registered under "<generation>-<id>" while it is shown). The note and own name go to the
 // table with every keystroke. Every edit is dropped once another show was loaded: the row keeps
 // the show generation it was made under. Main thread.
 class CueRow : public QWidget {
@@ -90,6 +90,8 @@ public:
     void setRow(const SceneCue& cue, const Place& place);
     // Stores the typed time and scene number, then shows what the table holds.
     void commit();
+    // The hidden row becomes the row of `cue` in the show of `generation`.
+    void rebind(const SceneCue& cue, std::int64_t generation);
 
     // The text cell of `column`, and the column of one of the row's text cells.
     QLineEdit& cell(int column);
@@ -126,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct ExtraLine {
@@ -138,6 +142,10 @@ private:
 
     bool current() const;
     const SceneCue* stored() const;
+    void retitle();
+    // Shown: the row's commit is registered; hidden or gone: it commits and is unregistered.
+    void appear();
+    void disappear();
     QString sceneText(const SceneCue& cue) const;
     void loadTexts();
     void loadTime(const SceneCue& cue);
@@ -162,8 +170,10 @@ private:
     SceneCue cue_;
     std::int64_t generation_;
     Place place_;
+    bool placed_ = false;  // place_ has been applied
     bool live_ = false;
     bool planned_ = false;
+    bool registered_ = false;
 
     QWidget* cellsBox_;
     QGraphicsOpacityEffect* dim_;

@@ -105,6 +105,9 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
                           },
                           .height = [this](std::size_t row) {
                               return CueRow::height(c_.sceneTableState().cues.at(displayed_.at(row)));
+                          },
+                          .rebind = [this](QWidget& widget, std::size_t row) {
+                              static_cast<CueRow&>(widget).rebind(c_.sceneTableState().cues.at(displayed_.at(row)), generation_);
                           }});
     lines_ = new ColumnLines(
         [this](qreal) {
@@ -148,7 +151,7 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
             estonian_ = isEstonian();
             header_->retitle();
             hint_->setText(SceneTableTexts::followHint());
-            // Rows made anew speak the new language in every tooltip.
+            // Rows bound anew speak the new language in every tooltip.
             rows_->setKeys({});
         }
         if (groups.testAnyFlags(G::sceneTable | G::sceneRecall | G::sceneRecallStatus | G::console | G::show | G::preferences)) {
