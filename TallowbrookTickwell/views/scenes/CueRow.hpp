@@ -60,7 +60,7 @@ public:
     struct Table {
         // The focus goes to `column` of the row `id`.
         std::function<void(const UUID& id, int column)> focusCell;
-        // The row's drag handle moved by `dy` points since the press (none: the drag ended).
+        // The row's drag handle moved by `dy` points since the press, and was let go there.
         std::function<void(const UUID& id, double dy)> dragChanged;
         std::function<void(const UUID& id, double dy)> dragEnded;
     };
