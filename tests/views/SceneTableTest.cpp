@@ -13,6 +13,7 @@
 #include "views/common/CommitField.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/common/LazyRows.hpp"
+#include "views/common/Palette.hpp"
 #include "views/scenes/CellButton.hpp"
 #include "views/scenes/CueRow.hpp"
 #include "views/scenes/LV1SceneButton.hpp"
@@ -419,6 +420,44 @@ TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy)
     sendAndPoll(280);
     testkit::spinUntil([] { return false; }, 400ms);
     EXPECT_EQ(table->rows().verticalScrollBar()->value(), 0);
+}
+
+TEST_F(SceneTableInAWindow, ConsoleScenesAreChosenFromTheMenuAndDuplicatesAndPlannedRowsShow) {
+    SceneNames names{{3, "Verse"}, {1, "Intro"}, {200, "Far"}, {4, "Verse"}};
+    store.setJSON("sceneNames", Json::encode(names));
+    SceneCue named = cue(3, {1, 0, 0, 0});
+    named.sceneName = "Verse";
+    named.customName = "Mine";
+    SceneCue planned = cue(9, {1, 0, 10, 0});
+    planned.sceneName = "Encore";
+    opened({named, planned});
+    CueRow& row = shown(0);
+    // Numbers above 128 are not offered; the rest in ascending order.
+    std::vector<QString> items;
+    for (const auto& item : row.lv1MenuItems()) items.push_back(item.second);
+    EXPECT_EQ(items, (std::vector<QString>{QStringLiteral("1  Intro"), QStringLiteral("3  Verse"), QStringLiteral("4  Verse")}));
+    // Over MIDI the duplicate is not counted; by name it is, in amber with its help.
+    EXPECT_EQ(row.lv1Button().look().duplicates, 0);
+    EXPECT_EQ(row.lv1Button().look().ink, Palette::red);  // the name is borne by two scenes
+    controller->setSceneDestination(SceneRecallState::networkDestination);
+    testkit::drainEvents();
+    EXPECT_EQ(row.lv1Button().look().duplicates, 2);
+    EXPECT_TRUE(row.lv1Button().toolTip().startsWith(QStringLiteral("LV1 has 2 scenes with this name.")));
+    // Choosing a scene takes its number and name and drops the own name.
+    row.chooseScene(1);
+    testkit::drainEvents();
+    EXPECT_EQ(cues()[0].scene, 1);
+    EXPECT_EQ(cues()[0].sceneName, "Intro");
+    EXPECT_EQ(cues()[0].customName, std::nullopt);
+    EXPECT_EQ(row.sceneField().text(), QStringLiteral("1"));
+    EXPECT_EQ(row.nameField().placeholderText(), QStringLiteral("Intro"));
+    // A planned row: no number, the badge, a dashed dim outline, and an empty number is no error.
+    CueRow& plannedRow = shown(1);
+    EXPECT_EQ(plannedRow.sceneField().text(), QString());
+    EXPECT_EQ(plannedRow.sceneField().placeholderText(), QStringLiteral("—"));
+    EXPECT_EQ(plannedRow.sceneMark(), QStringLiteral("PLAN"));
+    EXPECT_TRUE(plannedRow.lv1Button().look().dashed);
+    EXPECT_FALSE(plannedRow.sceneField().property("bad").toBool());
 }
 
 // Pictures of a filled table in both languages: extra times, delays, a planned row, marks,
