@@ -150,7 +150,7 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
         if (groups.testFlag(G::preferences) && isEstonian() != estonian_) {
             estonian_ = isEstonian();
             header_->retitle();
-            hint_->setText(SceneTableTexts::followHint());
+            Labels::setText(*hint_, SceneTableTexts::followHint());
             // Rows bound anew speak the new language in every tooltip.
             rows_->setKeys({});
         }
@@ -184,7 +184,7 @@ void SceneTable::refresh() {
     }
     toolbar_->refresh();
     footer_->refresh();
-    empty_->setText(SceneTableTexts::emptyTable(c_.lv1HasScenes()));
+    Labels::setText(*empty_, SceneTableTexts::emptyTable(c_.lv1HasScenes()));
     empty_->setVisible(state.cues.empty());
     rows_->setVisible(!state.cues.empty());
     refreshRows();
