@@ -32,7 +32,7 @@
 #include "views/faders/FaderMovesPanel.hpp"
 #include "views/faders/FaderRow.hpp"
 #include "views/faders/FadersTab.hpp"
-#include "views/faders/LazyRows.hpp"
+#include "views/common/LazyRows.hpp"
 #include "views/faders/PointTable.hpp"
 #include "views/faders/SceneFadeButton.hpp"
 #include "views/faders/SceneFadeRow.hpp"

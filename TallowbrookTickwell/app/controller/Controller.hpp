@@ -398,6 +398,8 @@ public:
     void deleteRow(const UUID& row);
     // Brings back every deleted row, newest first, each at its former place (or at the end).
     void undoDeleteRow();
+    // The deleted rows are let go: no undo brings them back (ControllerSceneTable.cpp).
+    void forgetDeletedRows();
     void clearMarks();
     void setTime(const UUID& row, const Timecode& tc);
     // The first timed extra time becomes the row's time (with its delay); without one the row

@@ -15,6 +15,17 @@ namespace tickwell::AppStyle {
 namespace {
 
 constexpr const char* badProperty = "bad";
+constexpr const char* attentionProperty = "attention";
+constexpr const char* dimmedProperty = "dimmed";
+
+// Style sheets read dynamic properties only when a widget is polished.
+void setLookProperty(QWidget& field, const char* name, bool on) {
+    if (field.property(name).toBool() == on) return;
+    field.setProperty(name, on);
+    field.style()->unpolish(&field);
+    field.style()->polish(&field);
+    field.update();
+}
 
 QPalette darkPalette() {
     QPalette palette;
@@ -52,6 +63,8 @@ QLineEdit {
     background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 2px 4px;
     selection-background-color: %4; selection-color: %2;
 }
+QLineEdit[attention="true"] { border-color: %7; }
+QLineEdit[dimmed="true"] { color: %8; }
 QLineEdit[bad="true"] { border-color: %5; }
 QLineEdit:disabled { color: %4; }
 QComboBox {
@@ -73,7 +86,7 @@ QMenu::item:disabled { color: %4; }
 QMenu::separator { height: 1px; background: %3; margin: 4px 0px; }
 )")
         .arg(Palette::control.name(), Palette::text.name(), Palette::line.name(), Palette::grey.name(),
-             Palette::red.name(), Palette::panel.name());
+             Palette::red.name(), Palette::panel.name(), Palette::amber.name(), Palette::dim.name());
 }
 
 }  // namespace
@@ -85,13 +98,10 @@ void install(QApplication& app) {
     app.setStyleSheet(styleSheet());
 }
 
-void markBad(QWidget& field, bool bad) {
-    if (field.property(badProperty).toBool() == bad) return;
-    field.setProperty(badProperty, bad);
-    // Style sheets read dynamic properties only when a widget is polished.
-    field.style()->unpolish(&field);
-    field.style()->polish(&field);
-    field.update();
-}
+void markBad(QWidget& field, bool bad) { setLookProperty(field, badProperty, bad); }
+
+void markAttention(QWidget& field, bool attention) { setLookProperty(field, attentionProperty, attention); }
+
+void dimText(QWidget& field, bool dimmed) { setLookProperty(field, dimmedProperty, dimmed); }
 
 }  // namespace tickwell::AppStyle

@@ -22,7 +22,10 @@ void ElidedLabel::setColor(const QColor& color) {
 }
 
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text_, Qt::ElideMiddle, contentsRect().width());
+    // Given exactly its own advance, elidedText() may still cut a text by its fractional widths.
+    const int width = contentsRect().width();
+    if (fontMetrics().horizontalAdvance(text_) <= width) return text_;
+    return fontMetrics().elidedText(text_, Qt::ElideMiddle, width);
 }
 
 QSize ElidedLabel::sizeHint() const {

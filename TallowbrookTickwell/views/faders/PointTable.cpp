@@ -12,7 +12,7 @@
 #include "views/common/Rule.hpp"
 #include "views/faders/FaderRow.hpp"
 #include "views/faders/FaderTabTexts.hpp"
-#include "views/faders/LazyRows.hpp"
+#include "views/common/LazyRows.hpp"
 
 namespace tickwell {
 

@@ -21,7 +21,7 @@
 #include "views/common/Rule.hpp"
 #include "views/faders/FaderModeButton.hpp"
 #include "views/faders/FaderSearch.hpp"
-#include "views/faders/LazyRows.hpp"
+#include "views/common/LazyRows.hpp"
 #include "views/faders/SceneFadeRow.hpp"
 #include "views/faders/SceneFadeSheet.hpp"
 #include "views/faders/SceneFadeStrips.hpp"

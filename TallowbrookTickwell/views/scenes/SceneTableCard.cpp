@@ -2,9 +2,11 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <QVBoxLayout>
 
 #include "views/common/Palette.hpp"
 #include "views/common/RoundedBox.hpp"
+#include "views/scenes/SceneTable.hpp"
 
 namespace tickwell {
 
@@ -14,8 +16,13 @@ constexpr qreal radius = 10;
 
 }  // namespace
 
-SceneTableCard::SceneTableCard(QWidget* parent) : QWidget(parent) {
+SceneTableCard::SceneTableCard(Controller& controller, QWidget* parent)
+    : QWidget(parent), table_(new SceneTable(controller)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(table_);
 }
 
 void SceneTableCard::paintEvent(QPaintEvent*) {

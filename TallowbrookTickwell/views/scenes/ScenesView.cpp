@@ -23,7 +23,7 @@ ScenesView::ScenesView(Controller& controller, QWidget* parent)
       session_(new SessionBanner(controller)),
       delay_(new DelayBanner(controller)),
       catchUp_(new CatchUpBanner(controller)),
-      table_(new SceneTableCard) {
+      table_(new SceneTableCard(controller)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     using namespace ScenesLayout;
     auto* header = new QHBoxLayout;
@@ -47,6 +47,8 @@ ScenesView::ScenesView(Controller& controller, QWidget* parent)
     });
     refreshBanners();
 }
+
+SceneTable& ScenesView::table() { return table_->table(); }
 
 void ScenesView::refreshBanners() {
     const SceneRecallState& recall = c_.sceneRecallState();

@@ -9,6 +9,8 @@ class Controller;
 class DelayBanner;
 class SceneClockPanel;
 class SceneOutputCard;
+class SceneTable;
+class SceneTableCard;
 class SessionBanner;
 
 // The Scenes tab: the scene clock panel beside the "Scene output" card, the live banners under
@@ -26,8 +28,8 @@ public:
     SessionBanner& sessionBanner() { return *session_; }
     DelayBanner& delayBanner() { return *delay_; }
     CatchUpBanner& catchUpBanner() { return *catchUp_; }
-    // Where the scene table goes.
-    QWidget& tableCard() { return *table_; }
+    SceneTableCard& tableCard() { return *table_; }
+    SceneTable& table();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,7 +43,7 @@ private:
     SessionBanner* session_;
     DelayBanner* delay_;
     CatchUpBanner* catchUp_;
-    QWidget* table_;
+    SceneTableCard* table_;
 };
 
 }  // namespace tickwell

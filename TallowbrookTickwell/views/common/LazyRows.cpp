@@ -1,4 +1,4 @@
-#include "views/faders/LazyRows.hpp"
+#include "views/common/LazyRows.hpp"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -8,24 +8,18 @@
 
 namespace tickwell {
 
-namespace {
-
-constexpr int easeMs = 200;
-
-}  // namespace
-
 LazyRows::LazyRows(int rowHeight, int leftMargin, int rightMargin, Source source, QWidget* parent)
     : QAbstractScrollArea(parent),
       rowHeight_(rowHeight),
       leftMargin_(leftMargin),
       rightMargin_(rightMargin),
       source_(std::move(source)),
+      tops_{0},
       scroll_(new QPropertyAnimation(verticalScrollBar(), "value", this)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
-    scroll_->setDuration(easeMs);
     scroll_->setEasingCurve(QEasingCurve::OutCubic);
     verticalScrollBar()->setSingleStep(rowHeight_);
 }
@@ -33,18 +27,22 @@ LazyRows::LazyRows(int rowHeight, int leftMargin, int rightMargin, Source source
 void LazyRows::setKeys(std::vector<std::string> keys) {
     keys_ = std::move(keys);
     rows_.clear();
-    for (std::size_t i = 0; i < keys_.size(); ++i) rows_.emplace(keys_[i], i);
+    tops_.assign(1, 0);
+    tops_.reserve(keys_.size() + 1);
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        rows_.emplace(keys_[i], i);
+        tops_.push_back(tops_.back() + (source_.height ? source_.height(i) : rowHeight_));
+    }
     for (auto it = widgets_.begin(); it != widgets_.end();) {
         if (rows_.contains(it->first)) {
             ++it;
         } else {
-            delete it->second;
+            QWidget* widget = it->second;
             it = widgets_.erase(it);
+            release(widget);
         }
     }
-    const int total = static_cast<int>(keys_.size()) * rowHeight_;
-    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
+    setRange();
     // Rows that stay get their new state even when out of view: one may hold the focus.
     for (const auto& [key, widget] : widgets_) source_.update(*widget, rows_.at(key));
     placeRows();
@@ -55,57 +53,102 @@ QWidget* LazyRows::widget(const std::string& key) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-void LazyRows::centreOn(const std::string& key) {
+void LazyRows::centreOn(const std::string& key, int ms) {
     const auto it = rows_.find(key);
     if (it == rows_.end()) return;
-    const int centre = static_cast<int>(it->second) * rowHeight_ + rowHeight_ / 2;
+    const int centre = (tops_[it->second] + tops_[it->second + 1]) / 2;
     QScrollBar* bar = verticalScrollBar();
     const int target = std::clamp(centre - viewport()->height() / 2, bar->minimum(), bar->maximum());
     scroll_->stop();
+    scroll_->setDuration(ms);
     scroll_->setStartValue(bar->value());
     scroll_->setEndValue(target);
     scroll_->start();
 }
 
+void LazyRows::ensureVisible(const std::string& key) {
+    const auto it = rows_.find(key);
+    if (it == rows_.end()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int top = tops_[it->second];
+    const int bottom = tops_[it->second + 1];
+    if (top < bar->value()) {
+        bar->setValue(top);
+    } else if (bottom > bar->value() + viewport()->height()) {
+        bar->setValue(bottom - viewport()->height());
+    }
+    placeRows();
+}
+
+void LazyRows::setShift(std::optional<std::string> key, int dy) {
+    if (key == shifted_ && dy == shift_) return;
+    shifted_ = std::move(key);
+    shift_ = shifted_ ? dy : 0;
+    placeRows();
+}
+
+void LazyRows::release(QWidget* widget) {
+    if (!source_.rebind) {
+        delete widget;
+        return;
+    }
+    widget->hide();
+    spare_.push_back(widget);
+}
+
 void LazyRows::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const int total = static_cast<int>(keys_.size()) * rowHeight_;
-    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
+    setRange();
     placeRows();
 }
 
 void LazyRows::scrollContentsBy(int, int) { placeRows(); }
 
+void LazyRows::setRange() {
+    verticalScrollBar()->setRange(0, std::max(0, tops_.back() - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
 void LazyRows::placeRows() {
     const int top = verticalScrollBar()->value();
     const int height = viewport()->height();
     const int width = viewport()->width() - leftMargin_ - rightMargin_;
-    const std::size_t first = static_cast<std::size_t>(std::max(0, top / rowHeight_));
-    const std::size_t last = std::min(keys_.size(), static_cast<std::size_t>((top + height) / rowHeight_ + 1));
+    // The rows that reach into [top, top + height).
+    const auto firstTop = std::upper_bound(tops_.begin(), tops_.end() - 1, top);
+    const std::size_t first = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, firstTop - tops_.begin() - 1));
+    const auto lastTop = std::lower_bound(tops_.begin(), tops_.end() - 1, top + height);
+    const std::size_t last = std::min(keys_.size(), static_cast<std::size_t>(lastTop - tops_.begin()));
     const QWidget* focus = QApplication::focusWidget();
     for (auto it = widgets_.begin(); it != widgets_.end();) {
         const std::size_t row = rows_.at(it->first);
         const bool inView = row >= first && row < last;
-        if (inView || (focus && it->second->isAncestorOf(focus))) {
+        if (inView || it->first == shifted_ || (focus && it->second->isAncestorOf(focus))) {
             ++it;
         } else {
-            delete it->second;
+            QWidget* widget = it->second;
             it = widgets_.erase(it);
+            release(widget);
         }
     }
     for (std::size_t row = first; row < last; ++row) {
         QWidget*& widget = widgets_[keys_[row]];
-        if (!widget) {
+        if (widget) continue;
+        if (!spare_.empty()) {
+            widget = spare_.back();
+            spare_.pop_back();
+            source_.rebind(*widget, row);
+        } else {
             widget = source_.make(row);
             widget->setParent(viewport());
-            source_.update(*widget, row);
-            widget->show();
         }
+        source_.update(*widget, row);
+        widget->show();
     }
     for (const auto& [key, widget] : widgets_) {
-        const int y = static_cast<int>(rows_.at(key)) * rowHeight_ - top;
-        widget->setGeometry(leftMargin_, y, width, rowHeight_);
+        const std::size_t row = rows_.at(key);
+        const int y = tops_[row] - top + (key == shifted_ ? shift_ : 0);
+        widget->setGeometry(leftMargin_, y, width, tops_[row + 1] - tops_[row]);
+        if (key == shifted_) widget->raise();
     }
 }
 

@@ -1,0 +1,219 @@
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/controller/Controller.hpp"
+#include "views/common/AppStyle.hpp"
+#include "views/common/CommitField.hpp"
+#include "views/common/Fonts.hpp"
+#include "views/common/Palette.hpp"
+#include "views/common/TextEdits.hpp"
+#include "views/common/TimecodeTyping.hpp"
+#include "views/scenes/CellButton.hpp"
+#include "views/scenes/CueRow.hpp"
+#include "views/scenes/SceneSymbols.hpp"
+#include "views/scenes/SceneTableTexts.hpp"
+
+// The time column (main time, extra times and their buttons) and the delay column of a row.
+namespace tickwell {
+
+namespace {
+
+constexpr int gap = 4;
+constexpr QSize disclosureSize{12, 22};
+constexpr QSize boxSize{20, 22};
+constexpr QSize countSize{24, 22};
+
+QString timeText(const Timecode& tc, bool noTime) { return noTime ? QString() : QString::fromStdString(tc.text(false)); }
+
+void keepPlaceWhenHidden(QWidget& widget) {
+    QSizePolicy policy = widget.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget.setSizePolicy(policy);
+}
+
+const CueTime* extraTime(const SceneCue& cue, const UUID& id) {
+    const std::span<const CueTime> times = cue.extraTimes();
+    const auto found = std::find_if(times.begin(), times.end(), [&](const CueTime& time) { return time.id == id; });
+    return found == times.end() ? nullptr : &*found;
+}
+
+bool extrasShown(const SceneCue& cue) { return !cue.extraTimes().empty() && cue.collapsed != true; }
+
+}  // namespace
+
+QHBoxLayout* CueRow::buildMainTimeLine() {
+    disclosure_ = new CellButton(
+        disclosureSize,
+        [this](QPainter& painter, const QRect& box, bool) {
+            paintSceneSymbol(painter, box, cue_.collapsed == true ? SceneSymbol::chevronRight : SceneSymbol::chevronDown, 10,
+                             Palette::dim);
+        },
+        [this] { c_.toggleMoreTimes(cue_.id); });
+    addTime_ = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("+")), [this] { addTimeAfterMain(); });
+    count_ = new CellButton(
+        countSize,
+        [this](QPainter& painter, const QRect& box, bool) {
+            painter.setFont(Fonts::text(11, QFont::DemiBold));
+            painter.setPen(Palette::dim);
+            painter.drawText(box, Qt::AlignCenter, QStringLiteral("+") + QString::number(cue_.extraTimes().size()));
+        },
+        [this] { c_.toggleMoreTimes(cue_.id); });
+    for (QWidget* item : {static_cast<QWidget*>(disclosure_), static_cast<QWidget*>(addTime_), static_cast<QWidget*>(count_)}) {
+        keepPlaceWhenHidden(*item);
+    }
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(gap);
+    line->addWidget(disclosure_);
+    line->addWidget(cells_[CueField::time], 1);
+    line->addWidget(addTime_);
+    line->addWidget(count_);
+    return line;
+}
+
+void CueRow::connectTimeField() {
+    QLineEdit& field = *cells_[CueField::time];
+    connect(new TextEdits(field), &TextEdits::edited, this,
+            [&field](const QString& old, const QString& now) { timecodeTyping(old, now, std::nullopt, field); });
+    connect(&field, &QLineEdit::textChanged, this, &CueRow::timeChanged);
+}
+
+void CueRow::loadTime(const SceneCue& cue) {
+    const QString text = timeText(cue.tc, !cue.hasTime());
+    if (cells_[CueField::time]->text() != text) cells_[CueField::time]->setText(text);
+}
+
+void CueRow::timeChanged() {
+    const QString text = cells_[CueField::time]->text();
+    AppStyle::markBad(*cells_[CueField::time], !text.isEmpty() && !Timecode::parse(text.toStdString()));
+}
+
+void CueRow::addTimeAfterMain() {
+    // A main time still being typed is stored first: the new time starts as a copy of it.
+    commit();
+    c_.addExtraTime(cue_.id, std::nullopt);
+}
+
+CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
+    const std::string key = "delay-" + std::to_string(generation_) + "-" + cue_.id.text() + "-" + (time ? time->text() : "main");
+    auto* field = new CommitField(
+        c_, key,
+        [this, time] {
+            if (!time) return SceneTableTexts::delayText(cue_.delay);
+            const CueTime* extra = extraTime(cue_, *time);
+            return extra ? SceneTableTexts::delayText(extra->delay) : QString();
+        },
+        [this, time](const QString& text) {
+            const std::optional<int> seconds = SceneTableTexts::parseDelay(text);
+            if (!seconds) return false;
+            if (current()) c_.setDelay(cue_.id, time, *seconds);
+            return true;
+        },
+        {.placeholder = QStringLiteral("—"), .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = false});
+    field->setFixedHeight(lineHeight);
+    field->setToolTip(SceneTableTexts::delayFieldHelp());
+    return field;
+}
+
+void CueRow::rebuildExtras() {
+    for (ExtraLine& extra : extras_) delete extra.line;
+    extras_.clear();
+    for (std::size_t i = 1; i < delays_.size(); ++i) delete delays_[i];
+    delays_.resize(1);
+    if (!extrasShown(cue_)) return;
+    const std::optional<UUID>& focusNew = c_.sceneTableState().newCueTimeID;
+    for (const CueTime& time : cue_.extraTimes()) {
+        const UUID id = time.id;
+        ExtraLine extra{.id = id};
+        extra.line = new QWidget;
+        extra.line->setFixedHeight(lineHeight);
+        auto* layout = new QHBoxLayout(extra.line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(gap);
+        layout->addSpacing(disclosureSize.width());
+        extra.field = new CommitField(
+            c_, "time-" + std::to_string(generation_) + "-" + id.text(),
+            [this, id] {
+                const CueTime* extra = extraTime(cue_, id);
+                return extra ? timeText(extra->tc, !extra->hasTime()) : QString();
+            },
+            [this, id](const QString& text) {
+                if (text.trimmed().isEmpty()) {
+                    if (current()) c_.clearExtraTime(cue_.id, id);
+                    return true;
+                }
+                const std::optional<Timecode> tc = Timecode::parse(text.toStdString());
+                if (!tc) return false;
+                if (current()) c_.setExtraTime(cue_.id, id, *tc);
+                return true;
+            },
+            {.placeholder = QStringLiteral("--:--:--:--"),
+             .align = Qt::AlignLeft,
+             .mono = true,
+             .focusOnAppear = focusNew == id,
+             .timecode = true});
+        extra.field->setFixedHeight(lineHeight);
+        layout->addWidget(extra.field, 1);
+        extra.add = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("+")), [this, id] { c_.addExtraTime(cue_.id, id); });
+        extra.add->setToolTip(SceneTableTexts::addTimeHelp());
+        layout->addWidget(extra.add);
+        auto* removeFrame = new QWidget;
+        removeFrame->setFixedSize(countSize);
+        extra.remove = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("✕")),
+                                      [this, id] { c_.askDeleteExtraTime(cue_.id, id); }, removeFrame);
+        extra.remove->setToolTip(SceneTableTexts::removeTimeHelp());
+        layout->addWidget(removeFrame);
+        timeLines_->addWidget(extra.line);
+        extras_.push_back(extra);
+
+        CommitField* delay = makeDelayField(id);
+        delayLines_->addWidget(delay);
+        delays_.push_back(delay);
+    }
+}
+
+void CueRow::updateTimeColumn() {
+    const bool armed = c_.sceneRecallState().scenesArmed;
+    const std::span<const CueTime> times = cue_.extraTimes();
+    const bool collapsed = !times.empty() && cue_.collapsed == true;
+
+    disclosure_->setVisible(!times.empty());
+    const QString disclosureHelp = times.empty() ? QString() : SceneTableTexts::disclosureHelp(collapsed);
+    if (disclosure_->toolTip() != disclosureHelp) disclosure_->setToolTip(disclosureHelp);
+    disclosure_->QWidget::update();
+    addTime_->setVisible(cue_.hasTime());
+    addTime_->setEnabled(!armed);
+    addTime_->setToolTip(SceneTableTexts::addTimeHelp());
+    count_->setVisible(collapsed);
+    count_->setToolTip(collapsed ? SceneTableTexts::moreTimesHelp(times.size()) : QString());
+    count_->QWidget::update();
+
+    QLineEdit& field = *cells_[CueField::time];
+    const bool sameTime = c_.sceneTableState().sameTimeCueIDs.contains(cue_.id);
+    AppStyle::markAttention(field, sameTime);
+    const QString help = sameTime ? SceneTableTexts::sameTimeHelp() : QString();
+    if (field.toolTip() != help) field.setToolTip(help);
+
+    std::vector<UUID> shown;
+    if (extrasShown(cue_)) {
+        for (const CueTime& time : times) shown.push_back(time.id);
+    }
+    const bool same = std::equal(shown.begin(), shown.end(), extras_.begin(), extras_.end(),
+                                 [](const UUID& id, const ExtraLine& line) { return id == line.id; });
+    if (!same) rebuildExtras();
+    for (ExtraLine& extra : extras_) {
+        extra.field->refresh();
+        extra.field->setEnabled(!armed);
+        extra.add->setEnabled(!armed);
+        extra.remove->setEnabled(!armed);
+    }
+    for (CommitField* delay : delays_) {
+        delay->refresh();
+        delay->setEnabled(!armed && cue_.hasTime());
+    }
+}
+
+}  // namespace tickwell

@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QScrollBar>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchApplication.hpp"
+#include "NoPrompts.hpp"
+#include "app/controller/Controller.hpp"
+#include "platform/AudioSystem.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/UserDefaults.hpp"
+#include "views/common/AppStyle.hpp"
+#include "views/common/LazyRows.hpp"
+#include "views/scenes/CueRow.hpp"
+#include "views/scenes/SceneTable.hpp"
+
+namespace tickwell {
+namespace {
+
+// One refresh of a 300-row scene table while the console's live row jumps through it: the poll
+// publishes the new live row, the table updates its rows and follows the live row, the rows now
+// in view are made, and the window paints. Each must fit a 60 Hz frame (16 ms); the counter
+// "worst_ms" is the slowest of the run.
+void BM_SceneTable_followLiveRow(benchmark::State& state) {
+    QApplication& app = benchApplication();
+    AppStyle::install(app);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-table-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    double worst = 0;
+    double pollMs = 0, eventsMs = 0, rowsMs = 0, paintMs = 0;
+    {
+        UserDefaults store(dir / "settings.json");
+        AudioSystem audio("tickwell-bench-table-" + std::to_string(::getpid()));
+        NoPrompts prompts;
+        Controller c(ControllerEnvironment{
+            .store = store,
+            .audio = audio,
+            .language = LanguageFlag::shared(),
+            .prompts = prompts,
+            .dataFolder = dir / "data",
+            .stateFolder = dir / "state",
+            .demo = false,
+        });
+        c.start();
+        std::vector<SceneCue> cues;
+        for (int row = 0; row < 300; ++row) {
+            SceneCue cue(UUID::random(), Timecode::fromFrameNumber(90000 + row * 500, FrameRate::fps25), row % 128 + 1,
+                         "Note " + std::to_string(row));
+            if (row % 10 == 0) cue.moreTimes = std::vector{CueTime{.id = UUID::random(), .tc = cue.tc, .delay = 3, .noTime = std::nullopt}};
+            cues.push_back(std::move(cue));
+        }
+        c.setCues(cues);
+        c.setSceneDestination(0);
+        QWidget window;
+        window.resize(1300, 800);
+        auto* table = new SceneTable(c, &window);
+        table->setGeometry(window.rect());
+        window.show();
+        QCoreApplication::processEvents();
+
+        std::size_t live = 0;
+        for (auto _ : state) {
+            live = (live + 97) % cues.size();
+            const auto start = std::chrono::steady_clock::now();
+            c.midi().sendNow(cues[live]);
+            c.poll();
+            const auto t1 = std::chrono::steady_clock::now();
+            // The changes reach the table, which follows the live row.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            const auto t2 = std::chrono::steady_clock::now();
+            // The eased scroll's last step, at once: the rows at the live row are made.
+            table->rows().ensureVisible(CueRow::key(c.sceneTableState().showGeneration, cues[live].id));
+            const auto t3 = std::chrono::steady_clock::now();
+            // The frame is painted.
+            QCoreApplication::processEvents();
+            const auto t4 = std::chrono::steady_clock::now();
+            pollMs += std::chrono::duration<double, std::milli>(t1 - start).count();
+            eventsMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            rowsMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+            paintMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, ms);
+            // The benchmark's own jumps are not the engineer's scrolling.
+            table->userScrolled({});
+        }
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["worst_ms"] = worst;
+    state.counters["poll"] = pollMs / 200;
+    state.counters["events"] = eventsMs / 200;
+    state.counters["rows"] = rowsMs / 200;
+    state.counters["paint"] = paintMs / 200;
+}
+BENCHMARK(BM_SceneTable_followLiveRow)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+}  // namespace tickwell
