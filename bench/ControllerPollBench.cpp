@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchApplication.hpp"
+#include "NoPrompts.hpp"
 #include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/AudioSystem.hpp"
@@ -16,17 +18,6 @@
 
 namespace tickwell {
 namespace {
-
-// Nothing is asked during a poll.
-class NoPrompts final : public Prompts {
-public:
-    Answer alert(const Alert&) override { return Answer{}; }
-    std::vector<std::filesystem::path> openFiles(const FilePanel&) override { return {}; }
-    std::optional<std::filesystem::path> saveFile(const FilePanel&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> chooseFolder(const FilePanel&) override { return std::nullopt; }
-    void beep() override {}
-    void endEditing() override {}
-};
 
 // A three-hour show: 500 scene rows, 20,000 fader points over 40 strips and 400 mute changes.
 void loadShow(Controller& c) {
@@ -53,10 +44,7 @@ void loadShow(Controller& c) {
 // One 30 Hz poll on the main thread with the show loaded and the test signal running, its
 // changes delivered as the event loop delivers them. It must stay well under a millisecond.
 void BM_Controller_poll(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "tickwell_bench";
-    static char* argv[] = {name};
-    static QCoreApplication app(argc, argv);
+    benchApplication();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {

@@ -666,8 +666,9 @@ public:
 
     // --- The fader timeline's undo (ControllerTimelineUndo.cpp, main thread) ---
     // Records the timeline's data (points, mute changes, setup, level shapes, waveforms, input
-    // shapes) as the newest of at most `timelineUndoLimit` snapshots. The lists share their
-    // level bytes with the model, so a snapshot costs pointers, not bytes.
+    // shapes) as the newest of at most `timelineUndoLimit` snapshots. A list that did not change
+    // since the last snapshot is shared with it, and level bytes are always shared with the
+    // model, so a snapshot of hours of level shapes costs pointers, not bytes.
     void pushTimelineUndo();
     static constexpr std::size_t timelineUndoLimit = 30;
     // Forgets the newest snapshot: a gesture that recorded one ended without changing anything.
@@ -843,6 +844,15 @@ private:
     void setLevelLive(std::optional<LevelTake> take);
     std::vector<FaderTrack> inputTracks(std::size_t channels) const;
 
+    // The timeline's lists as the undo snapshots share them, each made at the first snapshot
+    // after its list changed; the list's setter lets go of it.
+    struct UndoShares {
+        SharedList<FaderPoint> points;
+        SharedList<MuteCue> mutes;
+        SharedList<LevelTake> levels;
+        SharedList<AudioWave> waves;
+        SharedList<LevelTake> inputs;
+    };
     ControllerEnvironment env_;
     CoalescedChanges changes_;
 
@@ -877,6 +887,7 @@ private:
     MIDIOutput midi_;
 
     // Working state that no view observes.
+    UndoShares undoShares_;
     // Engine and poll.
     EngineSnapshot snapshot_;
     std::int64_t pollCount_ = 0;

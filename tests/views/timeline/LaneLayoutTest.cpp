@@ -79,6 +79,28 @@ TEST(LaneLayout, FoldedSendsAreTheShownAutomatedSendsOfAClosedRow) {
     EXPECT_TRUE(LaneLayout::foldedSends(channel(1), automation).empty());
 }
 
+TEST(LaneLayout, TheAllRowsButtonsReachEveryLaneAndTheFoldedSendsOnce) {
+    AutomationState automation;
+    automation.faderPoints = {point(channel(1), hour), point(send(1, 2), hour), point(send(4, 0), hour)};
+    automation.faderSetup.shownSends = {send(1, 2), send(4, 0)};
+    automation.faderSetup.open = {channel(4)};
+    const std::vector<FaderTrack> tracks = LaneLayout::rowsCellTracks(automation);
+    EXPECT_EQ(tracks, (std::vector<FaderTrack>{channel(1), send(1, 2), channel(4), send(4, 0)}));
+    EXPECT_TRUE(LaneLayout::allRead(tracks, automation.faderSetup));
+    automation.faderSetup.noRead = {send(1, 2)};  // only a folded send does not play
+    EXPECT_FALSE(LaneLayout::allRead(tracks, automation.faderSetup));
+    EXPECT_FALSE(LaneLayout::allRead({}, automation.faderSetup));
+}
+
+TEST(LaneLayout, AHiddenStripCountsItsOwnPanAndSendPointsAndAHiddenSendOnlyItsOwn) {
+    const std::vector<FaderPoint> points{point(channel(2), hour), point(channel(2), hour), point(channel(2), hour),
+                                         point(channel(2), hour), point(send(2, 1), hour), point(panOf(2), hour),
+                                         point(channel(3), hour)};
+    EXPECT_EQ(LaneLayout::hiddenPointCount(channel(2), points), 6u);
+    EXPECT_EQ(LaneLayout::hiddenPointCount(send(2, 1), points), 1u);
+    EXPECT_EQ(LaneLayout::hiddenPointCount(channel(7), points), 0u);
+}
+
 TEST(LaneLayout, BandsStackWithTheirHeightsAndMuteRows) {
     FaderSetup setup;
     setup.muteRows = {channel(1), panOf(1)};

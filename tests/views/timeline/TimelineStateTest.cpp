@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
+#include "views/timeline/TimelineTexts.hpp"
 #include "views/timeline/TimelineLists.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
@@ -71,6 +73,29 @@ TEST_F(TimelineSettingsStore, AStoredValueOfAnotherKindReadsAsItsDefault) {
     EXPECT_EQ(settings.labelWidth(), 200);
     EXPECT_TRUE(settings.showShape());
     EXPECT_EQ(settings.defaultH(), 64);
+}
+
+TEST(TimelineTexts, CountsAndHintsInBothLanguages) {
+    struct Case {
+        bool estonian;
+        QString hidden1, hidden3, point1, points0, hint, drawHint;
+    };
+    const Case cases[] = {
+        {false, "1 hidden channel · Show", "3 hidden channels · Show", "1 point", "0 points",
+         "Record moves, or press Add fader and draw with the pencil.", "Press Add fader to choose a fader to draw on."},
+        {true, "1 peidetud kanal · Näita", "3 peidetud kanalit · Näita", "1 punkt", "0 punkti",
+         "Salvesta liigutusi või vajuta Lisa fader ja joonista pliiatsiga.", "Vajuta Lisa fader, et valida fader, millele joonistada."},
+    };
+    for (const Case& c : cases) {
+        LanguageFlag::shared().switchTo(c.estonian, false);
+        EXPECT_EQ(TimelineTexts::hiddenChannels(1), c.hidden1);
+        EXPECT_EQ(TimelineTexts::hiddenChannels(3), c.hidden3);
+        EXPECT_EQ(TimelineTexts::points(1), c.point1);
+        EXPECT_EQ(TimelineTexts::points(0), c.points0);
+        EXPECT_EQ(TimelineTexts::emptyHint(false), c.hint);
+        EXPECT_EQ(TimelineTexts::emptyHint(true), c.drawHint);
+    }
+    LanguageFlag::shared().switchTo(false, false);
 }
 
 TEST(TimelineLists, ClipRangesCutsToTheWindowAndDropsSlivers) {

@@ -86,16 +86,28 @@ TEST_F(TimelineUndoOnController, UndoBringsBackEverySixListsButKeepsReadWriteAnd
     EXPECT_TRUE(c.timelineState().timelineUndo.empty());
 }
 
-TEST_F(TimelineUndoOnController, ASnapshotSharesTheLevelBytesOfTheModel) {
+TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLevelBytesOfTheModel) {
     LevelTake take;
     take.id = UUID::random();
     take.rate = 25;
     take.tracks = {channel(1)};
     take.data = {LevelBytes(std::vector<std::uint8_t>(75000, 7))};
     c.setLevelTakes({take});
+    c.setFaderPoints(lane(2));
     TimelineUndo::pushUndo(c);
-    const LevelTake& kept = c.timelineState().timelineUndo.back().levels.front();
-    EXPECT_EQ(kept.data.front().bytes().data(), c.levelsState().levelTakes.front().data.front().bytes().data());
+    c.setFaderPoints(lane(3));
+    TimelineUndo::pushUndo(c);
+    const std::vector<TimelineSnapshot>& stack = c.timelineState().timelineUndo;
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[0].levels, stack[1].levels);
+    EXPECT_NE(stack[0].points, stack[1].points);
+    EXPECT_EQ(stack[0].points->size(), 2u);
+    EXPECT_EQ(stack[1].points->size(), 3u);
+    EXPECT_EQ(stack[1].levels->front().data.front().bytes().data(), c.levelsState().levelTakes.front().data.front().bytes().data());
+    c.setLevelTakes({});
+    TimelineUndo::pushUndo(c);
+    EXPECT_TRUE(c.timelineState().timelineUndo.back().levels->empty());
+    EXPECT_EQ(stack[1].levels->size(), 1u) << "a recorded snapshot never changes";
 }
 
 TEST_F(TimelineUndoOnController, ADroppedStepIsTheNewest) {
