@@ -23,6 +23,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         ratio("BM_LTCDecode_ours", "BM_LTCDecode_libltc", "LTC decoding, ours over libltc");
+        ratio("BM_TimelineUndo_push", "BM_TimelineUndo_copyBytes", "Timeline undo step, against copying its level bytes");
     }
 
 private:

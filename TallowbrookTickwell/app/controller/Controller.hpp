@@ -81,8 +81,8 @@ namespace tickwell {
 // recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
 // housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
 // ControllerSceneFades.cpp: scene fades; ControllerFadersTab.cpp: what the Faders tab asks
-// for; ControllerLevelFiles.cpp: the waveform and level
-// lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
+// for; ControllerTimelineUndo.cpp: the fader timeline's undo; ControllerLevelFiles.cpp: the
+// waveform and level lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
 // ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {
     Q_OBJECT
@@ -666,6 +666,19 @@ public:
     bool faderShowTable() const;
     void setFaderShowTable(bool table);
 
+    // --- The fader timeline's undo (ControllerTimelineUndo.cpp, main thread) ---
+    // Records the timeline's data (points, mute changes, setup, level shapes, waveforms, input
+    // shapes) as the newest of at most `timelineUndoLimit` snapshots. A list that did not change
+    // since the last snapshot is shared with it, and level bytes are always shared with the
+    // model, so a snapshot of hours of level shapes costs pointers, not bytes.
+    void pushTimelineUndo();
+    static constexpr std::size_t timelineUndoLimit = 30;
+    // Forgets the newest snapshot: a gesture that recorded one ended without changing anything.
+    void dropTimelineUndo();
+    // Puts the newest snapshot back and forgets it; the strips' R and W switches and the
+    // recording mode stay as they are. False when there is nothing to undo.
+    bool undoTimeline();
+
     // --- Scene fades (main thread) ---
     // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene
     // fade setup; a file that cannot be read says so in `sceneFadeNotice` and changes nothing.
@@ -833,6 +846,15 @@ private:
     void setLevelLive(std::optional<LevelTake> take);
     std::vector<FaderTrack> inputTracks(std::size_t channels) const;
 
+    // The timeline's lists as the undo snapshots share them, each made at the first snapshot
+    // after its list changed; the list's setter lets go of it.
+    struct UndoShares {
+        SharedList<FaderPoint> points;
+        SharedList<MuteCue> mutes;
+        SharedList<LevelTake> levels;
+        SharedList<AudioWave> waves;
+        SharedList<LevelTake> inputs;
+    };
     ControllerEnvironment env_;
     CoalescedChanges changes_;
 
@@ -867,6 +889,7 @@ private:
     MIDIOutput midi_;
 
     // Working state that no view observes.
+    UndoShares undoShares_;
     // Engine and poll.
     EngineSnapshot snapshot_;
     std::int64_t pollCount_ = 0;

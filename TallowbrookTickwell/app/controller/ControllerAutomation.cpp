@@ -66,6 +66,7 @@ std::string nameKey(const FaderTrack& track) { return std::to_string(track.type)
 
 void Controller::setFaderPoints(std::vector<FaderPoint> points) {
     automation_.faderPoints = std::move(points);
+    undoShares_.points.reset();
     mark(Group::automation);
     ++timelineRev_;
     scheduleAutomationSave();
@@ -73,6 +74,7 @@ void Controller::setFaderPoints(std::vector<FaderPoint> points) {
 
 void Controller::setMuteCues(std::vector<MuteCue> cues) {
     automation_.muteCues = std::move(cues);
+    undoShares_.mutes.reset();
     mark(Group::automation);
     ++timelineRev_;
     scheduleAutomationSave();

@@ -71,6 +71,7 @@ void Controller::setAudioWaves(std::vector<AudioWave> waves) {
     assertMain();
     const bool changed = waves != levels_.audioWaves;
     levels_.audioWaves = std::move(waves);
+    undoShares_.waves.reset();
     mark(Group::levels);
     ++timelineRev_;
     if (changed) saveAudioWaves();
@@ -80,6 +81,7 @@ void Controller::setLevelTakes(std::vector<LevelTake> takes) {
     assertMain();
     const bool changed = takes != levels_.levelTakes;
     levels_.levelTakes = std::move(takes);
+    undoShares_.levels.reset();
     mark(Group::levels);
     ++timelineRev_;
     if (changed) scheduleLevelTakesSave();
@@ -89,6 +91,7 @@ void Controller::setInputTakes(std::vector<LevelTake> takes) {
     assertMain();
     const bool changed = takes != levels_.inputTakes;
     levels_.inputTakes = std::move(takes);
+    undoShares_.inputs.reset();
     mark(Group::levels);
     ++timelineRev_;
     if (changed) scheduleInputTakesSave();

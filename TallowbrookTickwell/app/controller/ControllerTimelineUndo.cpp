@@ -1,0 +1,62 @@
+#include "app/controller/Controller.hpp"
+
+namespace tickwell {
+
+namespace {
+
+// The snapshots' copy of `list`, made once per change of the list.
+template <class T>
+SharedList<T> undoShare(SharedList<T>& share, const std::vector<T>& list) {
+    if (!share) share = std::make_shared<const std::vector<T>>(list);
+    return share;
+}
+
+template <class T>
+std::vector<T> listOf(const SharedList<T>& share) {
+    return share ? *share : std::vector<T>();
+}
+
+}  // namespace
+
+void Controller::pushTimelineUndo() {
+    assertMain();
+    std::vector<TimelineSnapshot>& stack = timeline_.timelineUndo;
+    stack.push_back(TimelineSnapshot{undoShare(undoShares_.points, automation_.faderPoints),
+                                     undoShare(undoShares_.mutes, automation_.muteCues), automation_.faderSetup,
+                                     undoShare(undoShares_.levels, levels_.levelTakes), undoShare(undoShares_.waves, levels_.audioWaves),
+                                     undoShare(undoShares_.inputs, levels_.inputTakes)});
+    if (stack.size() > timelineUndoLimit) stack.erase(stack.begin());
+    mark(Group::timeline);
+}
+
+void Controller::dropTimelineUndo() {
+    assertMain();
+    if (timeline_.timelineUndo.empty()) return;
+    timeline_.timelineUndo.pop_back();
+    mark(Group::timeline);
+}
+
+bool Controller::undoTimeline() {
+    assertMain();
+    if (timeline_.timelineUndo.empty()) return false;
+    TimelineSnapshot snapshot = std::move(timeline_.timelineUndo.back());
+    timeline_.timelineUndo.pop_back();
+    mark(Group::timeline);
+    pointsEdited(listOf(snapshot.points));
+    mutesEdited(listOf(snapshot.mutes));
+    // The strips' switches and the recording mode are not part of what an edit undoes.
+    const FaderSetup& current = automation_.faderSetup;
+    snapshot.setup.noRead = current.noRead;
+    snapshot.setup.write = current.write;
+    snapshot.setup.writeNew = current.writeNew;
+    snapshot.setup.latch = current.latch;
+    setFaderSetup(std::move(snapshot.setup));
+    setLevelTakes(listOf(snapshot.levels));
+    setAudioWaves(listOf(snapshot.waves));
+    setInputTakes(listOf(snapshot.inputs));
+    // The model holds the snapshot's lists again: the next snapshot shares them.
+    undoShares_ = {snapshot.points, snapshot.mutes, snapshot.levels, snapshot.waves, snapshot.inputs};
+    return true;
+}
+
+}  // namespace tickwell
