@@ -45,14 +45,15 @@ double barHalfHeight(std::uint8_t byte, double height, double gain) {
     return a < 1 ? std::max(room * a, 1.0) : std::max(room, 1.0);
 }
 
-QPainterPath bars(std::span<const std::uint8_t> bytes, double height, double gain) {
-    QPainterPath path;
+std::vector<QRectF> bars(std::span<const std::uint8_t> bytes, double height, double gain) {
+    std::vector<QRectF> rects;
+    rects.reserve(bytes.size());
     const double half = height / 2;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const double k = barHalfHeight(bytes[i], height, gain);
-        if (k > 0) path.addRect(QRectF(columnWidth * static_cast<double>(i), half - k, columnWidth, 2 * k));
+        if (k > 0) rects.emplace_back(columnWidth * static_cast<double>(i), half - k, columnWidth, 2 * k);
     }
-    return path;
+    return rects;
 }
 
 void paint(QPainter& painter, QSizeF size, const AudioWave& wave, const Window& window, double gain, PeakPyramid& pyramid) {
@@ -67,9 +68,8 @@ void paint(QPainter& painter, QSizeF size, const AudioWave& wave, const Window& 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);
-    QPainterPath path = bars(bytes, size.height(), gain);
-    path.setFillRule(Qt::WindingFill);
-    painter.drawPath(path);
+    const std::vector<QRectF> rects = bars(bytes, size.height(), gain);
+    painter.drawRects(rects.data(), static_cast<int>(rects.size()));
     painter.restore();
     const double pointsPerSecond = window.width / window.span;
     fillMark(painter, (wave.take.start - window.viewStart) * pointsPerSecond, size.height());

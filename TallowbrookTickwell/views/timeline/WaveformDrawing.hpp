@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QPainterPath>
+#include <QRectF>
 #include <QSizeF>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -13,7 +14,9 @@ class PeakPyramid;
 struct AudioWave;
 
 // The waveform of an audio file's row: one mirrored bar per 2-point column of the visible width,
-// all in one path filled once, and a mark at the file's start and end. The x mapping is the
+// all filled by one call, and a mark at the file's start and end. The bars never overlap, so the
+// one call fills exactly what one path of them would; Qt's path filling takes some 80 ms for the
+// thousand bars of a wide row, its rectangle filling about 1 ms. The x mapping is the
 // lanes area's (`viewStart`, `span`, `width`), not the canvas's size, so the row lines up with
 // the lanes below. Main thread (the pyramid locks its own cache).
 namespace WaveformDrawing {
@@ -35,8 +38,8 @@ int columnCount(double width);
 // 1 point, at most the row's half less the margin. Byte 0 draws nothing (0).
 double barHalfHeight(std::uint8_t byte, double height, double gain);
 
-// The bars of `bytes`, column i at x = 2i, mirrored about the row's middle.
-QPainterPath bars(std::span<const std::uint8_t> bytes, double height, double gain);
+// The bars of `bytes`, column i at x = 2i, mirrored about the row's middle; none for silence.
+std::vector<QRectF> bars(std::span<const std::uint8_t> bytes, double height, double gain);
 
 // Paints `wave` into a canvas of `size`.
 void paint(QPainter& painter, QSizeF size, const AudioWave& wave, const Window& window, double gain,

@@ -51,13 +51,9 @@ TEST(WaveformDrawing, BarsRunFromTwoPointsUpToTheRowLessItsMargins) {
     }
 }
 
-TEST(WaveformDrawing, BarsAreMirroredTwoPointColumnsOfOnePath) {
+TEST(WaveformDrawing, BarsAreMirroredTwoPointColumnsWithNoneForSilence) {
     const std::uint8_t bytes[] = {255, 0, 1};
-    const QPainterPath path = WaveformDrawing::bars(bytes, 56, 1);
-    ASSERT_EQ(path.elementCount(), 2 * 5);  // two rectangles, five elements each
-    EXPECT_EQ(path.boundingRect(), QRectF(0, 3, 6, 50));
-    EXPECT_FALSE(path.contains(QPointF(3, 28)));  // the silent column
-    EXPECT_TRUE(path.contains(QPointF(5, 27.5)));
+    EXPECT_EQ(WaveformDrawing::bars(bytes, 56, 1), (std::vector<QRectF>{{0, 3, 2, 50}, {4, 27, 2, 2}}));
 }
 
 struct WaveformPainting : testkit::ViewTest {
