@@ -8,6 +8,11 @@
 
 namespace tickwell::WaveRowEdits {
 
+const AudioWave* find(const std::vector<AudioWave>& waves, const UUID& id) {
+    const auto found = std::find_if(waves.begin(), waves.end(), [&](const AudioWave& w) { return w.id == id; });
+    return found == waves.end() ? nullptr : &*found;
+}
+
 QString startText(double start, int fps) {
     return QString::fromStdString(FaderRecording::adding(Timecode{}, std::max(start, 0.0), fps).text(false));
 }

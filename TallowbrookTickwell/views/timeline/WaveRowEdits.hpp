@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "support/UUID.hpp"
+#include "waves/AudioWave.hpp"
 
 class QUrl;
 
@@ -16,6 +18,9 @@ namespace WaveRowEdits {
 inline constexpr double minRowHeight = 30;
 inline constexpr double maxRowHeight = 240;
 inline constexpr double defaultRowHeight = 56;
+
+// The wave with `id` in the list; none when it is no longer there.
+const AudioWave* find(const std::vector<AudioWave>& waves, const UUID& id);
 
 // A wave's start as a time code at `fps` (whole frames, within one day, before the day as
 // 00:00:00:00), never drop-frame: "01:00:02:13".

@@ -25,6 +25,7 @@ struct Window {
     double viewStart = 0;  // show seconds at x = 0
     double span = 30;      // seconds across `width`
     double width = 600;    // points of the lanes area
+    friend bool operator==(const Window&, const Window&) = default;
 };
 
 inline constexpr double columnWidth = 2;
