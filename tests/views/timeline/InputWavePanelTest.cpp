@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
-#include "TimelineTesting.hpp"
+#include "TimelineWidgetTesting.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/timeline/InputWavePanel.hpp"
 

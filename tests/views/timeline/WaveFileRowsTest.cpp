@@ -2,7 +2,7 @@
 
 #include <QMenu>
 
-#include "TimelineTesting.hpp"
+#include "TimelineWidgetTesting.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/faders/FaderIcon.hpp"
