@@ -7,7 +7,6 @@
 #include "faders/FaderTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "support/Graphemes.hpp"
-#include "views/timeline/TimelineTypes.hpp"
 
 namespace tickwell::MarkerEdits {
 
@@ -57,11 +56,6 @@ void rename(Controller& c, const UUID& id, const QString& typed) {
 
 void setColour(Controller& c, const UUID& id, int index) {
     editMarker(c, id, [&](TimeMarker& marker) { marker.color = index; });
-}
-
-QColor colour(std::int64_t index) {
-    const auto last = static_cast<std::int64_t>(markerPalette.size()) - 1;
-    return markerPalette[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, last))];
 }
 
 std::vector<QString> colourNames() {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +34,6 @@ std::optional<std::string> cleanName(const QString& typed);
 void rename(Controller& c, const UUID& id, const QString& typed);
 
 void setColour(Controller& c, const UUID& id, int index);
-
-// A marker's colour: the palette entry at its index kept within 0...5.
-QColor colour(std::int64_t index);
 
 // The six colour names in palette order, in the language in use.
 std::vector<QString> colourNames();

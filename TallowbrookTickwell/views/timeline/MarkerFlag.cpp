@@ -8,7 +8,7 @@
 
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
-#include "views/timeline/MarkerEdits.hpp"
+#include "views/timeline/TimelineColors.hpp"
 
 namespace tickwell {
 
@@ -35,7 +35,7 @@ void MarkerFlag::setMarker(const TimeMarker& marker) {
     update();
 }
 
-QColor MarkerFlag::colour() const { return MarkerEdits::colour(marker_.color); }
+QColor MarkerFlag::colour() const { return markerColor(marker_.color); }
 
 QString MarkerFlag::name() const {
     return marker_.name.empty() ? QStringLiteral(" ") : QString::fromStdString(marker_.name);

@@ -18,7 +18,7 @@
 #include "views/timeline/MarkerEdits.hpp"
 #include "views/timeline/MarkerFlag.hpp"
 #include "views/timeline/Popover.hpp"
-#include "views/timeline/TimelineTypes.hpp"
+#include "views/timeline/TimelineColors.hpp"
 
 namespace tickwell {
 

@@ -6,22 +6,17 @@
 #include "app/controller/Controller.hpp"
 #include "platform/UserDefaults.hpp"
 #include "views/common/Rule.hpp"
+#include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/WaveFileRow.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 
 namespace tickwell {
 
-namespace {
-
-constexpr const char* rowHeightKey = "faderWaveRowH";
-
-}  // namespace
-
 WaveFileRows::WaveFileRows(Controller& controller, std::function<void()> recordUndo, QWidget* parent)
     : QWidget(parent),
       c_(controller),
       recordUndo_(std::move(recordUndo)),
-      rowHeight_(c_.viewSettings().number(rowHeightKey).value_or(WaveRowEdits::defaultRowHeight)),
+      rowHeight_(TimelineSettings(c_.viewSettings()).waveRowH()),
       column_(new QVBoxLayout(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -47,7 +42,7 @@ void WaveFileRows::setRowHeight(double height) {
     const double kept = std::clamp(height, WaveRowEdits::minRowHeight, WaveRowEdits::maxRowHeight);
     if (kept == rowHeight_) return;
     rowHeight_ = kept;
-    c_.viewSettings().set(rowHeightKey, rowHeight_);
+    TimelineSettings(c_.viewSettings()).setWaveRowH(rowHeight_);
     for (WaveFileRow* row : rows_) row->setView(view_, rowHeight_);
 }
 

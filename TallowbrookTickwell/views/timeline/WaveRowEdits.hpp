@@ -14,10 +14,9 @@ namespace tickwell {
 // The arithmetic and texts of the audio files' waveform rows. Pure.
 namespace WaveRowEdits {
 
-// The row height's limits and default, points.
+// The row height's limits, points.
 inline constexpr double minRowHeight = 30;
 inline constexpr double maxRowHeight = 240;
-inline constexpr double defaultRowHeight = 56;
 
 // The wave with `id` in the list; none when it is no longer there.
 const AudioWave* find(const std::vector<AudioWave>& waves, const UUID& id);
