@@ -16,7 +16,9 @@ QFrame* openPopover(QWidget& anchor, QWidget* content, int padding) {
     popup->setStyleSheet(QStringLiteral("#timelinePopover { background: %1; border: 1px solid %2; }")
                              .arg(Palette::panel.name(), Palette::line.name()));
     auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(padding, padding, padding, padding);
+    // The 1-point outline lies within the padding.
+    const int inside = std::max(padding - 1, 0);
+    layout->setContentsMargins(inside, inside, inside, inside);
     layout->addWidget(content);
     popup->adjustSize();
     QPoint at = anchor.mapToGlobal(QPoint(anchor.width() / 2 - popup->width() / 2, anchor.height() + 2));
