@@ -99,6 +99,9 @@ void PointInspector::rebuildFields() {
     level_->setFixedWidth(levelFieldWidth);
     row_->addWidget(level_);
     row_->addWidget(unit_);
+    if (time_) time_->show();
+    level_->show();
+    updateGeometry();
 }
 
 }  // namespace tickwell

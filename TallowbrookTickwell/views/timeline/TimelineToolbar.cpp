@@ -278,6 +278,12 @@ void TimelineToolbar::openInputSettings() {
     connect(inputPopover_, &QObject::destroyed, this, [this] { state_.inputSettingsOpen = false; });
 }
 
+bool TimelineToolbar::event(QEvent* event) {
+    // An item that changed its size (a tool turning semibold, the inspector's fields) asks here.
+    if (event->type() == QEvent::LayoutRequest) arrange();
+    return QWidget::event(event);
+}
+
 bool TimelineToolbar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == import_ && event->type() == QEvent::MouseButtonRelease && !cancel_->isVisible()) {
         c_.setAudioSummary(std::nullopt);

@@ -236,6 +236,7 @@ TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
     EXPECT_TRUE(t.hintLabel().text().startsWith(QStringLiteral("Ctrl-click or A adds a point")));
     state.selectedDots = {a.id};
     t.refresh();
+    testkit::drainEvents();
     EXPECT_FALSE(t.hintLabel().isVisible());
     EXPECT_TRUE(t.inspector().isVisible());
     EXPECT_TRUE(t.deleteButton().isVisible());
