@@ -45,11 +45,13 @@ struct TimelineTest : WindowTest {
         drainEvents();
     }
 
-    // Types into a field after selecting what it holds, then presses Return and leaves it.
+    // Types into a field after selecting what it holds (an empty text clears it), then presses
+    // Return and leaves it.
     static void enter(QLineEdit& field, const QString& keys) {
         field.setFocus(Qt::OtherFocusReason);
         drainEvents();
         field.selectAll();
+        if (keys.isEmpty()) QTest::keyClick(&field, Qt::Key_Backspace);
         QTest::keyClicks(&field, keys);
         QTest::keyClick(&field, Qt::Key_Return);
         drainEvents();
