@@ -45,6 +45,8 @@ MarkersLane::MarkersLane(Controller& controller, QWidget* parent) : QWidget(pare
     refresh();
 }
 
+MarkersLane::~MarkersLane() { commitRename(); }
+
 void MarkersLane::setWindow(const Window& window) {
     if (window == window_) return;
     window_ = window;

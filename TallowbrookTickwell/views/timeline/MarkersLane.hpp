@@ -36,6 +36,8 @@ public:
     };
 
     explicit MarkersLane(Controller& controller, QWidget* parent = nullptr);
+    // An open name field keeps what was typed.
+    ~MarkersLane() override;
 
     void setWindow(const Window& window);
     const Window& window() const { return window_; }
