@@ -18,6 +18,8 @@
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
 #include "views/faders/FaderIcon.hpp"
+#include "views/timeline/FaderPlayhead.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 #include "views/timeline/WaveformCanvas.hpp"
 
@@ -34,23 +36,25 @@ constexpr int startFieldWidth = 120;
 
 }  // namespace
 
-WaveFileRow::WaveFileRow(Controller& controller, UUID wave, std::function<void()> recordUndo, QWidget* parent)
+WaveFileRow::WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      timeline_(timeline),
+      c_(timeline.controller()),
       wave_(wave),
-      recordUndo_(std::move(recordUndo)),
+      recordUndo_([&timeline] { timeline.pushUndo(); }),
       block_(new QWidget),
       name_(new ElidedLabel),
       remove_(new SymbolButton(FaderSymbol::xmark, 10, Palette::dim, {18, 18}, [this] { remove(); })),
       start_(new CommitField(
-          controller, "wave-" + wave.text(),
+          c_, "wave-" + wave.text(),
           [this] {
               const AudioWave* w = WaveRowEdits::find(c_.levelsState().audioWaves, wave_);
               return w ? WaveRowEdits::startText(w->take.start, view_.fps) : QString();
           },
           [this](const QString& typed) { return commitStart(typed); },
           {.placeholder = {}, .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true})),
-      canvas_(new WaveformCanvas(controller, wave, recordUndo_)),
+      canvas_(new WaveformCanvas(c_, wave, recordUndo_)),
+      playhead_(new FaderPlayhead(timeline, false, canvas_)),
       handle_(new QWidget(this)) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -90,7 +94,12 @@ WaveFileRow::WaveFileRow(Controller& controller, UUID wave, std::function<void()
     row->addWidget(block_);
     row->addWidget(divider);
     row->addWidget(canvas_, 1);
-    connect(canvas_, &WaveformCanvas::moved, this, &WaveFileRow::moved);
+    canvas_->installEventFilter(this);
+    connect(canvas_, &WaveformCanvas::moved, this, [this] {
+        // A move shows no readout.
+        timeline_.state().readout.reset();
+        timeline_.touched(FaderTimelineView::Change::hover | FaderTimelineView::Change::waves);
+    });
 
     handle_->setCursor(Qt::SizeVerCursor);
     handle_->setToolTip(text("Drag to change the waveform row height.", "Lohista, et waveformi rea kõrgust muuta."));
@@ -177,6 +186,7 @@ void WaveFileRow::startDrag() {
 }
 
 bool WaveFileRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Resize) playhead_->setGeometry(canvas_->rect());
     if (watched == block_) {
         switch (event->type()) {
             case QEvent::ContextMenu: openMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
