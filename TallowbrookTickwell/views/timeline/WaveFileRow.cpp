@@ -20,6 +20,7 @@
 #include "views/faders/FaderIcon.hpp"
 #include "views/timeline/FaderPlayhead.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 #include "views/timeline/WaveformCanvas.hpp"
 
@@ -41,7 +42,6 @@ WaveFileRow::WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent
       timeline_(timeline),
       c_(timeline.controller()),
       wave_(wave),
-      recordUndo_([&timeline] { timeline.pushUndo(); }),
       block_(new QWidget),
       name_(new ElidedLabel),
       remove_(new SymbolButton(FaderSymbol::xmark, 10, Palette::dim, {18, 18}, [this] { remove(); })),
@@ -53,7 +53,7 @@ WaveFileRow::WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent
           },
           [this](const QString& typed) { return commitStart(typed); },
           {.placeholder = {}, .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true})),
-      canvas_(new WaveformCanvas(c_, wave, recordUndo_)),
+      canvas_(new WaveformCanvas(c_, wave, [&timeline] { timeline.pushUndo(); })),
       playhead_(new FaderPlayhead(timeline, false, canvas_)),
       handle_(new QWidget(this)) {
     setAutoFillBackground(true);
@@ -133,27 +133,21 @@ void WaveFileRow::resizeEvent(QResizeEvent* event) {
     handle_->setGeometry(0, height() - handleHeight, width(), handleHeight);
 }
 
-bool WaveFileRow::commitStart(const QString& typed) {
-    const std::optional<double> seconds = WaveRowEdits::parseStart(typed, view_.fps);
-    if (!seconds) return false;
-    if (recordUndo_) recordUndo_();
-    c_.setAudioWaveStart(wave_, *seconds);
-    return true;
-}
+bool WaveFileRow::commitStart(const QString& typed) { return WaveFileRows::applyStart(timeline_, wave_, typed); }
 
 void WaveFileRow::moveUnder(const FaderTrack& track) {
-    if (recordUndo_) recordUndo_();
+    timeline_.pushUndo();
     c_.setAudioWaveLane(wave_, track);
 }
 
 void WaveFileRow::startToCursor() {
     if (!view_.editCursor) return;
-    if (recordUndo_) recordUndo_();
+    timeline_.pushUndo();
     c_.setAudioWaveStart(wave_, *view_.editCursor);
 }
 
 void WaveFileRow::remove() {
-    if (recordUndo_) recordUndo_();
+    timeline_.pushUndo();
     std::vector<AudioWave> waves = c_.levelsState().audioWaves;
     std::erase_if(waves, [&](const AudioWave& w) { return w.id == wave_; });
     c_.setAudioWaves(std::move(waves));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 #include "support/UUID.hpp"
@@ -65,7 +64,6 @@ private:
     FaderTimelineView& timeline_;
     Controller& c_;
     UUID wave_;
-    std::function<void()> recordUndo_;
     WaveRowView view_;
     double rowHeight_ = 0;
     QWidget* block_;

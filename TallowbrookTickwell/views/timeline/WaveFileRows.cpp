@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
 #include "platform/UserDefaults.hpp"
 #include "views/common/Rule.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
@@ -44,6 +45,25 @@ WaveRowView WaveFileRows::currentView() const {
                        .gain = timeline_.settings().waveGain(),
                        .editCursor = state.editCursor,
                        .channelLanes = std::move(channels)};
+}
+
+bool WaveFileRows::applyStart(FaderTimelineView& view, const UUID& id, const QString& typed) {
+    const std::optional<double> seconds = WaveRowEdits::parseStart(typed, view.fps());
+    if (!seconds) return false;
+    view.pushUndo();
+    view.controller().setAudioWaveStart(id, *seconds);
+    return true;
+}
+
+void WaveFileRows::commitWaveStart(FaderTimelineView& view) {
+    TimelineViewState& state = view.state();
+    if (!state.waveEdit) return;
+    if (!applyStart(view, *state.waveEdit, QString::fromStdString(state.waveStartText))) {
+        view.controller().prompts().beep();
+        return;
+    }
+    state.waveEdit.reset();
+    view.touched(FaderTimelineView::Change::waves);
 }
 
 WaveFileRow* WaveFileRows::row(const UUID& wave) const {

@@ -31,6 +31,13 @@ public:
     void setRowHeight(double height);
 
     const std::vector<WaveFileRow*>& rows() const { return rows_; }
+
+    // A typed start for the wave `id`: false when it is no time code; else an undo step and the
+    // wave starts there (within the day).
+    static bool applyStart(FaderTimelineView& view, const UUID& id, const QString& typed);
+    // The start field of a lane's waveform menu: the view state's typed start for the wave in
+    // `waveEdit`, which then closes; a text that is no time code beeps and stays.
+    static void commitWaveStart(FaderTimelineView& view);
     WaveFileRow* row(const UUID& wave) const;
 
 private:

@@ -167,6 +167,25 @@ TEST_F(WaveRowsShown, TheMenuOffersTheChannelLanesTheCursorAndRemove) {
     EXPECT_EQ(undoCount(), 3u);
 }
 
+TEST_F(WaveRowsShown, TheLaneMenusStartFieldCommitsOrBeepsAndStaysOpen) {
+    controller->setAudioWaves({a});
+    WaveFileRows::commitWaveStart(*view);
+    EXPECT_EQ(undoCount(), 0u) << "nothing while no start field is open";
+
+    state().waveEdit = a.id;
+    state().waveStartText = "99:99";
+    WaveFileRows::commitWaveStart(*view);
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(state().waveEdit, a.id);
+    EXPECT_EQ(undoCount(), 0u);
+
+    state().waveStartText = "01:00:30:00";
+    WaveFileRows::commitWaveStart(*view);
+    EXPECT_EQ(start(a), 3630);
+    EXPECT_EQ(state().waveEdit, std::nullopt);
+    EXPECT_EQ(undoCount(), 1u);
+}
+
 TEST_F(WaveRowsShown, ShowsItsTextsInEstonian) {
     LanguageFlag::shared().switchTo(true, false);
     controller->setAudioWaves({a, b});
