@@ -1,6 +1,5 @@
 #include "views/timeline/MarkersLane.hpp"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
