@@ -21,11 +21,17 @@ void ElidedLabel::setColor(const QColor& color) {
     update();
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    if (mode == elideMode_) return;
+    elideMode_ = mode;
+    update();
+}
+
 QString ElidedLabel::shownText() const {
     // Given exactly its own advance, elidedText() may still cut a text by its fractional widths.
     const int width = contentsRect().width();
     if (fontMetrics().horizontalAdvance(text_) <= width) return text_;
-    return fontMetrics().elidedText(text_, Qt::ElideMiddle, width);
+    return fontMetrics().elidedText(text_, elideMode_, width);
 }
 
 QSize ElidedLabel::sizeHint() const {

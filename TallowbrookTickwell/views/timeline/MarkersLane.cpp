@@ -1,0 +1,188 @@
+#include "views/timeline/MarkersLane.hpp"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "app/controller/Controller.hpp"
+#include "faders/FaderTimeline.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "views/common/BoxButton.hpp"
+#include "views/common/Fonts.hpp"
+#include "views/common/Palette.hpp"
+#include "views/timeline/MarkerEdits.hpp"
+#include "views/timeline/MarkerFlag.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineColors.hpp"
+
+namespace tickwell {
+
+namespace {
+
+QString text(const char* english, const char* estonian) {
+    return localized(QString::fromUtf8(english), QString::fromUtf8(estonian));
+}
+
+// The lane's top lies one point above this widget, under the frame's rule.
+constexpr int flagTop = 2;
+constexpr int hintTop = 5;
+constexpr int fieldWidth = 180;
+constexpr int popoverPadding = 10;
+
+using Change = FaderTimelineView::Change;
+
+const std::vector<TimeMarker>& markersOf(const Controller& c) { return c.automationState().faderSetup.markers; }
+
+}  // namespace
+
+MarkersLane::MarkersLane(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view), c_(view.controller()) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        if (groups.testFlag(Controller::Group::automation)) refresh();
+    });
+    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        if (what.testAnyFlags(Change::window | Change::markers)) refresh();
+    });
+    refresh();
+}
+
+MarkerFlag* MarkersLane::flag(const UUID& id) const {
+    const auto found = flags_.find(id);
+    return found == flags_.end() ? nullptr : found->second;
+}
+
+bool MarkersLane::showsHint() const { return markersOf(c_).empty(); }
+
+void MarkersLane::refresh() {
+    const TimelineViewState& state = view_.state();
+    const int fps = view_.fps();
+    std::unordered_map<UUID, MarkerFlag*> kept;
+    for (const TimeMarker& marker : markersOf(c_)) {
+        const double x = MarkerEdits::flagX(marker, state.viewStart, state.span, state.width, fps);
+        const bool shown = MarkerEdits::flagShown(x, state.width);
+        // The flag under a drag stays (hidden while outside the window) until the drag ends.
+        const bool dragged = state.markerDrag && state.markerDrag->id == marker.id;
+        if ((!shown && !dragged) || kept.contains(marker.id)) continue;
+        MarkerFlag* flag = this->flag(marker.id);
+        if (flag) {
+            flags_.erase(marker.id);
+            flag->setMarker(marker);
+        } else {
+            flag = new MarkerFlag(marker, this);
+            const UUID id = marker.id;
+            connect(flag, &MarkerFlag::dragged, this, [this, id](double dx) { dragMarker(id, dx); });
+            connect(flag, &MarkerFlag::dragEnded, this, [this] {
+                view_.state().markerDrag.reset();
+                view_.touched(Change::markers);
+            });
+            connect(flag, &MarkerFlag::renameAsked, this, [this, id] { beginRename(id); });
+            connect(flag, &MarkerFlag::menuAsked, this, [this, id](const QPoint& at) { openMenu(id, at); });
+        }
+        flag->move(static_cast<int>(std::floor(x)), flagTop);
+        flag->setVisible(shown);
+        kept.emplace(marker.id, flag);
+    }
+    for (const auto& [id, flag] : flags_) flag->deleteLater();
+    flags_ = std::move(kept);
+    if (state.renaming && !popover_.isOpen()) openRenamePopover();
+    update();
+}
+
+void MarkersLane::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), timelineLight);
+    if (!showsHint()) return;
+    painter.setFont(Fonts::text(11));
+    painter.setPen(Palette::dim);
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.drawText(QPointF(8, hintTop + metrics.ascent()),
+                     text("Double-click here to add a marker (e.g. Verse, Chorus)",
+                          "Topeltklõps siin lisab markeri (nt Salm, Ref)"));
+}
+
+void MarkersLane::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) addMarkerAt(event->position().x());
+}
+
+void MarkersLane::addMarkerAt(double x) { beginRename(MarkerEdits::add(c_, view_.timeAtX(x), view_.fps())); }
+
+void MarkersLane::dragMarker(const UUID& id, double dx) {
+    TimelineViewState& state = view_.state();
+    const int fps = view_.fps();
+    if (!state.markerDrag || state.markerDrag->id != id) {
+        const auto& markers = markersOf(c_);
+        const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
+        if (marker == markers.end()) return;
+        state.markerDrag = TimelineViewState::MarkerDrag{id, FaderTimeline::seconds(marker->tc, fps)};
+    }
+    MarkerEdits::move(c_, id, state.markerDrag->orig + dx * state.span / state.width, fps);
+    view_.setFollow(false);
+    view_.touched(Change::markers);
+}
+
+void MarkersLane::openMenu(const UUID& id, const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(text("Rename", "Nimeta ümber"), this, [this, id] { beginRename(id); });
+    QMenu* colours = menu.addMenu(text("Colour", "Värv"));
+    const std::vector<QString> names = MarkerEdits::colourNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        colours->addAction(names[i], this, [this, id, i] { MarkerEdits::setColour(c_, id, static_cast<int>(i)); });
+    }
+    menu.addSeparator();
+    menu.addAction(text("Delete marker", "Kustuta marker"), this, [this, id] { c_.deleteMarker(id); });
+    menu.exec(at);
+}
+
+void MarkersLane::beginRename(const UUID& id) {
+    // Another marker's field closes first, keeping what was typed there.
+    commitRename();
+    TimelineViewState& state = view_.state();
+    const auto& markers = markersOf(c_);
+    const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
+    state.renameText = marker == markers.end() ? std::string() : marker->name;
+    state.renaming = id;
+    view_.touched(Change::markers);
+}
+
+void MarkersLane::openRenamePopover() {
+    const UUID id = *view_.state().renaming;
+    MarkerFlag* anchor = flag(id);
+    if (!anchor) return;
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(popoverPadding, popoverPadding, popoverPadding, popoverPadding);
+    row->setSpacing(8);
+    field_ = new QLineEdit(QString::fromStdString(view_.state().renameText));
+    field_->setPlaceholderText(text("Name", "Nimi"));
+    field_->setFixedWidth(fieldWidth);
+    field_->setFont(Fonts::text(13));
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) { view_.state().renameText = typed.toStdString(); });
+    connect(field_, &QLineEdit::returnPressed, this, &MarkersLane::commitRename);
+    row->addWidget(field_);
+    row->addWidget(new BoxButton(QStringLiteral("OK"), [this] { commitRename(); }));
+    // Closed by a click elsewhere, the name is kept all the same; a popover that closes after
+    // another rename began leaves that one alone.
+    popover_.open(anchor, content, TimelinePopover::Edge::bottom, [this, id] {
+        field_ = nullptr;
+        if (view_.state().renaming == id) commitRename();
+    });
+    field_->setFocus(Qt::PopupFocusReason);
+    field_->selectAll();
+}
+
+void MarkersLane::commitRename() {
+    TimelineViewState& state = view_.state();
+    if (!state.renaming) return;
+    const UUID id = *state.renaming;
+    state.renaming.reset();
+    field_ = nullptr;
+    popover_.close();
+    MarkerEdits::rename(c_, id, QString::fromStdString(state.renameText));
+    view_.touched(Change::markers);
+}
+
+}  // namespace tickwell
