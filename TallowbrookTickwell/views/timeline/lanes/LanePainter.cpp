@@ -1,9 +1,11 @@
 #include "views/timeline/lanes/LanePainter.hpp"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <deque>
 #include <cmath>
 
 #include "faders/AutoRanges.hpp"
@@ -17,6 +19,7 @@
 #include "views/timeline/TimelineTypes.hpp"
 #include "views/timeline/lanes/LaneGeometry.hpp"
 #include "views/timeline/lanes/LanesCanvas.hpp"
+#include "views/timeline/lanes/LineLayer.hpp"
 #include "waves/PeakPyramid.hpp"
 
 namespace tickwell {
@@ -47,7 +50,7 @@ QPen strokePen(const QColor& colour, double width, std::initializer_list<double>
 class LaneDrawing {
 public:
     LaneDrawing(QPainter& painter, QSizeF size, const LanesCanvas& canvas)
-        : p_(painter), c_(canvas), w_(size.width()), h_(size.height()),
+        : p_(painter), c_(canvas), layer_(painter, size), w_(size.width()), h_(size.height()),
           k_(canvas.span > 0 ? canvas.width / canvas.span : 0) {}
 
     void draw() {
@@ -191,23 +194,28 @@ private:
         return path;
     }
 
-    // Level columns of 2 pt for `takes` under `key`, filled once.
+    // Level columns of 2 pt for `takes` under `key`. The columns never overlap, so filling each on
+    // its own gives the picture of one fill of them all, and costs far less than one outline of
+    // a thousand rectangles.
     void columns(const LaneBand& band, const std::vector<LevelTake>& takes, const FaderTrack& key) {
         const int n = static_cast<int>(std::floor(w_ * 0.5)) + 1;
         if (k_ <= 0 || takes.empty()) return;
         const std::vector<std::uint8_t> bytes = PeakPyramid::shared().columns(takes, key, c_.viewStart, 2 / k_, n);
         const double mid = band.top + (band.h - band.strip) / 2;
         const double hh = (band.h - band.strip - 14) / 2;
-        QPainterPath path;
+        const QColor colour = at(timelineBlue, 0.28);
+        // Columns on whole pixels: a thousand rectangles without soft edges to work out.
+        p_.save();
+        p_.setRenderHint(QPainter::Antialiasing, false);
         for (std::size_t j = 0; j < bytes.size(); ++j) {
             const std::uint8_t b = bytes[j];
             if (b == 0) continue;
             const double db = (b - 1) / 254.0 * 66 - 60;
             const double a = std::pow(10.0, db / 20) * c_.gain;
             const double half = a < 1 ? std::max(hh * a, 0.5) : std::max(hh, 0.5);
-            path.addRect(QRectF(2.0 * static_cast<double>(j), mid - half, 2, 2 * half));
+            p_.fillRect(QRectF(2.0 * static_cast<double>(j), mid - half, 2, 2 * half), colour);
         }
-        p_.fillPath(path, at(timelineBlue, 0.28));
+        p_.restore();
     }
 
     void levelShapes(const LaneBand& band) {
@@ -255,10 +263,6 @@ private:
         const double tmin = line.front().t;
         const double tmax = line.back().t;
         const std::vector<Span> active = tmax - tmin > 0.01 ? LanesCanvas::clipRanges(areas, tmin, tmax) : std::vector<Span>{};
-        QPainterPath activePath;
-        for (const Span& range : active) {
-            activePath.addRect(QRectF(x(range.from), band.top, std::max(0.0, x(range.to) - x(range.from)), band.h));
-        }
         selectionSpan(band, line);
         const bool reads = c_.setup->reads(band.track);
 
@@ -267,25 +271,15 @@ private:
         const auto from = firstIn == line.begin() ? firstIn : firstIn - 1;
         const auto afterIn = std::find_if(from, line.end(), [&](const auto& c) { return x(c.t) > w_; });
         const auto to = afterIn == line.end() ? afterIn : afterIn + 1;
-        QPainterPath path;
-        path.moveTo(x(from->t), LaneGeometry::y(band, from->pos));
-        for (auto it = from + 1; it != to; ++it) path.lineTo(x(it->t), LaneGeometry::y(band, it->pos));
-        if (x(line.back().t) <= w_) path.lineTo(w_, LaneGeometry::y(band, line.back().pos));
+        std::vector<QPointF> path;
+        path.reserve(static_cast<std::size_t>(to - from) + 1);
+        for (auto it = from; it != to; ++it) path.emplace_back(x(it->t), LaneGeometry::y(band, it->pos));
+        if (x(line.back().t) <= w_) path.emplace_back(w_, LaneGeometry::y(band, line.back().pos));
 
-        p_.save();
-        QPainterPath outside;
-        outside.setFillRule(Qt::OddEvenFill);
-        outside.addRect(QRectF(-10, band.top, w_ + 20, band.h));
-        outside.addPath(activePath);
-        p_.setClipPath(outside);
-        p_.strokePath(path, strokePen(at(Palette::green, 0.45), 1.5, {5, 4}));
-        p_.restore();
-        if (!active.empty()) {
-            p_.save();
-            p_.setClipPath(activePath);
-            p_.strokePath(path, strokePen(reads ? Palette::green : at(Palette::green, 0.3), 2));
-            p_.restore();
-        }
+        std::vector<LineLayer::Columns> columns;
+        for (const Span& range : active) columns.push_back({x(range.from), x(range.to)});
+        layer_.stroke(path, columns, false, at(Palette::green, 0.45), 1.5, {5, 4});
+        layer_.stroke(path, columns, true, reads ? Palette::green : at(Palette::green, 0.3), 2);
         dots(band, line, active, reads);
     }
 
@@ -317,10 +311,32 @@ private:
         }
     }
 
+    // One pre-drawn circle per size and colour, stamped at every point: thousands of dots cost
+    // thousands of small copies rather than thousands of filled outlines.
+    const QImage& sprite(double r, const QColor& colour) {
+        for (const Sprite& s : sprites_) {
+            if (s.r == r && s.colour == colour) return s.image;
+        }
+        const double ratio = p_.device() ? p_.device()->devicePixelRatioF() : 1.0;
+        const int side = static_cast<int>(std::ceil((2 * r + 2) * ratio));
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter dot(&image);
+            dot.setRenderHint(QPainter::Antialiasing, true);
+            dot.setPen(Qt::NoPen);
+            dot.setBrush(colour);
+            const double c = side / ratio / 2;
+            dot.drawEllipse(QRectF(c - r, c - r, 2 * r, 2 * r));
+        }
+        sprites_.push_back({r, colour, std::move(image)});
+        return sprites_.back().image;
+    }
+
     void dots(const LaneBand& band, const std::vector<FaderPoints::Corner>& line, const std::vector<Span>& active,
               bool reads) {
         const double plain = 8.0 * static_cast<double>(line.size()) < std::trunc(w_) ? 3.5 : 2.3;
-        p_.setPen(Qt::NoPen);
         for (const FaderPoints::Corner& corner : line) {
             const bool selected = c_.dotsSel->contains(corner.id);
             const double r = selected ? 5.5 : plain;
@@ -329,8 +345,9 @@ private:
             const bool live = reads && std::any_of(active.begin(), active.end(), [&](const Span& s) {
                                   return corner.t >= s.from - 0.001 && corner.t <= s.to + 0.001;
                               });
-            p_.setBrush(selected ? Palette::red : live ? Palette::green : at(Palette::green, 0.35));
-            p_.drawEllipse(QRectF(cx - r, LaneGeometry::y(band, corner.pos) - r, 2 * r, 2 * r));
+            const QImage& image = sprite(r, selected ? Palette::red : live ? Palette::green : at(Palette::green, 0.35));
+            const double half = image.width() / image.devicePixelRatio() / 2;
+            p_.drawImage(QPointF(cx - half, LaneGeometry::y(band, corner.pos) - half), image);
         }
     }
 
@@ -357,8 +374,16 @@ private:
         p_.strokePath(path, strokePen(Palette::amber, 2.5));
     }
 
+    struct Sprite {
+        double r;
+        QColor colour;
+        QImage image;
+    };
+
     QPainter& p_;
     const LanesCanvas& c_;
+    LineLayer layer_;
+    std::deque<Sprite> sprites_;  // references to its entries stay valid
     double w_;
     double h_;
     double k_;
