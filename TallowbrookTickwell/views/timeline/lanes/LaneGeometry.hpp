@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineTypes.hpp"
 
 // The vertical scale of a lane, shared by its drawing and its editing. Fader position 1 lies 7 pt
 // below the lane's top, position 0 lies 7 pt above its mute strip (or its bottom edge).

@@ -16,7 +16,7 @@
 #include "faders/FaderTrack.hpp"
 #include "faders/MuteCue.hpp"
 #include "support/UUID.hpp"
-#include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineTypes.hpp"
 #include "waves/AudioWave.hpp"
 #include "waves/LevelTake.hpp"
 
