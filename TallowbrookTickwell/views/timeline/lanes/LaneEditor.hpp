@@ -111,8 +111,9 @@ private:
 
     // A point list replaced: stored, saved later and replanned.
     void commitPoints(std::vector<FaderPoint> points);
-    // The undo step of a press is recorded when the press first changes something, so a press
-    // that ends as a click leaves the undo list as it was (a full list loses no older step).
+    // The undo step of a press on points or waveforms is recorded when the press first changes
+    // something, so a press that ends as a click leaves the undo list as it was (a full list
+    // loses no older step).
     void pushOwedUndo();
     double timeAt(double x) const;
     // The fader position under `y` for a new point; on a lane without points, the console's level
@@ -125,9 +126,6 @@ private:
     Hooks hooks_;
     LaneLines lines_;
     bool undoOwed_ = false;
-    // The press recorded its undo step onto a list that had room, so taking it back loses nothing.
-    bool undoTakenBackable_ = false;
-    bool undoPushed_ = false;
 };
 
 }  // namespace tickwell
