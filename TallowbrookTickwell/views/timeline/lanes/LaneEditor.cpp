@@ -129,11 +129,8 @@ void LaneEditor::pushOwedUndo() {
 }
 
 void LaneEditor::finishDrag() {
-    state_.drag.reset();
-    if (!state_.drawMode) state_.readout.reset();
     undoOwed_ = false;
-    hooks_.stopAutoScroll();
-    controller_.endFaderEditing();
+    hooks_.finishDrag();
 }
 
 std::vector<FaderTrack> LaneEditor::selectedOr(const FaderTrack& track) const {

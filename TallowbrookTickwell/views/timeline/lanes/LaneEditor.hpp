@@ -39,7 +39,9 @@ public:
         std::function<int()> fps;                               // the timeline's frame rate
         std::function<std::optional<double>()> engineSeconds;   // the engine's time, when it has one
         std::function<void(const std::vector<LaneBand>&)> startAutoScroll;  // no-op while it runs
-        std::function<void()> stopAutoScroll;
+        // Ends a drag: the kind forgotten, the readout cleared unless the Draw tool is on, the
+        // auto-scroll stopped and the Controller's editing hold ended.
+        std::function<void()> finishDrag;
         std::function<void(Cursor)> setCursor;
         std::function<TimelineClock::time_point()> now = [] { return TimelineClock::now(); };
         std::chrono::milliseconds doubleClickInterval{400};
@@ -65,8 +67,7 @@ public:
     // --- The drag gesture ---
     void dragChanged(const DragValue& value, const std::vector<LaneBand>& lay);
     void dragEnded(const DragValue& value, const std::vector<LaneBand>& lay);
-    // Ends a drag: the kind forgotten, the readout cleared unless the Draw tool is on, the
-    // auto-scroll stopped and the Controller's editing hold ended.
+    // Ends a drag, through the frame.
     void finishDrag();
 
     // --- Clipboard and adding points ---

@@ -28,7 +28,12 @@ struct LaneEditorFixture : ControllerFixture {
                           .fps = [] { return 25; },
                           .engineSeconds = [] { return std::optional<double>(); },
                           .startAutoScroll = [this](const std::vector<LaneBand>&) { ++scrolls; },
-                          .stopAutoScroll = [] {},
+                          .finishDrag =
+                              [this] {
+                                  state.drag.reset();
+                                  if (!state.drawMode) state.readout.reset();
+                                  c.endFaderEditing();
+                              },
                           .setCursor = [this](LaneEditor::Cursor chosen) { cursor = chosen; },
                           .now = [this] { return now; },
                           .doubleClickInterval = std::chrono::milliseconds(400),
