@@ -25,7 +25,7 @@ struct EventMonitorInAWindow : testkit::ViewTest {
         QCoreApplication::sendEvent(host.windowHandle(), &down);
     }
     EventMonitor::Handler counting(bool consume) {
-        return [this, consume](QEvent&) {
+        return [this, consume](QWindow&, QEvent&) {
             ++seen;
             return consume;
         };

@@ -1,6 +1,7 @@
 #include "views/timeline/monitors/EventMonitor.hpp"
 
 #include <QCoreApplication>
+#include <QWindow>
 #include <algorithm>
 
 namespace tickwell {
@@ -17,7 +18,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWindowType()) return false;
         if (std::find(types_.begin(), types_.end(), event->type()) == types_.end()) return false;
-        return handler_(*event);
+        return handler_(*static_cast<QWindow*>(watched), *event);
     }
 
 private:

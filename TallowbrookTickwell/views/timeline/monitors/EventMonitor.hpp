@@ -6,6 +6,7 @@
 #include <vector>
 
 class QObject;
+class QWindow;
 
 namespace tickwell {
 
@@ -16,7 +17,8 @@ namespace tickwell {
 // destroying the monitor removes its filter. Main thread only.
 class EventMonitor {
 public:
-    using Handler = std::function<bool(QEvent& event)>;
+    // The window the event reached, and the event.
+    using Handler = std::function<bool(QWindow& window, QEvent& event)>;
 
     EventMonitor() = default;
     ~EventMonitor();
