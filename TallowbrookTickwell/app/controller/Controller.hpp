@@ -81,8 +81,8 @@ namespace tickwell {
 // recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
 // housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
 // ControllerSceneFades.cpp: scene fades; ControllerFadersTab.cpp: what the Faders tab asks
-// for; ControllerLevelFiles.cpp: the waveform and level
-// lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
+// for; ControllerTimelineUndo.cpp: the fader timeline's undo; ControllerLevelFiles.cpp: the
+// waveform and level lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
 // ControllerConsoleLevels.cpp: level recording).
 class Controller : public QObject {
     Q_OBJECT
@@ -663,6 +663,18 @@ public:
     // The tab's lower panel shows the point table rather than the timeline; stored in every mode.
     bool faderShowTable() const;
     void setFaderShowTable(bool table);
+
+    // --- The fader timeline's undo (ControllerTimelineUndo.cpp, main thread) ---
+    // Records the timeline's data (points, mute changes, setup, level shapes, waveforms, input
+    // shapes) as the newest of at most `timelineUndoLimit` snapshots. The lists share their
+    // level bytes with the model, so a snapshot costs pointers, not bytes.
+    void pushTimelineUndo();
+    static constexpr std::size_t timelineUndoLimit = 30;
+    // Forgets the newest snapshot: a gesture that recorded one ended without changing anything.
+    void dropTimelineUndo();
+    // Puts the newest snapshot back and forgets it; the strips' R and W switches and the
+    // recording mode stay as they are. False when there is nothing to undo.
+    bool undoTimeline();
 
     // --- Scene fades (main thread) ---
     // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "app/controller/AutomationState.hpp"
+#include "app/controller/Prompts.hpp"
+#include "faders/FaderPoint.hpp"
+#include "faders/FaderTrack.hpp"
+#include "support/UUID.hpp"
+#include "views/timeline/TimelineViewState.hpp"
+
+namespace tickwell {
+
+class Controller;
+
+// The fader timeline's undo and its two deleting operations. Every edit records a snapshot in
+// the Controller first; undo puts the newest back. Main thread.
+namespace TimelineUndo {
+
+void pushUndo(Controller& c);
+// Restores the newest snapshot (R, W and the recording mode stay) and clears the point
+// selection; nothing when there is nothing to undo.
+void undo(Controller& c, TimelineViewState& state);
+
+// Where the point cursor goes when `selected` is deleted: on the lane of the latest selected
+// point, the first later unselected point, else the last earlier one, else none.
+std::optional<UUID> cursorAfterDeletion(const std::vector<FaderPoint>& points, const std::unordered_set<UUID>& selected);
+// Deletes the selected points after recording an undo step; the selection and the cursors go
+// to the point `cursorAfterDeletion` names. Nothing without a selection.
+void deleteSelectedPoints(Controller& c, TimelineViewState& state);
+
+// What deleting rows from a lane's menu reaches.
+struct RowDeletion {
+    std::vector<FaderTrack> rows;    // the clicked lane, or every selected lane when it is one
+    std::vector<FaderTrack> tracks;  // the rows, and the automated or shown sends of their channels
+    std::size_t points = 0;          // on `tracks`
+    std::size_t mutes = 0;
+    bool sends = false;              // tracks beyond the rows are cleared
+};
+RowDeletion rowDeletion(const FaderTrack& clicked, const std::unordered_set<FaderTrack>& selectedLanes,
+                        const AutomationState& automation);
+// The question before rows with points or mute changes go; `label` names the one row.
+Prompts::Alert deleteRowsAlert(const RowDeletion& deletion, const std::string& label);
+// The lane menu's delete: asks when points or mute changes would go (nothing changes unless the
+// first button is chosen), records an undo step, then removes the tracks' points, mute changes,
+// lane waveforms, areas and list entries, and their rows.
+void laneMenuDeleteRows(Controller& c, TimelineViewState& state, const FaderTrack& clicked);
+
+}  // namespace TimelineUndo
+}  // namespace tickwell
