@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "faders/AutoRange.hpp"
+#include "views/timeline/lanes/LanePainter.hpp"
+#include "views/timeline/lanes/LanesCanvas.hpp"
+
+namespace tickwell {
+namespace {
+
+const FaderTrack ch1{0, 0, std::nullopt};
+
+// Painting needs the application's fonts; no window is shown.
+void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "tickwell_bench";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
+Timecode tcAt(double seconds, int fps) {
+    const auto frames = static_cast<std::int64_t>(seconds * fps);
+    return Timecode{static_cast<int>(frames / fps / 3600), static_cast<int>(frames / fps / 60 % 60),
+                    static_cast<int>(frames / fps % 60), static_cast<int>(frames % fps)};
+}
+
+// `n` points of one strip spread over `seconds` from 01:00:00:00, every tenth selected. `jagged`:
+// every point at a random level between -40 and +5 dB; otherwise the levels wander like a recorded
+// hand move, by up to 1.5 dB from point to point.
+LanesCanvas laneWithPoints(int n, double seconds, double width, bool jagged = false) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> level(-40, 5);
+    std::uniform_real_distribution<double> step(-1.5, 1.5);
+    std::vector<FaderPoint> points;
+    auto selected = std::make_shared<std::unordered_set<UUID>>();
+    double walk = -10;
+    for (int i = 0; i < n; ++i) {
+        walk = std::clamp(walk + step(random), -40.0, 5.0);
+        points.emplace_back(UUID::random(), tcAt(3600 + seconds * i / n, 25), ch1, jagged ? level(random) : walk);
+        if (i % 10 == 0) selected->insert(points.back().id);
+    }
+    LanesCanvas canvas;
+    canvas.lay = {ch1, 0, 96, 24};
+    canvas.viewStart = 3600;
+    canvas.span = seconds;
+    canvas.width = width;
+    canvas.pts = std::make_shared<const std::vector<FaderPoint>>(std::move(points));
+    canvas.dotsSel = std::move(selected);
+    FaderSetup setup;
+    setup.autoRanges = {AutoRange(ch1, tcAt(3600, 25), tcAt(3600 + seconds / 2, 25), false)};
+    canvas.setup = std::make_shared<const FaderSetup>(setup);
+    canvas.fillEmpty();
+    return canvas;
+}
+
+LevelTake take(FaderTrack track, double start, double seconds, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(seconds * 50));
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
+    return LevelTake{UUID::random(), start, 50, {track}, {LevelBytes(std::move(bytes))}};
+}
+
+// Deciding whether a lane paints again: flat in the number of points (the lists are never
+// compared), from 10 to 100,000 points.
+void BM_LanesCanvas_compare(benchmark::State& state) {
+    const LanesCanvas a = laneWithPoints(static_cast<int>(state.range(0)), 600, 1920);
+    LanesCanvas b = a;
+    b.pts = laneWithPoints(static_cast<int>(state.range(0)), 600, 1920).pts;
+    for (auto _ : state) benchmark::DoNotOptimize(a == b);
+}
+BENCHMARK(BM_LanesCanvas_compare)->ArgName("points")->Arg(10)->Arg(1000)->Arg(100000);
+
+// One lane 1,920 pt wide with 2,000 points, three level shapes and two waveforms, half of it in an
+// automation area; `jagged` 1: every point jumps to a random level (a worst case of line length).
+void BM_LanePaint(benchmark::State& state) {
+    ensureGuiApplication();
+    LanesCanvas canvas = laneWithPoints(2000, 600, 1920, state.range(0) != 0);
+    canvas.shapes = std::make_shared<const std::vector<LevelTake>>(
+        std::vector<LevelTake>{take(ch1, 3600, 200, 1), take(ch1, 3800, 200, 2), take(ch1, 4000, 200, 3)});
+    std::vector<AudioWave> waves(2);
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        waves[i].id = UUID::random();
+        waves[i].take = take(AudioWave::track, 3600 + 300.0 * static_cast<double>(i), 300, 10 + static_cast<unsigned>(i));
+        waves[i].lane = ch1;
+    }
+    canvas.laneWaves = std::make_shared<const std::vector<AudioWave>>(std::move(waves));
+    QImage image(1920, 96, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        paintLane(painter, QSizeF(1920, 96), canvas);
+    }
+}
+BENCHMARK(BM_LanePaint)->Unit(benchmark::kMillisecond)->ArgName("jagged")->Arg(0)->Arg(1);
+
+}  // namespace
+}  // namespace tickwell
