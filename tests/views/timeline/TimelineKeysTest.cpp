@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "TimelineTesting.hpp"
+#include "TimelineCommandTesting.hpp"
 #include "faders/AutoRanges.hpp"
 #include "views/timeline/keys/TimelineKeys.hpp"
 

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "TimelineTesting.hpp"
+#include "TimelineCommandTesting.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/MuteTimeline.hpp"
 #include "views/timeline/menus/TimelineMenu.hpp"
