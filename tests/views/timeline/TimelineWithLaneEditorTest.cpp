@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "TimelineCommandTesting.hpp"
+#include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/ModifierSource.hpp"
+#include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/keys/TimelineKeys.hpp"
+#include "views/timeline/lanes/LaneEditor.hpp"
+#include "views/timeline/menus/TimelineMenus.hpp"
+
+namespace tickwell {
+namespace {
+
+using testkit::ch1;
+using testkit::ch2;
+using testkit::muteAt;
+using testkit::pointAt;
+
+// The keys and menus wired to the lanes' own editor, as the timeline's frame wires them.
+struct TimelineWithLaneEditor : testkit::TimelineTest {
+    ModifierSource modifiers{[] { return ModifierKeys{}; }};
+    std::unique_ptr<LaneEditor> editor;
+    std::unique_ptr<TimelineKeys> keys;
+    std::unique_ptr<TimelineMenus> menus;
+
+    void make() {
+        made();
+        editor = std::make_unique<LaneEditor>(*controller, state, modifiers,
+                                              LaneEditor::Hooks{
+                                                  .fps = [this] { return context->fps(); },
+                                                  .engineSeconds = [this] { return context->engineTime(); },
+                                                  .startAutoScroll = [](const std::vector<LaneBand>&) {},
+                                                  .stopAutoScroll = [] {},
+                                                  .setCursor = [](LaneEditor::Cursor) {},
+                                              });
+        context->hooks.copySelectedPoints = [this] { editor->copySelectedPoints(); };
+        context->hooks.paste = [this](std::optional<FaderTrack> onto) { editor->paste(onto); };
+        context->hooks.addPoint = [this](ViewPoint at, const std::vector<LaneBand>& lay) {
+            return editor->addPoint(at.x, at.y, lay);
+        };
+        context->hooks.updateAddGhost = [this](bool down) { editor->updateAddGhost(down); };
+        keys = std::make_unique<TimelineKeys>(*context);
+        menus = std::make_unique<TimelineMenus>(*context);
+        state.viewStart = 0;
+        state.span = 10;
+        state.width = 1000;
+    }
+    bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return keys->handleKeyPress(QKeyEvent(QEvent::KeyPress, key, modifiers));
+    }
+    std::vector<LaneBand> layout() const { return LaneLayout::layout(controller->automationState(), settings); }
+};
+
+TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) {
+    make();
+    controller->setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1)});
+    controller->setMuteRow(ch1, true);
+    controller->setMuteCues({muteAt(ch1, 2, true), muteAt(ch1, 4, false)});
+    const std::vector<LaneBand> lay = layout();
+    const LaneBand lane = *LaneLayout::laneAtY(1, lay);
+    ASSERT_EQ(lane.track, ch1);
+    ASSERT_GT(lane.strip, 0);
+    state.hoverTargets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
+    const double x = TimeWindow::xAtTime(state, 3);
+    const double y = lane.top + lane.h - lane.strip / 2;
+    const std::vector<MenuEntry> menu = menus->pointsMenu(editor->hits().targetsHit(x, y, lay));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu.front().text, "Delete mute");
+    EXPECT_EQ(menu.size(), 1u);
+}
+
+TEST_F(TimelineWithLaneEditor, CopyAndPasteKeysGoThroughTheLanesClipboard) {
+    make();
+    const FaderPoint a = pointAt(ch1, 1, -5);
+    const FaderPoint b = pointAt(ch1, 2, -7);
+    controller->setFaderPoints({a, b, pointAt(ch2, 1)});
+    state.selectedDots = {a.id, b.id};
+    EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
+    ASSERT_TRUE(state.clip);
+    EXPECT_FALSE(state.clip->whole);
+    state.editCursor = 6;
+    EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
+    std::size_t onCh1 = 0;
+    for (const FaderPoint& p : controller->automationState().faderPoints) onCh1 += p.track == ch1 ? 1 : 0;
+    EXPECT_EQ(onCh1, 4u);
+    EXPECT_GE(undoSteps(), 1u);
+}
+
+TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
+    make();
+    controller->setFaderPoints({pointAt(ch1, 1)});
+    const std::vector<LaneBand> lay = layout();
+    state.mouse.p = ViewPoint{TimeWindow::xAtTime(state, 5), lay.front().top + 20};
+    state.mouse.lay = lay;
+    EXPECT_TRUE(press(Qt::Key_A));
+    EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tickwell
