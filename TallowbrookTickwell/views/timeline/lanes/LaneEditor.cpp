@@ -6,6 +6,7 @@
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/lanes/LaneReadout.hpp"
 
 namespace tickwell {
@@ -124,18 +125,12 @@ void LaneEditor::commitPoints(std::vector<FaderPoint> points) {
 void LaneEditor::pushOwedUndo() {
     if (!undoOwed_) return;
     undoOwed_ = false;
-    undoTakenBackable_ = controller_.timelineState().timelineUndo.size() < Controller::timelineUndoLimit;
-    undoPushed_ = true;
-    controller_.pushTimelineUndo();
+    TimelineUndo::pushUndo(controller_);
 }
 
 void LaneEditor::finishDrag() {
-    state_.drag.reset();
-    if (!state_.drawMode) state_.readout.reset();
     undoOwed_ = false;
-    undoPushed_ = false;
-    hooks_.stopAutoScroll();
-    controller_.endFaderEditing();
+    hooks_.finishDrag();
 }
 
 std::vector<FaderTrack> LaneEditor::selectedOr(const FaderTrack& track) const {

@@ -39,7 +39,9 @@ public:
         std::function<int()> fps;                               // the timeline's frame rate
         std::function<std::optional<double>()> engineSeconds;   // the engine's time, when it has one
         std::function<void(const std::vector<LaneBand>&)> startAutoScroll;  // no-op while it runs
-        std::function<void()> stopAutoScroll;
+        // Ends a drag: the kind forgotten, the readout cleared unless the Draw tool is on, the
+        // auto-scroll stopped and the Controller's editing hold ended.
+        std::function<void()> finishDrag;
         std::function<void(Cursor)> setCursor;
         std::function<TimelineClock::time_point()> now = [] { return TimelineClock::now(); };
         std::chrono::milliseconds doubleClickInterval{400};
@@ -65,8 +67,7 @@ public:
     // --- The drag gesture ---
     void dragChanged(const DragValue& value, const std::vector<LaneBand>& lay);
     void dragEnded(const DragValue& value, const std::vector<LaneBand>& lay);
-    // Ends a drag: the kind forgotten, the readout cleared unless the Draw tool is on, the
-    // auto-scroll stopped and the Controller's editing hold ended.
+    // Ends a drag, through the frame.
     void finishDrag();
 
     // --- Clipboard and adding points ---
@@ -111,8 +112,9 @@ private:
 
     // A point list replaced: stored, saved later and replanned.
     void commitPoints(std::vector<FaderPoint> points);
-    // The undo step of a press is recorded when the press first changes something, so a press
-    // that ends as a click leaves the undo list as it was (a full list loses no older step).
+    // The undo step of a press on points or waveforms is recorded when the press first changes
+    // something, so a press that ends as a click leaves the undo list as it was (a full list
+    // loses no older step).
     void pushOwedUndo();
     double timeAt(double x) const;
     // The fader position under `y` for a new point; on a lane without points, the console's level
@@ -125,9 +127,6 @@ private:
     Hooks hooks_;
     LaneLines lines_;
     bool undoOwed_ = false;
-    // The press recorded its undo step onto a list that had room, so taking it back loses nothing.
-    bool undoTakenBackable_ = false;
-    bool undoPushed_ = false;
 };
 
 }  // namespace tickwell

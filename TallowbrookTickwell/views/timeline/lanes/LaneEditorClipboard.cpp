@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/controller/Controller.hpp"
-#include "faders/FaderLaw.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/FaderTimeline.hpp"
 #include "faders/FrameTimes.hpp"
@@ -103,14 +102,13 @@ bool LaneEditor::addPoint(double x, double y, const std::vector<LaneBand>& lay) 
 
 
 double LaneEditor::positionAt(const LaneBand& lane, double y) {
-    const double pos = LaneGeometry::pos(lane, y);
-    if (!lines_.line(lane.track).empty()) return pos;
+    // The console's current level shows only on lanes without points.
+    std::optional<double> console;
     const auto& values = controller_.consoleValuesState().consoleValues;
-    const auto console = values.find(lane.track);
-    if (console == values.end()) return pos;
-    // The lane shows the console's current level: a point near that line snaps onto it.
-    const double onConsole = FaderLaw::position(console->second);
-    return std::abs(LaneGeometry::y(lane, onConsole) - y) < 10 ? onConsole : pos;
+    if (const auto found = values.find(lane.track); found != values.end() && lines_.line(lane.track).empty()) {
+        console = found->second;
+    }
+    return LaneGeometry::pointPosition(lane, y, console);
 }
 
 }  // namespace tickwell

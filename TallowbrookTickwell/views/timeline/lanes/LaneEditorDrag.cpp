@@ -34,7 +34,6 @@ bool LaneEditor::chooseDrag(const DragValue& value, const std::vector<LaneBand>&
     const ViewPoint s = value.start;
     const std::optional<LaneBand> lane = LaneLayout::laneAtY(s.y, lay);
     undoOwed_ = false;
-    undoPushed_ = false;
     if (!lane) {
         state_.drag = InertDrag{};
         return false;
@@ -45,7 +44,6 @@ bool LaneEditor::chooseDrag(const DragValue& value, const std::vector<LaneBand>&
         if (edge) {
             const std::optional<ViewRect> grip = hit.edgeRect(*edge, lay);
             if (grip && ViewRect{grip->x - 2, grip->y - 2, grip->width + 4, grip->height + 4}.contains(s)) {
-                undoOwed_ = true;
                 state_.drag = AreaEdgeDrag{*edge, controller_.automationState().faderSetup.autoRanges};
                 state_.follow = false;
                 state_.hoverEdge = *edge;
@@ -232,7 +230,6 @@ void LaneEditor::updateEdge(const AreaEdgeDrag& drag, const DragValue& value) {
     std::vector<AutoRange> areas = AutoRanges::set(drag.base, edge.track, edge.from, edge.to, false, fps(), edge.mute);
     areas = AutoRanges::set(areas, edge.track, from, to, true, fps(), edge.mute);
     if (areas != controller_.automationState().faderSetup.autoRanges) {
-        pushOwedUndo();
         FaderSetup setup = controller_.automationState().faderSetup;
         setup.autoRanges = std::move(areas);
         controller_.setFaderSetup(std::move(setup));

@@ -103,10 +103,16 @@ void LaneEditor::endMute(const MuteDrag& drag, const DragValue& value) {
 }
 
 void LaneEditor::endEdge(const AreaEdgeDrag& drag) {
-    // The edge ended where it began: the step it recorded (on a list that had room for it) goes.
-    if (controller_.automationState().faderSetup.autoRanges == drag.base && undoPushed_ && undoTakenBackable_) {
-        controller_.dropTimelineUndo();
-    }
+    // The areas were written while dragging; the undo step is recorded only now, and only when
+    // the edge ended elsewhere than it began, so that an edge brought back (or a click on its
+    // grip) leaves the undo list as it was. The step holds the areas as they were before.
+    FaderSetup moved = controller_.automationState().faderSetup;
+    if (moved.autoRanges == drag.base) return;
+    FaderSetup before = moved;
+    before.autoRanges = drag.base;
+    controller_.setFaderSetup(std::move(before));
+    TimelineUndo::pushUndo(controller_);
+    controller_.setFaderSetup(std::move(moved));
 }
 
 void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "faders/FaderLaw.hpp"
 
 #include "views/timeline/TimelineTypes.hpp"
 
@@ -24,6 +28,16 @@ inline double pos(const LaneBand& lane, double y) {
 // The mute strip and the 1-pt line above it.
 inline bool inMuteStrip(const LaneBand& lane, double y) {
     return lane.strip > 0 && y >= lane.top + lane.h - lane.strip - 1;
+}
+
+// Where a point added at `y` goes: the position under `y`, or the level `console` (the console's
+// current value, shown on lanes without points) when its line lies less than 10 pt away.
+inline double pointPosition(const LaneBand& lane, double y, std::optional<double> console) {
+    if (console) {
+        const double onConsole = FaderLaw::position(*console);
+        if (std::abs(LaneGeometry::y(lane, onConsole) - y) < 10) return onConsole;
+    }
+    return pos(lane, y);
 }
 
 }  // namespace tickwell::LaneGeometry
