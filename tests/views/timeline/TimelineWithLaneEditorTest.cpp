@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include "TimelineCommandTesting.hpp"
@@ -8,6 +9,7 @@
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/keys/TimelineKeys.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
+#include "views/timeline/lanes/LanesArea.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"
 
 namespace tickwell {
@@ -32,7 +34,7 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
                                                   .fps = [this] { return context->fps(); },
                                                   .engineSeconds = [this] { return context->engineTime(); },
                                                   .startAutoScroll = [](const std::vector<LaneBand>&) {},
-                                                  .stopAutoScroll = [] {},
+                                                  .finishDrag = [] {},
                                                   .setCursor = [](LaneEditor::Cursor) {},
                                               });
         context->hooks.copySelectedPoints = [this] { editor->copySelectedPoints(); };
@@ -96,6 +98,41 @@ TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
     state.mouse.lay = lay;
     EXPECT_TRUE(press(Qt::Key_A));
     EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
+}
+
+TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPlace) {
+    make();
+    controller->setFaderPoints({pointAt(ch1, 1)});
+    controller->setMuteRow(ch1, true);
+    controller->setMuteCues({muteAt(ch1, 2, true)});
+    std::vector<std::vector<MenuEntry>> opened;
+    auto* area = new LanesArea(*controller, state, settings, modifiers,
+                               LanesArea::Frame{
+                                   .layout = [this] { return layout(); },
+                                   .touched = [] {},
+                                   .hooks = {.fps = [] { return 25; },
+                                             .engineSeconds = [] { return std::optional<double>(); },
+                                             .startAutoScroll = [](const std::vector<LaneBand>&) {},
+                                             .finishDrag = [] {},
+                                             .setCursor = {}},
+                                   .contextMenu = [&](const QPoint&, std::vector<HoverTarget> targets) {
+                                       opened.push_back(menus->pointsMenu(std::move(targets)));
+                                   },
+                               });
+    testkit::Host host(area);
+    ASSERT_TRUE(host.open({1000, 300}));
+    testkit::drainEvents();
+    const LaneBand lane = layout().front();
+    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state, 5)), static_cast<int>(lane.top + lane.h - lane.strip / 2));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inMute, area->mapToGlobal(inMute));
+    QApplication::sendEvent(area, &click);
+    const QPoint above(inMute.x(), static_cast<int>(lane.top + 5));
+    QContextMenuEvent other(QContextMenuEvent::Mouse, above, area->mapToGlobal(above));
+    QApplication::sendEvent(area, &other);
+    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened[0].size(), 1u);
+    EXPECT_EQ(opened[0][0].text, "Delete mute");
+    EXPECT_TRUE(opened[1].empty());
 }
 
 }  // namespace
