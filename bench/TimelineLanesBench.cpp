@@ -1,15 +1,24 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "BenchPrompts.hpp"
+#include "app/controller/Controller.hpp"
 #include "faders/AutoRange.hpp"
+#include "platform/AudioSystem.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/UserDefaults.hpp"
+#include "views/timeline/lanes/LaneEditor.hpp"
 #include "views/timeline/lanes/LanePainter.hpp"
 #include "views/timeline/lanes/LanesCanvas.hpp"
 
@@ -17,16 +26,6 @@ namespace tickwell {
 namespace {
 
 const FaderTrack ch1{0, 0, std::nullopt};
-
-// Painting needs the application's fonts; no window is shown.
-void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "tickwell_bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-}
 
 Timecode tcAt(double seconds, int fps) {
     const auto frames = static_cast<std::int64_t>(seconds * fps);
@@ -84,7 +83,6 @@ BENCHMARK(BM_LanesCanvas_compare)->ArgName("points")->Arg(10)->Arg(1000)->Arg(10
 // One lane 1,920 pt wide with 2,000 points, three level shapes and two waveforms, half of it in an
 // automation area; `jagged` 1: every point jumps to a random level (a worst case of line length).
 void BM_LanePaint(benchmark::State& state) {
-    ensureGuiApplication();
     LanesCanvas canvas = laneWithPoints(2000, 600, 1920, state.range(0) != 0);
     canvas.shapes = std::make_shared<const std::vector<LevelTake>>(
         std::vector<LevelTake>{take(ch1, 3600, 200, 1), take(ch1, 3800, 200, 2), take(ch1, 4000, 200, 3)});
@@ -103,6 +101,75 @@ void BM_LanePaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LanePaint)->Unit(benchmark::kMillisecond)->ArgName("jagged")->Arg(0)->Arg(1);
+
+// One hover event over a lane of 50,000 points (all on the hovered strip, every tenth selected, an
+// automation area and mute changes on it): the point, spans, area edge, selection bar and add
+// ghost under the mouse. The strips' lines are worked out once per change of the points
+// (`BM_LaneHover_afterEdit` measures the first event after one).
+struct HoverBench {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-hover-" + std::to_string(::getpid()));
+    UserDefaults store{(std::filesystem::create_directories(dir), dir / "settings.json")};
+    AudioSystem audio{"tickwell-bench-" + std::to_string(::getpid())};
+    bench::NoPrompts prompts;
+    Controller c{ControllerEnvironment{
+        .store = store,
+        .audio = audio,
+        .language = LanguageFlag::shared(),
+        .prompts = prompts,
+        .dataFolder = dir / "data",
+        .stateFolder = dir / "state",
+        .demo = true,
+    }};
+    TimelineViewState view;
+    ModifierSource keys{[] { return ModifierKeys{.ctrl = true}; }};
+    LaneEditor editor{c, view, keys,
+                      LaneEditor::Hooks{.fps = [] { return 25; },
+                                        .engineSeconds = [] { return std::optional<double>(); },
+                                        .startAutoScroll = [](const std::vector<LaneBand>&) {},
+                                        .finishDrag = [] {},
+                                        .setCursor = [](LaneEditor::Cursor) {}}};
+    std::vector<LaneBand> lay{{ch1, 0, 96, 24}};
+
+    HoverBench() {
+        const LanesCanvas lane = laneWithPoints(50000, 3000, 1920);
+        c.setFaderPoints(*lane.pts);
+        FaderSetup setup = *lane.setup;
+        setup.muteRows = {ch1};
+        c.setFaderSetup(setup);
+        std::vector<MuteCue> mutes;
+        for (int i = 0; i < 200; ++i) mutes.push_back(MuteCue{UUID::random(), tcAt(3600 + i * 15, 25), ch1, i % 2 == 0});
+        c.setMuteCues(std::move(mutes));
+        view.viewStart = 3600;
+        view.span = 3000;
+        view.width = 1920;
+        view.selectedDots = *lane.dotsSel;
+    }
+    ~HoverBench() { std::filesystem::remove_all(dir); }
+};
+
+void BM_LaneHover(benchmark::State& state) {
+    HoverBench bench;
+    double x = 0;
+    for (auto _ : state) {
+        bench.editor.hover(ViewPoint{x, 40}, bench.lay);
+        x = x > 1900 ? 0 : x + 7;
+    }
+}
+BENCHMARK(BM_LaneHover)->Unit(benchmark::kMicrosecond);
+
+void BM_LaneHover_afterEdit(benchmark::State& state) {
+    HoverBench bench;
+    const std::vector<FaderPoint> points = bench.c.automationState().faderPoints;
+    double x = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.c.setFaderPoints(points);  // a new revision
+        state.ResumeTiming();
+        bench.editor.hover(ViewPoint{x, 40}, bench.lay);
+        x = x > 1900 ? 0 : x + 7;
+    }
+}
+BENCHMARK(BM_LaneHover_afterEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tickwell

@@ -29,20 +29,24 @@ std::optional<LaneHits::Dot> LaneHits::dotHit(double x, double y, const std::vec
     if (!lane || LaneGeometry::inMuteStrip(*lane, y)) return std::nullopt;
     const std::vector<FaderPoints::Corner>& line = lines_.line(lane->track);
     if (line.empty()) return std::nullopt;
-    auto distance = [&](const FaderPoints::Corner& c) { return std::hypot(this->x(c.t) - x, LaneGeometry::y(*lane, c.pos) - y); };
-    const FaderPoints::Corner* best = &line.front();
-    double bestD = distance(*best);
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        const FaderPoints::Corner& e = line[i];
-        const double d = distance(e);
-        const bool replaces = std::abs(d - bestD) < 0.5
-                                  ? state_.selectedDots.contains(e.id) && !state_.selectedDots.contains(best->id)
-                                  : d < bestD;
+    // Only points less than 9.5 pt away can be hit or tie with one that is: the others are
+    // passed over on their x alone.
+    const FaderPoints::Corner* best = nullptr;
+    double bestD = 0;
+    for (const FaderPoints::Corner& e : line) {
+        const double dx = this->x(e.t) - x;
+        if (!(std::abs(dx) < 9.5)) continue;
+        const double d = std::hypot(dx, LaneGeometry::y(*lane, e.pos) - y);
+        if (!(d < 9.5)) continue;
+        const bool replaces = !best || (std::abs(d - bestD) < 0.5
+                                            ? state_.selectedDots.contains(e.id) && !state_.selectedDots.contains(best->id)
+                                            : d < bestD);
         if (replaces) {
             best = &e;
             bestD = d;
         }
     }
+    if (!best) return std::nullopt;
     if (!(bestD < 9)) return std::nullopt;
     return Dot{best->id, lane->track};
 }
@@ -92,16 +96,14 @@ std::optional<AreaEdge> LaneHits::areaEdgeHit(double x, double y, const std::vec
 
 std::optional<ViewRect> LaneHits::selectionBar(const LaneBand& lane) const {
     if (state_.selectedDots.size() < 2) return std::nullopt;
-    std::optional<double> first;
-    std::optional<double> last;
-    for (const FaderPoints::Corner& c : lines_.line(lane.track)) {
-        if (!state_.selectedDots.contains(c.id)) continue;
-        if (!first) first = c.t;
-        last = c.t;
-    }
-    if (!first) return std::nullopt;
-    const double xMin = x(*first);
-    const double xMax = x(*last);
+    const std::vector<FaderPoints::Corner>& line = lines_.line(lane.track);
+    const auto selected = [&](const FaderPoints::Corner& c) { return state_.selectedDots.contains(c.id); };
+    // The first selected point from the front and the last from the back.
+    const auto first = std::find_if(line.begin(), line.end(), selected);
+    if (first == line.end()) return std::nullopt;
+    const auto last = std::find_if(line.rbegin(), line.rend(), selected);
+    const double xMin = x(first->t);
+    const double xMax = x(last->t);
     return ViewRect{xMin - 6, lane.top + 2, std::max(xMax - xMin + 12, 12.0), lane.h - lane.strip - 4};
 }
 
