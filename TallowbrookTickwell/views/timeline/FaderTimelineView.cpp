@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include "views/timeline/HiddenChannelsBar.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/RowClipboard.hpp"
+#include "views/timeline/TimelineCommands.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineHeader.hpp"
 #include "views/timeline/TimelineTexts.hpp"
@@ -46,6 +48,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
       c_(controller),
       settings_(controller.viewSettings()),
       scroller_(std::make_unique<AutoScroller>(*this)),
+      commands_(std::make_unique<TimelineCommands>(*this)),
       showGeneration_(controller.sceneTableState().showGeneration),
       toolbarPlace_(new QWidget),
       header_(new TimelineHeader(*this)),
@@ -282,6 +285,16 @@ void FaderTimelineView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setUpOnAppear();
     noteFrameInWindow();
+    commands_->events().installMonitors(*this);
+}
+
+void FaderTimelineView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    commands_->events().removeMonitors();
+}
+
+void FaderTimelineView::keyPressEvent(QKeyEvent* event) {
+    if (!commands_->keys().handleKeyPress(*event)) QWidget::keyPressEvent(event);
 }
 
 void FaderTimelineView::setUpOnAppear() {

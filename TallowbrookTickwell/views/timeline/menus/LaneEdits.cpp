@@ -4,15 +4,14 @@
 #include <map>
 
 #include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/MuteTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineContext.hpp"
-#include "views/timeline/TimelineSettings.hpp"
-#include "views/timeline/TimelineUndo.hpp"
-#include "views/timeline/TimelineViewState.hpp"
 #include "waves/LevelShape.hpp"
 
 namespace tickwell {
@@ -28,12 +27,12 @@ std::string text(const char* english, const char* estonian) { return localized<s
 
 LaneEdits::LaneEdits(TimelineContext& context) : context_(context) {}
 
-std::vector<LaneEdits::Span> LaneEdits::selectedSpans(const TimelineContext& context) {
-    const auto& selected = context.state.selectedDots;
+std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
+    const auto& selected = view.state().selectedDots;
     if (selected.size() < 2) return {};
-    const int fps = context.fps();
+    const int fps = view.fps();
     std::vector<std::pair<FaderTrack, std::vector<double>>> times;
-    for (const FaderPoint& point : context.controller.automationState().faderPoints) {
+    for (const FaderPoint& point : view.controller().automationState().faderPoints) {
         if (!selected.contains(point.id)) continue;
         const double t = TimeWindow::seconds(point.tc, fps);
         const auto strip = std::find_if(times.begin(), times.end(), [&](const auto& entry) { return entry.first == point.track; });
@@ -52,64 +51,64 @@ std::vector<LaneEdits::Span> LaneEdits::selectedSpans(const TimelineContext& con
 }
 
 void LaneEdits::makeAutomationArea() {
-    TimelineUndo::pushUndo(context_.controller);
-    FaderSetup setup = context_.controller.automationState().faderSetup;
-    for (const Span& span : selectedSpans(context_)) {
-        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, context_.fps(), false);
+    context_.view.pushUndo();
+    FaderSetup setup = context_.view.controller().automationState().faderSetup;
+    for (const Span& span : selectedSpans(context_.view)) {
+        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, context_.view.fps(), false);
     }
-    context_.controller.setFaderSetup(std::move(setup));
+    context_.view.controller().setFaderSetup(std::move(setup));
 }
 
 void LaneEdits::deleteMuteSpan(const FaderTrack& track, double from, std::optional<double> to) {
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.setMuteCues(MuteTimeline::set(context_.controller.automationState().muteCues, track, from, to, false, context_.fps()));
-    context_.controller.replanFaders();
+    context_.view.pushUndo();
+    context_.view.controller().setMuteCues(MuteTimeline::set(context_.view.controller().automationState().muteCues, track, from, to, false, context_.view.fps()));
+    context_.view.controller().replanFaders();
 }
 
 void LaneEdits::deleteAreaSpan(const FaderTrack& track, double from, double to, bool mute) {
-    TimelineUndo::pushUndo(context_.controller);
-    FaderSetup setup = context_.controller.automationState().faderSetup;
-    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, context_.fps(), mute);
-    context_.controller.setFaderSetup(std::move(setup));
-    context_.state.selectedFree.clear();
-    context_.stateChanged();
+    context_.view.pushUndo();
+    FaderSetup setup = context_.view.controller().automationState().faderSetup;
+    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, context_.view.fps(), mute);
+    context_.view.controller().setFaderSetup(std::move(setup));
+    context_.view.state().selectedFree.clear();
+    context_.view.touched(FaderTimelineView::Change::selection);
 }
 
 void LaneEdits::cutSelectedAreaSpans() {
-    TimelineUndo::pushUndo(context_.controller);
-    FaderSetup setup = context_.controller.automationState().faderSetup;
-    for (const auto& span : context_.state.selectedFree) {
-        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, context_.fps(), span.mute);
+    context_.view.pushUndo();
+    FaderSetup setup = context_.view.controller().automationState().faderSetup;
+    for (const auto& span : context_.view.state().selectedFree) {
+        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, context_.view.fps(), span.mute);
     }
-    context_.controller.setFaderSetup(std::move(setup));
-    context_.state.selectedFree.clear();
-    context_.stateChanged();
+    context_.view.controller().setFaderSetup(std::move(setup));
+    context_.view.state().selectedFree.clear();
+    context_.view.touched(FaderTimelineView::Change::selection);
 }
 
 void LaneEdits::nudgeSelectedPoints(bool up) {
-    const std::vector<FaderPoint>& points = context_.controller.automationState().faderPoints;
-    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, context_.state.selectedDots, up);
+    const std::vector<FaderPoint>& points = context_.view.controller().automationState().faderPoints;
+    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, context_.view.state().selectedDots, up);
     if (nudged == points) return;
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.setFaderPoints(std::move(nudged));
-    context_.controller.replanFaders();
+    context_.view.pushUndo();
+    context_.view.controller().setFaderPoints(std::move(nudged));
+    context_.view.controller().replanFaders();
 }
 
 void LaneEdits::audioFilesToCursor(double at) {
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.shiftAudioWaves(at);
+    context_.view.pushUndo();
+    context_.view.controller().shiftAudioWaves(at);
 }
 
 void LaneEdits::deleteInputWaveInView() {
-    TimelineUndo::pushUndo(context_.controller);
-    const TimelineViewState& state = context_.state;
-    context_.controller.setInputTakes(LevelShape::erase(context_.controller.levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
+    context_.view.pushUndo();
+    const TimelineViewState& state = context_.view.state();
+    context_.view.controller().setInputTakes(LevelShape::erase(context_.view.controller().levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteShapeInView() {
-    TimelineUndo::pushUndo(context_.controller);
-    const TimelineViewState& state = context_.state;
-    context_.controller.setLevelTakes(LevelShape::erase(context_.controller.levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
+    context_.view.pushUndo();
+    const TimelineViewState& state = context_.view.state();
+    context_.view.controller().setLevelTakes(LevelShape::erase(context_.view.controller().levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteWholeShape() {
@@ -119,14 +118,14 @@ void LaneEdits::deleteWholeShape() {
     alert.information = text("Fader points stay. Undo brings the shape back.",
                              "Faderipunktid jäävad alles. Võta tagasi toob kuju tagasi.");
     alert.buttons = {text("Delete", "Kustuta"), text("Cancel", "Katkesta")};
-    if (context_.controller.prompts().alert(alert).button != 0) return;
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.setLevelTakes({});
+    if (context_.view.controller().prompts().alert(alert).button != 0) return;
+    context_.view.pushUndo();
+    context_.view.controller().setLevelTakes({});
 }
 
 void LaneEdits::setWaveGain(double factor) {
-    context_.settings.setWaveGain(factor);
-    context_.stateChanged();
+    context_.view.settings().setWaveGain(factor);
+    context_.view.touched(FaderTimelineView::Change::lanes);
 }
 
 void LaneEdits::copySelectedPoints() {
@@ -137,9 +136,6 @@ void LaneEdits::pasteAtCursor() {
     if (context_.hooks.paste) context_.hooks.paste(std::nullopt);
 }
 
-void LaneEdits::deleteSelectedPoints() {
-    TimelineUndo::deleteSelectedPoints(context_.controller, context_.state);
-    context_.stateChanged();
-}
+void LaneEdits::deleteSelectedPoints() { context_.view.deleteSelectedPoints(); }
 
 }  // namespace tickwell

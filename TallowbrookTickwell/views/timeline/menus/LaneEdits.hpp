@@ -8,6 +8,7 @@
 
 namespace tickwell {
 
+class FaderTimelineView;
 struct TimelineContext;
 
 // The timeline's edits of areas, mutes, level shapes and audio files that the lanes' context
@@ -26,7 +27,7 @@ public:
         double to = 0;
         friend bool operator==(const Span&, const Span&) = default;
     };
-    static std::vector<Span> selectedSpans(const TimelineContext& context);
+    static std::vector<Span> selectedSpans(FaderTimelineView& view);
 
     // An automation area over each selected span; the selection stays.
     void makeAutomationArea();

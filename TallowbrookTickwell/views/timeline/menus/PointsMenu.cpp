@@ -2,9 +2,7 @@
 
 #include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineContext.hpp"
-#include "views/timeline/TimelineSettings.hpp"
-#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/menus/LaneEdits.hpp"
 
 namespace tickwell::PointsMenu {
@@ -45,19 +43,19 @@ MenuEntry targetEntry(const HoverTarget& target, LaneEdits& edits) {
     return MenuEntry::item(title, [&edits, area] { edits.deleteAreaSpan(area.track, area.from, area.to, area.mute); }, true);
 }
 
-Inputs inputs(const TimelineContext& context, std::vector<HoverTarget> targets) {
-    const TimelineViewState& state = context.state;
-    const LevelsState& levels = context.controller.levelsState();
+Inputs inputs(FaderTimelineView& view, std::vector<HoverTarget> targets) {
+    const TimelineViewState& state = view.state();
+    const LevelsState& levels = view.controller().levelsState();
     return {
         .targets = std::move(targets),
-        .spansSelected = !LaneEdits::selectedSpans(context).empty(),
+        .spansSelected = !LaneEdits::selectedSpans(view).empty(),
         .selectedPoints = state.selectedDots.size(),
         .clipWhole = state.clip ? std::optional<bool>(state.clip->whole) : std::nullopt,
         .audioWaves = !levels.audioWaves.empty(),
         .levelTakes = !levels.levelTakes.empty(),
         .inputTakes = !levels.inputTakes.empty(),
         .editCursor = state.editCursor,
-        .waveGain = context.settings.waveGain(),
+        .waveGain = view.settings().waveGain(),
     };
 }
 
