@@ -23,7 +23,9 @@ inline FaderPoint pointAt(const FaderTrack& track, double seconds, double level 
 inline MuteCue muteAt(const FaderTrack& track, double seconds, bool on = true) {
     return {UUID::random(), FaderPoints::tc(seconds, 25), track, on};
 }
-inline Prompts::Answer button(std::size_t index) { return {.button = index, .suppressed = false, .checks = {}, .fields = {}}; }
+inline Prompts::Answer button(std::size_t index) {
+    return {.button = index, .suppressed = false, .checks = {}, .fields = {}};
+}
 
 // The timeline over a started Controller (25 fps, no time code), not shown unless a test shows
 // it, with the lanes' operations recorded instead of run.
@@ -44,10 +46,11 @@ struct TimelineTest : WindowTest {
         view->commands().hooks() = {
             .copySelectedPoints = [this] { ++copies; },
             .paste = [this](std::optional<FaderTrack> onto) { pastes.push_back(onto); },
-            .addPoint = [this](ViewPoint at, const std::vector<LaneBand>&) {
-                added.push_back(at);
-                return addPointResult;
-            },
+            .addPoint =
+                [this](ViewPoint at, const std::vector<LaneBand>&) {
+                    added.push_back(at);
+                    return addPointResult;
+                },
             .updateAddGhost = [this](bool down) { ghosts.push_back(down); },
             .commitWaveStart = [this] { ++waveCommits; },
         };

@@ -45,8 +45,8 @@ struct TimelineEventsInAWindow : testkit::TimelineTest {
         return {left + fraction * state().width, frame.y + frame.height - 20};
     }
     void wheel(QPointF at, QPoint pixels, QPoint angle = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWheelEvent event(at, host->mapToGlobal(at.toPoint()), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent event(at, host->mapToGlobal(at.toPoint()), pixels, angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(host->windowHandle(), &event);
     }
     void key(QEvent::Type type, int code, Qt::KeyboardModifiers modifiers, const QString& text = {}) {

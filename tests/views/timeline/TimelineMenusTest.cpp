@@ -25,7 +25,8 @@ using testkit::send1;
 
 QStringList texts(const std::vector<MenuEntry>& entries) {
     QStringList list;
-    for (const MenuEntry& entry : entries) list << (entry.kind == MenuEntry::Kind::divider ? QStringLiteral("—") : entry.text);
+    for (const MenuEntry& entry : entries)
+        list << (entry.kind == MenuEntry::Kind::divider ? QStringLiteral("—") : entry.text);
     return list;
 }
 
@@ -92,7 +93,7 @@ TEST_F(TimelineMenusOnAShow, LanesMenuShowsOnlyWhatCanAct) {
               (QStringList{"Make automation area", "Copy points (Ctrl+C)", "Delete 2 points"}));
     state().clip->whole = false;
     EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Make automation area", "Copy points (Ctrl+C)",
-                                                         "Paste at the cursor (Ctrl+V)", "Delete 2 points"}));
+                                                          "Paste at the cursor (Ctrl+V)", "Delete 2 points"}));
     EXPECT_TRUE(entry(menus().pointsMenu({}), "Delete 2 points").destructive);
 
     state().selectedDots.clear();
@@ -104,8 +105,8 @@ TEST_F(TimelineMenusOnAShow, LanesMenuShowsOnlyWhatCanAct) {
     controller->setInputTakes({take(100, 40)});
     controller->setAudioWaves({wave("a.wav", std::nullopt)});
     state().editCursor = 50;
-    EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Waveform zoom", "Audio files to the cursor (together)",
-                                                         "Delete input waveform in view"}));
+    EXPECT_EQ(texts(menus().pointsMenu({})),
+              (QStringList{"Waveform zoom", "Audio files to the cursor (together)", "Delete input waveform in view"}));
 
     LanguageFlag::shared().switchTo(true, false);
     EXPECT_EQ(texts(menus().pointsMenu({})),
@@ -123,15 +124,13 @@ TEST_F(TimelineMenusOnAShow, SpansUnderTheClickComeFirstInTheirWording) {
     EXPECT_TRUE(std::all_of(menu.begin(), menu.end(), [](const MenuEntry& e) { return e.destructive; }));
     LanguageFlag::shared().switchTo(true, false);
     EXPECT_EQ(texts(menus().pointsMenu(targets)), (QStringList{"Kustuta OFF", "Kustuta OFF ala", "Kustuta mute",
-                                                              "Kustuta mute'i ala", "Kustuta automaatika ala"}));
+                                                               "Kustuta mute'i ala", "Kustuta automaatika ala"}));
 }
 
 TEST_F(TimelineMenusOnAShow, WaveZoomMarksTheOneFactorInUse) {
     make();
     controller->setLevelTakes({take(100, 10)});
-    const auto zoomTitles = [&] {
-        return texts(entry(menus().pointsMenu({}), "Waveform zoom").entries);
-    };
+    const auto zoomTitles = [&] { return texts(entry(menus().pointsMenu({}), "Waveform zoom").entries); };
     EXPECT_EQ(zoomTitles(), (QStringList{"✓ ×1", "×2", "×4", "×8"}));
     choose(entry(menus().pointsMenu({}), "Waveform zoom").entries, "×4");
     EXPECT_EQ(settings().waveGain(), 4);
@@ -282,7 +281,8 @@ TEST_F(TimelineMenusOnAShow, LaneWavesHaveTheirOwnSubmenus) {
     const AudioWave second = wave("snare.wav", ch1, 20);
     controller->setAudioWaves({first, elsewhere, second});
     const std::vector<MenuEntry> menu = menus().rowMenu(ch1);
-    EXPECT_EQ(texts(menu).mid(0, 5), (QStringList{"Delete channel", "Add audio file here…", "kick.wav", "snare.wav", "—"}));
+    EXPECT_EQ(texts(menu).mid(0, 5),
+              (QStringList{"Delete channel", "Add audio file here…", "kick.wav", "snare.wav", "—"}));
     EXPECT_EQ(texts(entry(menu, "kick.wav").entries),
               (QStringList{"Start time…", "Move start to the cursor", "Show as a row above", "Remove"}));
 

@@ -38,7 +38,9 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
         TimelineContext::LaneHooks& hooks = view->commands().hooks();
         hooks.copySelectedPoints = [this] { editor->copySelectedPoints(); };
         hooks.paste = [this](std::optional<FaderTrack> onto) { editor->paste(onto); };
-        hooks.addPoint = [this](ViewPoint at, const std::vector<LaneBand>& lay) { return editor->addPoint(at.x, at.y, lay); };
+        hooks.addPoint = [this](ViewPoint at, const std::vector<LaneBand>& lay) {
+            return editor->addPoint(at.x, at.y, lay);
+        };
         hooks.updateAddGhost = [this](bool down) { editor->updateAddGhost(down); };
         state().viewStart = 0;
         state().span = 10;
@@ -110,15 +112,17 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
                                              .startAutoScroll = [](const std::vector<LaneBand>&) {},
                                              .finishDrag = [] {},
                                              .setCursor = {}},
-                                   .contextMenu = [&](const QPoint&, std::vector<HoverTarget> targets) {
-                                       opened.push_back(menus().pointsMenu(std::move(targets)));
-                                   },
+                                   .contextMenu =
+                                       [&](const QPoint&, std::vector<HoverTarget> targets) {
+                                           opened.push_back(menus().pointsMenu(std::move(targets)));
+                                       },
                                });
     testkit::Host host(area);
     ASSERT_TRUE(host.open({1000, 300}));
     testkit::drainEvents();
     const LaneBand lane = layout().front();
-    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state(), 5)), static_cast<int>(lane.top + lane.h - lane.strip / 2));
+    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state(), 5)),
+                        static_cast<int>(lane.top + lane.h - lane.strip / 2));
     QContextMenuEvent click(QContextMenuEvent::Mouse, inMute, area->mapToGlobal(inMute));
     QApplication::sendEvent(area, &click);
     const QPoint above(inMute.x(), static_cast<int>(lane.top + 5));

@@ -14,9 +14,9 @@ namespace tickwell {
 namespace {
 
 // What a key command may change of the view state.
-constexpr FaderTimelineView::Changes keyChanges = FaderTimelineView::Change::window | FaderTimelineView::Change::cursor |
-                                                  FaderTimelineView::Change::selection | FaderTimelineView::Change::tools |
-                                                  FaderTimelineView::Change::hover | FaderTimelineView::Change::markers;
+constexpr FaderTimelineView::Changes keyChanges =
+    FaderTimelineView::Change::window | FaderTimelineView::Change::cursor | FaderTimelineView::Change::selection |
+    FaderTimelineView::Change::tools | FaderTimelineView::Change::hover | FaderTimelineView::Change::markers;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -27,8 +27,12 @@ struct Overloaded : Ts... {
 
 TimelineKeys::TimelineKeys(TimelineContext& context) : context_(context), edits_(context) {}
 
+FaderTimelineView& TimelineKeys::view() const { return context_.view; }
+
+Controller& TimelineKeys::controller() const { return context_.view.controller(); }
+
 TimelineKeyTable::KeyConditions TimelineKeys::conditions() const {
-    const TimelineViewState& state = context_.view.state();
+    const TimelineViewState& state = view().state();
     return {
         .pointsSelected = !state.selectedDots.empty(),
         .lanesSelectedOrCursor = !state.selectedLanes.empty() || state.laneCursor.has_value(),
@@ -45,24 +49,24 @@ bool TimelineKeys::handleKeyPress(const QKeyEvent& event) {
 
 bool TimelineKeys::handle(const TimelineKeyTable::KeyPress& press) {
     const bool handled = run(press);
-    if (handled) context_.view.touched(keyChanges);
+    if (handled) view().touched(keyChanges);
     return handled;
 }
 
 bool TimelineKeys::handleLetter(std::string_view letter) {
     const bool handled = runLetter(letter);
-    if (handled) context_.view.touched(keyChanges);
+    if (handled) view().touched(keyChanges);
     return handled;
 }
 
 bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
     using namespace TimelineKeyTable;
-    TimelineViewState& state = context_.view.state();
-    const std::vector<FaderPoint>& points = context_.view.controller().automationState().faderPoints;
+    TimelineViewState& state = view().state();
+    const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
     return std::visit(
         Overloaded{
             [&](const MovePointCursor& move) {
-                return TimelineCursors::movePointCursor(points, context_.view.fps(),
+                return TimelineCursors::movePointCursor(points, view().fps(),
                                                         {state.selectedDots, state.dotCursor, state.dotAnchor},
                                                         move.forward, move.extend);
             },
@@ -71,12 +75,11 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
                 return true;
             },
             [&](const MoveLaneCursor& move) {
-                return TimelineCursors::moveLaneCursor(context_.view.lanes(),
-                                                       {state.selectedLanes, state.laneCursor, state.laneAnchor},
-                                                       move.up, move.extend);
+                return TimelineCursors::moveLaneCursor(
+                    view().lanes(), {state.selectedLanes, state.laneCursor, state.laneAnchor}, move.up, move.extend);
             },
             [&](const Undo&) {
-                context_.view.undo();
+                view().undo();
                 return true;
             },
             [&](const Copy&) {
@@ -107,33 +110,36 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
 
 bool TimelineKeys::runLetter(std::string_view letter) {
     using TimelineKeyTable::LetterCommand;
-    TimelineViewState& state = context_.view.state();
-    const std::vector<FaderTrack> targets = letter == "r" || letter == "w" ? readWriteTargets() : std::vector<FaderTrack>{};
-    const std::optional<LetterCommand> command = TimelineKeyTable::letterCommand(
-        letter, {.drawOrAreaTool = state.drawMode || state.freeMode,
-                 .mouseInLanes = state.mouse.p.has_value() && !state.mouse.lay.empty(),
-                 .readWriteTargets = !targets.empty()});
+    TimelineViewState& state = view().state();
+    const std::vector<FaderTrack> targets =
+        letter == "r" || letter == "w" ? readWriteTargets() : std::vector<FaderTrack>{};
+    const std::optional<LetterCommand> command =
+        TimelineKeyTable::letterCommand(letter, {.drawOrAreaTool = state.drawMode || state.freeMode,
+                                                 .mouseInLanes = state.mouse.p.has_value() && !state.mouse.lay.empty(),
+                                                 .readWriteTargets = !targets.empty()});
     if (!command) return false;
-    const FaderSetup& setup = context_.view.controller().automationState().faderSetup;
+    const FaderSetup& setup = controller().automationState().faderSetup;
     switch (*command) {
-    case LetterCommand::zoomOut: context_.view.zoom(zoomOutFactor, context_.view.zoomAnchor()); return true;
-    case LetterCommand::zoomIn: context_.view.zoom(zoomInFactor, context_.view.zoomAnchor()); return true;
-    case LetterCommand::addMarker: context_.view.addMarkerAndRename(); return true;
-    case LetterCommand::toggleFollow: context_.view.setFollow(!state.follow); return true;
+    case LetterCommand::zoomOut: view().zoom(zoomOutFactor, view().zoomAnchor()); return true;
+    case LetterCommand::zoomIn: view().zoom(zoomInFactor, view().zoomAnchor()); return true;
+    case LetterCommand::addMarker: view().addMarkerAndRename(); return true;
+    case LetterCommand::toggleFollow: view().setFollow(!state.follow); return true;
     case LetterCommand::togglePause:
-        context_.view.controller().setFaderPauseKey(!context_.view.controller().faderPauseKey());
-        context_.view.controller().updateFaderPause();
+        controller().setFaderPauseKey(!controller().faderPauseKey());
+        controller().updateFaderPause();
         return true;
     case LetterCommand::addPoint:
         return context_.hooks.addPoint && context_.hooks.addPoint(*state.mouse.p, state.mouse.lay);
     case LetterCommand::toggleRead: {
-        const bool all = std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.reads(t); });
-        context_.view.controller().setRead(targets, !all);
+        const bool all =
+            std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.reads(t); });
+        controller().setRead(targets, !all);
         return true;
     }
     case LetterCommand::toggleWrite: {
-        const bool all = std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.writes(t); });
-        context_.view.controller().setWrite(targets, !all);
+        const bool all =
+            std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.writes(t); });
+        controller().setWrite(targets, !all);
         return true;
     }
     }
@@ -141,13 +147,13 @@ bool TimelineKeys::runLetter(std::string_view letter) {
 }
 
 std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
-    const TimelineViewState& state = context_.view.state();
+    const TimelineViewState& state = view().state();
     std::vector<FaderTrack> targets;
-    for (const FaderTrack& lane : context_.view.lanes()) {
+    for (const FaderTrack& lane : view().lanes()) {
         if (state.selectedLanes.contains(lane)) targets.push_back(lane);
     }
     if (!targets.empty()) return targets;
-    for (const FaderPoint& point : context_.view.controller().automationState().faderPoints) {
+    for (const FaderPoint& point : controller().automationState().faderPoints) {
         if (!state.selectedDots.contains(point.id)) continue;
         if (std::find(targets.begin(), targets.end(), point.track) == targets.end()) targets.push_back(point.track);
     }
@@ -156,7 +162,7 @@ std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
 }
 
 void TimelineKeys::clearSelections() {
-    TimelineViewState& state = context_.view.state();
+    TimelineViewState& state = view().state();
     state.selectedDots.clear();
     state.selectedLanes.clear();
     state.selectedFree.clear();

@@ -12,6 +12,8 @@ class QKeyEvent;
 
 namespace tickwell {
 
+class Controller;
+class FaderTimelineView;
 struct TimelineContext;
 
 // The fader timeline's keyboard: the key table carried out on the view while it has the focus,
@@ -37,6 +39,8 @@ public:
     static constexpr double zoomInFactor = 2.0 / 3.0;
 
 private:
+    FaderTimelineView& view() const;
+    Controller& controller() const;
     // Each answers whether the key did something, without telling the view.
     bool run(const TimelineKeyTable::KeyPress& press);
     bool runLetter(std::string_view letter);

@@ -27,6 +27,10 @@ std::string text(const char* english, const char* estonian) { return localized<s
 
 LaneEdits::LaneEdits(TimelineContext& context) : context_(context) {}
 
+FaderTimelineView& LaneEdits::view() const { return context_.view; }
+
+Controller& LaneEdits::controller() const { return context_.view.controller(); }
+
 std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
     const auto& selected = view.state().selectedDots;
     if (selected.size() < 2) return {};
@@ -35,7 +39,8 @@ std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
     for (const FaderPoint& point : view.controller().automationState().faderPoints) {
         if (!selected.contains(point.id)) continue;
         const double t = TimeWindow::seconds(point.tc, fps);
-        const auto strip = std::find_if(times.begin(), times.end(), [&](const auto& entry) { return entry.first == point.track; });
+        const auto strip =
+            std::find_if(times.begin(), times.end(), [&](const auto& entry) { return entry.first == point.track; });
         if (strip == times.end()) {
             times.push_back({point.track, {t}});
         } else {
@@ -51,64 +56,68 @@ std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
 }
 
 void LaneEdits::makeAutomationArea() {
-    context_.view.pushUndo();
-    FaderSetup setup = context_.view.controller().automationState().faderSetup;
-    for (const Span& span : selectedSpans(context_.view)) {
-        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, context_.view.fps(), false);
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    for (const Span& span : selectedSpans(view())) {
+        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, view().fps(), false);
     }
-    context_.view.controller().setFaderSetup(std::move(setup));
+    controller().setFaderSetup(std::move(setup));
 }
 
 void LaneEdits::deleteMuteSpan(const FaderTrack& track, double from, std::optional<double> to) {
-    context_.view.pushUndo();
-    context_.view.controller().setMuteCues(MuteTimeline::set(context_.view.controller().automationState().muteCues, track, from, to, false, context_.view.fps()));
-    context_.view.controller().replanFaders();
+    view().pushUndo();
+    controller().setMuteCues(
+        MuteTimeline::set(controller().automationState().muteCues, track, from, to, false, view().fps()));
+    controller().replanFaders();
 }
 
 void LaneEdits::deleteAreaSpan(const FaderTrack& track, double from, double to, bool mute) {
-    context_.view.pushUndo();
-    FaderSetup setup = context_.view.controller().automationState().faderSetup;
-    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, context_.view.fps(), mute);
-    context_.view.controller().setFaderSetup(std::move(setup));
-    context_.view.state().selectedFree.clear();
-    context_.view.touched(FaderTimelineView::Change::selection);
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, view().fps(), mute);
+    controller().setFaderSetup(std::move(setup));
+    view().state().selectedFree.clear();
+    view().touched(FaderTimelineView::Change::selection);
 }
 
 void LaneEdits::cutSelectedAreaSpans() {
-    context_.view.pushUndo();
-    FaderSetup setup = context_.view.controller().automationState().faderSetup;
-    for (const auto& span : context_.view.state().selectedFree) {
-        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, context_.view.fps(), span.mute);
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    for (const auto& span : view().state().selectedFree) {
+        setup.autoRanges =
+            AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, view().fps(), span.mute);
     }
-    context_.view.controller().setFaderSetup(std::move(setup));
-    context_.view.state().selectedFree.clear();
-    context_.view.touched(FaderTimelineView::Change::selection);
+    controller().setFaderSetup(std::move(setup));
+    view().state().selectedFree.clear();
+    view().touched(FaderTimelineView::Change::selection);
 }
 
 void LaneEdits::nudgeSelectedPoints(bool up) {
-    const std::vector<FaderPoint>& points = context_.view.controller().automationState().faderPoints;
-    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, context_.view.state().selectedDots, up);
+    const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
+    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, view().state().selectedDots, up);
     if (nudged == points) return;
-    context_.view.pushUndo();
-    context_.view.controller().setFaderPoints(std::move(nudged));
-    context_.view.controller().replanFaders();
+    view().pushUndo();
+    controller().setFaderPoints(std::move(nudged));
+    controller().replanFaders();
 }
 
 void LaneEdits::audioFilesToCursor(double at) {
-    context_.view.pushUndo();
-    context_.view.controller().shiftAudioWaves(at);
+    view().pushUndo();
+    controller().shiftAudioWaves(at);
 }
 
 void LaneEdits::deleteInputWaveInView() {
-    context_.view.pushUndo();
-    const TimelineViewState& state = context_.view.state();
-    context_.view.controller().setInputTakes(LevelShape::erase(context_.view.controller().levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
+    view().pushUndo();
+    const TimelineViewState& state = view().state();
+    controller().setInputTakes(
+        LevelShape::erase(controller().levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteShapeInView() {
-    context_.view.pushUndo();
-    const TimelineViewState& state = context_.view.state();
-    context_.view.controller().setLevelTakes(LevelShape::erase(context_.view.controller().levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
+    view().pushUndo();
+    const TimelineViewState& state = view().state();
+    controller().setLevelTakes(
+        LevelShape::erase(controller().levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteWholeShape() {
@@ -118,14 +127,14 @@ void LaneEdits::deleteWholeShape() {
     alert.information = text("Fader points stay. Undo brings the shape back.",
                              "Faderipunktid jäävad alles. Võta tagasi toob kuju tagasi.");
     alert.buttons = {text("Delete", "Kustuta"), text("Cancel", "Katkesta")};
-    if (context_.view.controller().prompts().alert(alert).button != 0) return;
-    context_.view.pushUndo();
-    context_.view.controller().setLevelTakes({});
+    if (controller().prompts().alert(alert).button != 0) return;
+    view().pushUndo();
+    controller().setLevelTakes({});
 }
 
 void LaneEdits::setWaveGain(double factor) {
-    context_.view.settings().setWaveGain(factor);
-    context_.view.touched(FaderTimelineView::Change::lanes);
+    view().settings().setWaveGain(factor);
+    view().touched(FaderTimelineView::Change::lanes);
 }
 
 void LaneEdits::copySelectedPoints() {
@@ -136,6 +145,6 @@ void LaneEdits::pasteAtCursor() {
     if (context_.hooks.paste) context_.hooks.paste(std::nullopt);
 }
 
-void LaneEdits::deleteSelectedPoints() { context_.view.deleteSelectedPoints(); }
+void LaneEdits::deleteSelectedPoints() { view().deleteSelectedPoints(); }
 
 }  // namespace tickwell

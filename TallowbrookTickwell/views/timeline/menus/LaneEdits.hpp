@@ -8,6 +8,7 @@
 
 namespace tickwell {
 
+class Controller;
 class FaderTimelineView;
 struct TimelineContext;
 
@@ -55,6 +56,8 @@ public:
     void deleteSelectedPoints();
 
 private:
+    FaderTimelineView& view() const;
+    Controller& controller() const;
     TimelineContext& context_;
 };
 

@@ -28,14 +28,14 @@ struct LaneWave {
 
 // What the menu reads of the view and the show when it opens.
 struct Inputs {
-    FaderTrack track;  // the clicked row's
+    FaderTrack track;    // the clicked row's
     bool multi = false;  // the row is selected together with at least one other lane
     std::size_t selectedLanes = 0;
     std::vector<LaneWave> waves;  // the audio files drawn on this lane, in list order
     bool rowHasPoints = false;
     std::optional<bool> clipWhole;  // none: no clipboard
-    bool muteRowShown = false;  // the track is in the setup's mute rows
-    bool panRowShown = false;   // the channel's pan lane is shown
+    bool muteRowShown = false;      // the track is in the setup's mute rows
+    bool panRowShown = false;       // the channel's pan lane is shown
     std::vector<FaderTrack> channelsToHide;
 };
 

@@ -30,17 +30,21 @@ MenuEntry waveZoomButton(double factor, double gain, LaneEdits& edits) {
 
 MenuEntry targetEntry(const HoverTarget& target, LaneEdits& edits) {
     if (const auto* muted = std::get_if<HoverMute>(&target)) {
-        const QString title = muted->track.isSend() ? text("Delete OFF", "Kustuta OFF") : text("Delete mute", "Kustuta mute");
-        return MenuEntry::item(title, [&edits, span = *muted] { edits.deleteMuteSpan(span.track, span.from, span.to); }, true);
+        const QString title =
+            muted->track.isSend() ? text("Delete OFF", "Kustuta OFF") : text("Delete mute", "Kustuta mute");
+        return MenuEntry::item(
+            title, [&edits, span = *muted] { edits.deleteMuteSpan(span.track, span.from, span.to); }, true);
     }
     const HoverArea& area = std::get<HoverArea>(target);
     QString title;
     if (!area.mute) {
         title = text("Delete automation area", "Kustuta automaatika ala");
     } else {
-        title = area.track.isSend() ? text("Delete OFF area", "Kustuta OFF ala") : text("Delete mute area", "Kustuta mute'i ala");
+        title = area.track.isSend() ? text("Delete OFF area", "Kustuta OFF ala")
+                                    : text("Delete mute area", "Kustuta mute'i ala");
     }
-    return MenuEntry::item(title, [&edits, area] { edits.deleteAreaSpan(area.track, area.from, area.to, area.mute); }, true);
+    return MenuEntry::item(
+        title, [&edits, area] { edits.deleteAreaSpan(area.track, area.from, area.to, area.mute); }, true);
 }
 
 Inputs inputs(FaderTimelineView& view, std::vector<HoverTarget> targets) {
@@ -75,8 +79,8 @@ std::vector<MenuEntry> entries(const Inputs& inputs, LaneEdits& edits) {
                                        [&edits] { edits.pasteAtCursor(); }));
     }
     if (inputs.selectedPoints > 0) {
-        menu.push_back(MenuEntry::item(deletePointsText(inputs.selectedPoints),
-                                       [&edits] { edits.deleteSelectedPoints(); }, true));
+        menu.push_back(MenuEntry::item(
+            deletePointsText(inputs.selectedPoints), [&edits] { edits.deleteSelectedPoints(); }, true));
     }
     if (inputs.audioWaves || inputs.levelTakes || inputs.inputTakes) {
         std::vector<MenuEntry> zoom;
@@ -94,8 +98,8 @@ std::vector<MenuEntry> entries(const Inputs& inputs, LaneEdits& edits) {
     if (inputs.levelTakes) {
         menu.push_back(MenuEntry::item(text("Delete shape in view", "Kustuta nähtav kuju"),
                                        [&edits] { edits.deleteShapeInView(); }));
-        menu.push_back(MenuEntry::item(text("Delete all shape…", "Kustuta kogu kuju…"),
-                                       [&edits] { edits.deleteWholeShape(); }, true));
+        menu.push_back(MenuEntry::item(
+            text("Delete all shape…", "Kustuta kogu kuju…"), [&edits] { edits.deleteWholeShape(); }, true));
     }
     return menu;
 }

@@ -56,14 +56,17 @@ void TimelineMenus::setWaveStartEditorShown(bool shown) {
 
 void TimelineMenus::showWaveStartEditor(const QWidget& row, const FaderTrack& track) {
     if (popup_ || !waveStartEditorShown(track)) return;
-    popup_ = new WaveStartPopup(QString::fromStdString(context_.view.state().waveStartText), {
-        .edited = [this](const QString& text) { context_.view.state().waveStartText = text.toStdString(); },
-        .commit = [this] {
-            if (context_.hooks.commitWaveStart) context_.hooks.commitWaveStart();
-            if (!context_.view.state().waveEdit && popup_) popup_->close();
-        },
-        .closed = [this] { setWaveStartEditorShown(false); },
-    });
+    popup_ = new WaveStartPopup(
+        QString::fromStdString(context_.view.state().waveStartText),
+        {
+            .edited = [this](const QString& text) { context_.view.state().waveStartText = text.toStdString(); },
+            .commit =
+                [this] {
+                    if (context_.hooks.commitWaveStart) context_.hooks.commitWaveStart();
+                    if (!context_.view.state().waveEdit && popup_) popup_->close();
+                },
+            .closed = [this] { setWaveStartEditorShown(false); },
+        });
     popup_->showBeside(row);
 }
 

@@ -13,11 +13,12 @@ namespace tickwell {
 TimelineEvents::TimelineEvents(TimelineContext& context, TimelineKeys& keys) : context_(context), keys_(keys) {}
 
 void TimelineEvents::installMonitors(const QWidget& shownIn) {
-    monitors_.install(shownIn, {
-        .scrollOrMagnify = [this](const ScrollZoom::Event& event) { return scrollOrMagnify(event); },
-        .letterKeyDown = [this](const QKeyEvent& event) { return letterKeyDown(event); },
-        .flagsChanged = [this](bool down) { flagsChanged(down); },
-    });
+    monitors_.install(shownIn,
+                      {
+                          .scrollOrMagnify = [this](const ScrollZoom::Event& event) { return scrollOrMagnify(event); },
+                          .letterKeyDown = [this](const QKeyEvent& event) { return letterKeyDown(event); },
+                          .flagsChanged = [this](bool down) { flagsChanged(down); },
+                      });
 }
 
 void TimelineEvents::removeMonitors() { monitors_.remove(); }
