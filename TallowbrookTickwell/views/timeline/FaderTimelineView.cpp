@@ -1,13 +1,16 @@
 #include "views/timeline/FaderTimelineView.hpp"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 
 #include "faders/FaderRecording.hpp"
 #include "views/common/Rule.hpp"
@@ -25,6 +28,7 @@
 #include "views/timeline/TimelineTexts.hpp"
 #include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/WidthHandle.hpp"
+#include "views/timeline/lanes/LanesArea.hpp"
 
 namespace tickwell {
 
@@ -108,6 +112,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     lower_->insertWidget(lanesPage, page);
     lower_->insertWidget(hintPage, hint_);
     scroller_->setScrollView(scroll_);
+    placeLanesArea();
 
     header_->timeColumn()->installEventFilter(this);
     connect(&c_, &Controller::changed, this, &FaderTimelineView::modelChanged);
@@ -115,6 +120,24 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
 }
 
 FaderTimelineView::~FaderTimelineView() = default;
+
+void FaderTimelineView::placeLanesArea() {
+    auto* area = new LanesArea(
+        c_, state_, settings_, modifiers_,
+        LanesArea::Frame{
+            .layout = [this] { return layout(); },
+            .touched = [this] { touched(Change::selection | Change::hover | Change::drag | Change::cursor | Change::tools); },
+            .hooks = {.fps = [this] { return fps(); },
+                      .engineSeconds = [this] { return engineSeconds(); },
+                      .startAutoScroll = [this](const std::vector<LaneBand>& lay) { startAutoScroll(lay); },
+                      .finishDrag = [this] { finishDrag(); },
+                      .setCursor = {},
+                      .doubleClickInterval =
+                          std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval())},
+        });
+    lanesPlace_->layout()->addWidget(area);
+    connect(this, &FaderTimelineView::viewChanged, area, &LanesArea::refresh);
+}
 
 void FaderTimelineView::touched(Changes what) {
     if (what.testFlag(Change::window)) TimeWindow::clampView(state_);

@@ -144,6 +144,8 @@ private:
     // the lanes' height, the playhead's place.
     void relayout();
     void measureWidth();
+    // Puts the lanes area into its place.
+    void placeLanesArea();
     void placePlayhead();
     void noteFrameInWindow();
 
