@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -21,6 +22,7 @@
 #include "views/timeline/HiddenChannelsBar.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/RowClipboard.hpp"
+#include "views/timeline/TimelineCommands.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/MarkersLane.hpp"
 #include "views/timeline/TimelineHeader.hpp"
@@ -53,6 +55,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
       c_(controller),
       settings_(controller.viewSettings()),
       scroller_(std::make_unique<AutoScroller>(*this)),
+      commands_(std::make_unique<TimelineCommands>(*this)),
       showGeneration_(controller.sceneTableState().showGeneration),
       toolbarPlace_(new QWidget),
       header_(new TimelineHeader(*this)),
@@ -137,7 +140,16 @@ void FaderTimelineView::placeLanesArea() {
                       .setCursor = {},
                       .doubleClickInterval =
                           std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval())},
+            .contextMenu = [this](const QPoint& global, std::vector<HoverTarget> targets) {
+                commands_->menus().showPointsMenu(global, std::move(targets), this);
+            },
         });
+    LaneEditor& editor = area->editor();
+    TimelineContext::LaneHooks& hooks = commands_->hooks();
+    hooks.copySelectedPoints = [&editor] { editor.copySelectedPoints(); };
+    hooks.paste = [&editor](std::optional<FaderTrack> onto) { editor.paste(onto); };
+    hooks.addPoint = [&editor](ViewPoint at, const std::vector<LaneBand>& lay) { return editor.addPoint(at.x, at.y, lay); };
+    hooks.updateAddGhost = [&editor](bool down) { editor.updateAddGhost(down); };
     lanesPlace_->layout()->addWidget(area);
     connect(this, &FaderTimelineView::viewChanged, area, &LanesArea::refresh);
 }
@@ -311,6 +323,16 @@ void FaderTimelineView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setUpOnAppear();
     noteFrameInWindow();
+    commands_->events().installMonitors(*this);
+}
+
+void FaderTimelineView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    commands_->events().removeMonitors();
+}
+
+void FaderTimelineView::keyPressEvent(QKeyEvent* event) {
+    if (!commands_->keys().handleKeyPress(*event)) QWidget::keyPressEvent(event);
 }
 
 void FaderTimelineView::setUpOnAppear() {

@@ -1,5 +1,6 @@
 #include "views/timeline/lanes/LanesArea.hpp"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -229,6 +230,13 @@ void LanesArea::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressAt_) return QWidget::mouseReleaseEvent(event);
     editor_.dragEnded(dragValue(event->position()), lay_);
     pressAt_.reset();
+    afterEvent();
+}
+
+void LanesArea::contextMenuEvent(QContextMenuEvent* event) {
+    if (!frame_.contextMenu || pressAt_) return QWidget::contextMenuEvent(event);
+    const QPoint at = event->pos();
+    frame_.contextMenu(event->globalPos(), editor_.hits().targetsHit(at.x(), at.y(), lay_));
     afterEvent();
 }
 

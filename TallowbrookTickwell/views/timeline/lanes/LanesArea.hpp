@@ -35,6 +35,8 @@ public:
         // The area changed the view state: the frame tells every piece of the timeline.
         std::function<void()> touched;
         LaneEditor::Hooks hooks;  // its `setCursor` is the area's own
+        // A secondary click: the spans under the click's own place, for the context menu.
+        std::function<void(const QPoint& global, std::vector<HoverTarget> targets)> contextMenu = {};
     };
 
     LanesArea(Controller& controller, TimelineViewState& state, const TimelineSettings& settings,
@@ -56,6 +58,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     class Overlay;

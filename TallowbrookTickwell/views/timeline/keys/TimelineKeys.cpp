@@ -1,0 +1,174 @@
+#include "views/timeline/keys/TimelineKeys.hpp"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "app/controller/Controller.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/keys/KeyEvents.hpp"
+#include "views/timeline/keys/TimelineCursors.hpp"
+
+namespace tickwell {
+
+namespace {
+
+// What a key command may change of the view state.
+constexpr FaderTimelineView::Changes keyChanges =
+    FaderTimelineView::Change::window | FaderTimelineView::Change::cursor | FaderTimelineView::Change::selection |
+    FaderTimelineView::Change::tools | FaderTimelineView::Change::hover | FaderTimelineView::Change::markers;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+}  // namespace
+
+TimelineKeys::TimelineKeys(TimelineContext& context) : context_(context), edits_(context) {}
+
+FaderTimelineView& TimelineKeys::view() const { return context_.view; }
+
+Controller& TimelineKeys::controller() const { return context_.view.controller(); }
+
+TimelineKeyTable::KeyConditions TimelineKeys::conditions() const {
+    const TimelineViewState& state = view().state();
+    return {
+        .pointsSelected = !state.selectedDots.empty(),
+        .lanesSelectedOrCursor = !state.selectedLanes.empty() || state.laneCursor.has_value(),
+        .clipboard = state.clip.has_value(),
+        .areaSpansSelected = !state.selectedFree.empty(),
+    };
+}
+
+bool TimelineKeys::handleKeyPress(const QKeyEvent& event) {
+    // A held key acts once while the timeline has the focus.
+    if (event.isAutoRepeat()) return false;
+    return handle(KeyEvents::press(event));
+}
+
+bool TimelineKeys::handle(const TimelineKeyTable::KeyPress& press) {
+    const bool handled = run(press);
+    if (handled) view().touched(keyChanges);
+    return handled;
+}
+
+bool TimelineKeys::handleLetter(std::string_view letter) {
+    const bool handled = runLetter(letter);
+    if (handled) view().touched(keyChanges);
+    return handled;
+}
+
+bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
+    using namespace TimelineKeyTable;
+    TimelineViewState& state = view().state();
+    const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
+    return std::visit(
+        Overloaded{
+            [&](const MovePointCursor& move) {
+                return TimelineCursors::movePointCursor(points, view().fps(),
+                                                        {state.selectedDots, state.dotCursor, state.dotAnchor},
+                                                        move.forward, move.extend);
+            },
+            [&](const Nudge& nudge) {
+                edits_.nudgeSelectedPoints(nudge.up);
+                return true;
+            },
+            [&](const MoveLaneCursor& move) {
+                return TimelineCursors::moveLaneCursor(
+                    view().lanes(), {state.selectedLanes, state.laneCursor, state.laneAnchor}, move.up, move.extend);
+            },
+            [&](const Undo&) {
+                view().undo();
+                return true;
+            },
+            [&](const Copy&) {
+                edits_.copySelectedPoints();
+                return true;
+            },
+            [&](const Paste&) {
+                edits_.pasteAtCursor();
+                return true;
+            },
+            [&](const Letter& letter) { return runLetter(letter.letter); },
+            [&](const CutAreaSpans&) {
+                edits_.cutSelectedAreaSpans();
+                return true;
+            },
+            [&](const DeletePoints&) {
+                edits_.deleteSelectedPoints();
+                return true;
+            },
+            [&](const ClearSelections&) {
+                clearSelections();
+                return true;
+            },
+            [](const Ignore&) { return false; },
+        },
+        keyAction(press, conditions()));
+}
+
+bool TimelineKeys::runLetter(std::string_view letter) {
+    using TimelineKeyTable::LetterCommand;
+    TimelineViewState& state = view().state();
+    const std::vector<FaderTrack> targets =
+        letter == "r" || letter == "w" ? readWriteTargets() : std::vector<FaderTrack>{};
+    const std::optional<LetterCommand> command =
+        TimelineKeyTable::letterCommand(letter, {.drawOrAreaTool = state.drawMode || state.freeMode,
+                                                 .mouseInLanes = state.mouse.p.has_value() && !state.mouse.lay.empty(),
+                                                 .readWriteTargets = !targets.empty()});
+    if (!command) return false;
+    const FaderSetup& setup = controller().automationState().faderSetup;
+    switch (*command) {
+    case LetterCommand::zoomOut: view().zoom(zoomOutFactor, view().zoomAnchor()); return true;
+    case LetterCommand::zoomIn: view().zoom(zoomInFactor, view().zoomAnchor()); return true;
+    case LetterCommand::addMarker: view().addMarkerAndRename(); return true;
+    case LetterCommand::toggleFollow: view().setFollow(!state.follow); return true;
+    case LetterCommand::togglePause:
+        controller().setFaderPauseKey(!controller().faderPauseKey());
+        controller().updateFaderPause();
+        return true;
+    case LetterCommand::addPoint:
+        return context_.hooks.addPoint && context_.hooks.addPoint(*state.mouse.p, state.mouse.lay);
+    case LetterCommand::toggleRead: {
+        const bool all =
+            std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.reads(t); });
+        controller().setRead(targets, !all);
+        return true;
+    }
+    case LetterCommand::toggleWrite: {
+        const bool all =
+            std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.writes(t); });
+        controller().setWrite(targets, !all);
+        return true;
+    }
+    }
+    return false;
+}
+
+std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
+    const TimelineViewState& state = view().state();
+    std::vector<FaderTrack> targets;
+    for (const FaderTrack& lane : view().lanes()) {
+        if (state.selectedLanes.contains(lane)) targets.push_back(lane);
+    }
+    if (!targets.empty()) return targets;
+    for (const FaderPoint& point : controller().automationState().faderPoints) {
+        if (!state.selectedDots.contains(point.id)) continue;
+        if (std::find(targets.begin(), targets.end(), point.track) == targets.end()) targets.push_back(point.track);
+    }
+    std::stable_sort(targets.begin(), targets.end());
+    return targets;
+}
+
+void TimelineKeys::clearSelections() {
+    TimelineViewState& state = view().state();
+    state.selectedDots.clear();
+    state.selectedLanes.clear();
+    state.selectedFree.clear();
+    state.laneCursor.reset();
+    state.dotCursor.reset();
+    state.dotAnchor.reset();
+}
+
+}  // namespace tickwell

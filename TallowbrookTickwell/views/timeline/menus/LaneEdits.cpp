@@ -1,0 +1,149 @@
+#include "views/timeline/menus/LaneEdits.hpp"
+
+#include <algorithm>
+
+#include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
+#include "faders/AutoRanges.hpp"
+#include "faders/FaderPoints.hpp"
+#include "faders/MuteTimeline.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/TimelineContext.hpp"
+#include "waves/LevelShape.hpp"
+
+namespace tickwell {
+
+namespace {
+
+// Two selected points closer than this give no span.
+constexpr double minimumSpan = 0.01;
+
+std::string text(const char* english, const char* estonian) { return localized<std::string>(english, estonian); }
+
+}  // namespace
+
+LaneEdits::LaneEdits(TimelineContext& context) : context_(context) {}
+
+FaderTimelineView& LaneEdits::view() const { return context_.view; }
+
+Controller& LaneEdits::controller() const { return context_.view.controller(); }
+
+std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
+    const auto& selected = view.state().selectedDots;
+    if (selected.size() < 2) return {};
+    const int fps = view.fps();
+    std::vector<std::pair<FaderTrack, std::vector<double>>> times;
+    for (const FaderPoint& point : view.controller().automationState().faderPoints) {
+        if (!selected.contains(point.id)) continue;
+        const double t = TimeWindow::seconds(point.tc, fps);
+        const auto strip =
+            std::find_if(times.begin(), times.end(), [&](const auto& entry) { return entry.first == point.track; });
+        if (strip == times.end()) {
+            times.push_back({point.track, {t}});
+        } else {
+            strip->second.push_back(t);
+        }
+    }
+    std::vector<Span> spans;
+    for (const auto& [track, ts] : times) {
+        const auto [low, high] = std::minmax_element(ts.begin(), ts.end());
+        if (*high - *low > minimumSpan) spans.push_back({track, *low, *high});
+    }
+    return spans;
+}
+
+void LaneEdits::makeAutomationArea() {
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    for (const Span& span : selectedSpans(view())) {
+        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, view().fps(), false);
+    }
+    controller().setFaderSetup(std::move(setup));
+}
+
+void LaneEdits::deleteMuteSpan(const FaderTrack& track, double from, std::optional<double> to) {
+    view().pushUndo();
+    controller().setMuteCues(
+        MuteTimeline::set(controller().automationState().muteCues, track, from, to, false, view().fps()));
+    controller().replanFaders();
+}
+
+void LaneEdits::deleteAreaSpan(const FaderTrack& track, double from, double to, bool mute) {
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, view().fps(), mute);
+    controller().setFaderSetup(std::move(setup));
+    view().state().selectedFree.clear();
+    view().touched(FaderTimelineView::Change::selection);
+}
+
+void LaneEdits::cutSelectedAreaSpans() {
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    for (const auto& span : view().state().selectedFree) {
+        setup.autoRanges =
+            AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, view().fps(), span.mute);
+    }
+    controller().setFaderSetup(std::move(setup));
+    view().state().selectedFree.clear();
+    view().touched(FaderTimelineView::Change::selection);
+}
+
+void LaneEdits::nudgeSelectedPoints(bool up) {
+    const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
+    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, view().state().selectedDots, up);
+    if (nudged == points) return;
+    view().pushUndo();
+    controller().setFaderPoints(std::move(nudged));
+    controller().replanFaders();
+}
+
+void LaneEdits::audioFilesToCursor(double at) {
+    view().pushUndo();
+    controller().shiftAudioWaves(at);
+}
+
+void LaneEdits::deleteInputWaveInView() {
+    view().pushUndo();
+    const TimelineViewState& state = view().state();
+    controller().setInputTakes(
+        LevelShape::erase(controller().levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
+}
+
+void LaneEdits::deleteShapeInView() {
+    view().pushUndo();
+    const TimelineViewState& state = view().state();
+    controller().setLevelTakes(
+        LevelShape::erase(controller().levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
+}
+
+void LaneEdits::deleteWholeShape() {
+    Prompts::Alert alert;
+    alert.style = Prompts::Alert::Style::warning;
+    alert.message = text("Delete the whole level shape?", "Kas kustutan kogu taseme kuju?");
+    alert.information = text("Fader points stay. Undo brings the shape back.",
+                             "Faderipunktid jäävad alles. Võta tagasi toob kuju tagasi.");
+    alert.buttons = {text("Delete", "Kustuta"), text("Cancel", "Katkesta")};
+    if (controller().prompts().alert(alert).button != 0) return;
+    view().pushUndo();
+    controller().setLevelTakes({});
+}
+
+void LaneEdits::setWaveGain(double factor) {
+    view().settings().setWaveGain(factor);
+    view().touched(FaderTimelineView::Change::lanes);
+}
+
+void LaneEdits::copySelectedPoints() {
+    if (context_.hooks.copySelectedPoints) context_.hooks.copySelectedPoints();
+}
+
+void LaneEdits::pasteAtCursor() {
+    if (context_.hooks.paste) context_.hooks.paste(std::nullopt);
+}
+
+void LaneEdits::deleteSelectedPoints() { view().deleteSelectedPoints(); }
+
+}  // namespace tickwell

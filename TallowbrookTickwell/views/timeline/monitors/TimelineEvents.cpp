@@ -1,0 +1,58 @@
+#include "views/timeline/monitors/TimelineEvents.hpp"
+
+#include <QKeyEvent>
+
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/keys/KeyEvents.hpp"
+#include "views/timeline/keys/TimelineKeyTable.hpp"
+#include "views/timeline/keys/TimelineKeys.hpp"
+
+namespace tickwell {
+
+TimelineEvents::TimelineEvents(TimelineContext& context, TimelineKeys& keys) : context_(context), keys_(keys) {}
+
+void TimelineEvents::installMonitors(const QWidget& shownIn) {
+    monitors_.install(shownIn,
+                      {
+                          .scrollOrMagnify = [this](const ScrollZoom::Event& event) { return scrollOrMagnify(event); },
+                          .letterKeyDown = [this](const QKeyEvent& event) { return letterKeyDown(event); },
+                          .flagsChanged = [this](bool down) { flagsChanged(down); },
+                      });
+}
+
+void TimelineEvents::removeMonitors() { monitors_.remove(); }
+
+bool TimelineEvents::scrollOrMagnify(const ScrollZoom::Event& event) {
+    FaderTimelineView& view = context_.view;
+    TimelineViewState& state = view.state();
+    const ViewRect& frame = state.frameInWindow;
+    const ScrollZoom::View place{.frameInWindow = {frame.x, frame.y, frame.width, frame.height},
+                                 .labelWidth = view.settings().labelWidth(),
+                                 .width = state.width,
+                                 .viewStart = state.viewStart,
+                                 .span = state.span};
+    const ScrollZoom::Outcome outcome = ScrollZoom::outcome(event, place);
+    if (const auto* pan = std::get_if<ScrollZoom::Pan>(&outcome)) {
+        state.viewStart = pan->viewStart;
+        view.touched(FaderTimelineView::Change::window);
+    } else if (const auto* zoom = std::get_if<ScrollZoom::Zoom>(&outcome)) {
+        view.zoom(zoom->factor, zoom->around);
+    } else {
+        return false;
+    }
+    view.setFollow(false);
+    return true;
+}
+
+bool TimelineEvents::letterKeyDown(const QKeyEvent& event) {
+    if (context_.view.state().focused || !KeyEvents::monitorMayTake(event)) return false;
+    const std::string letter = TimelineKeyTable::lowerCased(KeyEvents::press(event).characters);
+    return TimelineKeyTable::isCommandLetter(letter) && keys_.handleLetter(letter);
+}
+
+void TimelineEvents::flagsChanged(bool ctrlDown) {
+    if (context_.hooks.updateAddGhost) context_.hooks.updateAddGhost(ctrlDown);
+}
+
+}  // namespace tickwell
