@@ -1,0 +1,72 @@
+#include "views/timeline/menus/TimelineMenus.hpp"
+
+#include <algorithm>
+
+#include "app/controller/Controller.hpp"
+#include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/menus/LaneRowMenu.hpp"
+#include "views/timeline/menus/PointsMenu.hpp"
+#include "views/timeline/menus/TimelineMenu.hpp"
+#include "views/timeline/menus/WaveStartPopup.hpp"
+
+namespace tickwell {
+
+TimelineMenus::TimelineMenus(TimelineContext& context) : context_(context), edits_(context), rowActions_(context) {}
+
+TimelineMenus::~TimelineMenus() {
+    if (popup_) popup_->close();
+}
+
+std::vector<MenuEntry> TimelineMenus::pointsMenu(std::vector<HoverTarget> targets) {
+    return PointsMenu::entries(PointsMenu::inputs(context_, std::move(targets)), edits_);
+}
+
+std::vector<MenuEntry> TimelineMenus::rowMenu(const FaderTrack& track) {
+    return LaneRowMenu::entries(LaneRowMenu::inputs(context_, track), rowActions_);
+}
+
+void TimelineMenus::showPointsMenu(const QPoint& global, std::vector<HoverTarget> targets, QWidget* parent) {
+    showMenu(global, pointsMenu(std::move(targets)), parent);
+}
+
+void TimelineMenus::showRowMenu(const QPoint& global, const FaderTrack& track, QWidget* parent) {
+    showMenu(global, rowMenu(track), parent);
+}
+
+void TimelineMenus::showMenu(const QPoint& global, const std::vector<MenuEntry>& entries, QWidget* parent) {
+    if (entries.empty()) return;
+    TimelineMenu menu(entries, parent);
+    menu.exec(global);
+}
+
+bool TimelineMenus::waveStartEditorShown(const FaderTrack& row) const {
+    if (!context_.state.waveEdit) return false;
+    const std::vector<AudioWave>& waves = context_.controller.levelsState().audioWaves;
+    const auto wave = std::find_if(waves.begin(), waves.end(),
+                                   [&](const AudioWave& entry) { return entry.id == *context_.state.waveEdit; });
+    return wave != waves.end() && wave->lane == row;
+}
+
+void TimelineMenus::setWaveStartEditorShown(bool shown) {
+    if (shown || !context_.state.waveEdit) return;
+    context_.state.waveEdit.reset();
+    context_.stateChanged();
+}
+
+void TimelineMenus::showWaveStartEditor(const QWidget& row, const FaderTrack& track) {
+    if (popup_ || !waveStartEditorShown(track)) return;
+    popup_ = new WaveStartPopup(QString::fromStdString(context_.state.waveStartText), {
+        .edited = [this](const QString& text) { context_.state.waveStartText = text.toStdString(); },
+        .commit = [this] {
+            if (context_.hooks.commitWaveStart) context_.hooks.commitWaveStart();
+            if (!context_.state.waveEdit && popup_) popup_->close();
+        },
+        .closed = [this] { setWaveStartEditorShown(false); },
+    });
+    popup_->showBeside(row);
+}
+
+WaveStartPopup* TimelineMenus::waveStartPopup() const { return popup_; }
+
+}  // namespace tickwell
