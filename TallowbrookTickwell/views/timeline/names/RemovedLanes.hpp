@@ -33,6 +33,7 @@ struct Badge {
     bool removed = false;  // drawn amber
     bool folded = false;   // a green dot on its corner
     std::string help;
+    friend bool operator==(const Badge&, const Badge&) = default;
 };
 Badge badge(const FaderTrack& channel, const AutomationState& automation);
 
@@ -42,6 +43,7 @@ struct Summary {
     Kind kind = Kind::status;
     std::string text;
     std::string help;  // empty for the status text
+    friend bool operator==(const Summary&, const Summary&) = default;
 };
 // `points`: the number of fader points of the row's own track.
 Summary summary(const FaderTrack& row, const std::vector<RemovedLane>& removed, std::size_t points,

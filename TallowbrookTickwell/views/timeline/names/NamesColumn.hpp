@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <unordered_map>
+#include <vector>
+
+#include "app/controller/Controller.hpp"
+#include "faders/FaderTrack.hpp"
+#include "views/timeline/TimelineTypes.hpp"
+
+namespace tickwell {
+
+class LaneNameRow;
+class ModifierSource;
+class MuteRowCard;
+class SendPickerPopup;
+struct TimelineContext;
+class TimelineMenus;
+
+// The lane names column at the left of the fader timeline: one row per lane, each exactly as tall
+// as its lane and at the lane's own y, so the column and the lanes area scroll together as one.
+// Clicks and drags on it select lanes and size them (the rows pass their presses on to it); the
+// rows carry the lane's buttons, menus and drops. It keeps no state of its own: `refresh()` makes
+// it show the view state and the Controller as they are. Main thread.
+class NamesColumn : public QWidget {
+    Q_OBJECT
+
+public:
+    NamesColumn(TimelineContext& context, TimelineMenus& menus, ModifierSource& modifiers, QWidget* parent = nullptr);
+    ~NamesColumn() override;
+
+    // Rows made, moved, changed or dropped to match the lanes; idempotent.
+    void refresh();
+
+    LaneNameRow* row(const FaderTrack& track) const;
+    MuteRowCard* muteCard(const FaderTrack& track) const;
+    SendPickerPopup* picker() const { return picker_; }
+    void openPicker(const FaderTrack& channel, QWidget& anchor);
+
+    QString helpText() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Strip {
+        QPointer<MuteRowCard> card;
+        double height = 0;
+        std::size_t onCount = 0;
+        bool estonian = false;
+    };
+    void modelChanged(Controller::Groups groups);
+    void hover(double y);
+    // The gesture's events, in the column's points.
+    void dragged(QPointF at);
+    void changedState();
+
+    TimelineContext& context_;
+    TimelineMenus& menus_;
+    ModifierSource& modifiers_;
+    std::unordered_map<FaderTrack, LaneNameRow*> rows_;
+    std::unordered_map<FaderTrack, Strip> strips_;
+    QPointer<SendPickerPopup> picker_;
+    std::optional<ViewPoint> pressAt_;
+};
+
+}  // namespace tickwell
