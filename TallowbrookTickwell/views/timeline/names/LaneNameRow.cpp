@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QVBoxLayout>
 
 #include "app/controller/Controller.hpp"
@@ -37,19 +39,55 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
-QLabel* summaryText(const RemovedLanes::Summary& summary) {
-    QLabel* label = Labels::make(Fonts::text(10), Palette::dim);
+// The second line's closing text: the first thing of its line to give way (cut in the middle)
+// when the column is narrow, so the buttons before it keep their places.
+ElidedLabel* summaryText(const RemovedLanes::Summary& summary) {
+    auto* label = new ElidedLabel;
+    label->setFont(Fonts::text(10));
+    label->setColor(Palette::dim);
     label->setText(QString::fromStdString(summary.text));
     return label;
 }
+
+// Bring back and Show: a plain text button that gives way like the status text.
+class SummaryButton : public QAbstractButton {
+public:
+    SummaryButton(const RemovedLanes::Summary& summary, const QColor& color) : color_(color) {
+        setObjectName(QStringLiteral("laneSummary"));
+        setText(QString::fromStdString(summary.text));
+        setToolTip(QString::fromStdString(summary.help));
+        setFont(Fonts::text(10, QFont::Medium));
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        return {static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))), fontMetrics().height()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(color_);
+        painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, width()));
+    }
+
+private:
+    QColor color_;
+};
 
 }  // namespace
 
 LaneNameRow::LaneNameRow(TimelineContext& context, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent)
     : QWidget(parent), context_(context), menus_(menus), openPicker_(std::move(openPicker)) {
     setAcceptDrops(true);
+    // The content between two stretches: centred vertically, full width.
     auto* frame = new QVBoxLayout(this);
     frame->setSpacing(0);
+    frame->addStretch(1);
+    frame->addStretch(1);
 }
 
 QRectF LaneNameRow::cardRect() const {
@@ -116,30 +154,23 @@ void LaneNameRow::rebuild() {
         second->addSpacing(4);
         const RemovedLanes::Summary& summary = *model_.summary;
         if (summary.kind == RemovedLanes::Summary::Kind::status) {
-            second->addWidget(summaryText(summary), 0, Qt::AlignVCenter);
+            second->addWidget(summaryText(summary), 1, Qt::AlignVCenter);
         } else {
             const bool bringBack = summary.kind == RemovedLanes::Summary::Kind::bringBack;
-            auto* button = new QPushButton(QString::fromStdString(summary.text));
-            button->setFlat(true);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setCursor(Qt::ArrowCursor);
-            button->setFont(Fonts::text(10, QFont::Medium));
-            button->setToolTip(QString::fromStdString(summary.help));
-            button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; background: transparent; }")
-                                      .arg((bringBack ? Palette::amber : Palette::green).name()));
+            auto* button = new SummaryButton(summary, bringBack ? Palette::amber : Palette::green);
             const std::vector<RemovedLane> removed = model_.removed;
-            connect(button, &QPushButton::clicked, this, [this, bringBack, removed, track] {
+            connect(button, &QAbstractButton::clicked, this, [this, bringBack, removed, track] {
                 if (bringBack) {
                     RemovedLanes::bringBack(context_.controller, removed);
                 } else {
                     context_.controller.toggleRowOpen(track);
                 }
             });
-            second->addWidget(button, 0, Qt::AlignVCenter);
+            second->addWidget(button, 1, Qt::AlignVCenter);
         }
         lines->addLayout(second);
     }
-    frame->addWidget(content_, 0, Qt::AlignVCenter);
+    frame->insertWidget(1, content_);
     content_->show();
 }
 

@@ -31,6 +31,8 @@ public:
     const NameRowModel& model() const { return model_; }
     // Builds the row's content again only when the model differs.
     void setModel(const NameRowModel& model);
+    // What the row shows now (a content being replaced may linger until the event loop runs).
+    QWidget* content() const { return content_; }
     RowButtonGroup* buttons() const { return buttons_; }
     ElidedLabel* nameLabel() const { return name_; }
 

@@ -8,7 +8,7 @@
 namespace tickwell {
 namespace {
 
-using testkit::channel;
+using testkit::strips::channel;
 using namespace std::chrono_literals;
 
 constexpr auto doubleClick = 400ms;

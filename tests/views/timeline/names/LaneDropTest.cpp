@@ -12,8 +12,8 @@
 namespace tickwell {
 namespace {
 
-using testkit::channel;
-using testkit::send;
+using testkit::strips::channel;
+using testkit::strips::send;
 
 struct LaneDropTest : testkit::NamesFixture {
     TimelineViewState state;

@@ -7,11 +7,11 @@
 namespace tickwell {
 namespace {
 
-using testkit::at;
-using testkit::channel;
-using testkit::panOf;
-using testkit::point;
-using testkit::send;
+using testkit::strips::at;
+using testkit::strips::channel;
+using testkit::strips::panOf;
+using testkit::strips::point;
+using testkit::strips::send;
 
 struct RemovedLanesTest : testkit::NamesFixture {};
 
@@ -39,8 +39,8 @@ TEST_F(RemovedLanesTest, OnlyAutomatedSubLanesThatAreNotShownAreRemovedSendsFirs
     const FaderTrack ch = channel(2);
     c().setFaderPoints({point(send(2, 3), at(1)), point(send(2, 1), at(2)), point(panOf(2), at(3)),
                         point(send(3, 0), at(4))});
-    c().setMuteCues({testkit::mute(send(2, 5), at(1)), testkit::mute(ch, at(2)), testkit::mute(panOf(2), at(3)),
-                     testkit::mute(send(2, 5), at(4))});
+    c().setMuteCues({testkit::strips::mute(send(2, 5), at(1)), testkit::strips::mute(ch, at(2)), testkit::strips::mute(panOf(2), at(3)),
+                     testkit::strips::mute(send(2, 5), at(4))});
     setup([&](FaderSetup& s) {
         s.shownSends = {send(2, 1)};
         s.muteRows = {};
@@ -96,7 +96,7 @@ TEST_F(RemovedLanesTest, BadgeTurnsAmberForRemovedLanesAndShowsAFoldedDot) {
 }
 
 TEST_F(RemovedLanesTest, StatusTextCountsPointsElseNamesTheMuteKindElseSaysEmpty) {
-    c().setMuteCues({testkit::mute(channel(1), at(1)), testkit::mute(send(1, 0), at(1))});
+    c().setMuteCues({testkit::strips::mute(channel(1), at(1)), testkit::strips::mute(send(1, 0), at(1))});
     struct Case {
         FaderTrack row;
         std::size_t points;
@@ -120,7 +120,7 @@ TEST_F(RemovedLanesTest, StatusTextCountsPointsElseNamesTheMuteKindElseSaysEmpty
 TEST_F(RemovedLanesTest, BringBackShowsEveryLaneAndOneUndoTakesThemAllAway) {
     const FaderTrack ch = channel(3);
     c().setFaderPoints({point(send(3, 2), at(1))});
-    c().setMuteCues({testkit::mute(ch, at(1)), testkit::mute(send(3, 2), at(2))});
+    c().setMuteCues({testkit::strips::mute(ch, at(1)), testkit::strips::mute(send(3, 2), at(2))});
     const FaderSetup before = automation().faderSetup;
     const std::vector<RemovedLane> removed = RemovedLanes::of(ch, automation());
     ASSERT_EQ(removed.size(), 3u);

@@ -7,11 +7,11 @@
 namespace tickwell {
 namespace {
 
-using testkit::at;
-using testkit::channel;
-using testkit::panOf;
-using testkit::point;
-using testkit::send;
+using testkit::strips::at;
+using testkit::strips::channel;
+using testkit::strips::panOf;
+using testkit::strips::point;
+using testkit::strips::send;
 
 struct RowButtonsTest : testkit::NamesFixture {
     static Prompts::Answer answer(std::size_t button) {
@@ -65,7 +65,7 @@ TEST_F(RowButtonsTest, HandReturnsTheClickedStripOrEverySelectedOne) {
 TEST_F(RowButtonsTest, PickerListsMutePanAndEveryDefaultSendTargetWithTheirDots) {
     const FaderTrack ch = channel(4);
     c().setFaderPoints({point(panOf(4), at(1)), point(send(4, 2), at(1))});
-    c().setMuteCues({testkit::mute(ch, at(1)), testkit::mute(send(4, 7), at(1)), testkit::mute(panOf(4), at(2))});
+    c().setMuteCues({testkit::strips::mute(ch, at(1)), testkit::strips::mute(send(4, 7), at(1)), testkit::strips::mute(panOf(4), at(2))});
     c().setMuteRow(send(4, 7), true);
     const std::vector<SendPickerRows::Row> rows = SendPickerRows::rows(ch, c());
     ASSERT_EQ(rows.size(), 2u + 24u) << "FX 1-8 and Mon 1-16 without a console list";
@@ -106,7 +106,7 @@ TEST_F(RowButtonsTest, PickerTicksShowAtOnceAndAskBeforeHidingAutomation) {
     EXPECT_FALSE(SendPickerRows::foldEnabled(ch, automation().faderSetup));
     EXPECT_EQ(automation().faderSetup.open, (std::vector<FaderTrack>{ch})) << "the channel stays unfolded";
 
-    c().setMuteCues({testkit::mute(ch, at(1))});
+    c().setMuteCues({testkit::strips::mute(ch, at(1))});
     SendPickerRows::toggleMuteRow(c(), ch);
     ASSERT_EQ(automation().faderSetup.muteRows, (std::vector<FaderTrack>{ch}));
     prompts.answers.push_back(answer(1));
