@@ -9,24 +9,13 @@
 #include <vector>
 
 #include "app/controller/Controller.hpp"
-#include "app/controller/Prompts.hpp"
+#include "BenchPrompts.hpp"
 #include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
 
 namespace tickwell {
 namespace {
-
-// Nothing is asked during a poll.
-class NoPrompts final : public Prompts {
-public:
-    Answer alert(const Alert&) override { return Answer{}; }
-    std::vector<std::filesystem::path> openFiles(const FilePanel&) override { return {}; }
-    std::optional<std::filesystem::path> saveFile(const FilePanel&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> chooseFolder(const FilePanel&) override { return std::nullopt; }
-    void beep() override {}
-    void endEditing() override {}
-};
 
 // A three-hour show: 500 scene rows, 20,000 fader points over 40 strips and 400 mute changes.
 void loadShow(Controller& c) {
@@ -53,16 +42,12 @@ void loadShow(Controller& c) {
 // One 30 Hz poll on the main thread with the show loaded and the test signal running, its
 // changes delivered as the event loop delivers them. It must stay well under a millisecond.
 void BM_Controller_poll(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "tickwell_bench";
-    static char* argv[] = {name};
-    static QCoreApplication app(argc, argv);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         UserDefaults store(dir / "settings.json");
         AudioSystem audio("tickwell-bench-" + std::to_string(::getpid()));
-        NoPrompts prompts;
+        bench::NoPrompts prompts;  // nothing is asked during a poll
         Controller c(ControllerEnvironment{
             .store = store,
             .audio = audio,

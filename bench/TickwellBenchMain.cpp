@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,6 +41,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One application object for every benchmark: the Controller's needs its event loop, lane
+    // painting its fonts. No window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -59,7 +59,10 @@ std::vector<Corner> line(const std::vector<FaderPoint>& points, const FaderTrack
 }
 
 std::optional<double> position(double t, const std::vector<FaderPoint>& points, const FaderTrack& track, int fps) {
-    const std::vector<Corner> corners = line(points, track, fps);
+    return position(t, line(points, track, fps));
+}
+
+std::optional<double> position(double t, const std::vector<Corner>& corners) {
     if (corners.empty() || std::isnan(t) || t < corners.front().t) return std::nullopt;
     const auto after = std::find_if(corners.begin() + 1, corners.end(), [t](const Corner& c) { return c.t > t; });
     if (after == corners.end()) return corners.back().pos;

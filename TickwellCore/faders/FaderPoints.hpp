@@ -45,6 +45,8 @@ std::vector<Corner> line(const std::vector<FaderPoint>& points, const FaderTrack
 // The strip's line at `t` seconds; absent before its first point. Where points share a time, the
 // value there is the last of them.
 std::optional<double> position(double t, const std::vector<FaderPoint>& points, const FaderTrack& track, int fps);
+// The same for a line already worked out.
+std::optional<double> position(double t, const std::vector<Corner>& line);
 
 // The timed moves that play the points: from each point a fade to the next point's level,
 // arriving at its time; flat stretches need none. Sorted by time code.

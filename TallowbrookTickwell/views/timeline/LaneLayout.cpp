@@ -106,6 +106,30 @@ std::vector<FaderTrack> foldedSends(const FaderTrack& channel, const AutomationS
     return folded;
 }
 
+std::vector<FaderTrack> rowsCellTracks(const AutomationState& automation) {
+    std::vector<FaderTrack> tracks;
+    const auto add = [&](const FaderTrack& track) {
+        if (!contains(tracks, track)) tracks.push_back(track);
+    };
+    for (const FaderTrack& lane : lanes(automation)) {
+        add(lane);
+        if (lane.isSend()) continue;
+        for (const FaderTrack& send : foldedSends(lane, automation)) add(send);
+    }
+    sortStrips(tracks);
+    return tracks;
+}
+
+bool allRead(const std::vector<FaderTrack>& tracks, const FaderSetup& setup) {
+    return !tracks.empty() && std::all_of(tracks.begin(), tracks.end(), [&](const FaderTrack& track) { return setup.reads(track); });
+}
+
+std::size_t hiddenPointCount(const FaderTrack& track, const std::vector<FaderPoint>& points) {
+    return static_cast<std::size_t>(std::count_if(points.begin(), points.end(), [&](const FaderPoint& point) {
+        return sameStrip(point.track, track) && (!track.aux || point.track.aux == track.aux);
+    }));
+}
+
 Heights parseHeights(std::string_view text) {
     Heights heights;
     if (text.empty()) return heights;

@@ -35,6 +35,16 @@ std::unordered_set<FaderTrack> sendsWithAutomation(const FaderTrack& channel, co
 // while the row is open.
 std::vector<FaderTrack> foldedSends(const FaderTrack& channel, const AutomationState& automation);
 
+// The tracks that the all-rows R and W buttons reach: every lane and the folded sends of every
+// channel lane, once each, in strip order.
+std::vector<FaderTrack> rowsCellTracks(const AutomationState& automation);
+// Every one of `tracks` plays; false without tracks.
+bool allRead(const std::vector<FaderTrack>& tracks, const FaderSetup& setup);
+
+// The points that hiding `track` keeps from playing: a strip's own, its pan's and its sends'; a
+// send's own only.
+std::size_t hiddenPointCount(const FaderTrack& track, const std::vector<FaderPoint>& points);
+
 // Height entries "type/idx[/aux]:height" joined by ","; malformed entries are skipped and
 // heights kept within 20...600.
 Heights parseHeights(std::string_view text);

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "TimelineTesting.hpp"
+#include "TimelineCommandTesting.hpp"
 #include "views/timeline/keys/TimelineKeys.hpp"
 #include "views/timeline/monitors/TimelineEvents.hpp"
 #include "views/timeline/monitors/TimelineModes.hpp"

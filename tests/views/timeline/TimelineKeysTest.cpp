@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "TimelineTesting.hpp"
+#include "TimelineCommandTesting.hpp"
 #include "faders/AutoRanges.hpp"
 #include "views/timeline/keys/TimelineKeys.hpp"
 
@@ -134,6 +134,14 @@ TEST_F(TimelineKeysOnAShow, LettersZoomFollowPauseAndAddPoints) {
     EXPECT_FALSE(press(Qt::Key_A));
     EXPECT_FALSE(press(Qt::Key_X));
     EXPECT_FALSE(press(Qt::Key_G, Qt::AltModifier));
+}
+
+TEST_F(TimelineKeysOnAShow, AHeldKeyActsOnceWithTheFocus) {
+    make();
+    EXPECT_TRUE(press(Qt::Key_G));
+    const QKeyEvent repeat(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, "g", true);
+    EXPECT_FALSE(owned->handleKeyPress(repeat));
+    EXPECT_DOUBLE_EQ(state.span, 45);
 }
 
 TEST_F(TimelineKeysOnAShow, CopyAndPasteNeedTheirSelections) {

@@ -37,6 +37,8 @@ TimelineKeyTable::KeyConditions TimelineKeys::conditions() const {
 }
 
 bool TimelineKeys::handleKeyPress(const QKeyEvent& event) {
+    // A held key acts once while the timeline has the focus.
+    if (event.isAutoRepeat()) return false;
     const bool handled = handle(KeyEvents::press(event));
     if (handled) context_.stateChanged();
     return handled;

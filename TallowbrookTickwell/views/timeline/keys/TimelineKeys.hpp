@@ -22,7 +22,7 @@ public:
     explicit TimelineKeys(TimelineContext& context);
 
     // A key-down while the timeline has the focus; true when handled (the key then goes no
-    // further).
+    // further). The repeats of a held key go on unhandled.
     bool handleKeyPress(const QKeyEvent& event);
     bool handle(const TimelineKeyTable::KeyPress& press);
     // A letter, lower-cased; true when it did something.

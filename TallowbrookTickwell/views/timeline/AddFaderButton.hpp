@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include "views/timeline/TimelinePopover.hpp"
+
+namespace tickwell {
+
+class FaderChoiceList;
+class FaderTimelineView;
+
+// "Add fader" under the lane names and in the empty timeline's hint: opens the fader picker
+// (pans and sends too, without the strips that have a lane), and a chosen strip gets a lane.
+// Main thread.
+class AddFaderButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit AddFaderButton(FaderTimelineView& view, QWidget* parent = nullptr);
+
+    void openPicker();
+    // The picker while it is open.
+    FaderChoiceList* picker() const;
+    TimelinePopover& popover() { return popover_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    FaderTimelineView& view_;
+    TimelinePopover popover_;
+};
+
+}  // namespace tickwell

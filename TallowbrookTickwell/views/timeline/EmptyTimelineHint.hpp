@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace tickwell {
+
+class AddFaderButton;
+class FaderTimelineView;
+
+// What the timeline shows under its header while no strip has a lane: how to begin, and the
+// Add fader button. Main thread.
+class EmptyTimelineHint : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EmptyTimelineHint(FaderTimelineView& view, QWidget* parent = nullptr);
+
+    QLabel& text() { return *text_; }
+    AddFaderButton& addFaderButton() { return *button_; }
+
+private:
+    FaderTimelineView& view_;
+    QLabel* text_;
+    AddFaderButton* button_;
+};
+
+}  // namespace tickwell

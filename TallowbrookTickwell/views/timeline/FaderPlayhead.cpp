@@ -1,0 +1,66 @@
+#include "views/timeline/FaderPlayhead.hpp"
+
+#include <QPainter>
+#include <cmath>
+
+#include "views/common/Palette.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/PlayheadFollow.hpp"
+
+namespace tickwell {
+
+FaderPlayhead::FaderPlayhead(FaderTimelineView& view, bool follows, QWidget* parent)
+    : QWidget(parent), view_(view), follows_(follows) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    connect(&view_.controller().liveClock(), &LiveClock::changed, this, [this](LiveClock::Groups groups) {
+        if (groups.testFlag(LiveClock::Group::clock)) clockChanged();
+    });
+    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        if (!what.testFlag(FaderTimelineView::Change::window)) return;
+        update(column(drawnX_));
+        update(column(lineX()));
+    });
+    time_ = PlayheadFollow::time(view_.controller().liveClock().snapshot());
+}
+
+std::optional<double> FaderPlayhead::lineX() const {
+    if (!time_) return std::nullopt;
+    const TimelineViewState& state = view_.state();
+    return PlayheadFollow::x(*time_, state.viewStart, state.span, state.width);
+}
+
+bool FaderPlayhead::following() const {
+    const TimelineViewState& state = view_.state();
+    return follows_ && state.follow && view_.controller().automationState().faderMode == FaderMode::on && !state.drag;
+}
+
+QRect FaderPlayhead::column(std::optional<double> x) const {
+    if (!x) return {};
+    return QRect(static_cast<int>(std::floor(*x)), 0, static_cast<int>(lineWidth) + 1, height());
+}
+
+void FaderPlayhead::clockChanged() {
+    const EngineSnapshot& snapshot = view_.controller().liveClock().snapshot();
+    const std::optional<double> t = PlayheadFollow::time(snapshot);
+    if (t == time_) return;
+    time_ = t;
+    if (t && following() && snapshot.state == LockState::running &&
+        PlayheadFollow::page(view_.state(), *t)) {
+        view_.touched(FaderTimelineView::Change::window);
+        return;
+    }
+    const std::optional<double> x = lineX();
+    if (x == drawnX_) return;
+    update(column(drawnX_));
+    update(column(x));
+}
+
+void FaderPlayhead::paintEvent(QPaintEvent*) {
+    drawnX_ = lineX();
+    if (!drawnX_) return;
+    QPainter painter(this);
+    painter.fillRect(QRectF(*drawnX_, 0, lineWidth, height()), Palette::amber);
+}
+
+}  // namespace tickwell

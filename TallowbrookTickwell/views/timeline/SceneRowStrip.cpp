@@ -1,0 +1,44 @@
+#include "views/timeline/SceneRowStrip.hpp"
+
+#include <QPainter>
+
+#include "views/common/Fonts.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/RulerMarks.hpp"
+
+namespace tickwell {
+
+using Change = FaderTimelineView::Change;
+
+SceneRowStrip::SceneRowStrip(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
+    setFixedHeight(fixedHeight);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        if (what.testFlag(Change::window)) update();
+    });
+    connect(&view_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+        if (groups.testAnyFlags(Controller::Group::sceneTable | Controller::Group::automation)) update();
+    });
+}
+
+void SceneRowStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), timelineMid);
+    const double w = width();
+    const double h = height();
+    const QFont font = Fonts::text(10, QFont::Medium);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(Palette::dim);
+    const std::vector<RulerMarks::Scene> scenes = RulerMarks::scenes(view_.controller().sceneFirings(), view_.fps());
+    for (const RulerMarks::SceneMark& mark : RulerMarks::sceneMarks(scenes, view_.state(), w)) {
+        painter.fillRect(QRectF(mark.x, 2, 1.5, h - 2), Palette::dim);
+        painter.save();
+        painter.setClipRect(QRectF(mark.x, 0, mark.labelWidth, h));
+        const double baseline = h / 2 + 1 + (metrics.ascent() - metrics.descent()) / 2;
+        painter.drawText(QPointF(mark.x + 4, baseline), QString::fromStdString(mark.label));
+        painter.restore();
+    }
+}
+
+}  // namespace tickwell

@@ -1,0 +1,145 @@
+#include "views/timeline/lanes/LaneEditor.hpp"
+
+#include <cmath>
+
+#include "app/controller/Controller.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/lanes/LaneReadout.hpp"
+
+namespace tickwell {
+
+double LaneEditor::DragValue::distance() const { return std::hypot(dx(), dy()); }
+
+LaneEditor::LaneEditor(Controller& controller, TimelineViewState& state, const ModifierSource& keys, Hooks hooks)
+    : controller_(controller), state_(state), keys_(keys), hooks_(std::move(hooks)) {}
+
+LaneHits LaneEditor::hits() {
+    const int rate = fps();
+    lines_.update(controller_.automationState().faderPoints, controller_.timelineRev(), rate);
+    return LaneHits(state_, controller_.automationState(), lines_, rate);
+}
+
+double LaneEditor::timeAt(double x) const { return TimeWindow::timeAtX(state_, x); }
+
+namespace {
+
+// Writes `value` into `field` only when it differs, so that unchanged hover state is never
+// reported as a change.
+template <class T>
+void assign(T& field, T value) {
+    if (!(field == value)) field = std::move(value);
+}
+
+bool grownContains(const std::optional<ViewRect>& rect, double grow, ViewPoint p) {
+    if (!rect) return false;
+    const ViewRect grown{rect->x - grow, rect->y - grow, rect->width + 2 * grow, rect->height + 2 * grow};
+    return grown.contains(p);
+}
+
+}  // namespace
+
+void LaneEditor::hover(std::optional<ViewPoint> at, const std::vector<LaneBand>& lay) {
+    if (state_.drag) return;
+    if (!at) {
+        state_.mouse.p.reset();
+        if (state_.addGhost) state_.addGhost.reset();
+        if (state_.hoverDot) state_.hoverDot.reset();
+        if (state_.hoverEdge) state_.hoverEdge.reset();
+        if (state_.readout) state_.readout.reset();
+        return;
+    }
+    state_.mouse.p = *at;
+    state_.mouse.lay = lay;
+    updateAddGhost(keys_.current().ctrl);
+    const LaneHits hit = hits();
+    std::optional<UUID> dot;
+    if (!state_.drawMode && !state_.freeMode) {
+        if (const std::optional<LaneHits::Dot> found = hit.dotHit(at->x, at->y, lay)) dot = found->id;
+    }
+    assign(state_.hoverDot, dot);
+    assign(state_.hoverTargets, hit.targetsHit(at->x, at->y, lay));
+    std::optional<AreaEdge> edge;
+    if (!state_.drawMode && (state_.freeMode || !state_.hoverDot)) edge = hit.areaEdgeHit(at->x, at->y, lay);
+    assign(state_.hoverEdge, edge);
+
+    Cursor cursor = Cursor::arrow;
+    if (edge && grownContains(hit.edgeRect(*edge, lay), 2, *at)) {
+        cursor = Cursor::resizeLeftRight;
+    } else if (!state_.drawMode && !state_.freeMode && hit.selectionBarHit(at->x, at->y, lay)) {
+        cursor = Cursor::resizeUpDown;
+    }
+    hooks_.setCursor(cursor);
+
+    if (state_.drawMode) {
+        state_.readout = TimelineViewState::Readout{*at, readoutText(lay, at->x, at->y)};
+    } else if (state_.readout) {
+        state_.readout.reset();
+    }
+}
+
+void LaneEditor::updateAddGhost(bool commandDown) {
+    std::optional<ViewPoint> ghost;
+    if (commandDown && !state_.drag && state_.mouse.p) {
+        const ViewPoint p = *state_.mouse.p;
+        if (const std::optional<LaneHits::Ghost> hit = hits().addGhostHit(p.x, p.y, state_.mouse.lay)) {
+            ghost = ViewPoint{hit->x, hit->y};
+        }
+    }
+    assign(state_.addGhost, ghost);
+}
+
+std::string LaneEditor::readoutText(const std::vector<LaneBand>& lay, double x, double y) {
+    const std::optional<LaneBand> lane = LaneLayout::laneAtY(y, lay);
+    if (!lane) return {};
+    return LaneReadout::text(*lane, y, timeAt(x), isEstonian());
+}
+
+bool LaneEditor::isDoubleClick(double x, double y) const {
+    if (!state_.lastCanvasClick) return false;
+    if (!(hooks_.now() - state_.lastCanvasClick->at < hooks_.doubleClickInterval)) return false;
+    const ViewPoint p = state_.lastCanvasClick->p;
+    return std::hypot(x - p.x, y - p.y) < 12;
+}
+
+void LaneEditor::beginPointsDrag(const UUID& id) {
+    std::unordered_set<UUID> ids = state_.selectedDots.contains(id) ? state_.selectedDots : std::unordered_set<UUID>{id};
+    state_.drag = PointsDrag{id, controller_.automationState().faderPoints, std::move(ids)};
+    state_.pointMoved = false;
+    state_.edgeDrag = false;
+    state_.boxDrag = false;
+    state_.follow = false;
+}
+
+bool LaneEditor::waveMoves(const AudioWave& wave, bool shift, const FaderTrack& grabbed) {
+    return shift || wave.lane == grabbed;
+}
+
+void LaneEditor::commitPoints(std::vector<FaderPoint> points) {
+    controller_.setFaderPoints(std::move(points));
+    controller_.replanFaders();
+}
+
+void LaneEditor::pushOwedUndo() {
+    if (!undoOwed_) return;
+    undoOwed_ = false;
+    TimelineUndo::pushUndo(controller_);
+}
+
+void LaneEditor::finishDrag() {
+    undoOwed_ = false;
+    hooks_.finishDrag();
+}
+
+std::vector<FaderTrack> LaneEditor::selectedOr(const FaderTrack& track) const {
+    if (!state_.selectedLanes.contains(track)) return {track};
+    std::vector<FaderTrack> tracks;
+    for (const FaderTrack& lane : LaneLayout::lanes(controller_.automationState())) {
+        if (state_.selectedLanes.contains(lane)) tracks.push_back(lane);
+    }
+    return tracks;
+}
+
+}  // namespace tickwell

@@ -1,0 +1,199 @@
+// Committing what a drag in the lanes area only previewed, and the clicks: a press that never
+// became a drag.
+#include <algorithm>
+#include <cmath>
+
+#include "app/controller/Controller.hpp"
+#include "faders/AutoRanges.hpp"
+#include "faders/FaderPoints.hpp"
+#include "faders/FrameTimes.hpp"
+#include "faders/MuteTimeline.hpp"
+#include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/lanes/LaneEditor.hpp"
+#include "views/timeline/lanes/LaneGeometry.hpp"
+
+namespace tickwell {
+
+void LaneEditor::dragEnded(const DragValue& value, const std::vector<LaneBand>& lay) {
+    const ModifierKeys keys = keys_.current();
+    if (!state_.drag || std::holds_alternative<InertDrag>(*state_.drag)) {
+        click(value, lay, keys);
+    } else if (const auto* draw = std::get_if<DrawDrag>(&*state_.drag)) {
+        endDraw(*draw, keys);
+    } else if (std::holds_alternative<PointsDrag>(*state_.drag)) {
+        endPoints(value, lay, keys);
+    } else if (const auto* rubber = std::get_if<RubberDrag>(&*state_.drag)) {
+        endRubber(*rubber, lay);
+    } else if (const auto* mute = std::get_if<MuteDrag>(&*state_.drag)) {
+        endMute(*mute, value);
+    } else if (const auto* edge = std::get_if<AreaEdgeDrag>(&*state_.drag)) {
+        endEdge(*edge);
+    } else if (std::holds_alternative<FreeDrag>(*state_.drag)) {
+        endFree(value, lay, keys);
+    }
+    finishDrag();
+}
+
+void LaneEditor::endDraw(const DrawDrag& drag, const ModifierKeys& keys) {
+    std::vector<FaderPoints::StrokeSample> stroke;
+    stroke.reserve(state_.drawPts.size());
+    for (const TimelineViewState::DrawSample& sample : state_.drawPts) stroke.push_back({sample.t, sample.pos});
+    std::stable_sort(stroke.begin(), stroke.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
+    state_.drawPts.clear();
+    state_.drawTrack.reset();
+    // Shift: a straight line from where the pen started to where it ended.
+    if (keys.shift && !stroke.empty()) stroke = {stroke.front(), stroke.back()};
+    if (stroke.empty()) return;
+    TimelineUndo::pushUndo(controller_);
+    commitPoints(FaderPoints::draw(controller_.automationState().faderPoints, drag.track, std::move(stroke), fps()));
+}
+
+void LaneEditor::endPoints(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
+    const PointsDrag& drag = std::get<PointsDrag>(*state_.drag);
+    if (!state_.pointMoved && !state_.justCreated) {
+        // A click: its undo step was never recorded, so there is nothing to take back.
+        if (state_.boxDrag) {
+            if (keys.ctrl) addPoint(value.start.x, value.start.y, lay);
+        } else if (!keys.shift && !keys.ctrl) {
+            state_.selectedDots = {drag.grab};
+            state_.dotCursor = drag.grab;
+        }
+    }
+    state_.justCreated = false;
+}
+
+void LaneEditor::endRubber(const RubberDrag& drag, const std::vector<LaneBand>& lay) {
+    if (const std::optional<ViewRect> rect = TimeWindow::rubberRect(state_)) {
+        const LaneHits hit = hits();
+        std::unordered_set<UUID> caught;
+        for (const LaneBand& lane : lay) {
+            const bool meets = lane.top < rect->y + rect->height && rect->y < lane.top + lane.h && 0 < rect->x + rect->width &&
+                               rect->x < state_.width;
+            if (!meets) continue;
+            for (const FaderPoints::Corner& c : lines_.line(lane.track)) {
+                if (rect->contains({hit.x(c.t), LaneGeometry::y(lane, c.pos)})) caught.insert(c.id);
+            }
+        }
+        if (drag.add) state_.selectedDots.insert(caught.begin(), caught.end());
+        else state_.selectedDots = std::move(caught);
+        state_.dotCursor.reset();
+        state_.dotAnchor.reset();
+        for (const FaderPoint& point : controller_.automationState().faderPoints) {
+            if (!state_.selectedDots.contains(point.id)) continue;
+            if (!state_.dotAnchor) state_.dotAnchor = point.id;
+            state_.dotCursor = point.id;
+        }
+    }
+    state_.rubberA.reset();
+    state_.rubberB.reset();
+}
+
+void LaneEditor::endMute(const MuteDrag& drag, const DragValue& value) {
+    if (!state_.mutePaint) return;
+    if (value.distance() > 3) {
+        TimelineUndo::pushUndo(controller_);
+        const double from = std::min(state_.mutePaint->from, state_.mutePaint->to);
+        const double to = std::max(state_.mutePaint->from, state_.mutePaint->to);
+        controller_.setMuteCues(MuteTimeline::set(controller_.automationState().muteCues, drag.track, from, to, drag.on, fps()));
+        controller_.replanFaders();
+    }
+    state_.mutePaint.reset();
+}
+
+void LaneEditor::endEdge(const AreaEdgeDrag& drag) {
+    // The areas were written while dragging; the undo step is recorded only now, and only when
+    // the edge ended elsewhere than it began, so that an edge brought back (or a click on its
+    // grip) leaves the undo list as it was. The step holds the areas as they were before.
+    FaderSetup moved = controller_.automationState().faderSetup;
+    if (moved.autoRanges == drag.base) return;
+    FaderSetup before = moved;
+    before.autoRanges = drag.base;
+    controller_.setFaderSetup(std::move(before));
+    TimelineUndo::pushUndo(controller_);
+    controller_.setFaderSetup(std::move(moved));
+}
+
+void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
+    if (!state_.freePaint) return;
+    const TimelineViewState::FreePaint paint = *state_.freePaint;
+    state_.freePaint.reset();
+    if (value.distance() > 3) {
+        std::vector<AutoRange> areas = controller_.automationState().faderSetup.autoRanges;
+        for (const FaderTrack& track : paint.tracks) {
+            areas = AutoRanges::set(areas, track, paint.from, paint.to, paint.free, fps(), paint.mute);
+        }
+        if (areas != controller_.automationState().faderSetup.autoRanges) {
+            TimelineUndo::pushUndo(controller_);
+            FaderSetup setup = controller_.automationState().faderSetup;
+            setup.autoRanges = std::move(areas);
+            controller_.setFaderSetup(std::move(setup));
+        }
+        state_.selectedFree.clear();
+        return;
+    }
+    // A click with the area tool selects the area under it.
+    const std::optional<LaneBand> lane = LaneLayout::laneAtY(value.start.y, lay);
+    std::optional<AutoRanges::Span> found;
+    if (lane) {
+        for (const AutoRanges::Span& area :
+             AutoRanges::ranges(controller_.automationState().faderSetup.autoRanges, lane->track, fps(), paint.mute)) {
+            if (area.from <= paint.from && paint.from < area.to) {
+                found = area;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        if (!keys.shift) state_.selectedFree.clear();
+        return;
+    }
+    const TimelineViewState::FreeSpan span{lane->track, found->from, found->to, paint.mute};
+    if (!keys.shift) {
+        state_.selectedFree = {span};
+        return;
+    }
+    const auto same = [&](const TimelineViewState::FreeSpan& s) {
+        return s.track == span.track && s.mute == span.mute && std::abs(s.from - span.from) < 0.05;
+    };
+    if (std::any_of(state_.selectedFree.begin(), state_.selectedFree.end(), same)) {
+        std::erase_if(state_.selectedFree, same);
+    } else {
+        state_.selectedFree.push_back(span);
+    }
+}
+
+void LaneEditor::click(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
+    if (state_.drawMode || value.distance() > 4) return;
+    const ViewPoint s = value.start;
+    if (keys.ctrl && addPoint(s.x, s.y, lay)) {
+        state_.lastCanvasClick.reset();
+        return;
+    }
+    const bool twice = isDoubleClick(s.x, s.y);
+    if (twice) state_.lastCanvasClick.reset();
+    else state_.lastCanvasClick = TimelineViewState::CanvasClick{s, hooks_.now()};
+    const double t = timeAt(s.x);
+    const std::optional<LaneBand> lane = LaneLayout::laneAtY(s.y, lay);
+    if (twice && lane) {
+        hits();  // the lines of the current points
+        if (!lines_.position(lane->track, t)) {
+            TimelineUndo::pushUndo(controller_);
+            FaderPoints::Inserted inserted =
+                FaderPoints::insert(controller_.automationState().faderPoints, lane->track,
+                                    std::min(t, FrameTimes::lastFrame(fps())), positionAt(*lane, s.y), fps());
+            commitPoints(std::move(inserted.points));
+            state_.selectedDots = {inserted.id};
+            state_.dotCursor = inserted.id;
+            state_.dotAnchor = inserted.id;
+            return;
+        }
+    }
+    state_.selectedDots.clear();
+    state_.dotCursor.reset();
+    state_.dotAnchor.reset();
+    TimeWindow::setEditCursor(state_, t, fps());
+}
+
+}  // namespace tickwell

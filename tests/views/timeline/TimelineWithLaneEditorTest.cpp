@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
+#include "TimelineCommandTesting.hpp"
+#include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/ModifierSource.hpp"
+#include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/keys/TimelineKeys.hpp"
+#include "views/timeline/lanes/LaneEditor.hpp"
+#include "views/timeline/lanes/LanesArea.hpp"
+#include "views/timeline/menus/TimelineMenus.hpp"
+
+namespace tickwell {
+namespace {
+
+using testkit::ch1;
+using testkit::ch2;
+using testkit::muteAt;
+using testkit::pointAt;
+
+// The keys and menus wired to the lanes' own editor, as the timeline's frame wires them.
+struct TimelineWithLaneEditor : testkit::TimelineTest {
+    ModifierSource modifiers{[] { return ModifierKeys{}; }};
+    std::unique_ptr<LaneEditor> editor;
+    std::unique_ptr<TimelineKeys> keys;
+    std::unique_ptr<TimelineMenus> menus;
+
+    void make() {
+        made();
+        editor = std::make_unique<LaneEditor>(*controller, state, modifiers,
+                                              LaneEditor::Hooks{
+                                                  .fps = [this] { return context->fps(); },
+                                                  .engineSeconds = [this] { return context->engineTime(); },
+                                                  .startAutoScroll = [](const std::vector<LaneBand>&) {},
+                                                  .finishDrag = [] {},
+                                                  .setCursor = [](LaneEditor::Cursor) {},
+                                              });
+        context->hooks.copySelectedPoints = [this] { editor->copySelectedPoints(); };
+        context->hooks.paste = [this](std::optional<FaderTrack> onto) { editor->paste(onto); };
+        context->hooks.addPoint = [this](ViewPoint at, const std::vector<LaneBand>& lay) {
+            return editor->addPoint(at.x, at.y, lay);
+        };
+        context->hooks.updateAddGhost = [this](bool down) { editor->updateAddGhost(down); };
+        keys = std::make_unique<TimelineKeys>(*context);
+        menus = std::make_unique<TimelineMenus>(*context);
+        state.viewStart = 0;
+        state.span = 10;
+        state.width = 1000;
+    }
+    bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return keys->handleKeyPress(QKeyEvent(QEvent::KeyPress, key, modifiers));
+    }
+    std::vector<LaneBand> layout() const { return LaneLayout::layout(controller->automationState(), settings); }
+};
+
+TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) {
+    make();
+    controller->setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1)});
+    controller->setMuteRow(ch1, true);
+    controller->setMuteCues({muteAt(ch1, 2, true), muteAt(ch1, 4, false)});
+    const std::vector<LaneBand> lay = layout();
+    const LaneBand lane = *LaneLayout::laneAtY(1, lay);
+    ASSERT_EQ(lane.track, ch1);
+    ASSERT_GT(lane.strip, 0);
+    state.hoverTargets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
+    const double x = TimeWindow::xAtTime(state, 3);
+    const double y = lane.top + lane.h - lane.strip / 2;
+    const std::vector<MenuEntry> menu = menus->pointsMenu(editor->hits().targetsHit(x, y, lay));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu.front().text, "Delete mute");
+    EXPECT_EQ(menu.size(), 1u);
+}
+
+TEST_F(TimelineWithLaneEditor, CopyAndPasteKeysGoThroughTheLanesClipboard) {
+    make();
+    const FaderPoint a = pointAt(ch1, 1, -5);
+    const FaderPoint b = pointAt(ch1, 2, -7);
+    controller->setFaderPoints({a, b, pointAt(ch2, 1)});
+    state.selectedDots = {a.id, b.id};
+    EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
+    ASSERT_TRUE(state.clip);
+    EXPECT_FALSE(state.clip->whole);
+    state.editCursor = 6;
+    EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
+    std::size_t onCh1 = 0;
+    for (const FaderPoint& p : controller->automationState().faderPoints) onCh1 += p.track == ch1 ? 1 : 0;
+    EXPECT_EQ(onCh1, 4u);
+    EXPECT_GE(undoSteps(), 1u);
+}
+
+TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
+    make();
+    controller->setFaderPoints({pointAt(ch1, 1)});
+    const std::vector<LaneBand> lay = layout();
+    state.mouse.p = ViewPoint{TimeWindow::xAtTime(state, 5), lay.front().top + 20};
+    state.mouse.lay = lay;
+    EXPECT_TRUE(press(Qt::Key_A));
+    EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
+}
+
+TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPlace) {
+    make();
+    controller->setFaderPoints({pointAt(ch1, 1)});
+    controller->setMuteRow(ch1, true);
+    controller->setMuteCues({muteAt(ch1, 2, true)});
+    std::vector<std::vector<MenuEntry>> opened;
+    auto* area = new LanesArea(*controller, state, settings, modifiers,
+                               LanesArea::Frame{
+                                   .layout = [this] { return layout(); },
+                                   .touched = [] {},
+                                   .hooks = {.fps = [] { return 25; },
+                                             .engineSeconds = [] { return std::optional<double>(); },
+                                             .startAutoScroll = [](const std::vector<LaneBand>&) {},
+                                             .finishDrag = [] {},
+                                             .setCursor = {}},
+                                   .contextMenu = [&](const QPoint&, std::vector<HoverTarget> targets) {
+                                       opened.push_back(menus->pointsMenu(std::move(targets)));
+                                   },
+                               });
+    testkit::Host host(area);
+    ASSERT_TRUE(host.open({1000, 300}));
+    testkit::drainEvents();
+    const LaneBand lane = layout().front();
+    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state, 5)), static_cast<int>(lane.top + lane.h - lane.strip / 2));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inMute, area->mapToGlobal(inMute));
+    QApplication::sendEvent(area, &click);
+    const QPoint above(inMute.x(), static_cast<int>(lane.top + 5));
+    QContextMenuEvent other(QContextMenuEvent::Mouse, above, area->mapToGlobal(above));
+    QApplication::sendEvent(area, &other);
+    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened[0].size(), 1u);
+    EXPECT_EQ(opened[0][0].text, "Delete mute");
+    EXPECT_TRUE(opened[1].empty());
+}
+
+}  // namespace
+}  // namespace tickwell
