@@ -98,6 +98,28 @@ TEST_F(CommitFieldInAWindow, ReturnCommitsOnceAndAnUnchangedTextCallsNothing) {
     EXPECT_EQ(delay.commits.size(), 1u);
 }
 
+TEST_F(CommitFieldInAWindow, AFocusedFieldTheUserHasNotTypedInFollowsTheModelAndHandsNothingBack) {
+    delay.seconds = 5;
+    CommitField* field = opened();
+    field->setFocus(Qt::OtherFocusReason);
+    testkit::drainEvents();
+    // The model changes elsewhere (a drag) while the field only holds the focus.
+    delay.seconds = 8;
+    field->refresh();
+    EXPECT_EQ(field->text(), QStringLiteral("8"));
+    blur();
+    EXPECT_TRUE(delay.commits.empty());
+    EXPECT_EQ(delay.seconds, 8);
+
+    // Once typed in, the text is the user's until the edit ends.
+    typeInto(field, QStringLiteral("3"));
+    delay.seconds = 9;
+    field->refresh();
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+    blur();
+    EXPECT_EQ(delay.seconds, 3);
+}
+
 TEST_F(CommitFieldInAWindow, FocusLossAndCommitRowsCommitTheTypedText) {
     CommitField* field = opened();
     typeInto(field, QStringLiteral("7"));

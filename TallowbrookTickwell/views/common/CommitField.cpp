@@ -37,6 +37,7 @@ CommitField::CommitField(Controller& controller, std::string key, Read value, Co
     setPlaceholderText(options.placeholder);
     setAlignment(options.align);
     setText(value_());
+    shown_ = text();
     connect(this, &QLineEdit::returnPressed, this, &CommitField::commitText);
     if (timecode_) {
         connect(new TextEdits(*this), &TextEdits::edited, this,
@@ -52,6 +53,7 @@ void CommitField::commitText() {
         setBad(true);
         c_.prompts().beep();
         setText(value_());
+        shown_ = text();
         return;
     }
     setBad(false);
@@ -64,11 +66,16 @@ void CommitField::commitText() {
             if (normal != text()) setText(normal);
         }
     }
+    // What was accepted is the model's now: a later change of the model replaces it.
+    shown_ = text();
 }
 
 void CommitField::refresh() {
-    if (hasFocus()) return;
+    // A focused field whose text the user has not changed still follows the model: left stale,
+    // it would hand the old value back as an edit when it loses the focus.
+    if (hasFocus() && text() != shown_) return;
     if (const QString value = value_(); value != text()) setText(value);
+    shown_ = text();
 }
 
 void CommitField::focusInEvent(QFocusEvent* event) {

@@ -13,8 +13,8 @@ class Controller;
 // the field's own key while it is shown). The model may refuse a text: the field then beeps,
 // shows the model's value again and keeps a red outline until a text is accepted.
 //
-// While the field has the focus its text belongs to the user; otherwise it shows the model's
-// value, re-read after every accepted commit, so a text that the model stores in its own form
+// Once the user changed the text of the focused field it belongs to the user; otherwise the
+// field shows the model's value, re-read after every accepted commit, so a text that the model stores in its own form
 // ("5s" as 5) or not at all ("0" as no delay) gives way to what the model holds. Main thread.
 class CommitField : public QLineEdit {
     Q_OBJECT
@@ -62,6 +62,7 @@ private:
     bool timecode_;
     bool focusOnAppear_;
     bool bad_ = false;
+    QString shown_;  // the model's value as last put into the text
 };
 
 }  // namespace tickwell

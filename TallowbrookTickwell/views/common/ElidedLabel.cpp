@@ -23,8 +23,14 @@ void ElidedLabel::setColor(const QColor& color) {
     update();
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    if (mode == elideMode_) return;
+    elideMode_ = mode;
+    update();
+}
+
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text_, Qt::ElideMiddle, contentsRect().width());
+    return fontMetrics().elidedText(text_, elideMode_, contentsRect().width());
 }
 
 QSize ElidedLabel::sizeHint() const {

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
+#include <iterator>
+#include <numbers>
 
 #include "views/common/Fonts.hpp"
 
@@ -50,6 +53,55 @@ void paintFaderSymbol(QPainter& painter, const QRectF& box, FaderSymbol symbol, 
             break;
         }
         case FaderSymbol::square: painter.drawRoundedRect(r.adjusted(1, 1, -1, -1), size * 0.2, size * 0.2); break;
+        case FaderSymbol::pencil: {
+            // A slanted shaft from the top right down to a point at the bottom left.
+            const qreal w = size * 0.16;
+            const QPointF tip(r.left() + size * 0.12, r.bottom() - size * 0.12);
+            const QPointF end(r.right() - size * 0.12, r.top() + size * 0.12);
+            const QPointF along = (end - tip) / std::hypot(end.x() - tip.x(), end.y() - tip.y());
+            const QPointF across(-along.y() * w, along.x() * w);
+            const QPointF shoulder = tip + along * size * 0.25;
+            painter.drawPolygon(QPolygonF{tip, shoulder + across, end + across, end - across, shoulder - across});
+            painter.drawLine(shoulder + across, shoulder - across);
+            break;
+        }
+        case FaderSymbol::gear: {
+            const QPointF c = r.center();
+            QPainterPath teeth;
+            constexpr int count = 8;
+            for (int i = 0; i < count; ++i) {
+                const qreal angle = i * 2 * std::numbers::pi / count;
+                const QPointF in(c.x() + std::cos(angle) * size * 0.3, c.y() + std::sin(angle) * size * 0.3);
+                const QPointF out(c.x() + std::cos(angle) * size * 0.47, c.y() + std::sin(angle) * size * 0.47);
+                teeth.moveTo(in);
+                teeth.lineTo(out);
+            }
+            painter.setPen(QPen(color, size * 0.14, Qt::SolidLine, Qt::FlatCap));
+            painter.drawPath(teeth);
+            painter.setPen(pen);
+            painter.drawEllipse(c, size * 0.3, size * 0.3);
+            painter.drawEllipse(c, size * 0.1, size * 0.1);
+            break;
+        }
+        case FaderSymbol::waveform: {
+            static constexpr qreal heights[] = {0.3, 0.6, 0.9, 0.5, 0.75, 0.35, 0.2};
+            const qreal step = size / std::size(heights);
+            for (std::size_t i = 0; i < std::size(heights); ++i) {
+                const qreal x = r.left() + step * (static_cast<qreal>(i) + 0.5);
+                const qreal h = heights[i] * size / 2;
+                painter.drawLine(QPointF(x, r.center().y() - h), QPointF(x, r.center().y() + h));
+            }
+            break;
+        }
+        case FaderSymbol::playTriangle: {
+            QPainterPath path;
+            path.moveTo(r.left() + size * 0.15, r.top() + size * 0.1);
+            path.lineTo(r.right() - size * 0.1, r.center().y());
+            path.lineTo(r.left() + size * 0.15, r.bottom() - size * 0.1);
+            path.closeSubpath();
+            painter.fillPath(path, color);
+            break;
+        }
     }
     painter.restore();
 }

@@ -16,6 +16,10 @@ enum class FaderSymbol {
     letterASquare,  // an automation area
     checkedSquare,  // chosen
     square,         // not chosen
+    pencil,         // the Draw tool
+    gear,           // settings
+    waveform,       // an audio file
+    playTriangle,   // filled, pointing right: the play position
 };
 
 // Paints `symbol` centred in `box`, `size` points tall, in `color`.

@@ -1,0 +1,130 @@
+#include "views/timeline/InputWavePanel.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "views/common/BoxButton.hpp"
+#include "views/common/Fonts.hpp"
+#include "views/common/Labels.hpp"
+#include "views/common/Palette.hpp"
+
+namespace tickwell {
+
+namespace {
+
+QString text(const char* english, const char* estonian) {
+    return localized(QString::fromUtf8(english), QString::fromUtf8(estonian));
+}
+
+constexpr int pickerWidth = 320;
+constexpr int firstChannelMax = 64;
+
+}  // namespace
+
+InputWavePanel::InputWavePanel(Controller& controller, std::vector<AudioDeviceInfo> devices,
+                               std::function<void()> recordUndo, QWidget* parent)
+    : QWidget(parent),
+      c_(controller),
+      devices_(std::move(devices)),
+      recordUndo_(std::move(recordUndo)),
+      device_(new ChoiceBox),
+      first_(new QSpinBox),
+      delete_(new BoxButton(text("Delete all waveforms…", "Kustuta kõik waveformid…"), [this] { askDeleteAll(); })),
+      start_(new BoxButton(QString(), [this] {
+          c_.setInputRecording(!c_.levelsState().inputRecording);
+          Q_EMIT finished();
+      })) {
+    QLabel* title = Labels::make(Fonts::text(13, QFont::DemiBold));
+    title->setText(text("Waveform from the audio input", "Waveform helisisendist"));
+    QLabel* hint = Labels::hint(text("Choose the same input Tracks Live records from (e.g. SoundGrid). Input 1 goes to the "
+                                     "channel below, input 2 to the next, and so on.",
+                                     "Vali sama sisend, millest Tracks Live salvestab (nt SoundGrid). Sisend 1 läheb all "
+                                     "valitud kanalile, sisend 2 järgmisele jne."));
+
+    QLabel* deviceLabel = Labels::make(Fonts::text(13));
+    deviceLabel->setText(text("Device", "Seade"));
+    device_->setFixedWidth(pickerWidth);
+    connect(device_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setInputDeviceUID(value.toString().toStdString()); });
+    auto* deviceRow = new QHBoxLayout;
+    deviceRow->setSpacing(8);
+    deviceRow->addWidget(deviceLabel);
+    deviceRow->addWidget(device_);
+    deviceRow->addStretch(1);
+
+    first_->setFont(Fonts::text(12));
+    first_->setRange(1, firstChannelMax);
+    first_->setSingleStep(1);
+    first_->setPrefix(text("Input 1 = channel ", "Sisend 1 = kanal "));
+    connect(first_, &QSpinBox::valueChanged, this, [this](int channel) {
+        if (channel != c_.levelsState().inputFirstChannel) c_.setInputFirstChannel(channel);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(delete_);
+    buttons->addStretch(1);
+    buttons->addWidget(start_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(title);
+    column->addWidget(hint);
+    column->addLayout(deviceRow);
+    column->addWidget(first_, 0, Qt::AlignLeft);
+    column->addLayout(buttons);
+
+    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+        if (groups.testFlag(Controller::Group::levels)) refresh();
+    });
+    refresh();
+}
+
+std::vector<ChoiceBox::Entry> InputWavePanel::deviceEntries(const std::vector<AudioDeviceInfo>& devices) {
+    std::vector<ChoiceBox::Entry> entries{{text("Choose…", "Vali…"), QString()}};
+    for (const AudioDeviceInfo& device : devices) {
+        entries.push_back({QString::fromStdString(device.name) + QStringLiteral(" (%1)").arg(device.channels.size()),
+                           QString::fromStdString(device.uid)});
+    }
+    return entries;
+}
+
+void InputWavePanel::setDevices(std::vector<AudioDeviceInfo> devices) {
+    if (devices == devices_) return;
+    devices_ = std::move(devices);
+    refresh();
+}
+
+void InputWavePanel::refresh() {
+    const LevelsState& levels = c_.levelsState();
+    device_->setChoices(deviceEntries(devices_), QString::fromStdString(levels.inputDeviceUID));
+    if (first_->value() != levels.inputFirstChannel) {
+        const QSignalBlocker quiet(first_);
+        first_->setValue(levels.inputFirstChannel);
+    }
+    delete_->setVisible(!levels.inputTakes.empty());
+    const QString startTitle = levels.inputRecording ? text("Stop", "Lõpeta") : text("Start", "Alusta");
+    if (start_->text() != startTitle) {
+        start_->setText(startTitle);
+        start_->updateGeometry();
+    }
+    start_->setEnabled(!levels.inputDeviceUID.empty());
+}
+
+void InputWavePanel::askDeleteAll() {
+    Prompts::Alert alert;
+    alert.style = Prompts::Alert::Style::warning;
+    alert.message = localized<std::string>("Delete all recorded input waveforms?", "Kas kustutan kõik salvestatud sisendi waveformid?");
+    alert.buttons = {localized<std::string>("Delete", "Kustuta"), localized<std::string>("Cancel", "Katkesta")};
+    alert.dismissButton = 1;
+    if (c_.prompts().alert(alert).button != 0) return;
+    if (recordUndo_) recordUndo_();
+    c_.setInputTakes({});
+}
+
+}  // namespace tickwell

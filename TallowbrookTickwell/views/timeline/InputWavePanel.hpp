@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "audio/AudioDeviceInfo.hpp"
+#include "views/common/ChoiceBox.hpp"
+
+class QLabel;
+class QSpinBox;
+
+namespace tickwell {
+
+class BoxButton;
+class Controller;
+
+// The settings of input level recording, shown in the toolbar's popover: the interface the show's
+// channels are recorded from, the console channel of its first input, Start or Stop, and the
+// deletion of every recorded input level shape (asked first, undoable). Its values are the
+// Controller's; it follows them while shown. Main thread.
+class InputWavePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // `devices`: the interfaces to offer; `recordUndo` records a timeline undo step.
+    InputWavePanel(Controller& controller, std::vector<AudioDeviceInfo> devices, std::function<void()> recordUndo,
+                   QWidget* parent = nullptr);
+
+    // The interfaces offered change with the device list.
+    void setDevices(std::vector<AudioDeviceInfo> devices);
+
+    // The picker's entries: "Choose…" for none, then each interface with its input count.
+    static std::vector<ChoiceBox::Entry> deviceEntries(const std::vector<AudioDeviceInfo>& devices);
+
+    ChoiceBox& devicePicker() { return *device_; }
+    QSpinBox& firstChannel() { return *first_; }
+    BoxButton& deleteButton() { return *delete_; }
+    BoxButton& startButton() { return *start_; }
+
+Q_SIGNALS:
+    // Start or Stop was pressed: the popover closes.
+    void finished();
+
+private:
+    void refresh();
+    void askDeleteAll();
+
+    Controller& c_;
+    std::vector<AudioDeviceInfo> devices_;
+    std::function<void()> recordUndo_;
+    ChoiceBox* device_;
+    QSpinBox* first_;
+    BoxButton* delete_;
+    BoxButton* start_;
+};
+
+}  // namespace tickwell

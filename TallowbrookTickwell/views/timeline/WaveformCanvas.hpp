@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "support/UUID.hpp"
+#include "views/timeline/WaveformDrawing.hpp"
+
+namespace tickwell {
+
+class Controller;
+
+// The waveform of one audio file's row, in time with the lanes below. Dragging it (3 points or
+// more) moves the file in time: one undo step for the whole drag, no snapping. Main thread.
+class WaveformCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    WaveformCanvas(Controller& controller, UUID wave, std::function<void()> recordUndo, QWidget* parent = nullptr);
+
+    void setView(const WaveformDrawing::Window& window, double gain);
+
+Q_SIGNALS:
+    // The file moved under the pointer.
+    void moved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Controller& c_;
+    UUID wave_;
+    std::function<void()> recordUndo_;
+    WaveformDrawing::Window window_;
+    double gain_ = 1;
+    std::optional<QPointF> pressAt_;
+    std::optional<double> orig_;  // the start when the move began
+};
+
+}  // namespace tickwell

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "TestWav.hpp"
+#include "TimelineWidgetTesting.hpp"
+#include "views/common/BoxButton.hpp"
+#include "views/common/ElidedLabel.hpp"
+#include "views/faders/FaderIcon.hpp"
+#include "views/timeline/FollowButton.hpp"
+#include "views/timeline/InputWavePanel.hpp"
+#include "views/timeline/PointInspector.hpp"
+#include "views/timeline/TimelineSettings.hpp"
+#include "views/timeline/TimelineToolbar.hpp"
+#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/ToolbarToggle.hpp"
+
+namespace tickwell {
+namespace {
+
+const FaderTrack ch1{FaderTrack::channel, 0};
+const FaderTrack ch2{FaderTrack::channel, 1};
+
+FaderPoint point(const FaderTrack& track, Timecode tc, double level) { return FaderPoint(UUID::random(), tc, track, level); }
+
+struct ToolbarShown : testkit::TimelineTest {
+    TimelineViewState state;
+    int edits = 0;
+    std::vector<FaderTrack> lanesAdded;
+    std::unique_ptr<testkit::Host> host;
+    TimelineToolbar* bar = nullptr;
+
+    TimelineToolbar& shown(int width) {
+        bar = new TimelineToolbar(*controller, state,
+                                  {.stateEdited = [this] { ++edits; },
+                                   .addFaderList =
+                                       [](std::function<void(const FaderTrack&)> choose) {
+                                           auto* button = new QPushButton(QStringLiteral("Ch 2"));
+                                           QObject::connect(button, &QPushButton::clicked, [choose] { choose(ch2); });
+                                           return button;
+                                       },
+                                   .addLane = [this](const FaderTrack& track) { lanesAdded.push_back(track); }});
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(bar);
+        column->addStretch(1);
+        host = std::make_unique<testkit::Host>(box);
+        EXPECT_TRUE(host->open({width, 120}));
+        testkit::drainEvents();
+        return *bar;
+    }
+    void resize(int width) {
+        host->resize(width, 120);
+        testkit::drainEvents();
+    }
+};
+
+TEST_F(ToolbarShown, StandsInOneRowWhileItFitsElseTheStatusFormsASecondRow) {
+    TimelineToolbar& t = shown(1700);
+    const int oneRow = t.oneRowWidth();
+    ASSERT_LT(oneRow, 1700);
+    EXPECT_FALSE(t.isTwoRows());
+    EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintWidth);
+    EXPECT_EQ(t.hintLabel().geometry().right(), t.width() - TimelineToolbar::horizontalPadding - 1);
+    EXPECT_EQ(t.hintLabel().geometry().center().y(), t.drawButton().geometry().center().y());
+    testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-one-row-en.png"));
+
+    resize(oneRow - 1);
+    EXPECT_TRUE(t.isTwoRows());
+    EXPECT_EQ(t.hintLabel().x(), TimelineToolbar::horizontalPadding);
+    EXPECT_EQ(t.hintLabel().y(), t.drawButton().geometry().bottom() + 1 + TimelineToolbar::rowSpacing);
+    EXPECT_GT(t.height(), t.drawButton().height() * 2);
+
+    // Narrower still, the hint gives way down to 40 points.
+    resize(400);
+    EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintWidth);
+    resize(TimelineToolbar::hintMinimum + 2 * TimelineToolbar::horizontalPadding - 20);
+    EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintMinimum);
+    resize(600);
+    testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-two-rows-en.png"));
+
+    resize(oneRow);
+    EXPECT_FALSE(t.isTwoRows());
+}
+
+TEST_F(ToolbarShown, DrawClearsThePointSelectionAndEachToolShowsItsState) {
+    state.selectedDots = {UUID::random()};
+    TimelineToolbar& t = shown(1700);
+    click(t.drawButton());
+    EXPECT_TRUE(state.drawMode);
+    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_TRUE(t.drawButton().isOn());
+    EXPECT_EQ(t.drawButton().fill(), Palette::amber);
+    EXPECT_EQ(t.drawButton().ink(), Palette::bg);
+    click(t.areaButton());
+    EXPECT_TRUE(state.freeMode);
+    EXPECT_EQ(t.areaButton().fill(), Palette::text);
+    state.selectedDots = {UUID::random()};
+    click(t.drawButton());
+    EXPECT_FALSE(state.drawMode);
+    EXPECT_TRUE(state.selectedDots.empty()) << "both ways";
+    EXPECT_EQ(t.drawButton().fill(), Palette::control);
+    EXPECT_EQ(t.drawButton().ink(), Palette::text);
+    EXPECT_EQ(edits, 3);
+}
+
+TEST_F(ToolbarShown, AddFaderGivesTheStripALaneClosesAndTurnsTheDrawToolOn) {
+    TimelineToolbar& t = shown(1700);
+    click(t.addFaderButton());
+    EXPECT_TRUE(state.addOpen);
+    ASSERT_NE(t.addFaderPopover(), nullptr);
+    click(*t.addFaderPopover()->findChild<QPushButton*>());
+    EXPECT_EQ(lanesAdded, std::vector<FaderTrack>{ch2});
+    EXPECT_TRUE(state.drawMode);
+    EXPECT_EQ(t.addFaderPopover(), nullptr);
+    EXPECT_FALSE(state.addOpen);
+    EXPECT_TRUE(controller->timelineState().timelineUndo.empty());
+}
+
+TEST_F(ToolbarShown, UndoIsUsableOnlyWithSomethingToUndo) {
+    controller->setFaderPoints({point(ch1, {1, 0, 0, 0}, -6)});
+    TimelineToolbar& t = shown(1700);
+    EXPECT_FALSE(t.undoButton().isEnabled());
+    TimelineUndo::pushUndo(*controller);
+    controller->setFaderPoints({});
+    testkit::drainEvents();
+    EXPECT_TRUE(t.undoButton().isEnabled());
+    click(t.undoButton());
+    EXPECT_EQ(controller->automationState().faderPoints.size(), 1u);
+    testkit::drainEvents();
+    EXPECT_FALSE(t.undoButton().isEnabled());
+}
+
+TEST_F(ToolbarShown, ZoomScalesAboutTheCentreAndShowAllStopsFollowing) {
+    TimelineToolbar& t = shown(1700);
+    click(t.zoomOutButton());
+    EXPECT_DOUBLE_EQ(state.span, 45);
+    EXPECT_DOUBLE_EQ(state.viewStart, 3600 - 7.5);
+    click(t.zoomInButton());
+    EXPECT_DOUBLE_EQ(state.span, 30);
+    EXPECT_DOUBLE_EQ(state.viewStart, 3600);
+    EXPECT_TRUE(state.follow);
+
+    click(t.showAllButton());
+    EXPECT_FALSE(state.follow) << "also with nothing to fit";
+    EXPECT_DOUBLE_EQ(state.viewStart, 3600);
+    EXPECT_DOUBLE_EQ(state.span, 30);
+    EXPECT_FALSE(t.followButton().isFollowing());
+    click(t.followButton());
+    EXPECT_TRUE(state.follow);
+    EXPECT_TRUE(t.followButton().isFollowing());
+}
+
+TEST_F(ToolbarShown, WaveformRecordingWithoutAnInterfaceOpensTheInputSettings) {
+    TimelineToolbar& t = shown(1700);
+    click(t.waveRecorder());
+    EXPECT_FALSE(controller->levelsState().inputRecording);
+    EXPECT_FALSE(t.waveRecorder().isOn());
+    EXPECT_TRUE(state.inputSettingsOpen);
+    ASSERT_NE(t.inputPopover(), nullptr);
+    auto* panel = t.inputPopover()->findChild<InputWavePanel*>();
+    ASSERT_NE(panel, nullptr);
+    // The test signal is no interface to record from.
+    EXPECT_EQ(panel->devicePicker().count(), 1);
+    EXPECT_EQ(t.inputPopover()->width(), 360);
+    testkit::grabbed(*t.inputPopover()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-en.png"));
+    t.inputPopover()->close();
+    testkit::drainEvents();
+    EXPECT_FALSE(state.inputSettingsOpen);
+
+    click(t.gearButton());
+    EXPECT_NE(t.inputPopover(), nullptr);
+}
+
+TEST_F(ToolbarShown, TheShapeBoxIsTheStoredSetting) {
+    TimelineToolbar& t = shown(1700);
+    EXPECT_TRUE(t.shapeBox().isChecked());
+    t.shapeBox().click();
+    EXPECT_FALSE(TimelineSettings(controller->viewSettings()).showShape());
+    EXPECT_EQ(edits, 1);
+}
+
+TEST_F(ToolbarShown, TheAudioFileCommandPlacesAFileAtTheWindowStartWithoutTimeCode) {
+    const std::filesystem::path file = dir / "Click.wav";
+    testkit::writeWav(file, {.rate = 48000, .channels = 1, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .frames = 4800});
+    state.viewStart = 4000;
+    controller->setAudioSummary(std::string("2 files added to channels."));
+    TimelineToolbar& t = shown(1700);
+    prompts.files.push_back({file});
+    click(t.audioFileButton());
+    EXPECT_EQ(controller->levelsState().audioSummary, std::nullopt);
+    ASSERT_TRUE(testkit::spinUntil([&] { return !controller->levelsState().audioWaves.empty(); }));
+    EXPECT_DOUBLE_EQ(controller->levelsState().audioWaves[0].take.start, 4000);
+}
+
+TEST_F(ToolbarShown, TheStatusShowsTheImportNoticeUntilClickedAndTheRecorders) {
+    controller->setAudioNotice(std::string("Could not read a.wav."));
+    controller->setAudioSummary(std::string("2 files added to channels."));
+    TimelineToolbar& t = shown(1700);
+    EXPECT_TRUE(t.importLabel().isVisible());
+    EXPECT_EQ(t.importLabel().text(), QStringLiteral("Could not read a.wav."));
+    EXPECT_FALSE(t.cancelButton().isVisible());
+    click(t.importLabel());
+    EXPECT_EQ(controller->levelsState().audioNotice, std::nullopt);
+    EXPECT_EQ(controller->levelsState().audioSummary, std::nullopt);
+    testkit::drainEvents();
+    EXPECT_FALSE(t.importLabel().isVisible());
+
+    EXPECT_FALSE(t.levelRecorderLabel().isVisible());
+    click(t.shapeRecorder());
+    ASSERT_TRUE(controller->levelsState().levelRecording);
+    testkit::drainEvents();
+    EXPECT_TRUE(t.shapeRecorder().isOn());
+    EXPECT_EQ(t.shapeRecorder().fill(), Palette::red);
+    EXPECT_TRUE(t.levelRecorderLabel().isVisible());
+    // No console is connected: the recorder's message stands in amber in place of its red text.
+    ASSERT_TRUE(controller->levelsState().levelNotice.has_value());
+    EXPECT_EQ(t.levelRecorderLabel().text(), QString::fromStdString(*controller->levelsState().levelNotice));
+    EXPECT_EQ(t.levelRecorderLabel().palette().color(QPalette::WindowText), Palette::amber);
+    click(t.shapeRecorder());
+    testkit::drainEvents();
+    EXPECT_FALSE(t.levelRecorderLabel().isVisible());
+}
+
+TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
+    const FaderPoint a = point(ch1, {1, 0, 0, 0}, -6);
+    const FaderPoint b = point(ch1, {1, 0, 5, 0}, -3);
+    controller->setFaderPoints({a, b});
+    TimelineToolbar& t = shown(1700);
+    EXPECT_TRUE(t.hintLabel().isVisible());
+    EXPECT_TRUE(t.hintLabel().text().startsWith(QStringLiteral("Ctrl-click or A adds a point")));
+    state.selectedDots = {a.id};
+    t.refresh();
+    testkit::drainEvents();
+    EXPECT_FALSE(t.hintLabel().isVisible());
+    EXPECT_TRUE(t.inspector().isVisible());
+    EXPECT_TRUE(t.deleteButton().isVisible());
+    testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-inspector-en.png"));
+
+    click(t.deleteButton());
+    EXPECT_EQ(controller->automationState().faderPoints, std::vector<FaderPoint>{b});
+    EXPECT_EQ(state.selectedDots, std::unordered_set<UUID>{b.id});
+    EXPECT_TRUE(t.inspector().isVisible()) << "the neighbour is selected";
+    click(t.deleteButton());
+    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_TRUE(t.hintLabel().isVisible());
+}
+
+TEST_F(ToolbarShown, ShowsItsTextsInEstonianButTheShortSigns) {
+    LanguageFlag::shared().switchTo(true, false);
+    TimelineToolbar& t = shown(1700);
+    EXPECT_EQ(t.drawButton().text(), QStringLiteral("Joonista"));
+    EXPECT_EQ(t.areaButton().text(), QStringLiteral("Automaatika ala"));
+    EXPECT_EQ(t.addFaderButton().text(), QStringLiteral("Lisa fader"));
+    EXPECT_EQ(t.audioFileButton().text(), QString::fromUtf8("Helifail…"));
+    EXPECT_EQ(t.undoButton().text(), QString::fromUtf8("Võta tagasi"));
+    EXPECT_EQ(t.showAllButton().text(), QString::fromUtf8("Näita kõike"));
+    EXPECT_EQ(t.zoomOutButton().text(), QString::fromUtf8("G −"));
+    EXPECT_EQ(t.zoomInButton().text(), QStringLiteral("H +"));
+    EXPECT_EQ(t.shapeRecorder().text(), QStringLiteral("Kuju"));
+    EXPECT_EQ(t.waveRecorder().text(), QStringLiteral("Waveform"));
+    EXPECT_EQ(t.shapeBox().text(), QStringLiteral("Kuju"));
+    EXPECT_EQ(t.followButton().toolTip(), QString::fromUtf8("Järgi mängukohta (F): vaade liigub timecode'iga kaasa."));
+    EXPECT_TRUE(t.hintLabel().text().startsWith(QString::fromUtf8("Ctrl-klõps või A lisab punkti")));
+    testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-one-row-et.png"));
+    resize(700);
+    testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-two-rows-et.png"));
+}
+
+}  // namespace
+}  // namespace tickwell

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QTest>
+#include <vector>
+
+#include "WindowTesting.hpp"
+#include "waves/AudioWave.hpp"
+
+namespace tickwell::testkit {
+
+// The timeline's pieces over a started Controller; English unless a test switches, and English
+// again afterwards.
+struct TimelineTest : WindowTest {
+    int undoSteps = 0;
+
+    TimelineTest() { started(); }
+    ~TimelineTest() override { LanguageFlag::shared().switchTo(false, false); }
+
+    // Counts the undo steps a piece records.
+    std::function<void()> recordUndo() {
+        return [this] { ++undoSteps; };
+    }
+
+    static AudioWave wave(const std::string& name, double start, std::size_t columns, std::uint8_t level = 200) {
+        AudioWave w;
+        w.id = UUID::random();
+        w.name = name;
+        w.take = LevelTake{UUID::random(), start, AudioWave::rate, {AudioWave::track},
+                           {LevelBytes(std::vector<std::uint8_t>(columns, level))}};
+        return w;
+    }
+
+    static void click(QWidget& widget, QPoint at = {}) {
+        QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget.rect().center() : at);
+        drainEvents();
+    }
+
+    // Presses at `from`, moves to `to` in steps, and releases there: a drag as the pointer makes it.
+    // Positions are the widget's own at each step: a widget that moves under the drag needs one.
+    static void drag(QWidget& widget, QPoint from, QPoint to, int steps = 4) {
+        QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= steps; ++i) QTest::mouseMove(&widget, from + (to - from) * i / steps);
+        QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, to);
+        drainEvents();
+    }
+
+    // Types into a field after selecting what it holds (an empty text clears it), then presses
+    // Return and leaves it.
+    static void enter(QLineEdit& field, const QString& keys) {
+        field.setFocus(Qt::OtherFocusReason);
+        drainEvents();
+        field.selectAll();
+        if (keys.isEmpty()) QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClicks(&field, keys);
+        QTest::keyClick(&field, Qt::Key_Return);
+        drainEvents();
+        field.clearFocus();
+        drainEvents();
+    }
+};
+
+}  // namespace tickwell::testkit

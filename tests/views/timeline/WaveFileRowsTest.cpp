@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "TimelineWidgetTesting.hpp"
+#include "views/common/CommitField.hpp"
+#include "views/common/ElidedLabel.hpp"
+#include "views/faders/FaderIcon.hpp"
+#include "views/timeline/WaveFileRow.hpp"
+#include "views/timeline/WaveRowEdits.hpp"
+#include "views/timeline/WaveFileRows.hpp"
+#include "views/timeline/WaveformCanvas.hpp"
+
+namespace tickwell {
+namespace {
+
+const FaderTrack ch1{FaderTrack::channel, 0};
+const FaderTrack ch2{FaderTrack::channel, 1};
+
+struct WaveRowsShown : testkit::TimelineTest {
+    std::unique_ptr<testkit::Host> host;
+    WaveFileRows* rows = nullptr;
+    AudioWave a = wave("Intro.wav", 3605, 50 * 20);
+    AudioWave b = wave("Outro.wav", 3620, 50 * 5);
+
+    WaveRowView view(std::optional<double> cursor = std::nullopt, std::vector<FaderTrack> lanes = {}) const {
+        return WaveRowView{.window = {3600, 30, 600}, .fps = 25, .labelWidth = 200, .gain = 1, .editCursor = cursor,
+                           .channelLanes = std::move(lanes)};
+    }
+
+    WaveFileRows& shown(const WaveRowView& v) {
+        rows = new WaveFileRows(*controller, recordUndo());
+        rows->setView(v);
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(rows);
+        column->addStretch(1);
+        host = std::make_unique<testkit::Host>(box);
+        EXPECT_TRUE(host->open({801, 200}));
+        testkit::drainEvents();
+        return *rows;
+    }
+    double start(const AudioWave& w) const { return WaveRowEdits::find(controller->levelsState().audioWaves, w.id)->take.start; }
+    static QStringList titles(const QMenu& menu) {
+        QStringList list;
+        for (const QAction* action : menu.actions()) {
+            if (!action->isSeparator()) list << action->text();
+        }
+        return list;
+    }
+};
+
+TEST_F(WaveRowsShown, OneRowPerFileWithoutALaneInListOrder) {
+    AudioWave placed = wave("Vox.wav", 3600, 100);
+    placed.lane = ch1;
+    controller->setAudioWaves({a, placed, b});
+    WaveFileRows& r = shown(view());
+    ASSERT_EQ(r.rows().size(), 2u);
+    EXPECT_EQ(r.rows()[0]->wave(), a.id);
+    EXPECT_EQ(r.rows()[1]->wave(), b.id);
+    EXPECT_EQ(r.rows()[0]->nameLabel().text(), QStringLiteral("Intro.wav"));
+    EXPECT_EQ(r.rows()[0]->startField().text(), QStringLiteral("01:00:05:00"));
+    EXPECT_EQ(r.rows()[0]->height(), 56);
+    EXPECT_EQ(r.rows()[0]->labelBlock().width(), 200);
+    testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-wave-rows-en.png"));
+
+    controller->setAudioWaveLane(a.id, ch2);
+    testkit::drainEvents();
+    ASSERT_EQ(r.rows().size(), 1u);
+    EXPECT_EQ(r.rows()[0]->wave(), b.id);
+    controller->setAudioWaves({placed});
+    testkit::drainEvents();
+    EXPECT_TRUE(r.rows().empty());
+    EXPECT_FALSE(r.isVisible());
+}
+
+TEST_F(WaveRowsShown, TheLabelBlockIsTheNamesColumnsWidthWithinItsLimits) {
+    controller->setAudioWaves({a});
+    WaveFileRows& r = shown(view());
+    for (const auto& [stored, shownWidth] : std::vector<std::pair<double, int>>{{120, 150}, {260, 260}, {500, 400}}) {
+        WaveRowView v = view();
+        v.labelWidth = stored;
+        r.setView(v);
+        testkit::drainEvents();
+        EXPECT_EQ(r.rows()[0]->labelBlock().width(), shownWidth) << stored;
+    }
+}
+
+TEST_F(WaveRowsShown, TheStartFieldMovesTheFileAndRefusesWhatIsNoTimeCode) {
+    controller->setAudioWaves({a});
+    WaveFileRows& r = shown(view());
+    CommitField& field = r.rows()[0]->startField();
+    enter(field, QStringLiteral("01:00:00:00"));
+    EXPECT_EQ(start(a), 3600);
+    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(field.text(), QStringLiteral("01:00:00:00"));
+
+    enter(field, QStringLiteral("25:00:00:00"));
+    EXPECT_EQ(start(a), 3600);
+    EXPECT_EQ(undoSteps, 1) << "a refused text records no undo step";
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(field.text(), QStringLiteral("01:00:00:00"));
+}
+
+TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
+    controller->setAudioWaves({a});
+    WaveFileRows& r = shown(view());
+    WaveformCanvas& canvas = r.rows()[0]->canvas();
+    ASSERT_EQ(canvas.width(), 600);
+    drag(canvas, {100, 20}, {400, 20});
+    EXPECT_DOUBLE_EQ(start(a), 3605 + 15);
+    EXPECT_EQ(undoSteps, 1);
+
+    // A drag shorter than 3 points is no move.
+    drag(canvas, {100, 20}, {102, 20});
+    EXPECT_DOUBLE_EQ(start(a), 3620);
+    EXPECT_EQ(undoSteps, 1);
+
+    // Far to the left the start stops at the start of the day.
+    WaveRowView v = view();
+    v.window = {0, 86400, 600};
+    r.setView(v);
+    drag(canvas, {500, 20}, {10, 20});
+    EXPECT_EQ(start(a), 0);
+    EXPECT_EQ(undoSteps, 2);
+}
+
+TEST_F(WaveRowsShown, TheBottomEdgeResizesEveryRowWithinItsLimitsAndIsStored) {
+    controller->setAudioWaves({a, b});
+    WaveFileRows& r = shown(view());
+    QWidget& handle = r.rows()[1]->heightHandle();
+    EXPECT_EQ(handle.geometry(), QRect(0, 50, 801, 6));
+    EXPECT_EQ(handle.cursor().shape(), Qt::SizeVerCursor);
+    // The handle moves with the row's edge: one step each, as its own positions.
+    drag(handle, {10, 3}, {10, 3 - 100}, 1);
+    EXPECT_EQ(r.rowHeight(), 30);
+    drag(handle, {10, 3}, {10, 3 + 300}, 1);
+    EXPECT_EQ(r.rowHeight(), 240);
+    EXPECT_EQ(store.number("faderWaveRowH"), 240);
+    drag(handle, {10, 3}, {10, 3 - 140}, 1);
+    EXPECT_EQ(r.rowHeight(), 100);
+    for (const WaveFileRow* row : r.rows()) EXPECT_EQ(row->height(), 100);
+    EXPECT_EQ(undoSteps, 0);
+}
+
+TEST_F(WaveRowsShown, TheMenuOffersTheChannelLanesTheCursorAndRemove) {
+    controller->setAudioWaves({a, b});
+    WaveFileRows& r = shown(view());
+    {
+        QMenu menu;
+        r.rows()[0]->fillMenu(menu);
+        EXPECT_EQ(titles(menu), (QStringList{QStringLiteral("Move under a channel"), QStringLiteral("Remove")}));
+        EXPECT_TRUE(menu.actions()[0]->menu()->actions().isEmpty());
+    }
+    r.setView(view(3700.0, {ch1, ch2}));
+    QMenu menu;
+    WaveFileRow& row = *r.rows()[0];
+    row.fillMenu(menu);
+    EXPECT_EQ(titles(menu), (QStringList{QStringLiteral("Move under a channel"), QStringLiteral("Start to the cursor"),
+                                         QStringLiteral("Remove")}));
+    EXPECT_EQ(menu.actions()[0]->menu()->actions().size(), 2);
+
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(start(a), 3700);
+    EXPECT_EQ(undoSteps, 1);
+    menu.actions()[0]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(WaveRowEdits::find(controller->levelsState().audioWaves, a.id)->lane, ch2);
+    EXPECT_EQ(undoSteps, 2);
+    testkit::drainEvents();
+    ASSERT_EQ(r.rows().size(), 1u);
+
+    EXPECT_EQ(undoSteps, 2);
+    click(r.rows()[0]->removeButton());
+    EXPECT_EQ(WaveRowEdits::find(controller->levelsState().audioWaves, b.id), nullptr);
+    EXPECT_EQ(controller->levelsState().audioWaves.size(), 1u);
+    EXPECT_EQ(undoSteps, 3);
+}
+
+TEST_F(WaveRowsShown, ShowsItsTextsInEstonian) {
+    LanguageFlag::shared().switchTo(true, false);
+    controller->setAudioWaves({a, b});
+    WaveFileRows& r = shown(view(3700.0, {ch1}));
+    QMenu menu;
+    r.rows()[0]->fillMenu(menu);
+    EXPECT_EQ(titles(menu), (QStringList{QString::fromUtf8("Tõsta kanali alla"), QStringLiteral("Algus kursorile"),
+                                         QStringLiteral("Eemalda")}));
+    EXPECT_EQ(r.rows()[0]->removeButton().toolTip(), QStringLiteral("Eemalda see waveform"));
+    EXPECT_EQ(r.rows()[0]->startField().toolTip(), QStringLiteral("Faili algusaeg"));
+    testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-wave-rows-et.png"));
+}
+
+}  // namespace
+}  // namespace tickwell
