@@ -23,6 +23,7 @@
 #include "views/timeline/TimelineTexts.hpp"
 #include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/WidthHandle.hpp"
+#include "views/timeline/names/NamesColumn.hpp"
 
 namespace tickwell {
 
@@ -83,7 +84,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     lanesRow_ = new QWidget;
     auto* row = bare<QHBoxLayout>(lanesRow_);
     namesPlace_->setToolTip(TimelineTexts::namesHelp());
-    bare<QVBoxLayout>(namesPlace_);
+    bare<QVBoxLayout>(namesPlace_)->addWidget(new NamesColumn(*this));
     row->addWidget(namesPlace_);
     auto* divider = new FilledCell(Palette::line, false, false);
     divider->setFixedWidth(1);

@@ -7,16 +7,9 @@
 #include "app/controller/Controller.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/WaveRowEdits.hpp"
 
 namespace tickwell::LaneDrop {
-
-QUrl waveUrl(const UUID& wave) { return QUrl(QString::fromLatin1(waveScheme) + "://" + QString::fromStdString(wave.text())); }
-
-QMimeData* waveMimeData(const UUID& wave) {
-    auto* data = new QMimeData;
-    data->setUrls({waveUrl(wave)});
-    return data;
-}
 
 bool accepts(const QMimeData& data) { return data.hasUrls(); }
 
@@ -27,8 +20,7 @@ bool dropOnLane(Controller& controller, const TimelineViewState& state, const QL
     const double playhead = TimeWindow::engineSeconds(snapshot, fps).value_or(state.viewStart);
 
     for (const QUrl& url : urls) {
-        if (url.scheme() != QLatin1String(waveScheme)) continue;
-        const std::optional<UUID> id = UUID::parse(url.host().toStdString());
+        const std::optional<UUID> id = WaveRowEdits::waveId(url);
         if (!id) continue;
         controller.pushTimelineUndo();
         controller.setAudioWaveLane(*id, track);

@@ -4,7 +4,6 @@
 #include <QUrl>
 
 #include "faders/FaderTrack.hpp"
-#include "support/UUID.hpp"
 
 class QMimeData;
 
@@ -13,17 +12,11 @@ namespace tickwell {
 class Controller;
 struct TimelineViewState;
 
-// Drops on a lane's row: the timeline's own waveform rows arrive as "tbtickwell-wave://<id>"
-// and move that waveform behind the lane; audio files arrive as file URLs and are imported with
+// Drops on a lane's row: the timeline's own waveform rows arrive as their drag URL (with the
+// wave's id) and move that waveform behind the lane; audio files arrive as file URLs and are imported with
 // the lane as their place, from the edit cursor when one is set, else each by its time stamp or
 // the play position. Main thread.
 namespace LaneDrop {
-
-inline constexpr const char* waveScheme = "tbtickwell-wave";
-
-// What a waveform row's drag carries.
-QUrl waveUrl(const UUID& wave);
-QMimeData* waveMimeData(const UUID& wave);
 
 // Whether a drag may be dropped on a row: it carries URLs.
 bool accepts(const QMimeData& data);

@@ -18,7 +18,7 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/RoundedBox.hpp"
-#include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"
 #include "views/timeline/names/FoldButton.hpp"
@@ -80,8 +80,8 @@ private:
 
 }  // namespace
 
-LaneNameRow::LaneNameRow(TimelineContext& context, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent)
-    : QWidget(parent), context_(context), menus_(menus), openPicker_(std::move(openPicker)) {
+LaneNameRow::LaneNameRow(FaderTimelineView& view, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent)
+    : QWidget(parent), view_(view), menus_(menus), openPicker_(std::move(openPicker)) {
     setAcceptDrops(true);
     // The content between two stretches: centred vertically, full width.
     auto* frame = new QVBoxLayout(this);
@@ -126,7 +126,7 @@ void LaneNameRow::rebuild() {
     first->setSpacing(4);
     if (model_.channelRow()) {
         first->addWidget(new FoldButton(model_.open, model_.foldEnabled,
-                                        [this, track] { context_.controller.toggleRowOpen(track); }),
+                                        [this, track] { view_.controller().toggleRowOpen(track); }),
                          0, Qt::AlignVCenter);
     }
     if (!model_.title.badge.empty()) {
@@ -141,7 +141,7 @@ void LaneNameRow::rebuild() {
     first->addWidget(name_, 0, Qt::AlignVCenter);
     first->addStretch(1);
     first->addSpacing(2);
-    auto* group = new RowButtonGroup(model_, context_, menus_, openPicker_);
+    auto* group = new RowButtonGroup(model_, view_, menus_, openPicker_);
     buttons_ = group;
     lines->addLayout(first);
     if (!model_.twoLines()) {
@@ -161,9 +161,9 @@ void LaneNameRow::rebuild() {
             const std::vector<RemovedLane> removed = model_.removed;
             connect(button, &QAbstractButton::clicked, this, [this, bringBack, removed, track] {
                 if (bringBack) {
-                    RemovedLanes::bringBack(context_.controller, removed);
+                    RemovedLanes::bringBack(view_.controller(), removed);
                 } else {
-                    context_.controller.toggleRowOpen(track);
+                    view_.controller().toggleRowOpen(track);
                 }
             });
             second->addWidget(button, 1, Qt::AlignVCenter);
@@ -206,9 +206,8 @@ void LaneNameRow::dragMoveEvent(QDragMoveEvent* event) {
 
 void LaneNameRow::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (!data || !LaneDrop::dropOnLane(context_.controller, context_.state, data->urls(), model_.band.track)) return;
+    if (!data || !LaneDrop::dropOnLane(view_.controller(), view_.state(), data->urls(), model_.band.track)) return;
     event->acceptProposedAction();
-    context_.stateChanged();
 }
 
 }  // namespace tickwell

@@ -11,7 +11,7 @@ namespace tickwell {
 
 class ElidedLabel;
 class RowButtonGroup;
-struct TimelineContext;
+class FaderTimelineView;
 class TimelineMenus;
 
 // The fader part of one lane's row in the names column, as tall as the lane without its mute
@@ -26,7 +26,7 @@ class LaneNameRow : public QWidget {
 public:
     using OpenPicker = std::function<void(const FaderTrack&, QWidget& badge)>;
 
-    LaneNameRow(TimelineContext& context, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent = nullptr);
+    LaneNameRow(FaderTimelineView& view, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent = nullptr);
 
     const NameRowModel& model() const { return model_; }
     // Builds the row's content again only when the model differs.
@@ -51,7 +51,7 @@ protected:
 private:
     void rebuild();
 
-    TimelineContext& context_;
+    FaderTimelineView& view_;
     TimelineMenus& menus_;
     OpenPicker openPicker_;
     NameRowModel model_;

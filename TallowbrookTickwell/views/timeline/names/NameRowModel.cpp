@@ -4,7 +4,6 @@
 
 #include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/names/SendPickerRows.hpp"
@@ -17,19 +16,18 @@ std::unordered_map<FaderTrack, std::size_t> NameRowModel::pointCounts(const std:
     return counts;
 }
 
-NameRowModel NameRowModel::of(const TimelineContext& context, const LaneBand& band,
-                              const std::unordered_map<FaderTrack, std::size_t>& points) {
-    const Controller& c = context.controller;
+NameRowModel NameRowModel::of(const Controller& c, const TimelineViewState& state, const TimelineSettings& settings,
+                              const LaneBand& band, const std::unordered_map<FaderTrack, std::size_t>& points) {
     const AutomationState& automation = c.automationState();
     const FaderSetup& setup = automation.faderSetup;
     const FaderTrack& track = band.track;
     NameRowModel row;
     row.band = band;
-    row.width = context.settings.namesWidth();
+    row.width = settings.namesWidth();
     row.title = LaneTitle::of(track, c.consoleValuesState().faderNames, c);
     row.label = c.trackLabel(track);
-    row.selected = context.state.selectedLanes.contains(track);
-    row.cursor = context.state.laneCursor == track;
+    row.selected = state.selectedLanes.contains(track);
+    row.cursor = state.laneCursor == track;
     row.reads = setup.reads(track);
     row.writes = setup.writes(track);
     row.hand = c.faderEngineState().manualTracks.contains(track);

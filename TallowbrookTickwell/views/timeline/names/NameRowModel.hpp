@@ -13,7 +13,9 @@
 
 namespace tickwell {
 
-struct TimelineContext;
+class Controller;
+class TimelineSettings;
+struct TimelineViewState;
 
 // Everything one row of the lane names shows, as a value: a row is built again only when this
 // changes. Texts are in the language in use when it was made. Main thread.
@@ -45,7 +47,8 @@ struct NameRowModel {
     bool twoLines() const { return faderHeight() >= twoLineHeight; }
 
     // `points`: the number of fader points of each strip.
-    static NameRowModel of(const TimelineContext& context, const LaneBand& band,
+    static NameRowModel of(const Controller& controller, const TimelineViewState& state,
+                           const TimelineSettings& settings, const LaneBand& band,
                            const std::unordered_map<FaderTrack, std::size_t>& points);
     static std::unordered_map<FaderTrack, std::size_t> pointCounts(const std::vector<FaderPoint>& points);
 

@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/LaneLayout.hpp"
-#include "views/timeline/ModifierSource.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
@@ -15,17 +15,31 @@
 #include "views/timeline/menus/TimelineMenus.hpp"
 #include "views/timeline/names/LabelDrags.hpp"
 #include "views/timeline/names/LaneNameRow.hpp"
+#include "views/timeline/names/LaneWaveStart.hpp"
 #include "views/timeline/names/MuteRowCard.hpp"
 #include "views/timeline/names/NameRowModel.hpp"
 #include "views/timeline/names/SendPickerPopup.hpp"
 
 namespace tickwell {
 
-NamesColumn::NamesColumn(TimelineContext& context, TimelineMenus& menus, ModifierSource& modifiers, QWidget* parent)
-    : QWidget(parent), context_(context), menus_(menus), modifiers_(modifiers) {
+namespace {
+
+using Change = FaderTimelineView::Change;
+
+}  // namespace
+
+NamesColumn::NamesColumn(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
+    TimelineContext::Hooks hooks;
+    hooks.commitWaveStart = [this] { LaneWaveStart::commit(view_.controller(), view_.state(), view_.fps()); };
+    hooks.stateChanged = [this] { view_.touched(Change::selection | Change::waves); };
+    context_ = std::make_unique<TimelineContext>(
+        TimelineContext{view.controller(), view.state(), view.settings(), std::move(hooks)});
+    menus_ = std::make_unique<TimelineMenus>(*context_);
     setMouseTracking(true);
-    setToolTip(helpText());
-    connect(&context.controller, &Controller::changed, this, &NamesColumn::modelChanged);
+    connect(&view.controller(), &Controller::changed, this, &NamesColumn::modelChanged);
+    connect(&view, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        if (what & (Change::selection | Change::lanes | Change::waves | Change::popovers)) refresh();
+    });
     refresh();
 }
 
@@ -33,21 +47,9 @@ NamesColumn::~NamesColumn() {
     if (picker_) picker_->close();
 }
 
-QString NamesColumn::helpText() const {
-    return localized(QStringLiteral("Click or drag over names to select rows (Ctrl adds). Drag a row's bottom edge to "
-                                    "change its height. Double-click = large / normal."),
-                     QStringLiteral("Klõpsa või lohista nimedel, et ridu valida (Ctrl lisab). Lohista rea alumist "
-                                    "serva, et kõrgust muuta. Topeltklõps = suur / tavaline."));
-}
-
 void NamesColumn::modelChanged(Controller::Groups groups) {
     using G = Controller::Group;
-    if (groups & (G::automation | G::consoleValues | G::faderEngine | G::levels)) refresh();
-}
-
-void NamesColumn::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) setToolTip(helpText());
+    if (groups & (G::automation | G::consoleValues | G::faderEngine | G::levels | G::preferences)) refresh();
 }
 
 LaneNameRow* NamesColumn::row(const FaderTrack& track) const {
@@ -60,31 +62,32 @@ MuteRowCard* NamesColumn::muteCard(const FaderTrack& track) const {
     return found != strips_.end() ? found->second.card.data() : nullptr;
 }
 
+std::vector<LaneBand> NamesColumn::layout() const { return view_.layout(); }
+
 void NamesColumn::refresh() {
-    const AutomationState& automation = context_.controller.automationState();
-    const std::vector<LaneBand> bands = LaneLayout::layout(automation, context_.settings);
-    const auto points = NameRowModel::pointCounts(automation.faderPoints);
-    const int width = static_cast<int>(context_.settings.namesWidth());
+    const Controller& c = view_.controller();
+    const std::vector<LaneBand> bands = layout();
+    const auto points = NameRowModel::pointCounts(c.automationState().faderPoints);
+    const int width = static_cast<int>(view_.namesWidth());
     setFixedWidth(width);
     setMinimumHeight(static_cast<int>(std::ceil(LaneLayout::totalHeight(bands))));
-    if (const QString help = helpText(); toolTip() != help) setToolTip(help);
 
     std::unordered_map<FaderTrack, LaneNameRow*> rows;
     std::unordered_map<FaderTrack, Strip> strips;
     for (const LaneBand& band : bands) {
         LaneNameRow* row = this->row(band.track);
         if (!row) {
-            row = new LaneNameRow(context_, menus_, [this](const FaderTrack& channel, QWidget& anchor) {
+            row = new LaneNameRow(view_, *menus_, [this](const FaderTrack& channel, QWidget& anchor) {
                 openPicker(channel, anchor);
             }, this);
             row->show();
         }
         rows_.erase(band.track);
         rows[band.track] = row;
-        const NameRowModel model = NameRowModel::of(context_, band, points);
+        const NameRowModel model = NameRowModel::of(c, view_.state(), view_.settings(), band, points);
         row->setGeometry(0, static_cast<int>(band.top), width, static_cast<int>(band.h - band.strip));
         row->setModel(model);
-        menus_.showWaveStartEditor(*row, band.track);
+        menus_->showWaveStartEditor(*row, band.track);
 
         if (band.strip <= 0) continue;
         Strip strip = strips_.contains(band.track) ? strips_[band.track] : Strip{};
@@ -93,7 +96,7 @@ void NamesColumn::refresh() {
             if (strip.card) strip.card->deleteLater();
             const FaderTrack track = band.track;
             strip.card = new MuteRowCard(band, model.muteOnCount,
-                                         [this, track] { menus_.rowActions().toggleMuteRow(track, true); }, this);
+                                         [this, track] { menus_->rowActions().toggleMuteRow(track, true); }, this);
             strip.card->show();
             strip.height = band.strip;
             strip.onCount = model.muteOnCount;
@@ -111,32 +114,28 @@ void NamesColumn::refresh() {
     strips_ = std::move(strips);
 }
 
+SendPickerPopup* NamesColumn::picker() const { return picker_; }
+
 void NamesColumn::openPicker(const FaderTrack& channel, QWidget& anchor) {
     if (picker_) picker_->close();
-    context_.state.sendPicker = channel;
-    picker_ = new SendPickerPopup(context_, channel);
+    view_.state().sendPicker = channel;
+    picker_ = new SendPickerPopup(view_, channel);
     picker_->showBeside(anchor);
-    changedState();
-}
-
-void NamesColumn::changedState() {
-    context_.stateChanged();
-    refresh();
+    view_.touched(Change::popovers);
 }
 
 void NamesColumn::hover(double y) {
     const Qt::CursorShape shape =
-        LabelDrags::edgeHit(LaneLayout::layout(context_.controller.automationState(), context_.settings), y)
+        LabelDrags::edgeHit(layout(), y)
             ? Qt::SizeVerCursor
             : Qt::ArrowCursor;
     if (cursor().shape() != shape) setCursor(shape);
 }
 
 void NamesColumn::dragged(QPointF at) {
-    const auto bands = LaneLayout::layout(context_.controller.automationState(), context_.settings);
-    LabelDrags::changed(context_.state, context_.settings, bands, context_.lanes(),
-                        {*pressAt_, {at.x(), at.y()}}, modifiers_.current());
-    changedState();
+    LabelDrags::changed(view_.state(), view_.settings(), layout(), view_.lanes(), {*pressAt_, {at.x(), at.y()}},
+                        view_.modifiers().current());
+    view_.touched(Change::selection | Change::lanes);
 }
 
 void NamesColumn::mousePressEvent(QMouseEvent* event) {
@@ -154,12 +153,11 @@ void NamesColumn::mouseMoveEvent(QMouseEvent* event) {
 
 void NamesColumn::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressAt_) return QWidget::mouseReleaseEvent(event);
-    const auto bands = LaneLayout::layout(context_.controller.automationState(), context_.settings);
     const LabelDrags::Gesture gesture{*pressAt_, {event->position().x(), event->position().y()}};
     pressAt_.reset();
-    LabelDrags::ended(context_.state, context_.settings, bands, gesture, modifiers_.current(), TimelineClock::now(),
-                      std::chrono::milliseconds(QApplication::doubleClickInterval()));
-    changedState();
+    LabelDrags::ended(view_.state(), view_.settings(), layout(), gesture, view_.modifiers().current(),
+                      TimelineClock::now(), std::chrono::milliseconds(QApplication::doubleClickInterval()));
+    view_.touched(Change::selection | Change::lanes);
     hover(event->position().y());
 }
 

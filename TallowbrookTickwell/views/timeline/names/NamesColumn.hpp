@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,8 +12,8 @@
 
 namespace tickwell {
 
+class FaderTimelineView;
 class LaneNameRow;
-class ModifierSource;
 class MuteRowCard;
 class SendPickerPopup;
 struct TimelineContext;
@@ -22,12 +23,13 @@ class TimelineMenus;
 // as its lane and at the lane's own y, so the column and the lanes area scroll together as one.
 // Clicks and drags on it select lanes and size them (the rows pass their presses on to it); the
 // rows carry the lane's buttons, menus and drops. It keeps no state of its own: `refresh()` makes
-// it show the view state and the Controller as they are. Main thread.
+// it show the view state and the Controller as they are, and the frame calls it whenever the view
+// state changed. It holds the row menus' operations. Main thread.
 class NamesColumn : public QWidget {
     Q_OBJECT
 
 public:
-    NamesColumn(TimelineContext& context, TimelineMenus& menus, ModifierSource& modifiers, QWidget* parent = nullptr);
+    explicit NamesColumn(FaderTimelineView& view, QWidget* parent = nullptr);
     ~NamesColumn() override;
 
     // Rows made, moved, changed or dropped to match the lanes; idempotent.
@@ -35,10 +37,9 @@ public:
 
     LaneNameRow* row(const FaderTrack& track) const;
     MuteRowCard* muteCard(const FaderTrack& track) const;
-    SendPickerPopup* picker() const { return picker_; }
+    SendPickerPopup* picker() const;
+    TimelineMenus& menus() { return *menus_; }
     void openPicker(const FaderTrack& channel, QWidget& anchor);
-
-    QString helpText() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -46,7 +47,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     struct Strip {
@@ -59,11 +59,11 @@ private:
     void hover(double y);
     // The gesture's events, in the column's points.
     void dragged(QPointF at);
-    void changedState();
+    std::vector<LaneBand> layout() const;
 
-    TimelineContext& context_;
-    TimelineMenus& menus_;
-    ModifierSource& modifiers_;
+    FaderTimelineView& view_;
+    std::unique_ptr<TimelineContext> context_;
+    std::unique_ptr<TimelineMenus> menus_;
     std::unordered_map<FaderTrack, LaneNameRow*> rows_;
     std::unordered_map<FaderTrack, Strip> strips_;
     QPointer<SendPickerPopup> picker_;

@@ -4,18 +4,18 @@
 
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Palette.hpp"
-#include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineButton.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/SubRowRemoveButton.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"
 #include "views/timeline/names/HandBadge.hpp"
 #include "views/timeline/names/LanesBadge.hpp"
-#include "views/timeline/names/RWButton.hpp"
 #include "views/timeline/names/RowButtons.hpp"
 
 namespace tickwell {
 
-RowButtonGroup::RowButtonGroup(const NameRowModel& model, TimelineContext& context, TimelineMenus& menus,
+RowButtonGroup::RowButtonGroup(const NameRowModel& model, FaderTimelineView& view, TimelineMenus& menus,
                                std::function<void(const FaderTrack&, QWidget& badge)> openPicker, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -36,15 +36,20 @@ RowButtonGroup::RowButtonGroup(const NameRowModel& model, TimelineContext& conte
                                               [&menus, track] { menus.rowActions().removeSendRow(track); }),
                        0, Qt::AlignVCenter);
     }
-    TimelineContext* c = &context;
-    row->addWidget(new RWButton(QStringLiteral("R"), model.reads, Palette::green, QString::fromStdString(RowButtons::readHelp()),
-                                [c, track] { RowButtons::clickRead(c->controller, track, c->state.selectedLanes); }),
-                   0, Qt::AlignVCenter);
-    row->addWidget(new RWButton(QStringLiteral("W"), model.writes, Palette::red, QString::fromStdString(RowButtons::writeHelp()),
-                                [c, track] { RowButtons::clickWrite(c->controller, track, c->state.selectedLanes); }),
-                   0, Qt::AlignVCenter);
+    FaderTimelineView* v = &view;
+    const auto rw = [row](const QString& letter, bool on, const QColor& color, const std::string& help,
+                          std::function<void()> click) {
+        auto* button = new RWButton(letter, color, std::move(click));
+        button->setOn(on);
+        button->setToolTip(QString::fromStdString(help));
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    };
+    rw(QStringLiteral("R"), model.reads, Palette::green, RowButtons::readHelp(),
+       [v, track] { RowButtons::clickRead(v->controller(), track, v->state().selectedLanes); });
+    rw(QStringLiteral("W"), model.writes, Palette::red, RowButtons::writeHelp(),
+       [v, track] { RowButtons::clickWrite(v->controller(), track, v->state().selectedLanes); });
     if (model.hand) {
-        row->addWidget(new HandBadge([c, track] { RowButtons::clickHand(c->controller, track, c->state.selectedLanes); }),
+        row->addWidget(new HandBadge([v, track] { RowButtons::clickHand(v->controller(), track, v->state().selectedLanes); }),
                        0, Qt::AlignVCenter);
     }
 }

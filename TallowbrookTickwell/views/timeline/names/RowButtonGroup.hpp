@@ -8,7 +8,7 @@
 namespace tickwell {
 
 class LanesBadge;
-struct TimelineContext;
+class FaderTimelineView;
 class TimelineMenus;
 
 // The buttons of a lane row, left to right: the Lanes badge of a channel row (or the "−" box of
@@ -19,7 +19,7 @@ class RowButtonGroup : public QWidget {
 
 public:
     // `openPicker` is asked to open the channel's send picker beside the badge.
-    RowButtonGroup(const NameRowModel& model, TimelineContext& context, TimelineMenus& menus,
+    RowButtonGroup(const NameRowModel& model, FaderTimelineView& view, TimelineMenus& menus,
                    std::function<void(const FaderTrack&, QWidget& badge)> openPicker, QWidget* parent = nullptr);
 
     LanesBadge* badge() const { return badge_; }

@@ -16,7 +16,7 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/Rule.hpp"
-#include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/names/SendPickerRows.hpp"
 
@@ -104,8 +104,8 @@ QLabel* text(const QString& words, const QFont& font, const QColor& color = Pale
 
 }  // namespace
 
-SendPickerPopup::SendPickerPopup(TimelineContext& context, const FaderTrack& channel)
-    : QFrame(nullptr, Qt::Popup), context_(context), channel_(channel) {
+SendPickerPopup::SendPickerPopup(FaderTimelineView& view, const FaderTrack& channel)
+    : QFrame(nullptr, Qt::Popup), view_(view), channel_(channel) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("sendPicker"));
     setStyleSheet(QStringLiteral("#sendPicker { background: %1; border: 1px solid %2; }")
@@ -115,7 +115,7 @@ SendPickerPopup::SendPickerPopup(TimelineContext& context, const FaderTrack& cha
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    QLabel* title = text(QString::fromStdString(SendPickerRows::title(channel, context.controller)),
+    QLabel* title = text(QString::fromStdString(SendPickerRows::title(channel, view.controller())),
                          Fonts::text(12, QFont::DemiBold), Palette::dim);
     title->setContentsMargins(12, 8, 12, 8);
     column->addWidget(title);
@@ -137,7 +137,7 @@ SendPickerPopup::SendPickerPopup(TimelineContext& context, const FaderTrack& cha
     rebuild();
     scroll->setFixedHeight(std::min(maxListHeight, content->sizeHint().height()));
 
-    connect(&context.controller, &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&view.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups & (Controller::Group::automation | Controller::Group::consoleValues)) rebuild();
     });
 }
@@ -147,16 +147,16 @@ void SendPickerPopup::rebuild() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    Controller& c = context_.controller;
+    Controller& c = view_.controller();
     for (const SendPickerRows::Row& entry : SendPickerRows::rows(channel_, c)) {
         const FaderTrack track = entry.track;
         const bool mute = entry.kind == SendPickerRows::Row::Kind::mute;
         auto* line = new LineButton(
             [this, track, mute] {
                 if (mute) {
-                    SendPickerRows::toggleMuteRow(context_.controller, track);
+                    SendPickerRows::toggleMuteRow(view_.controller(), track);
                 } else {
-                    SendPickerRows::toggleSendRow(context_.controller, track);
+                    SendPickerRows::toggleSendRow(view_.controller(), track);
                 }
             },
             mute ? QString::fromStdString(SendPickerRows::muteRowHelp()) : QString());
@@ -188,7 +188,7 @@ void SendPickerPopup::rebuild() {
             continue;
         }
         line->row->setContentsMargins(12, 5, 0, 5);
-        auto* onOff = new LineButton([this, track] { SendPickerRows::toggleMuteRow(context_.controller, track); },
+        auto* onOff = new LineButton([this, track] { SendPickerRows::toggleMuteRow(view_.controller(), track); },
                                      QString::fromStdString(SendPickerRows::onOffHelp()));
         onOff->setObjectName(QString::fromStdString(entry.label) + QStringLiteral(" ON/OFF"));
         onOff->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -222,9 +222,9 @@ void SendPickerPopup::showBeside(const QWidget& anchor) {
 
 void SendPickerPopup::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
-    if (context_.state.sendPicker == channel_) {
-        context_.state.sendPicker.reset();
-        context_.stateChanged();
+    if (view_.state().sendPicker == channel_) {
+        view_.state().sendPicker.reset();
+        view_.touched(FaderTimelineView::Change::popovers);
     }
 }
 

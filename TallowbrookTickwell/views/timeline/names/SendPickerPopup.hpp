@@ -8,7 +8,7 @@ class QVBoxLayout;
 
 namespace tickwell {
 
-struct TimelineContext;
+class FaderTimelineView;
 
 // The send picker of a channel, popped out beside its Lanes badge: a tick per sub-lane (the
 // mute row, the pan row, each send row and each send's ON/OFF row), with dots for those holding
@@ -22,7 +22,7 @@ public:
     static constexpr int pickerWidth = 300;
     static constexpr int maxListHeight = 420;
 
-    SendPickerPopup(TimelineContext& context, const FaderTrack& channel);
+    SendPickerPopup(FaderTimelineView& view, const FaderTrack& channel);
 
     const FaderTrack& channel() const { return channel_; }
     // To the right of `anchor`, vertically centred on it, kept on its screen.
@@ -34,7 +34,7 @@ protected:
 private:
     void rebuild();
 
-    TimelineContext& context_;
+    FaderTimelineView& view_;
     FaderTrack channel_;
     QVBoxLayout* list_ = nullptr;
 };

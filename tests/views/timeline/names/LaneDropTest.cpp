@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QMimeData>
-#include <memory>
 
 #include "NamesTesting.hpp"
 #include "QtEvents.hpp"
 #include "TestWav.hpp"
 #include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/WaveRowEdits.hpp"
 #include "views/timeline/names/LaneDrop.hpp"
 
 namespace tickwell {
@@ -35,6 +35,8 @@ struct LaneDropTest : testkit::NamesFixture {
         });
         return path;
     }
+    // What a waveform row's drag carries.
+    static QUrl dragged(const UUID& id) { return QUrl(WaveRowEdits::dragURL(id)); }
     QUrl file(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
     bool imported() { return testkit::spinUntil([&] { return !c().audioImportStatus(); }); }
 };
@@ -43,12 +45,11 @@ TEST_F(LaneDropTest, WaveformRowsCarryTheirIdAndMoveOntoTheFullLaneEachWithAnUnd
     const AudioWave a = wave("a.wav");
     const AudioWave b = wave("b.wav");
     c().setAudioWaves({a, b});
-    const std::unique_ptr<QMimeData> data(LaneDrop::waveMimeData(a.id));
-    EXPECT_EQ(data->urls().value(0).toString(), QString::fromStdString("tbtickwell-wave://" + a.id.text()).toLower())
-        << "the host of a URL is case-free";
-    EXPECT_TRUE(LaneDrop::accepts(*data));
+    QMimeData data;
+    data.setUrls({dragged(a.id), dragged(b.id)});
+    EXPECT_TRUE(LaneDrop::accepts(data));
 
-    EXPECT_TRUE(LaneDrop::dropOnLane(c(), state, {LaneDrop::waveUrl(a.id), LaneDrop::waveUrl(b.id)}, send(2, 1)));
+    EXPECT_TRUE(LaneDrop::dropOnLane(c(), state, data.urls(), send(2, 1)));
     ASSERT_EQ(c().levelsState().audioWaves.size(), 2u);
     EXPECT_EQ(c().levelsState().audioWaves[0].lane, send(2, 1));
     EXPECT_EQ(c().levelsState().audioWaves[1].lane, send(2, 1));
@@ -67,7 +68,7 @@ TEST_F(LaneDropTest, UrlsThatAreNeitherAreIgnoredButTheDropIsTaken) {
     EXPECT_FALSE(c().audioImportStatus());
     EXPECT_FALSE(LaneDrop::dropOnLane(c(), state, {}, channel(0)));
 
-    EXPECT_TRUE(LaneDrop::dropOnLane(c(), state, {LaneDrop::waveUrl(UUID::random())}, channel(0)));
+    EXPECT_TRUE(LaneDrop::dropOnLane(c(), state, {dragged(UUID::random())}, channel(0)));
     EXPECT_EQ(c().timelineState().timelineUndo.size(), 1u) << "an unknown id still takes its snapshot";
 }
 
@@ -89,7 +90,7 @@ TEST_F(LaneDropTest, WithoutAnEditCursorAFileStartsAtThePlayPositionElseTheWindo
     state.viewStart = 5000;
     const AudioWave a = wave("a.wav");
     c().setAudioWaves({a});
-    EXPECT_TRUE(LaneDrop::dropOnLane(c(), state, {LaneDrop::waveUrl(a.id), file(wav("Snare.wav")), file(wav("Hat.wav"))},
+    EXPECT_TRUE(LaneDrop::dropOnLane(c(), state, {dragged(a.id), file(wav("Snare.wav")), file(wav("Hat.wav"))},
                                      channel(1)));
     EXPECT_EQ(c().levelsState().audioWaves[0].lane, channel(1)) << "the wave moves first";
     ASSERT_TRUE(imported());

@@ -8,59 +8,92 @@
 #include <memory>
 
 #include "TestWav.hpp"
-#include "TimelineTesting.hpp"
+#include "NamesTesting.hpp"
+#include "WindowTesting.hpp"
 #include "views/common/ElidedLabel.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/LaneLayout.hpp"
-#include "views/timeline/ModifierSource.hpp"
+#include "views/timeline/TimelineButton.hpp"
 #include "views/timeline/menus/SubRowRemoveButton.hpp"
-#include "views/timeline/menus/TimelineMenus.hpp"
 #include "views/timeline/names/HandBadge.hpp"
 #include "views/timeline/names/LaneNameRow.hpp"
 #include "views/timeline/names/LanesBadge.hpp"
 #include "views/timeline/names/MuteRowCard.hpp"
 #include "views/timeline/names/NamesColumn.hpp"
-#include "views/timeline/names/RWButton.hpp"
 #include "views/timeline/names/RowButtonGroup.hpp"
 #include "views/timeline/names/SendPickerPopup.hpp"
 
 namespace tickwell {
 namespace {
 
-using testkit::ch1;
-using testkit::ch2;
-using testkit::ch3;
+using testkit::strips::at;
+using testkit::strips::mute;
+using testkit::strips::point;
+
+const FaderTrack ch1 = testkit::strips::channel(0);
+const FaderTrack ch2 = testkit::strips::channel(1);
+const FaderTrack ch3 = testkit::strips::channel(2);
 
 const FaderTrack fx1{FaderTrack::channel, 0, 0};
 
-// The names column of a started Controller, alone in a window.
-struct NamesColumnInAWindow : testkit::TimelineTest {
-    ModifierKeys keys;
-    ModifierSource modifiers{[this] { return keys; }};
-    std::unique_ptr<TimelineMenus> menus;
-    NamesColumn* column = nullptr;
+// The timeline in a window over a Controller that was made but not started (no poll drops holds
+// by hand), with three channel rows, the second with its mute row.
+struct NamesColumnInAWindow : testkit::WindowTest {
     std::unique_ptr<testkit::Host> host;
-    int stateChanges = 0;
+    FaderTimelineView* view = nullptr;
+    NamesColumn* column = nullptr;
+    TimelineViewState* stateOf = nullptr;
+    ModifierKeys keys;
+    int viewChanges = 0;
 
-    // Three channel rows; the second with its mute row.
-    void open(QSize size = {240, 400}) {
-        made();
-        context->hooks.stateChanged = [this] { ++stateChanges; };
+    NamesColumnInAWindow() {
+        controller = std::make_unique<Controller>(ControllerEnvironment{
+            .store = store,
+            .audio = audio,
+            .language = LanguageFlag::shared(),
+            .prompts = prompts,
+            .dataFolder = dir / "data",
+            .stateFolder = dir / "state",
+            .demo = false,
+        });
+    }
+    ~NamesColumnInAWindow() override {
+        host.reset();
+        LanguageFlag::shared().switchTo(false, false);
+    }
+
+    void open(QSize size = {900, 600}) {
         for (const FaderTrack& track : {ch1, ch2, ch3}) controller->addFaderRow(track);
         controller->setMuteRow(ch2, true);
-        menus = std::make_unique<TimelineMenus>(*context);
-        column = new NamesColumn(*context, *menus, modifiers);
-        auto* place = new QWidget;
-        column->setParent(place);
-        host = std::make_unique<testkit::Host>(place);
+        view = new FaderTimelineView(*controller);
+        view->modifiers().setReader([this] { return keys; });
+        QObject::connect(view, &FaderTimelineView::viewChanged, [this] { ++viewChanges; });
+        host = std::make_unique<testkit::Host>(view);
         ASSERT_TRUE(host->open(size));
+        column = view->findChild<NamesColumn*>();
+        ASSERT_NE(column, nullptr);
         settle();
     }
+    static Prompts::Answer answer(std::size_t button) {
+        Prompts::Answer chosen;
+        chosen.button = button;
+        return chosen;
+    }
+    TimelineViewState& state() { return view->state(); }
+    TimelineSettings& settings() { return view->settings(); }
+    std::size_t undoSteps() const { return controller->timelineState().timelineUndo.size(); }
     void settle() {
         testkit::drainEvents();
         column->refresh();
         testkit::drainEvents();
     }
-    std::vector<LaneBand> layout() const { return LaneLayout::layout(controller->automationState(), settings); }
+    void holdByHand(const std::vector<FaderTrack>& tracks) {
+        std::unordered_map<FaderTrack, Controller::Clock::time_point> moves;
+        for (const FaderTrack& track : tracks) moves[track] = Controller::Clock::now();
+        controller->setManualMoves(moves);
+        settle();
+    }
+    std::vector<LaneBand> layout() { return view->layout(); }
     template <class Button>
     QList<Button*> buttonsOf(const FaderTrack& track) {
         return column->row(track)->buttons()->findChildren<Button*>();
@@ -89,26 +122,17 @@ struct NamesColumnInAWindow : testkit::TimelineTest {
         send(QEvent::MouseButtonRelease, path.back(), Qt::NoButton);
     }
     void click(QPointF at) { drag({at}); }
-    // The poll of a started Controller drops holds of strips that do not play, so the rows are
-    // brought up to date at once, without running the event loop's timers.
-    void holdByHand(const std::vector<FaderTrack>& tracks) {
-        std::unordered_map<FaderTrack, Controller::Clock::time_point> moves;
-        for (const FaderTrack& track : tracks) moves[track] = Controller::Clock::now();
-        controller->setManualMoves(moves);
-        column->refresh();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
 };
 
 TEST_F(NamesColumnInAWindow, RowsLineUpWithTheLanesAfterHeightDrags) {
     open();
     // The first lane's bottom edge, grabbed 2 points above it and dragged 40 down.
     drag({{40, 62}, {40, 82}, {40, 102}});
-    EXPECT_EQ(settings.heightsText(), "0/0:104");
+    EXPECT_EQ(settings().heightsText(), "0/0:104");
     // The second lane's mute strip (now 104 + 64 ... 104 + 96) dragged 20 taller from inside a row.
     drag({{120, 104 + 96 - 1}, {120, 104 + 96 + 19}});
-    EXPECT_EQ(settings.muteHeightsText(), "0/1:52");
-    EXPECT_TRUE(state.selectedLanes.empty());
+    EXPECT_EQ(settings().muteHeightsText(), "0/1:52");
+    EXPECT_TRUE(state().selectedLanes.empty());
     settle();
 
     const std::vector<LaneBand> bands = layout();
@@ -132,17 +156,17 @@ TEST_F(NamesColumnInAWindow, RowsLineUpWithTheLanesAfterHeightDrags) {
         }
     }
     EXPECT_GE(column->minimumHeight(), static_cast<int>(LaneLayout::totalHeight(bands)));
-    EXPECT_GT(stateChanges, 0) << "the frame hears of every change";
+    EXPECT_GT(viewChanges, 0) << "the timeline hears of every change";
 }
 
 TEST_F(NamesColumnInAWindow, ClicksOnNamesSelectAndTheCardsShowIt) {
     open();
     click({100, 20});
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{ch1}));
+    EXPECT_EQ(state().selectedLanes, (std::unordered_set<FaderTrack>{ch1}));
     keys.ctrl = true;
     click({100, 64 + 96 + 20});
     keys.ctrl = false;
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{ch1, ch3}));
+    EXPECT_EQ(state().selectedLanes, (std::unordered_set<FaderTrack>{ch1, ch3}));
     settle();
     EXPECT_TRUE(column->row(ch1)->model().selected);
     EXPECT_FALSE(column->row(ch2)->model().selected);
@@ -154,7 +178,7 @@ TEST_F(NamesColumnInAWindow, ClicksOnNamesSelectAndTheCardsShowIt) {
 
 TEST_F(NamesColumnInAWindow, RWAndHandButtonsReachTheController) {
     open();
-    state.selectedLanes = {ch1, ch2};
+    state().selectedLanes = {ch1, ch2};
     rw(ch3, "R")->click();
     testkit::drainEvents();
     EXPECT_FALSE(controller->automationState().faderSetup.reads(ch3));
@@ -164,8 +188,8 @@ TEST_F(NamesColumnInAWindow, RWAndHandButtonsReachTheController) {
     EXPECT_TRUE(controller->automationState().faderSetup.writes(ch1));
     EXPECT_TRUE(controller->automationState().faderSetup.writes(ch2));
     settle();
-    EXPECT_TRUE(rw(ch2, "W")->on()) << "the buttons show the state after the setter";
-    EXPECT_FALSE(rw(ch3, "R")->on());
+    EXPECT_TRUE(rw(ch2, "W")->isOn()) << "the buttons show the state after the setter";
+    EXPECT_FALSE(rw(ch3, "R")->isOn());
 
     EXPECT_TRUE(buttonsOf<HandBadge>(ch1).empty());
     holdByHand({ch1, ch2});
@@ -178,14 +202,14 @@ TEST_F(NamesColumnInAWindow, RWAndHandButtonsReachTheController) {
 
 TEST_F(NamesColumnInAWindow, RemovedAndFoldedLanesComeBackFromTheSecondLine) {
     open();
-    controller->setFaderPoints({testkit::pointAt(fx1, 1)});
+    controller->setFaderPoints({point(fx1, at(1))});
     controller->setSendRow(fx1, true);
     settle();
     ASSERT_NE(column->row(fx1), nullptr) << "the send row is shown under its channel";
     // The send row's "−" box hides it after asking, since it holds points.
     const auto minus = buttonsOf<SubRowRemoveButton>(fx1);
     ASSERT_EQ(minus.size(), 1u);
-    prompts.answers.push_back(testkit::button(0));
+    prompts.answers.push_back(answer(0));
     minus[0]->click();
     settle();
     EXPECT_EQ(column->row(fx1), nullptr);
@@ -218,7 +242,7 @@ TEST_F(NamesColumnInAWindow, TheLanesBadgeOpensOnePickerThatStaysOpenAcrossItsTi
     LanesBadge* badge = buttonsOf<LanesBadge>(ch1)[0];
     badge->click();
     ASSERT_NE(column->picker(), nullptr);
-    EXPECT_EQ(state.sendPicker, ch1);
+    EXPECT_EQ(state().sendPicker, ch1);
     auto* fx = column->picker()->findChild<QAbstractButton*>("FX 1");
     ASSERT_NE(fx, nullptr);
     fx->click();
@@ -237,24 +261,24 @@ TEST_F(NamesColumnInAWindow, TheLanesBadgeOpensOnePickerThatStaysOpenAcrossItsTi
     testkit::drainEvents();
     ASSERT_NE(column->picker(), nullptr);
     EXPECT_EQ(column->picker()->channel(), ch3) << "one picker at a time";
-    EXPECT_EQ(state.sendPicker, ch3);
+    EXPECT_EQ(state().sendPicker, ch3);
     column->picker()->close();
     testkit::drainEvents();
-    EXPECT_EQ(state.sendPicker, std::nullopt);
+    EXPECT_EQ(state().sendPicker, std::nullopt);
 }
 
 TEST_F(NamesColumnInAWindow, AMuteStripRemovesItselfAfterAsking) {
     open();
-    controller->setMuteCues({testkit::muteAt(ch2, 2)});
+    controller->setMuteCues({mute(ch2, at(2))});
     settle();
     auto* remove = column->muteCard(ch2)->findChild<SubRowRemoveButton*>();
     ASSERT_NE(remove, nullptr);
-    prompts.answers.push_back(testkit::button(1));
+    prompts.answers.push_back(answer(1));
     remove->click();
     testkit::drainEvents();
     EXPECT_EQ(controller->automationState().faderSetup.muteRows, (std::vector<FaderTrack>{ch2})) << "Cancel";
     EXPECT_EQ(undoSteps(), 0u);
-    prompts.answers.push_back(testkit::button(0));
+    prompts.answers.push_back(answer(0));
     remove->click();
     settle();
     EXPECT_TRUE(controller->automationState().faderSetup.muteRows.empty());
@@ -264,7 +288,7 @@ TEST_F(NamesColumnInAWindow, AMuteStripRemovesItselfAfterAsking) {
 
 TEST_F(NamesColumnInAWindow, DroppingAWavFileOnARowImportsItAtTheDropTime) {
     open();
-    state.editCursor = 3725;
+    state().editCursor = 3725;
     const std::filesystem::path file = dir / "Vocal take.wav";
     testkit::writeWav(file, {.rate = 48000, .frames = 24000},
                       [](sf_count_t frame, int) { return frame % 48 < 24 ? 0.8f : -0.8f; });
@@ -295,12 +319,12 @@ TEST_F(NamesColumnInAWindow, DroppingAWavFileOnARowImportsItAtTheDropTime) {
 TEST_F(NamesColumnInAWindow, TitlesAndSecondLinesFollowTheLanguage) {
     open({240, 420});
     controller->setFaderNames({{ch2, "Lead vox"}});
-    controller->setFaderPoints({testkit::pointAt(ch1, 1), testkit::pointAt(ch1, 2), testkit::pointAt(fx1, 3)});
-    controller->setMuteCues({testkit::muteAt(ch2, 2), testkit::muteAt(ch2, 4, false)});
+    controller->setFaderPoints({point(ch1, at(1)), point(ch1, at(2)), point(fx1, at(3))});
+    controller->setMuteCues({mute(ch2, at(2)), mute(ch2, at(4), false)});
     controller->setSendRow(FaderTrack::pan(ch1), true);
-    settings.setHeightsText("0/2:40");
-    state.selectedLanes = {ch2};
-    state.laneCursor = ch1;
+    settings().setHeightsText("0/2:40");
+    state().selectedLanes = {ch2};
+    state().laneCursor = ch1;
     settle();
     holdByHand({ch3});
     EXPECT_EQ(column->row(ch2)->nameLabel()->text(), "Lead vox");
