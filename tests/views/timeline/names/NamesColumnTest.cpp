@@ -317,7 +317,7 @@ TEST_F(NamesColumnInAWindow, DroppingAWavFileOnARowImportsItAtTheDropTime) {
 }
 
 TEST_F(NamesColumnInAWindow, TitlesAndSecondLinesFollowTheLanguage) {
-    open({240, 420});
+    open();
     controller->setFaderNames({{ch2, "Lead vox"}});
     controller->setFaderPoints({point(ch1, at(1)), point(ch1, at(2)), point(fx1, at(3))});
     controller->setMuteCues({mute(ch2, at(2)), mute(ch2, at(4), false)});
