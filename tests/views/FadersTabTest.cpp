@@ -38,6 +38,7 @@
 #include "views/faders/SceneFadeRow.hpp"
 #include "views/faders/SceneFadeStrips.hpp"
 #include "views/faders/SceneFadeView.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/window/ContentView.hpp"
 
 namespace tickwell {
@@ -186,7 +187,7 @@ TEST_F(FadersTabInAWindow, TheTableAndTheTimelineSwitchAndTheChoiceIsStored) {
     started(true);
     FaderMovesPanel& panel = opened(false).movesPanel();
     EXPECT_EQ(panel.table(), nullptr);
-    EXPECT_NE(panel.timelinePlace(), nullptr);
+    EXPECT_NE(panel.timeline(), nullptr);
     EXPECT_EQ(panel.pointCount().text(), QString());
     EXPECT_FALSE(panel.addPointButton().isVisible());
     click(panel.tableButton());
@@ -341,6 +342,42 @@ TEST_F(FadersTabInAWindow, ALanguageSwitchSaysEverythingAgainInTheOtherLanguage)
     EXPECT_EQ(tab->clockCard().stopButton().text(), QStringLiteral("STOPP"));
     ASSERT_NE(tab->sceneFade(), nullptr);
     EXPECT_EQ(tab->sceneFade()->closeButton().text(), QStringLiteral("Sulge"));
+}
+
+TEST_F(FadersTabInAWindow, TheTimelineKeepsItsWindowAcrossASwitchToTheTable) {
+    started(true);
+    FaderMovesPanel& panel = opened(false).movesPanel();
+    ASSERT_NE(panel.timeline(), nullptr);
+    FaderTimelineView* timeline = panel.timeline();
+    EXPECT_TRUE(timeline->isVisible());
+    EXPECT_TRUE(timeline->state().fitted);
+    timeline->state().viewStart = 5000;
+    timeline->touched(FaderTimelineView::Change::window);
+    click(panel.tableButton());
+    EXPECT_EQ(panel.timeline(), nullptr);
+    click(panel.timelineButton());
+    ASSERT_EQ(panel.timeline(), timeline);
+    EXPECT_EQ(timeline->state().viewStart, 5000);
+    EXPECT_TRUE(timeline->isVisible());
+}
+
+TEST_F(FadersTabInAWindow, PicturesOfTheWindowOnTheFadersTimeline) {
+    testkit::ScopedEnv tabChoice("TB_TAB", std::string("faders"));
+    for (bool estonian : {false, true}) {
+        started(true);
+        controller->setEstonian(estonian);
+        controller->setFaderShowTable(false);
+        auto* view = new ContentView(*controller, updates, {});
+        host = std::make_unique<testkit::Host>(view);
+        ASSERT_TRUE(host->open({1100, 760}));
+        testkit::drainEvents();
+        auto& page = static_cast<FadersTab&>(view->page());
+        ASSERT_NE(page.movesPanel().timeline(), nullptr);
+        EXPECT_TRUE(page.movesPanel().timeline()->showsLanes());
+        testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-faders-timeline-%1.png").arg(language(estonian)));
+        host.reset();
+        controller.reset();
+    }
 }
 
 TEST_F(FadersTabInAWindow, PicturesOfTheWindowOnTheFadersTable) {

@@ -18,6 +18,7 @@
 #include "views/faders/FaderTabTexts.hpp"
 #include "views/faders/PointTable.hpp"
 #include "views/faders/SceneFadeButton.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 
 namespace tickwell {
 
@@ -95,11 +96,14 @@ void FaderMovesPanel::showLower() {
     const bool table = c_.faderShowTable();
     auto* stack = static_cast<QVBoxLayout*>(layout());
     if (lower_) {
+        if (timeline_) {
+            timeline_->hide();
+            timeline_->setParent(this);  // kept for the next switch back
+        }
         stack->removeWidget(lower_);
         delete lower_;
     }
     table_ = nullptr;
-    timeline_ = nullptr;
     if (table) {
         table_ = new PointTable(c_);
         lower_ = table_;
@@ -110,9 +114,9 @@ void FaderMovesPanel::showLower() {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(horizontalRule());
-        timeline_ = new QWidget;
-        timeline_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        if (!timeline_) timeline_ = new FaderTimelineView(c_);
         column->addWidget(timeline_, 1);
+        timeline_->show();
     }
     stack->insertWidget(lowerIndex, lower_, 1);
     timelineButton_->setOn(!table);

@@ -9,13 +9,16 @@ namespace tickwell {
 class AutoOfferBar;
 class BoxButton;
 class Controller;
+class FaderTimelineView;
 class PointTable;
 class SceneFadeButton;
 class TabButton;
 
 // The lower panel of the Faders tab: its toolbar (Timeline or Table, the point count, the scene
-// fade button, Delete all, Add point), the auto-offer bar, the point table or the timeline's place,
-// and the playback hint. The choice of table or timeline is kept in the settings. Main thread.
+// fade button, Delete all, Add point), the auto-offer bar, the point table or the fader timeline,
+// and the playback hint. The choice of table or timeline is kept in the settings. The timeline is
+// made when it is first shown and kept while the table is shown, so that its window and
+// selection outlive the switch. Main thread.
 class FaderMovesPanel : public QWidget {
     Q_OBJECT
 
@@ -34,8 +37,8 @@ public:
     AutoOfferBar& offerBar() { return *offer_; }
     // The table while it is shown.
     PointTable* table() const { return table_; }
-    // Where the timeline goes while the table is not shown.
-    QWidget* timelinePlace() const { return timeline_; }
+    // The timeline while it is shown.
+    FaderTimelineView* timeline() const { return showsTable() ? nullptr : timeline_; }
 
 Q_SIGNALS:
     void sceneFadeRequested();
@@ -57,7 +60,7 @@ private:
     AutoOfferBar* offer_;
     QWidget* lower_ = nullptr;  // the table, or the timeline's place under its rule
     PointTable* table_ = nullptr;
-    QWidget* timeline_ = nullptr;
+    FaderTimelineView* timeline_ = nullptr;  // made once, kept while the table is shown
 };
 
 }  // namespace tickwell

@@ -1,12 +1,16 @@
 #include "views/timeline/FaderTimelineView.hpp"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 
 #include "faders/FaderRecording.hpp"
 #include "views/common/Rule.hpp"
@@ -18,11 +22,13 @@
 #include "views/timeline/HiddenChannelsBar.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/RowClipboard.hpp"
+#include "views/timeline/TimelineCommands.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineHeader.hpp"
 #include "views/timeline/TimelineTexts.hpp"
 #include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/WidthHandle.hpp"
+#include "views/timeline/lanes/LanesArea.hpp"
 #include "views/timeline/names/NamesColumn.hpp"
 
 namespace tickwell {
@@ -47,6 +53,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
       c_(controller),
       settings_(controller.viewSettings()),
       scroller_(std::make_unique<AutoScroller>(*this)),
+      commands_(std::make_unique<TimelineCommands>(*this)),
       showGeneration_(controller.sceneTableState().showGeneration),
       toolbarPlace_(new QWidget),
       header_(new TimelineHeader(*this)),
@@ -106,6 +113,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     lower_->insertWidget(lanesPage, page);
     lower_->insertWidget(hintPage, hint_);
     scroller_->setScrollView(scroll_);
+    placeLanesArea();
 
     header_->timeColumn()->installEventFilter(this);
     connect(&c_, &Controller::changed, this, &FaderTimelineView::modelChanged);
@@ -113,6 +121,24 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
 }
 
 FaderTimelineView::~FaderTimelineView() = default;
+
+void FaderTimelineView::placeLanesArea() {
+    auto* area = new LanesArea(
+        c_, state_, settings_, modifiers_,
+        LanesArea::Frame{
+            .layout = [this] { return layout(); },
+            .touched = [this] { touched(Change::selection | Change::hover | Change::drag | Change::cursor | Change::tools); },
+            .hooks = {.fps = [this] { return fps(); },
+                      .engineSeconds = [this] { return engineSeconds(); },
+                      .startAutoScroll = [this](const std::vector<LaneBand>& lay) { startAutoScroll(lay); },
+                      .finishDrag = [this] { finishDrag(); },
+                      .setCursor = {},
+                      .doubleClickInterval =
+                          std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval())},
+        });
+    lanesPlace_->layout()->addWidget(area);
+    connect(this, &FaderTimelineView::viewChanged, area, &LanesArea::refresh);
+}
 
 void FaderTimelineView::touched(Changes what) {
     if (what.testFlag(Change::window)) TimeWindow::clampView(state_);
@@ -283,6 +309,16 @@ void FaderTimelineView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setUpOnAppear();
     noteFrameInWindow();
+    commands_->events().installMonitors(*this);
+}
+
+void FaderTimelineView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    commands_->events().removeMonitors();
+}
+
+void FaderTimelineView::keyPressEvent(QKeyEvent* event) {
+    if (!commands_->keys().handleKeyPress(*event)) QWidget::keyPressEvent(event);
 }
 
 void FaderTimelineView::setUpOnAppear() {

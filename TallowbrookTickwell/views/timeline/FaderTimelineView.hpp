@@ -23,6 +23,7 @@ class AutoScroller;
 class EmptyTimelineHint;
 class FaderPlayhead;
 class HiddenChannelsBar;
+class TimelineCommands;
 class TimelineHeader;
 class WidthHandle;
 
@@ -119,12 +120,16 @@ public:
     AddFaderButton& addFaderButton() { return *addFader_; }
     // Whether the lanes (rather than the empty-timeline hint) are shown.
     bool showsLanes() const;
+    // The keyboard, event monitors and context menus.
+    TimelineCommands& commands() { return *commands_; }
 
 Q_SIGNALS:
     void viewChanged(tickwell::FaderTimelineView::Changes what);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,6 +144,8 @@ private:
     // the lanes' height, the playhead's place.
     void relayout();
     void measureWidth();
+    // Puts the lanes area into its place.
+    void placeLanesArea();
     void placePlayhead();
     void noteFrameInWindow();
 
@@ -147,6 +154,7 @@ private:
     TimelineViewState state_;
     ModifierSource modifiers_;
     std::unique_ptr<AutoScroller> scroller_;
+    std::unique_ptr<TimelineCommands> commands_;
     std::int64_t showGeneration_;
 
     QWidget* toolbarPlace_;

@@ -15,7 +15,12 @@ const View view{.frameInWindow = {20, 50, 1201, 400}, .labelWidth = 200, .width 
 constexpr double lanesLeft = 221;
 
 Event scroll(double x, double dx, double dy, bool precise = true, bool command = false) {
-    return {.kind = Event::Kind::scroll, .x = x, .y = 100, .deltaX = dx, .deltaY = dy, .precise = precise,
+    return {.kind = Event::Kind::scroll,
+            .x = x,
+            .y = 100,
+            .deltaX = dx,
+            .deltaY = dy,
+            .precise = precise,
             .command = command};
 }
 

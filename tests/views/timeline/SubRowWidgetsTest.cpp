@@ -44,7 +44,8 @@ TEST_F(SubRowWidgets, MuteHeaderNamesItsStripAndCountsOnlyWhenThereAreMutes) {
     LanguageFlag::shared().switchTo(true, false);
     MuteStripHeader send({FaderTrack::channel, 0, 3}, 30, 1, {});
     EXPECT_EQ(send.removeText(), "Eemalda ON/OFF rida");
-    EXPECT_EQ(send.findChild<SubRowRemoveButton*>()->toolTip(), "Eemalda ON/OFF rida. Muutused jäävad alles, aga ei mängi.");
+    EXPECT_EQ(send.findChild<SubRowRemoveButton*>()->toolTip(),
+              "Eemalda ON/OFF rida. Muutused jäävad alles, aga ei mängi.");
     QStringList titles;
     for (QLabel* label : send.findChildren<QLabel*>()) titles << label->text();
     EXPECT_TRUE(titles.contains("ON/OFF auto"));
@@ -57,11 +58,12 @@ TEST_F(SubRowWidgets, WaveStartPopupCommitsOnReturnAndReportsItsCloseOnce) {
     QString text;
     int commits = 0;
     int closes = 0;
-    QPointer<WaveStartPopup> popup = new WaveStartPopup("00:00:10:00", {
-        .edited = [&](const QString& changed) { text = changed; },
-        .commit = [&] { ++commits; },
-        .closed = [&] { ++closes; },
-    });
+    QPointer<WaveStartPopup> popup =
+        new WaveStartPopup("00:00:10:00", {
+                                              .edited = [&](const QString& changed) { text = changed; },
+                                              .commit = [&] { ++commits; },
+                                              .closed = [&] { ++closes; },
+                                          });
     popup->showBeside(row);
     EXPECT_EQ(popup->field()->placeholderText(), "01:00:00:00");
     EXPECT_EQ(popup->field()->width(), 120);

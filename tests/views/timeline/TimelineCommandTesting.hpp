@@ -6,9 +6,8 @@
 
 #include "WindowTesting.hpp"
 #include "faders/FaderPoints.hpp"
-#include "views/timeline/TimelineContext.hpp"
-#include "views/timeline/TimelineSettings.hpp"
-#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineCommands.hpp"
 
 namespace tickwell::testkit {
 
@@ -24,45 +23,44 @@ inline FaderPoint pointAt(const FaderTrack& track, double seconds, double level 
 inline MuteCue muteAt(const FaderTrack& track, double seconds, bool on = true) {
     return {UUID::random(), FaderPoints::tc(seconds, 25), track, on};
 }
-inline Prompts::Answer button(std::size_t index) { return {.button = index, .suppressed = false, .checks = {}, .fields = {}}; }
+inline Prompts::Answer button(std::size_t index) {
+    return {.button = index, .suppressed = false, .checks = {}, .fields = {}};
+}
 
-// The timeline's state and settings over a started Controller (25 fps, no time code), with the
-// other pieces' operations recorded instead of run.
+// The timeline over a started Controller (25 fps, no time code), not shown unless a test shows
+// it, with the lanes' operations recorded instead of run.
 struct TimelineTest : WindowTest {
-    TimelineViewState state;
-    TimelineSettings settings{store};
     int copies = 0;
     std::vector<std::optional<FaderTrack>> pastes;
-    std::vector<UUID> renamed;
     std::vector<bool> ghosts;
     std::vector<ViewPoint> added;
     bool addPointResult = true;
     int waveCommits = 0;
-    std::unique_ptr<TimelineContext> context;
+    std::unique_ptr<FaderTimelineView> view;
 
     ~TimelineTest() override { LanguageFlag::shared().switchTo(false, false); }
 
-    TimelineContext& made() {
+    FaderTimelineView& made() {
         started();
-        context = std::make_unique<TimelineContext>(TimelineContext{
-            .controller = *controller,
-            .state = state,
-            .settings = settings,
-            .hooks = {
-                .copySelectedPoints = [this] { ++copies; },
-                .paste = [this](std::optional<FaderTrack> onto) { pastes.push_back(onto); },
-                .addPoint = [this](ViewPoint at, const std::vector<LaneBand>&) {
+        view = std::make_unique<FaderTimelineView>(*controller);
+        view->commands().hooks() = {
+            .copySelectedPoints = [this] { ++copies; },
+            .paste = [this](std::optional<FaderTrack> onto) { pastes.push_back(onto); },
+            .addPoint =
+                [this](ViewPoint at, const std::vector<LaneBand>&) {
                     added.push_back(at);
                     return addPointResult;
                 },
-                .beginRename = [this](const UUID& marker) { renamed.push_back(marker); },
-                .commitWaveStart = [this] { ++waveCommits; },
-                .updateAddGhost = [this](bool down) { ghosts.push_back(down); },
-                .stateChanged = {},
-            },
-        });
-        return *context;
+            .updateAddGhost = [this](bool down) { ghosts.push_back(down); },
+            .commitWaveStart = [this] { ++waveCommits; },
+        };
+        return *view;
     }
+    TimelineViewState& state() { return view->state(); }
+    TimelineSettings& settings() { return view->settings(); }
+    TimelineKeys& keys() { return view->commands().keys(); }
+    TimelineMenus& menus() { return view->commands().menus(); }
+    TimelineEvents& events() { return view->commands().events(); }
     std::size_t undoSteps() const { return controller->timelineState().timelineUndo.size(); }
     void setEngine(LockState lock, std::optional<Timecode> tc) {
         EngineSnapshot snapshot;

@@ -30,7 +30,9 @@ struct PointCursor : ::testing::Test {
         }
         throw std::logic_error("no such point");
     }
-    bool move(bool forward, bool extend) { return movePointCursor(points, fps, {selected, cursor, anchor}, forward, extend); }
+    bool move(bool forward, bool extend) {
+        return movePointCursor(points, fps, {selected, cursor, anchor}, forward, extend);
+    }
     std::unordered_set<UUID> ids(std::initializer_list<int> seconds) const {
         std::unordered_set<UUID> set;
         for (int s : seconds) set.insert(id(s));

@@ -5,11 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "TimelineCommandTesting.hpp"
-#include "views/timeline/keys/TimelineKeys.hpp"
-#include "views/timeline/monitors/TimelineEvents.hpp"
-#include "views/timeline/monitors/TimelineModes.hpp"
 
 namespace tickwell {
 namespace {
@@ -17,36 +15,38 @@ namespace {
 using testkit::ch1;
 using testkit::pointAt;
 
-// A window whose content stands for the timeline: a text field and a button, with the lane block
-// at (0, 40), 800 wide, its lanes 599 points wide from x = 201 on, showing 100 ... 130 s.
+// The timeline in a window under a text field and a button, showing 100 ... 130 s.
 struct TimelineEventsInAWindow : testkit::TimelineTest {
     QWidget* content = new QWidget;
     QLineEdit* field = new QLineEdit;
     QPushButton* button = new QPushButton("x");
     std::unique_ptr<testkit::Host> host;
-    std::unique_ptr<TimelineKeys> keys;
-    std::unique_ptr<TimelineEvents> events;
 
-    TimelineEventsInAWindow() {
+    void make() {
+        made();
         auto* layout = new QVBoxLayout(content);
         layout->addWidget(field);
         layout->addWidget(button);
+        layout->addWidget(view.release(), 1);
         host = std::make_unique<testkit::Host>(content);
+        ASSERT_TRUE(host->open({1000, 600}));
+        testkit::drainEvents();
+        state().viewStart = 100;
+        state().span = 30;
+        state().follow = true;
     }
-    void make() {
-        made();
-        keys = std::make_unique<TimelineKeys>(*context);
-        events = std::make_unique<TimelineEvents>(*context, *keys);
-        state.frameInWindow = {0, 40, 800, 300};
-        state.width = 599;
-        state.viewStart = 100;
-        state.span = 30;
-        state.follow = true;
-        ASSERT_TRUE(host->open({800, 400}));
+    FaderTimelineView& timeline() { return *content->findChild<FaderTimelineView*>(); }
+    TimelineViewState& state() { return timeline().state(); }
+    TimelineEvents& events() { return timeline().commands().events(); }
+    // A point of the lanes in window coordinates, `fraction` of the way across.
+    QPointF inLanes(double fraction) {
+        const ViewRect frame = state().frameInWindow;
+        const double left = frame.x + timeline().namesWidth() + 1;
+        return {left + fraction * state().width, frame.y + frame.height - 20};
     }
     void wheel(QPointF at, QPoint pixels, QPoint angle = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWheelEvent event(at, host->mapToGlobal(at.toPoint()), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent event(at, host->mapToGlobal(at.toPoint()), pixels, angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(host->windowHandle(), &event);
     }
     void key(QEvent::Type type, int code, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
@@ -55,113 +55,69 @@ struct TimelineEventsInAWindow : testkit::TimelineTest {
     }
 };
 
-TEST_F(TimelineEventsInAWindow, SideWaysScrollsPanOnceWhileShownAndNotAfterwards) {
+TEST_F(TimelineEventsInAWindow, MonitorsLiveWhileTheTimelineIsShown) {
     make();
-    events->setUpOnAppear(*content);
-    events->setUpOnAppear(*content);
-    EXPECT_TRUE(events->monitorsInstalled());
-    wheel({400, 100}, {-599, 0});
-    EXPECT_DOUBLE_EQ(state.viewStart, 130);
-    EXPECT_FALSE(state.follow);
-    wheel({400, 100}, {0, 20});  // mostly vertical: the lanes scroll
-    EXPECT_DOUBLE_EQ(state.viewStart, 130);
-    wheel({100, 100}, {-599, 0});  // over the names
-    EXPECT_DOUBLE_EQ(state.viewStart, 130);
-    events->removeEventMonitors();
-    EXPECT_FALSE(events->monitorsInstalled());
-    wheel({400, 100}, {-599, 0});
-    EXPECT_DOUBLE_EQ(state.viewStart, 130);
+    EXPECT_TRUE(events().monitorsInstalled());
+    timeline().hide();
+    EXPECT_FALSE(events().monitorsInstalled());
+    timeline().show();
+    timeline().show();
+    EXPECT_TRUE(events().monitorsInstalled());
+}
+
+TEST_F(TimelineEventsInAWindow, SidewaysScrollsPanOnceAndOnlyOverTheLanes) {
+    make();
+    ASSERT_GT(state().width, 100);
+    wheel(inLanes(0.5), {-static_cast<int>(state().width), 0});
+    EXPECT_NEAR(state().viewStart, 130, 0.01);
+    EXPECT_FALSE(state().follow);
+    wheel(inLanes(0.5), {0, 20});  // mostly vertical: the lanes scroll
+    EXPECT_NEAR(state().viewStart, 130, 0.01);
+    const ViewRect frame = state().frameInWindow;
+    wheel({frame.x + 20, frame.y + frame.height - 20}, {-200, 0});  // over the names
+    EXPECT_NEAR(state().viewStart, 130, 0.01);
+    timeline().hide();
+    wheel(inLanes(0.5), {-200, 0});
+    EXPECT_NEAR(state().viewStart, 130, 0.01);
 }
 
 TEST_F(TimelineEventsInAWindow, CtrlWheelZoomsAroundTheTimeUnderThePointer) {
     make();
-    events->setUpOnAppear(*content);
-    const double x = 201 + 599.0 / 2;  // 115 s
-    wheel({x, 100}, {}, {0, 120}, Qt::ControlModifier);
-    EXPECT_NEAR(state.span, 30 * std::pow(1.01, 8), 1e-9);
-    EXPECT_NEAR(state.viewStart + (x - 201) * state.span / 599, 115, 1e-9);
-    for (int i = 0; i < 2000; ++i) wheel({x, 100}, {}, {0, -1200}, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(state.span, 1);
+    const double under = 100 + 0.25 * 30;
+    wheel(inLanes(0.25), {}, {0, 120}, Qt::ControlModifier);
+    EXPECT_NEAR(state().span, 30 * std::pow(1.01, 8), 1e-6);
+    EXPECT_NEAR(state().viewStart + 0.25 * state().span, under, 0.05);
+    for (int i = 0; i < 300; ++i) wheel(inLanes(0.25), {}, {0, -1200}, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(state().span, 1);
 }
 
 TEST_F(TimelineEventsInAWindow, LettersReachTheTimelineOnlyWhenNothingElseTakesThem) {
     make();
-    events->setUpOnAppear(*content);
     field->setFocus();
     key(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, "g");
     EXPECT_EQ(field->text(), "g");
-    EXPECT_DOUBLE_EQ(state.span, 30);
+    EXPECT_DOUBLE_EQ(state().span, 30);
 
     button->setFocus();
     key(QEvent::KeyPress, Qt::Key_G, Qt::AltModifier, "g");
-    EXPECT_DOUBLE_EQ(state.span, 30);
+    EXPECT_DOUBLE_EQ(state().span, 30);
     key(QEvent::KeyPress, Qt::Key_G, Qt::ShiftModifier, "G");
-    EXPECT_DOUBLE_EQ(state.span, 45);
-    state.focused = true;  // the timeline's own key handler has it
-    key(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, "g");
-    EXPECT_DOUBLE_EQ(state.span, 45);
-    state.focused = false;
+    EXPECT_DOUBLE_EQ(state().span, 45);
     key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-    EXPECT_DOUBLE_EQ(state.span, 45);
+    EXPECT_DOUBLE_EQ(state().span, 45);
+
+    timeline().setFocus();  // the timeline's own key handler takes it, once per press
+    ASSERT_TRUE(state().focused);
+    key(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, "h");
+    EXPECT_DOUBLE_EQ(state().span, 30);
 }
 
 TEST_F(TimelineEventsInAWindow, CtrlDownAndUpReachTheAddGhost) {
     make();
-    events->setUpOnAppear(*content);
     key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(ghosts, (std::vector<bool>{true, false, true}));
-}
-
-TEST_F(TimelineEventsInAWindow, TheFirstAppearancePlacesTheViewOnce) {
-    make();
-    state.viewStart = 3600;
-    events->setUpOnAppear(*content);
-    EXPECT_DOUBLE_EQ(state.viewStart, 3600);  // no points, no time code
-    EXPECT_TRUE(state.fitted);
-
-    state.fitted = false;
-    setEngine(LockState::running, Timecode{1, 0, 10, 0});
-    events->setUpOnAppear(*content);
-    EXPECT_DOUBLE_EQ(state.viewStart, 3605);
-
-    state.viewStart = 0;
-    events->setUpOnAppear(*content);  // placed already
-    EXPECT_DOUBLE_EQ(state.viewStart, 0);
-}
-
-TEST_F(TimelineEventsInAWindow, AnotherShowClearsThePointAndLaneSelections) {
-    make();
-    state.selectedDots = {UUID::random()};
-    state.selectedLanes = {ch1};
-    ASSERT_TRUE(controller->newShow());
-    testkit::drainEvents();
-    EXPECT_TRUE(state.selectedDots.empty());
-    EXPECT_TRUE(state.selectedLanes.empty());
-}
-
-TEST_F(TimelineEventsInAWindow, ToolsExcludeEachOtherAndFollowPagesToTheCursor) {
-    make();
-    const FaderPoint p = pointAt(ch1, 1);
-    state.selectedDots = {p.id};
-    state.hoverDot = p.id;
-    TimelineModes::setDrawMode(*context, true);
-    EXPECT_EQ(state.selectedDots.size(), 1u);
-    EXPECT_EQ(state.hoverDot, std::nullopt);
-    TimelineModes::setFreeMode(*context, true);
-    EXPECT_FALSE(state.drawMode);
-    EXPECT_TRUE(state.selectedDots.empty());
-    TimelineModes::setDrawMode(*context, true);
-    EXPECT_FALSE(state.freeMode);
-
-    TimelineModes::setFollow(*context, false);
-    TimelineModes::setFollow(*context, true);  // no time code, no cursor
-    EXPECT_DOUBLE_EQ(state.viewStart, 100);
-    TimelineModes::setFollow(*context, false);
-    state.editCursor = 200;
-    TimelineModes::setFollow(*context, true);
-    EXPECT_DOUBLE_EQ(state.viewStart, 197);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ using testkit::send1;
 
 QStringList texts(const std::vector<MenuEntry>& entries) {
     QStringList list;
-    for (const MenuEntry& entry : entries) list << (entry.kind == MenuEntry::Kind::divider ? QStringLiteral("—") : entry.text);
+    for (const MenuEntry& entry : entries)
+        list << (entry.kind == MenuEntry::Kind::divider ? QStringLiteral("—") : entry.text);
     return list;
 }
 
@@ -59,13 +60,7 @@ AudioWave wave(const std::string& name, std::optional<FaderTrack> lane, double s
 }
 
 struct TimelineMenusOnAShow : testkit::TimelineTest {
-    std::unique_ptr<TimelineMenus> menus;
-
-    TimelineMenus& make() {
-        made();
-        menus = std::make_unique<TimelineMenus>(*context);
-        return *menus;
-    }
+    void make() { made(); }
     // Chooses the entry through a real menu, as the engineer does.
     void choose(const std::vector<MenuEntry>& entries, const QString& text) {
         TimelineMenu menu(entries);
@@ -82,39 +77,39 @@ struct TimelineMenusOnAShow : testkit::TimelineTest {
 
 TEST_F(TimelineMenusOnAShow, LanesMenuShowsOnlyWhatCanAct) {
     make();
-    EXPECT_TRUE(menus->pointsMenu({}).empty());
+    EXPECT_TRUE(menus().pointsMenu({}).empty());
 
     const FaderPoint a = pointAt(ch1, 1);
     const FaderPoint b = pointAt(ch2, 1.5);
     const FaderPoint c = pointAt(ch2, 2);
     controller->setFaderPoints({a, b, c});
-    state.selectedDots = {a.id};
-    EXPECT_EQ(texts(menus->pointsMenu({})), (QStringList{"Copy points (Ctrl+C)", "Delete point"}));
-    state.selectedDots = {a.id, b.id};  // one point on each of two strips
-    EXPECT_EQ(texts(menus->pointsMenu({})), (QStringList{"Copy points (Ctrl+C)", "Delete 2 points"}));
-    state.selectedDots = {b.id, c.id};
-    state.clip = Clip{.items = {}, .span = 0, .whole = true};
-    EXPECT_EQ(texts(menus->pointsMenu({})),
+    state().selectedDots = {a.id};
+    EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Copy points (Ctrl+C)", "Delete point"}));
+    state().selectedDots = {a.id, b.id};  // one point on each of two strips
+    EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Copy points (Ctrl+C)", "Delete 2 points"}));
+    state().selectedDots = {b.id, c.id};
+    state().clip = Clip{.items = {}, .span = 0, .whole = true};
+    EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Make automation area", "Copy points (Ctrl+C)", "Delete 2 points"}));
-    state.clip->whole = false;
-    EXPECT_EQ(texts(menus->pointsMenu({})), (QStringList{"Make automation area", "Copy points (Ctrl+C)",
-                                                         "Paste at the cursor (Ctrl+V)", "Delete 2 points"}));
-    EXPECT_TRUE(entry(menus->pointsMenu({}), "Delete 2 points").destructive);
+    state().clip->whole = false;
+    EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Make automation area", "Copy points (Ctrl+C)",
+                                                          "Paste at the cursor (Ctrl+V)", "Delete 2 points"}));
+    EXPECT_TRUE(entry(menus().pointsMenu({}), "Delete 2 points").destructive);
 
-    state.selectedDots.clear();
-    state.clip.reset();
+    state().selectedDots.clear();
+    state().clip.reset();
     controller->setLevelTakes({take(100, 40)});
-    EXPECT_EQ(texts(menus->pointsMenu({})),
+    EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Waveform zoom", "Delete shape in view", "Delete all shape…"}));
     controller->setLevelTakes({});
     controller->setInputTakes({take(100, 40)});
     controller->setAudioWaves({wave("a.wav", std::nullopt)});
-    state.editCursor = 50;
-    EXPECT_EQ(texts(menus->pointsMenu({})), (QStringList{"Waveform zoom", "Audio files to the cursor (together)",
-                                                         "Delete input waveform in view"}));
+    state().editCursor = 50;
+    EXPECT_EQ(texts(menus().pointsMenu({})),
+              (QStringList{"Waveform zoom", "Audio files to the cursor (together)", "Delete input waveform in view"}));
 
     LanguageFlag::shared().switchTo(true, false);
-    EXPECT_EQ(texts(menus->pointsMenu({})),
+    EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Waveformi suurendus", "Helifailid kursorile (koos)", "Kustuta nähtav waveform"}));
 }
 
@@ -123,27 +118,25 @@ TEST_F(TimelineMenusOnAShow, SpansUnderTheClickComeFirstInTheirWording) {
     const std::vector<HoverTarget> targets{HoverMute{send1, 5, std::nullopt}, HoverArea{send1, 0, 10, true},
                                            HoverMute{ch1, 5, 8}, HoverArea{ch1, 0, 10, true},
                                            HoverArea{pan1, 0, 10, false}};
-    const std::vector<MenuEntry> menu = menus->pointsMenu(targets);
+    const std::vector<MenuEntry> menu = menus().pointsMenu(targets);
     EXPECT_EQ(texts(menu), (QStringList{"Delete OFF", "Delete OFF area", "Delete mute", "Delete mute area",
                                         "Delete automation area"}));
     EXPECT_TRUE(std::all_of(menu.begin(), menu.end(), [](const MenuEntry& e) { return e.destructive; }));
     LanguageFlag::shared().switchTo(true, false);
-    EXPECT_EQ(texts(menus->pointsMenu(targets)), (QStringList{"Kustuta OFF", "Kustuta OFF ala", "Kustuta mute",
-                                                              "Kustuta mute'i ala", "Kustuta automaatika ala"}));
+    EXPECT_EQ(texts(menus().pointsMenu(targets)), (QStringList{"Kustuta OFF", "Kustuta OFF ala", "Kustuta mute",
+                                                               "Kustuta mute'i ala", "Kustuta automaatika ala"}));
 }
 
 TEST_F(TimelineMenusOnAShow, WaveZoomMarksTheOneFactorInUse) {
     make();
     controller->setLevelTakes({take(100, 10)});
-    const auto zoomTitles = [&] {
-        return texts(entry(menus->pointsMenu({}), "Waveform zoom").entries);
-    };
+    const auto zoomTitles = [&] { return texts(entry(menus().pointsMenu({}), "Waveform zoom").entries); };
     EXPECT_EQ(zoomTitles(), (QStringList{"✓ ×1", "×2", "×4", "×8"}));
-    choose(entry(menus->pointsMenu({}), "Waveform zoom").entries, "×4");
-    EXPECT_EQ(settings.waveGain(), 4);
+    choose(entry(menus().pointsMenu({}), "Waveform zoom").entries, "×4");
+    EXPECT_EQ(settings().waveGain(), 4);
     EXPECT_EQ(zoomTitles(), (QStringList{"×1", "×2", "✓ ×4", "×8"}));
     EXPECT_EQ(undoSteps(), 0u);
-    settings.setWaveGain(3);
+    settings().setWaveGain(3);
     EXPECT_EQ(zoomTitles(), (QStringList{"×1", "×2", "×4", "×8"}));
 }
 
@@ -153,14 +146,14 @@ TEST_F(TimelineMenusOnAShow, DeletingSpansUnmutesAndCutsAreas) {
     FaderSetup setup;
     setup.autoRanges = AutoRanges::set({}, ch1, 0, 10, true, 25, false);
     controller->setFaderSetup(setup);
-    state.selectedFree = {{.track = ch1, .from = 0, .to = 10, .mute = false}};
+    state().selectedFree = {{.track = ch1, .from = 0, .to = 10, .mute = false}};
 
-    choose(menus->pointsMenu({HoverMute{send1, 5, std::nullopt}}), "Delete OFF");
+    choose(menus().pointsMenu({HoverMute{send1, 5, std::nullopt}}), "Delete OFF");
     EXPECT_TRUE(MuteTimeline::mutedRanges(controller->automationState().muteCues, send1, 25).empty());
-    choose(menus->pointsMenu({HoverArea{ch1, 2, 4, false}}), "Delete automation area");
+    choose(menus().pointsMenu({HoverArea{ch1, 2, 4, false}}), "Delete automation area");
     EXPECT_EQ(AutoRanges::ranges(controller->automationState().faderSetup.autoRanges, ch1, 25, false),
               (std::vector<AutoRanges::Span>{{0, 2}, {4, 10}}));
-    EXPECT_TRUE(state.selectedFree.empty());
+    EXPECT_TRUE(state().selectedFree.empty());
     EXPECT_EQ(undoSteps(), 2u);
 }
 
@@ -169,19 +162,19 @@ TEST_F(TimelineMenusOnAShow, AnAreaFromSelectedPointsOfOneStrip) {
     const FaderPoint a = pointAt(ch1, 1);
     const FaderPoint b = pointAt(ch1, 1.6);
     controller->setFaderPoints({a, b});
-    state.selectedDots = {a.id, b.id};
-    choose(menus->pointsMenu({}), "Make automation area");
+    state().selectedDots = {a.id, b.id};
+    choose(menus().pointsMenu({}), "Make automation area");
     EXPECT_EQ(AutoRanges::ranges(controller->automationState().faderSetup.autoRanges, ch1, 25, false),
               (std::vector<AutoRanges::Span>{{1, 1.6}}));
-    EXPECT_EQ(state.selectedDots.size(), 2u);
+    EXPECT_EQ(state().selectedDots.size(), 2u);
 }
 
 TEST_F(TimelineMenusOnAShow, ShapesInViewGoAndTheWholeShapeOnlyWhenConfirmed) {
     make();
     controller->setLevelTakes({take(90, 50)});
-    state.viewStart = 100;
-    state.span = 30;
-    choose(menus->pointsMenu({}), "Delete shape in view");
+    state().viewStart = 100;
+    state().span = 30;
+    choose(menus().pointsMenu({}), "Delete shape in view");
     const std::vector<LevelTake>& left = controller->levelsState().levelTakes;
     ASSERT_EQ(left.size(), 2u);
     EXPECT_DOUBLE_EQ(left[0].end(), 100);
@@ -189,13 +182,13 @@ TEST_F(TimelineMenusOnAShow, ShapesInViewGoAndTheWholeShapeOnlyWhenConfirmed) {
     EXPECT_EQ(undoSteps(), 1u);
 
     prompts.answers = {button(1), button(0)};
-    choose(menus->pointsMenu({}), "Delete all shape…");
+    choose(menus().pointsMenu({}), "Delete all shape…");
     EXPECT_EQ(controller->levelsState().levelTakes.size(), 2u);
     EXPECT_EQ(undoSteps(), 1u);
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Delete the whole level shape?");
     EXPECT_EQ(prompts.alerts[0].buttons, (std::vector<std::string>{"Delete", "Cancel"}));
-    choose(menus->pointsMenu({}), "Delete all shape…");
+    choose(menus().pointsMenu({}), "Delete all shape…");
     EXPECT_TRUE(controller->levelsState().levelTakes.empty());
     EXPECT_EQ(undoSteps(), 2u);
 }
@@ -203,47 +196,47 @@ TEST_F(TimelineMenusOnAShow, ShapesInViewGoAndTheWholeShapeOnlyWhenConfirmed) {
 TEST_F(TimelineMenusOnAShow, RowMenuActsOnTheSelectionOnlyFromASelectedRow) {
     make();
     controller->setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1), pointAt(ch3, 1)});
-    state.selectedLanes = {ch1, ch2, send1};
-    EXPECT_EQ(texts(menus->rowMenu(ch1)),
+    state().selectedLanes = {ch1, ch2, send1};
+    EXPECT_EQ(texts(menus().rowMenu(ch1)),
               (QStringList{"Delete 3 rows", "Add audio file here…", "—", "Take from LV1 (point at the playhead)",
                            "Copy row automation", "—", "Show mute row", "Show pan row", "Hide 2 channels"}));
-    EXPECT_EQ(texts(menus->rowMenu(ch3)).first(), "Delete channel");
-    EXPECT_EQ(texts(menus->rowMenu(ch3)).last(), "Hide channel");
-    EXPECT_EQ(texts(menus->rowMenu(pan1)),
+    EXPECT_EQ(texts(menus().rowMenu(ch3)).first(), "Delete channel");
+    EXPECT_EQ(texts(menus().rowMenu(ch3)).last(), "Hide channel");
+    EXPECT_EQ(texts(menus().rowMenu(pan1)),
               (QStringList{"Delete send", "Add audio file here…", "—", "Take from LV1 (point at the playhead)",
                            "Copy row automation", "—", "Remove send row"}));
-    EXPECT_EQ(texts(menus->rowMenu(send1)).mid(6), (QStringList{"Show ON/OFF row", "Remove send row"}));
-    EXPECT_FALSE(entry(menus->rowMenu(pan1), "Copy row automation").enabled);
-    EXPECT_TRUE(entry(menus->rowMenu(ch1), "Delete 3 rows").destructive);
+    EXPECT_EQ(texts(menus().rowMenu(send1)).mid(6), (QStringList{"Show ON/OFF row", "Remove send row"}));
+    EXPECT_FALSE(entry(menus().rowMenu(pan1), "Copy row automation").enabled);
+    EXPECT_TRUE(entry(menus().rowMenu(ch1), "Delete 3 rows").destructive);
 
-    choose(menus->rowMenu(ch1), "Hide 2 channels");
-    EXPECT_EQ(state.selectedLanes, std::unordered_set<FaderTrack>{send1});
+    choose(menus().rowMenu(ch1), "Hide 2 channels");
+    EXPECT_EQ(state().selectedLanes, std::unordered_set<FaderTrack>{send1});
     const std::vector<FaderTrack>& hidden = controller->automationState().faderSetup.hidden;
     EXPECT_EQ(hidden, (std::vector<FaderTrack>{ch1, ch2}));
 
     LanguageFlag::shared().switchTo(true, false);
-    state.selectedLanes = {ch3, ch2};
-    EXPECT_EQ(texts(menus->rowMenu(ch3)).first(), "Kustuta 2 rida");
-    EXPECT_EQ(texts(menus->rowMenu(ch3)).last(), "Peida 2 kanalit");
+    state().selectedLanes = {ch3, ch2};
+    EXPECT_EQ(texts(menus().rowMenu(ch3)).first(), "Kustuta 2 rida");
+    EXPECT_EQ(texts(menus().rowMenu(ch3)).last(), "Peida 2 kanalit");
 }
 
 TEST_F(TimelineMenusOnAShow, RowCopyOffersAPasteOnEveryRow) {
     make();
     const FaderPoint a = pointAt(ch1, 1);
     controller->setFaderPoints({a, pointAt(ch2, 1), pointAt(ch3, 1)});
-    state.selectedDots = {a.id};
-    state.clip = Clip{.items = {}, .span = 1, .whole = false};
-    EXPECT_FALSE(texts(menus->rowMenu(ch2)).contains("Paste row automation here (replaces)"));
-    choose(menus->rowMenu(ch1), "Copy row automation");
-    ASSERT_TRUE(state.clip);
-    EXPECT_TRUE(state.clip->whole);
-    EXPECT_TRUE(texts(menus->rowMenu(ch2)).contains("Paste row automation here (replaces)"));
+    state().selectedDots = {a.id};
+    state().clip = Clip{.items = {}, .span = 1, .whole = false};
+    EXPECT_FALSE(texts(menus().rowMenu(ch2)).contains("Paste row automation here (replaces)"));
+    choose(menus().rowMenu(ch1), "Copy row automation");
+    ASSERT_TRUE(state().clip);
+    EXPECT_TRUE(state().clip->whole);
+    EXPECT_TRUE(texts(menus().rowMenu(ch2)).contains("Paste row automation here (replaces)"));
 
-    state.selectedLanes = {ch3, ch2};
-    choose(menus->rowMenu(ch2), "Paste row automation here (replaces)");
+    state().selectedLanes = {ch3, ch2};
+    choose(menus().rowMenu(ch2), "Paste row automation here (replaces)");
     EXPECT_EQ(pastes, (std::vector<std::optional<FaderTrack>>{ch2, ch3}));
     pastes.clear();
-    choose(menus->rowMenu(ch1), "Paste row automation here (replaces)");
+    choose(menus().rowMenu(ch1), "Paste row automation here (replaces)");
     EXPECT_EQ(pastes, (std::vector<std::optional<FaderTrack>>{ch1}));
 }
 
@@ -253,30 +246,30 @@ TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
     controller->setSendRow(pan1, true);
     controller->setMuteCues({muteAt(send1, 2)});
     controller->setFaderPoints({pointAt(pan1, 2)});
-    state.selectedLanes = {pan1};
+    state().selectedLanes = {pan1};
     const FaderSetup before = controller->automationState().faderSetup;
 
     prompts.answers = {button(1), button(1)};
-    choose(menus->rowMenu(send1), "Remove ON/OFF row");
-    choose(menus->rowMenu(ch1), "Remove pan row");
+    choose(menus().rowMenu(send1), "Remove ON/OFF row");
+    choose(menus().rowMenu(ch1), "Remove pan row");
     EXPECT_EQ(controller->automationState().faderSetup, before);
     EXPECT_EQ(undoSteps(), 0u);
-    EXPECT_EQ(state.selectedLanes.size(), 1u);
+    EXPECT_EQ(state().selectedLanes.size(), 1u);
     ASSERT_EQ(prompts.alerts.size(), 2u);
     EXPECT_EQ(prompts.alerts[0].message, "Remove the ON/OFF row of " + controller->trackLabel(send1) + "?");
 
     prompts.answers = {button(0), button(0)};
-    choose(menus->rowMenu(send1), "Remove ON/OFF row");
-    choose(menus->rowMenu(ch1), "Remove pan row");
+    choose(menus().rowMenu(send1), "Remove ON/OFF row");
+    choose(menus().rowMenu(ch1), "Remove pan row");
     const FaderSetup& after = controller->automationState().faderSetup;
     EXPECT_TRUE(std::find(after.muteRows.begin(), after.muteRows.end(), send1) == after.muteRows.end());
     EXPECT_TRUE(std::find(after.shownSends.begin(), after.shownSends.end(), pan1) == after.shownSends.end());
-    EXPECT_TRUE(state.selectedLanes.empty());
+    EXPECT_TRUE(state().selectedLanes.empty());
     EXPECT_EQ(undoSteps(), 2u);
     EXPECT_EQ(controller->automationState().muteCues.size(), 1u);
     EXPECT_EQ(controller->automationState().faderPoints.size(), 1u);
 
-    choose(menus->rowMenu(ch1), "Show pan row");  // nothing to ask when showing
+    choose(menus().rowMenu(ch1), "Show pan row");  // nothing to ask when showing
     EXPECT_EQ(prompts.alerts.size(), 4u);
     EXPECT_EQ(undoSteps(), 3u);
 }
@@ -287,24 +280,25 @@ TEST_F(TimelineMenusOnAShow, LaneWavesHaveTheirOwnSubmenus) {
     const AudioWave elsewhere = wave("other.wav", ch2);
     const AudioWave second = wave("snare.wav", ch1, 20);
     controller->setAudioWaves({first, elsewhere, second});
-    const std::vector<MenuEntry> menu = menus->rowMenu(ch1);
-    EXPECT_EQ(texts(menu).mid(0, 5), (QStringList{"Delete channel", "Add audio file here…", "kick.wav", "snare.wav", "—"}));
+    const std::vector<MenuEntry> menu = menus().rowMenu(ch1);
+    EXPECT_EQ(texts(menu).mid(0, 5),
+              (QStringList{"Delete channel", "Add audio file here…", "kick.wav", "snare.wav", "—"}));
     EXPECT_EQ(texts(entry(menu, "kick.wav").entries),
               (QStringList{"Start time…", "Move start to the cursor", "Show as a row above", "Remove"}));
 
     choose(entry(menu, "kick.wav").entries, "Start time…");
-    EXPECT_EQ(state.waveEdit, first.id);
-    EXPECT_EQ(state.waveStartText, "00:00:00:00");
-    EXPECT_TRUE(menus->waveStartEditorShown(ch1));
-    EXPECT_FALSE(menus->waveStartEditorShown(ch2));
+    EXPECT_EQ(state().waveEdit, first.id);
+    EXPECT_EQ(state().waveStartText, "00:00:00:00");
+    EXPECT_TRUE(menus().waveStartEditorShown(ch1));
+    EXPECT_FALSE(menus().waveStartEditorShown(ch2));
 
-    state.editCursor = 30;
-    choose(entry(menus->rowMenu(ch1), "snare.wav").entries, "Move start to the cursor");
-    choose(entry(menus->rowMenu(ch1), "snare.wav").entries, "Show as a row above");
+    state().editCursor = 30;
+    choose(entry(menus().rowMenu(ch1), "snare.wav").entries, "Move start to the cursor");
+    choose(entry(menus().rowMenu(ch1), "snare.wav").entries, "Show as a row above");
     const std::vector<AudioWave>& waves = controller->levelsState().audioWaves;
     EXPECT_DOUBLE_EQ(waves[2].take.start, 30);
     EXPECT_EQ(waves[2].lane, std::nullopt);
-    choose(entry(menus->rowMenu(ch2), "other.wav").entries, "Remove");
+    choose(entry(menus().rowMenu(ch2), "other.wav").entries, "Remove");
     EXPECT_EQ(controller->levelsState().audioWaves.size(), 2u);
     EXPECT_EQ(undoSteps(), 3u);
 }
@@ -313,30 +307,30 @@ TEST_F(TimelineMenusOnAShow, TheWaveStartFieldOpensBesideItsRowAndCloses) {
     make();
     const AudioWave onLane = wave("kick.wav", ch1, 12);
     controller->setAudioWaves({onLane});
-    menus->rowActions().editWaveStart(onLane.id);
-    EXPECT_EQ(state.waveStartText, "00:00:12:00");
+    menus().rowActions().editWaveStart(onLane.id);
+    EXPECT_EQ(state().waveStartText, "00:00:12:00");
     QWidget row;
     row.resize(300, 40);
     row.show();
-    menus->showWaveStartEditor(row, ch2);
-    EXPECT_EQ(menus->waveStartPopup(), nullptr);
-    menus->showWaveStartEditor(row, ch1);
-    ASSERT_NE(menus->waveStartPopup(), nullptr);
-    menus->waveStartPopup()->field()->setText("00:00:20:00");
-    EXPECT_EQ(state.waveStartText, "00:00:20:00");
-    QTest::keyClick(menus->waveStartPopup()->field(), Qt::Key_Return);
+    menus().showWaveStartEditor(row, ch2);
+    EXPECT_EQ(menus().waveStartPopup(), nullptr);
+    menus().showWaveStartEditor(row, ch1);
+    ASSERT_NE(menus().waveStartPopup(), nullptr);
+    menus().waveStartPopup()->field()->setText("00:00:20:00");
+    EXPECT_EQ(state().waveStartText, "00:00:20:00");
+    QTest::keyClick(menus().waveStartPopup()->field(), Qt::Key_Return);
     EXPECT_EQ(waveCommits, 1);
-    ASSERT_NE(menus->waveStartPopup(), nullptr);  // the commit left the field open
-    menus->waveStartPopup()->close();
+    ASSERT_NE(menus().waveStartPopup(), nullptr);  // the commit left the field open
+    menus().waveStartPopup()->close();
     testkit::drainEvents();
-    EXPECT_EQ(state.waveEdit, std::nullopt);
+    EXPECT_EQ(state().waveEdit, std::nullopt);
 }
 
 TEST_F(TimelineMenusOnAShow, TakeFromTheConsoleUsesTheEditCursorWithoutTimeCode) {
     make();
-    state.editCursor = 42;
-    state.viewStart = 100;
-    menus->rowActions().takeFromConsole(false, ch1);
+    state().editCursor = 42;
+    state().viewStart = 100;
+    menus().rowActions().takeFromConsole(false, ch1);
     EXPECT_EQ(undoSteps(), 1u);
     // No console answers: the strip is named as one without a value; no point was added.
     ASSERT_TRUE(testkit::spinUntil([&] { return controller->faderEngineState().faderNotice.has_value(); },

@@ -24,35 +24,32 @@ using testkit::pointAt;
 struct TimelineWithLaneEditor : testkit::TimelineTest {
     ModifierSource modifiers{[] { return ModifierKeys{}; }};
     std::unique_ptr<LaneEditor> editor;
-    std::unique_ptr<TimelineKeys> keys;
-    std::unique_ptr<TimelineMenus> menus;
 
     void make() {
         made();
-        editor = std::make_unique<LaneEditor>(*controller, state, modifiers,
+        editor = std::make_unique<LaneEditor>(*controller, state(), modifiers,
                                               LaneEditor::Hooks{
-                                                  .fps = [this] { return context->fps(); },
-                                                  .engineSeconds = [this] { return context->engineTime(); },
+                                                  .fps = [this] { return view->fps(); },
+                                                  .engineSeconds = [this] { return view->engineSeconds(); },
                                                   .startAutoScroll = [](const std::vector<LaneBand>&) {},
                                                   .finishDrag = [] {},
                                                   .setCursor = [](LaneEditor::Cursor) {},
                                               });
-        context->hooks.copySelectedPoints = [this] { editor->copySelectedPoints(); };
-        context->hooks.paste = [this](std::optional<FaderTrack> onto) { editor->paste(onto); };
-        context->hooks.addPoint = [this](ViewPoint at, const std::vector<LaneBand>& lay) {
+        TimelineContext::LaneHooks& hooks = view->commands().hooks();
+        hooks.copySelectedPoints = [this] { editor->copySelectedPoints(); };
+        hooks.paste = [this](std::optional<FaderTrack> onto) { editor->paste(onto); };
+        hooks.addPoint = [this](ViewPoint at, const std::vector<LaneBand>& lay) {
             return editor->addPoint(at.x, at.y, lay);
         };
-        context->hooks.updateAddGhost = [this](bool down) { editor->updateAddGhost(down); };
-        keys = std::make_unique<TimelineKeys>(*context);
-        menus = std::make_unique<TimelineMenus>(*context);
-        state.viewStart = 0;
-        state.span = 10;
-        state.width = 1000;
+        hooks.updateAddGhost = [this](bool down) { editor->updateAddGhost(down); };
+        state().viewStart = 0;
+        state().span = 10;
+        state().width = 1000;
     }
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        return keys->handleKeyPress(QKeyEvent(QEvent::KeyPress, key, modifiers));
+        return keys().handleKeyPress(QKeyEvent(QEvent::KeyPress, key, modifiers));
     }
-    std::vector<LaneBand> layout() const { return LaneLayout::layout(controller->automationState(), settings); }
+    std::vector<LaneBand> layout() { return LaneLayout::layout(controller->automationState(), view->settings()); }
 };
 
 TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) {
@@ -64,10 +61,10 @@ TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) 
     const LaneBand lane = *LaneLayout::laneAtY(1, lay);
     ASSERT_EQ(lane.track, ch1);
     ASSERT_GT(lane.strip, 0);
-    state.hoverTargets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
-    const double x = TimeWindow::xAtTime(state, 3);
+    state().hoverTargets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
+    const double x = TimeWindow::xAtTime(state(), 3);
     const double y = lane.top + lane.h - lane.strip / 2;
-    const std::vector<MenuEntry> menu = menus->pointsMenu(editor->hits().targetsHit(x, y, lay));
+    const std::vector<MenuEntry> menu = menus().pointsMenu(editor->hits().targetsHit(x, y, lay));
     ASSERT_FALSE(menu.empty());
     EXPECT_EQ(menu.front().text, "Delete mute");
     EXPECT_EQ(menu.size(), 1u);
@@ -78,11 +75,11 @@ TEST_F(TimelineWithLaneEditor, CopyAndPasteKeysGoThroughTheLanesClipboard) {
     const FaderPoint a = pointAt(ch1, 1, -5);
     const FaderPoint b = pointAt(ch1, 2, -7);
     controller->setFaderPoints({a, b, pointAt(ch2, 1)});
-    state.selectedDots = {a.id, b.id};
+    state().selectedDots = {a.id, b.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
-    ASSERT_TRUE(state.clip);
-    EXPECT_FALSE(state.clip->whole);
-    state.editCursor = 6;
+    ASSERT_TRUE(state().clip);
+    EXPECT_FALSE(state().clip->whole);
+    state().editCursor = 6;
     EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
     std::size_t onCh1 = 0;
     for (const FaderPoint& p : controller->automationState().faderPoints) onCh1 += p.track == ch1 ? 1 : 0;
@@ -94,8 +91,8 @@ TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
     make();
     controller->setFaderPoints({pointAt(ch1, 1)});
     const std::vector<LaneBand> lay = layout();
-    state.mouse.p = ViewPoint{TimeWindow::xAtTime(state, 5), lay.front().top + 20};
-    state.mouse.lay = lay;
+    state().mouse.p = ViewPoint{TimeWindow::xAtTime(state(), 5), lay.front().top + 20};
+    state().mouse.lay = lay;
     EXPECT_TRUE(press(Qt::Key_A));
     EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
 }
@@ -106,7 +103,7 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     controller->setMuteRow(ch1, true);
     controller->setMuteCues({muteAt(ch1, 2, true)});
     std::vector<std::vector<MenuEntry>> opened;
-    auto* area = new LanesArea(*controller, state, settings, modifiers,
+    auto* area = new LanesArea(*controller, state(), view->settings(), modifiers,
                                LanesArea::Frame{
                                    .layout = [this] { return layout(); },
                                    .touched = [] {},
@@ -115,15 +112,17 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
                                              .startAutoScroll = [](const std::vector<LaneBand>&) {},
                                              .finishDrag = [] {},
                                              .setCursor = {}},
-                                   .contextMenu = [&](const QPoint&, std::vector<HoverTarget> targets) {
-                                       opened.push_back(menus->pointsMenu(std::move(targets)));
-                                   },
+                                   .contextMenu =
+                                       [&](const QPoint&, std::vector<HoverTarget> targets) {
+                                           opened.push_back(menus().pointsMenu(std::move(targets)));
+                                       },
                                });
     testkit::Host host(area);
     ASSERT_TRUE(host.open({1000, 300}));
     testkit::drainEvents();
     const LaneBand lane = layout().front();
-    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state, 5)), static_cast<int>(lane.top + lane.h - lane.strip / 2));
+    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state(), 5)),
+                        static_cast<int>(lane.top + lane.h - lane.strip / 2));
     QContextMenuEvent click(QContextMenuEvent::Mouse, inMute, area->mapToGlobal(inMute));
     QApplication::sendEvent(area, &click);
     const QPoint above(inMute.x(), static_cast<int>(lane.top + 5));

@@ -47,7 +47,8 @@ bool movePointCursor(const std::vector<FaderPoint>& points, int fps, PointSelect
     const std::optional<std::size_t> to = positionOf(ids, *next);
     if (from && to) {
         const auto [low, high] = std::minmax(*from, *to);
-        selection.selected = {ids.begin() + static_cast<std::ptrdiff_t>(low), ids.begin() + static_cast<std::ptrdiff_t>(high) + 1};
+        selection.selected = {ids.begin() + static_cast<std::ptrdiff_t>(low),
+                              ids.begin() + static_cast<std::ptrdiff_t>(high) + 1};
     } else {
         selection.selected.insert(*next);
     }
@@ -81,7 +82,8 @@ bool moveLaneCursor(const std::vector<FaderTrack>& lanes, LaneSelection selectio
     const std::size_t a = anchored.value_or(e);
     if (!selection.anchor) selection.anchor = lanes[e];
     const auto [low, high] = std::minmax(a, j);
-    selection.selected = {lanes.begin() + static_cast<std::ptrdiff_t>(low), lanes.begin() + static_cast<std::ptrdiff_t>(high) + 1};
+    selection.selected = {lanes.begin() + static_cast<std::ptrdiff_t>(low),
+                          lanes.begin() + static_cast<std::ptrdiff_t>(high) + 1};
     return true;
 }
 

@@ -23,10 +23,10 @@ struct KeyPress {
 
 // What the table reads of the view when it decides.
 struct KeyConditions {
-    bool pointsSelected = false;      // selectedDots not empty
+    bool pointsSelected = false;         // selectedDots not empty
     bool lanesSelectedOrCursor = false;  // selectedLanes not empty or laneCursor set
-    bool clipboard = false;           // clip set
-    bool areaSpansSelected = false;   // selectedFree not empty
+    bool clipboard = false;              // clip set
+    bool areaSpansSelected = false;      // selectedFree not empty
 };
 
 struct MovePointCursor {
@@ -82,8 +82,8 @@ KeyAction keyAction(const KeyPress& press, const KeyConditions& conditions);
 // The letter commands, with what each needs of the view.
 enum class LetterCommand { zoomOut, zoomIn, addMarker, toggleFollow, togglePause, addPoint, toggleRead, toggleWrite };
 struct LetterConditions {
-    bool drawOrAreaTool = false;  // drawMode or freeMode on
-    bool mouseInLanes = false;    // the mouse is over the lanes and they have a layout
+    bool drawOrAreaTool = false;    // drawMode or freeMode on
+    bool mouseInLanes = false;      // the mouse is over the lanes and they have a layout
     bool readWriteTargets = false;  // "r" and "w" have strips to switch
 };
 // None when the letter is no command or its condition fails (the key is then not handled).

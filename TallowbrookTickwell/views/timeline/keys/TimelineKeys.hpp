@@ -12,6 +12,8 @@ class QKeyEvent;
 
 namespace tickwell {
 
+class Controller;
+class FaderTimelineView;
 struct TimelineContext;
 
 // The fader timeline's keyboard: the key table carried out on the view while it has the focus,
@@ -31,15 +33,17 @@ public:
     // The strips "r" and "w" switch: the selected lanes in lane order, else the strips of the
     // selected points in strip order.
     std::vector<FaderTrack> readWriteTargets() const;
-    // "m" and the toolbar's marker button: a marker where the engineer works, in view, its name
-    // open for editing.
-    void addMarkerAndRename();
 
     // Zoom factors of "g" and "h".
     static constexpr double zoomOutFactor = 1.5;
     static constexpr double zoomInFactor = 2.0 / 3.0;
 
 private:
+    FaderTimelineView& view() const;
+    Controller& controller() const;
+    // Each answers whether the key did something, without telling the view.
+    bool run(const TimelineKeyTable::KeyPress& press);
+    bool runLetter(std::string_view letter);
     TimelineKeyTable::KeyConditions conditions() const;
     void clearSelections();
 

@@ -9,6 +9,7 @@
 #include "faders/FrameTimes.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineLists.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
@@ -90,10 +91,12 @@ bool LaneEditor::choosePlain(const DragValue& value, const LaneBand& lane, const
         }
     }
     if (keys.alt && !dot && !hit.selectionBarHit(s.x, s.y, lay)) {
-        std::unordered_map<UUID, double> orig;
+        std::vector<AudioWave> moving;
         for (const AudioWave& wave : controller_.levelsState().audioWaves) {
-            if (waveMoves(wave, keys.shift, lane.track)) orig[wave.id] = wave.take.start;
+            if (waveMoves(wave, keys.shift, lane.track)) moving.push_back(wave);
         }
+        std::unordered_map<UUID, double> orig;
+        for (const auto& [id, start] : TimelineLists::waveStarts(moving)) orig[id] = start;
         if (!orig.empty()) {
             undoOwed_ = true;
             state_.drag = WaveMoveDrag{std::move(orig)};

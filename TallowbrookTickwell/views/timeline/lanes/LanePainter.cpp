@@ -16,6 +16,7 @@
 #include "faders/PanLaw.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
+#include "views/timeline/TimelineLists.hpp"
 #include "views/timeline/TimelineTypes.hpp"
 #include "views/timeline/lanes/LaneGeometry.hpp"
 #include "views/timeline/lanes/LanesCanvas.hpp"
@@ -262,7 +263,12 @@ private:
         if (line.empty()) return;
         const double tmin = line.front().t;
         const double tmax = line.back().t;
-        const std::vector<Span> active = tmax - tmin > 0.01 ? LanesCanvas::clipRanges(areas, tmin, tmax) : std::vector<Span>{};
+        std::vector<TimelineLists::Range> active;
+        if (tmax - tmin > 0.01) {
+            std::vector<TimelineLists::Range> ranges;
+            for (const Span& area : areas) ranges.push_back({area.from, area.to});
+            active = TimelineLists::clipRanges(ranges, tmin, tmax);
+        }
         selectionSpan(band, line);
         const bool reads = c_.setup->reads(band.track);
 
@@ -277,7 +283,7 @@ private:
         if (x(line.back().t) <= w_) path.emplace_back(w_, LaneGeometry::y(band, line.back().pos));
 
         std::vector<LineLayer::Columns> columns;
-        for (const Span& range : active) columns.push_back({x(range.from), x(range.to)});
+        for (const TimelineLists::Range& range : active) columns.push_back({x(range.from), x(range.to)});
         layer_.stroke(path, columns, false, at(Palette::green, 0.45), 1.5, {5, 4});
         layer_.stroke(path, columns, true, reads ? Palette::green : at(Palette::green, 0.3), 2);
         dots(band, line, active, reads);
@@ -334,15 +340,15 @@ private:
         return sprites_.back().image;
     }
 
-    void dots(const LaneBand& band, const std::vector<FaderPoints::Corner>& line, const std::vector<Span>& active,
-              bool reads) {
+    void dots(const LaneBand& band, const std::vector<FaderPoints::Corner>& line,
+              const std::vector<TimelineLists::Range>& active, bool reads) {
         const double plain = 8.0 * static_cast<double>(line.size()) < std::trunc(w_) ? 3.5 : 2.3;
         for (const FaderPoints::Corner& corner : line) {
             const bool selected = c_.dotsSel->contains(corner.id);
             const double r = selected ? 5.5 : plain;
             const double cx = x(corner.t);
             if (cx < -r || cx > w_ + r) continue;
-            const bool live = reads && std::any_of(active.begin(), active.end(), [&](const Span& s) {
+            const bool live = reads && std::any_of(active.begin(), active.end(), [&](const TimelineLists::Range& s) {
                                   return corner.t >= s.from - 0.001 && corner.t <= s.to + 0.001;
                               });
             const QImage& image = sprite(r, selected ? Palette::red : live ? Palette::green : at(Palette::green, 0.35));

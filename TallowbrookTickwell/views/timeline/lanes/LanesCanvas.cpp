@@ -94,21 +94,4 @@ std::vector<std::vector<double>> LanesCanvas::selFreeDigest(const std::vector<Se
     return digest;
 }
 
-std::vector<double> LanesCanvas::pointTimes(const std::vector<FaderPoints::Corner>& line) {
-    std::vector<double> times;
-    times.reserve(line.size());
-    for (const FaderPoints::Corner& corner : line) times.push_back(corner.t);
-    return times;
-}
-
-std::vector<AutoRanges::Span> LanesCanvas::clipRanges(const std::vector<AutoRanges::Span>& spans, double from,
-                                                     double to) {
-    std::vector<AutoRanges::Span> cut;
-    for (const AutoRanges::Span& span : spans) {
-        const AutoRanges::Span piece{std::max(span.from, from), std::min(span.to, to)};
-        if (piece.to - piece.from > 0.01) cut.push_back(piece);
-    }
-    return cut;
-}
-
 }  // namespace tickwell

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/controller/TimelineState.hpp"
-#include "faders/AutoRanges.hpp"
 #include "faders/FaderPoint.hpp"
-#include "faders/FaderPoints.hpp"
 #include "faders/FaderSetup.hpp"
 #include "faders/FaderTimeline.hpp"
 #include "faders/FaderTrack.hpp"
@@ -104,11 +102,6 @@ struct LanesCanvas {
     static std::vector<double> paintDigest(const std::optional<MutePaint>& paint);
     static std::vector<std::vector<double>> selFreeDigest(const std::vector<SelectedArea>& selFree);
 
-    // The times of a line, in order.
-    static std::vector<double> pointTimes(const std::vector<FaderPoints::Corner>& line);
-    // Each span cut to [from, to]; pieces of 0.01 s or less are dropped.
-    static std::vector<AutoRanges::Span> clipRanges(const std::vector<AutoRanges::Span>& spans, double from,
-                                                    double to);
 };
 
 }  // namespace tickwell

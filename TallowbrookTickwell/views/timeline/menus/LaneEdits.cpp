@@ -4,15 +4,14 @@
 #include <map>
 
 #include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/MuteTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineContext.hpp"
-#include "views/timeline/TimelineSettings.hpp"
-#include "views/timeline/TimelineUndo.hpp"
-#include "views/timeline/TimelineViewState.hpp"
 #include "waves/LevelShape.hpp"
 
 namespace tickwell {
@@ -28,15 +27,20 @@ std::string text(const char* english, const char* estonian) { return localized<s
 
 LaneEdits::LaneEdits(TimelineContext& context) : context_(context) {}
 
-std::vector<LaneEdits::Span> LaneEdits::selectedSpans(const TimelineContext& context) {
-    const auto& selected = context.state.selectedDots;
+FaderTimelineView& LaneEdits::view() const { return context_.view; }
+
+Controller& LaneEdits::controller() const { return context_.view.controller(); }
+
+std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
+    const auto& selected = view.state().selectedDots;
     if (selected.size() < 2) return {};
-    const int fps = context.fps();
+    const int fps = view.fps();
     std::vector<std::pair<FaderTrack, std::vector<double>>> times;
-    for (const FaderPoint& point : context.controller.automationState().faderPoints) {
+    for (const FaderPoint& point : view.controller().automationState().faderPoints) {
         if (!selected.contains(point.id)) continue;
         const double t = TimeWindow::seconds(point.tc, fps);
-        const auto strip = std::find_if(times.begin(), times.end(), [&](const auto& entry) { return entry.first == point.track; });
+        const auto strip =
+            std::find_if(times.begin(), times.end(), [&](const auto& entry) { return entry.first == point.track; });
         if (strip == times.end()) {
             times.push_back({point.track, {t}});
         } else {
@@ -52,64 +56,68 @@ std::vector<LaneEdits::Span> LaneEdits::selectedSpans(const TimelineContext& con
 }
 
 void LaneEdits::makeAutomationArea() {
-    TimelineUndo::pushUndo(context_.controller);
-    FaderSetup setup = context_.controller.automationState().faderSetup;
-    for (const Span& span : selectedSpans(context_)) {
-        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, context_.fps(), false);
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    for (const Span& span : selectedSpans(view())) {
+        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, view().fps(), false);
     }
-    context_.controller.setFaderSetup(std::move(setup));
+    controller().setFaderSetup(std::move(setup));
 }
 
 void LaneEdits::deleteMuteSpan(const FaderTrack& track, double from, std::optional<double> to) {
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.setMuteCues(MuteTimeline::set(context_.controller.automationState().muteCues, track, from, to, false, context_.fps()));
-    context_.controller.replanFaders();
+    view().pushUndo();
+    controller().setMuteCues(
+        MuteTimeline::set(controller().automationState().muteCues, track, from, to, false, view().fps()));
+    controller().replanFaders();
 }
 
 void LaneEdits::deleteAreaSpan(const FaderTrack& track, double from, double to, bool mute) {
-    TimelineUndo::pushUndo(context_.controller);
-    FaderSetup setup = context_.controller.automationState().faderSetup;
-    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, context_.fps(), mute);
-    context_.controller.setFaderSetup(std::move(setup));
-    context_.state.selectedFree.clear();
-    context_.stateChanged();
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, view().fps(), mute);
+    controller().setFaderSetup(std::move(setup));
+    view().state().selectedFree.clear();
+    view().touched(FaderTimelineView::Change::selection);
 }
 
 void LaneEdits::cutSelectedAreaSpans() {
-    TimelineUndo::pushUndo(context_.controller);
-    FaderSetup setup = context_.controller.automationState().faderSetup;
-    for (const auto& span : context_.state.selectedFree) {
-        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, context_.fps(), span.mute);
+    view().pushUndo();
+    FaderSetup setup = controller().automationState().faderSetup;
+    for (const auto& span : view().state().selectedFree) {
+        setup.autoRanges =
+            AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, view().fps(), span.mute);
     }
-    context_.controller.setFaderSetup(std::move(setup));
-    context_.state.selectedFree.clear();
-    context_.stateChanged();
+    controller().setFaderSetup(std::move(setup));
+    view().state().selectedFree.clear();
+    view().touched(FaderTimelineView::Change::selection);
 }
 
 void LaneEdits::nudgeSelectedPoints(bool up) {
-    const std::vector<FaderPoint>& points = context_.controller.automationState().faderPoints;
-    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, context_.state.selectedDots, up);
+    const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
+    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, view().state().selectedDots, up);
     if (nudged == points) return;
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.setFaderPoints(std::move(nudged));
-    context_.controller.replanFaders();
+    view().pushUndo();
+    controller().setFaderPoints(std::move(nudged));
+    controller().replanFaders();
 }
 
 void LaneEdits::audioFilesToCursor(double at) {
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.shiftAudioWaves(at);
+    view().pushUndo();
+    controller().shiftAudioWaves(at);
 }
 
 void LaneEdits::deleteInputWaveInView() {
-    TimelineUndo::pushUndo(context_.controller);
-    const TimelineViewState& state = context_.state;
-    context_.controller.setInputTakes(LevelShape::erase(context_.controller.levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
+    view().pushUndo();
+    const TimelineViewState& state = view().state();
+    controller().setInputTakes(
+        LevelShape::erase(controller().levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteShapeInView() {
-    TimelineUndo::pushUndo(context_.controller);
-    const TimelineViewState& state = context_.state;
-    context_.controller.setLevelTakes(LevelShape::erase(context_.controller.levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
+    view().pushUndo();
+    const TimelineViewState& state = view().state();
+    controller().setLevelTakes(
+        LevelShape::erase(controller().levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteWholeShape() {
@@ -119,14 +127,14 @@ void LaneEdits::deleteWholeShape() {
     alert.information = text("Fader points stay. Undo brings the shape back.",
                              "Faderipunktid jäävad alles. Võta tagasi toob kuju tagasi.");
     alert.buttons = {text("Delete", "Kustuta"), text("Cancel", "Katkesta")};
-    if (context_.controller.prompts().alert(alert).button != 0) return;
-    TimelineUndo::pushUndo(context_.controller);
-    context_.controller.setLevelTakes({});
+    if (controller().prompts().alert(alert).button != 0) return;
+    view().pushUndo();
+    controller().setLevelTakes({});
 }
 
 void LaneEdits::setWaveGain(double factor) {
-    context_.settings.setWaveGain(factor);
-    context_.stateChanged();
+    view().settings().setWaveGain(factor);
+    view().touched(FaderTimelineView::Change::lanes);
 }
 
 void LaneEdits::copySelectedPoints() {
@@ -137,9 +145,6 @@ void LaneEdits::pasteAtCursor() {
     if (context_.hooks.paste) context_.hooks.paste(std::nullopt);
 }
 
-void LaneEdits::deleteSelectedPoints() {
-    TimelineUndo::deleteSelectedPoints(context_.controller, context_.state);
-    context_.stateChanged();
-}
+void LaneEdits::deleteSelectedPoints() { view().deleteSelectedPoints(); }
 
 }  // namespace tickwell

@@ -8,6 +8,8 @@
 
 namespace tickwell {
 
+class Controller;
+class FaderTimelineView;
 struct TimelineContext;
 
 // The timeline's edits of areas, mutes, level shapes and audio files that the lanes' context
@@ -26,7 +28,7 @@ public:
         double to = 0;
         friend bool operator==(const Span&, const Span&) = default;
     };
-    static std::vector<Span> selectedSpans(const TimelineContext& context);
+    static std::vector<Span> selectedSpans(FaderTimelineView& view);
 
     // An automation area over each selected span; the selection stays.
     void makeAutomationArea();
@@ -54,6 +56,8 @@ public:
     void deleteSelectedPoints();
 
 private:
+    FaderTimelineView& view() const;
+    Controller& controller() const;
     TimelineContext& context_;
 };
 

@@ -7,6 +7,8 @@
 
 namespace tickwell {
 
+class Controller;
+class FaderTimelineView;
 struct TimelineContext;
 
 // What the lane row menu and the sub-row "−" boxes do. Removing a row hides it and stops its
@@ -41,6 +43,8 @@ public:
     void removeWave(const UUID& wave);
 
 private:
+    FaderTimelineView& view() const;
+    Controller& controller() const;
     TimelineContext& context_;
 };
 

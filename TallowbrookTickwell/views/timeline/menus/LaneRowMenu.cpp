@@ -4,8 +4,7 @@
 
 #include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineContext.hpp"
-#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/menus/LaneRowActions.hpp"
 
 namespace tickwell::LaneRowMenu {
@@ -34,7 +33,8 @@ QString muteRowText(const Inputs& inputs) {
         return inputs.muteRowShown ? text("Remove ON/OFF row", "Eemalda ON/OFF rida")
                                    : text("Show ON/OFF row", "Näita ON/OFF rida");
     }
-    return inputs.muteRowShown ? text("Remove mute row", "Eemalda mute'i rida") : text("Show mute row", "Näita mute'i rida");
+    return inputs.muteRowShown ? text("Remove mute row", "Eemalda mute'i rida")
+                               : text("Show mute row", "Näita mute'i rida");
 }
 
 QString hideText(std::size_t channels) {
@@ -44,9 +44,9 @@ QString hideText(std::size_t channels) {
 
 }  // namespace
 
-Inputs inputs(const TimelineContext& context, const FaderTrack& track) {
-    const TimelineViewState& state = context.state;
-    const AutomationState& automation = context.controller.automationState();
+Inputs inputs(FaderTimelineView& view, const FaderTrack& track) {
+    const TimelineViewState& state = view.state();
+    const AutomationState& automation = view.controller().automationState();
     const auto holds = [](const std::vector<FaderTrack>& list, const FaderTrack& t) {
         return std::find(list.begin(), list.end(), t) != list.end();
     };
@@ -54,7 +54,7 @@ Inputs inputs(const TimelineContext& context, const FaderTrack& track) {
     read.track = track;
     read.selectedLanes = state.selectedLanes.size();
     read.multi = state.selectedLanes.contains(track) && read.selectedLanes >= 2;
-    for (const AudioWave& wave : context.controller.levelsState().audioWaves) {
+    for (const AudioWave& wave : view.controller().levelsState().audioWaves) {
         if (wave.lane == track) read.waves.push_back({wave.id, QString::fromStdString(wave.name)});
     }
     read.rowHasPoints = std::any_of(automation.faderPoints.begin(), automation.faderPoints.end(),
@@ -79,7 +79,8 @@ std::vector<MenuEntry> waveEntries(const UUID& wave, LaneRowActions& actions) {
                         [&actions, wave] { actions.moveWaveStartToCursor(wave); }),
         MenuEntry::item(text("Show as a row above", "Eraldi reana üles"),
                         [&actions, wave] { actions.showWaveAsRowAbove(wave); }),
-        MenuEntry::item(text("Remove", "Eemalda"), [&actions, wave] { actions.removeWave(wave); }, true),
+        MenuEntry::item(
+            text("Remove", "Eemalda"), [&actions, wave] { actions.removeWave(wave); }, true),
     };
 }
 
@@ -87,14 +88,17 @@ std::vector<MenuEntry> entries(const Inputs& inputs, LaneRowActions& actions) {
     const FaderTrack t = inputs.track;
     const bool multi = inputs.multi;
     std::vector<MenuEntry> menu;
-    menu.push_back(MenuEntry::item(deleteRowsText(inputs), [&actions, t] { actions.deleteRows(t); }, true));
+    menu.push_back(MenuEntry::item(
+        deleteRowsText(inputs), [&actions, t] { actions.deleteRows(t); }, true));
     menu.push_back(MenuEntry::item(text("Add audio file here…", "Lisa helifail siia…"),
                                    [&actions, t] { actions.addAudioFileHere(t); }));
-    for (const LaneWave& wave : inputs.waves) menu.push_back(MenuEntry::submenu(wave.name, waveEntries(wave.id, actions)));
+    for (const LaneWave& wave : inputs.waves)
+        menu.push_back(MenuEntry::submenu(wave.name, waveEntries(wave.id, actions)));
     menu.push_back(MenuEntry::divider());
 
-    MenuEntry take = MenuEntry::item(text("Take from LV1 (point at the playhead)", "Võta puldist (punkt mängupea kohale)"),
-                                     [&actions, multi, t] { actions.takeFromConsole(multi, t); });
+    MenuEntry take =
+        MenuEntry::item(text("Take from LV1 (point at the playhead)", "Võta puldist (punkt mängupea kohale)"),
+                        [&actions, multi, t] { actions.takeFromConsole(multi, t); });
     take.tooltip = text("Adds a point with the value LV1 has right now (fader, pan or send).",
                         "Lisab punkti väärtusega, mis puldis praegu on (fader, panoraam või send).");
     menu.push_back(std::move(take));
@@ -103,24 +107,24 @@ std::vector<MenuEntry> entries(const Inputs& inputs, LaneRowActions& actions) {
     copy.enabled = inputs.rowHasPoints;
     menu.push_back(std::move(copy));
     if (inputs.clipWhole == true) {
-        menu.push_back(MenuEntry::item(text("Paste row automation here (replaces)", "Kleebi rea automaatika siia (asendab)"),
-                                       [&actions, multi, t] { actions.pasteRowAutomation(multi, t); }));
+        menu.push_back(
+            MenuEntry::item(text("Paste row automation here (replaces)", "Kleebi rea automaatika siia (asendab)"),
+                            [&actions, multi, t] { actions.pasteRowAutomation(multi, t); }));
     }
     menu.push_back(MenuEntry::divider());
 
     if (!t.isPan()) {
-        menu.push_back(MenuEntry::item(muteRowText(inputs), [&actions, t, shown = inputs.muteRowShown] {
-            actions.toggleMuteRow(t, shown);
-        }));
+        menu.push_back(MenuEntry::item(
+            muteRowText(inputs), [&actions, t, shown = inputs.muteRowShown] { actions.toggleMuteRow(t, shown); }));
     }
     if (!t.isSend()) {
         const QString pan = inputs.panRowShown ? text("Remove pan row", "Eemalda panoraami rida")
                                                : text("Show pan row", "Näita panoraami rida");
-        menu.push_back(MenuEntry::item(pan, [&actions, p = FaderTrack::pan(t), shown = inputs.panRowShown] {
-            actions.togglePanRow(p, shown);
-        }));
-        menu.push_back(MenuEntry::item(hideText(inputs.channelsToHide.size()),
-                                       [&actions, channels = inputs.channelsToHide] { actions.hideChannels(channels); }));
+        menu.push_back(MenuEntry::item(
+            pan, [&actions, p = FaderTrack::pan(t), shown = inputs.panRowShown] { actions.togglePanRow(p, shown); }));
+        menu.push_back(
+            MenuEntry::item(hideText(inputs.channelsToHide.size()),
+                            [&actions, channels = inputs.channelsToHide] { actions.hideChannels(channels); }));
     } else {
         menu.push_back(MenuEntry::item(text("Remove send row", "Eemalda sendi rida"),
                                        [&actions, t] { actions.removeSendRow(t); }));

@@ -12,7 +12,7 @@
 namespace tickwell {
 
 class LaneRowActions;
-struct TimelineContext;
+class FaderTimelineView;
 
 // The context menu of a row of the lane names: delete rows, audio files behind the lane and a
 // submenu per file placed there, a point from the console, the row's whole automation copied and
@@ -28,19 +28,19 @@ struct LaneWave {
 
 // What the menu reads of the view and the show when it opens.
 struct Inputs {
-    FaderTrack track;  // the clicked row's
+    FaderTrack track;    // the clicked row's
     bool multi = false;  // the row is selected together with at least one other lane
     std::size_t selectedLanes = 0;
     std::vector<LaneWave> waves;  // the audio files drawn on this lane, in list order
     bool rowHasPoints = false;
     std::optional<bool> clipWhole;  // none: no clipboard
-    bool muteRowShown = false;  // the track is in the setup's mute rows
-    bool panRowShown = false;   // the channel's pan lane is shown
+    bool muteRowShown = false;      // the track is in the setup's mute rows
+    bool panRowShown = false;       // the channel's pan lane is shown
     std::vector<FaderTrack> channelsToHide;
 };
 
 // The inputs as they are now, for the row of `track`.
-Inputs inputs(const TimelineContext& context, const FaderTrack& track);
+Inputs inputs(FaderTimelineView& view, const FaderTrack& track);
 
 std::vector<MenuEntry> entries(const Inputs& inputs, LaneRowActions& actions);
 

@@ -24,15 +24,16 @@ MuteStripHeader::MuteStripHeader(const FaderTrack& track, double stripHeight, st
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
-    const QString help =
-        track.isSend()
-            ? localized(QStringLiteral("Remove the ON/OFF row. Its changes stay but do not play."),
-                        QStringLiteral("Eemalda ON/OFF rida. Muutused jäävad alles, aga ei mängi."))
-            : localized(QStringLiteral("Remove the mute row. Mutes stay but do not play."),
-                        QString::fromUtf8("Eemalda mute'i rida. Mute'id jäävad alles, aga ei mängi."));
-    row->addWidget(new SubRowRemoveButton(SubRowRemoveButton::stripBoxHeight(stripHeight), help, [this] {
-        if (remove_) remove_();
-    }), 0, Qt::AlignVCenter);
+    const QString help = track.isSend()
+                             ? localized(QStringLiteral("Remove the ON/OFF row. Its changes stay but do not play."),
+                                         QStringLiteral("Eemalda ON/OFF rida. Muutused jäävad alles, aga ei mängi."))
+                             : localized(QStringLiteral("Remove the mute row. Mutes stay but do not play."),
+                                         QString::fromUtf8("Eemalda mute'i rida. Mute'id jäävad alles, aga ei mängi."));
+    row->addWidget(new SubRowRemoveButton(SubRowRemoveButton::stripBoxHeight(stripHeight), help,
+                                          [this] {
+                                              if (remove_) remove_();
+                                          }),
+                   0, Qt::AlignVCenter);
 
     auto* title = new QLabel(track.isSend() ? QStringLiteral("ON/OFF auto") : QStringLiteral("Mute auto"));
     title->setFont(Fonts::text(11, QFont::Medium));
@@ -61,9 +62,10 @@ QString MuteStripHeader::removeText() const {
 
 void MuteStripHeader::contextMenuEvent(QContextMenuEvent* event) {
     // The action runs after the menu closed, possibly after this header was made anew.
-    TimelineMenu menu({MenuEntry::item(removeText(), [remove = remove_] {
-                          if (remove) remove();
-                      })},
+    TimelineMenu menu({MenuEntry::item(removeText(),
+                                       [remove = remove_] {
+                                           if (remove) remove();
+                                       })},
                       this);
     menu.exec(event->globalPos());
 }

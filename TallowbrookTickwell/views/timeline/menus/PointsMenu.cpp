@@ -2,9 +2,7 @@
 
 #include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineContext.hpp"
-#include "views/timeline/TimelineSettings.hpp"
-#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/menus/LaneEdits.hpp"
 
 namespace tickwell::PointsMenu {
@@ -32,32 +30,36 @@ MenuEntry waveZoomButton(double factor, double gain, LaneEdits& edits) {
 
 MenuEntry targetEntry(const HoverTarget& target, LaneEdits& edits) {
     if (const auto* muted = std::get_if<HoverMute>(&target)) {
-        const QString title = muted->track.isSend() ? text("Delete OFF", "Kustuta OFF") : text("Delete mute", "Kustuta mute");
-        return MenuEntry::item(title, [&edits, span = *muted] { edits.deleteMuteSpan(span.track, span.from, span.to); }, true);
+        const QString title =
+            muted->track.isSend() ? text("Delete OFF", "Kustuta OFF") : text("Delete mute", "Kustuta mute");
+        return MenuEntry::item(
+            title, [&edits, span = *muted] { edits.deleteMuteSpan(span.track, span.from, span.to); }, true);
     }
     const HoverArea& area = std::get<HoverArea>(target);
     QString title;
     if (!area.mute) {
         title = text("Delete automation area", "Kustuta automaatika ala");
     } else {
-        title = area.track.isSend() ? text("Delete OFF area", "Kustuta OFF ala") : text("Delete mute area", "Kustuta mute'i ala");
+        title = area.track.isSend() ? text("Delete OFF area", "Kustuta OFF ala")
+                                    : text("Delete mute area", "Kustuta mute'i ala");
     }
-    return MenuEntry::item(title, [&edits, area] { edits.deleteAreaSpan(area.track, area.from, area.to, area.mute); }, true);
+    return MenuEntry::item(
+        title, [&edits, area] { edits.deleteAreaSpan(area.track, area.from, area.to, area.mute); }, true);
 }
 
-Inputs inputs(const TimelineContext& context, std::vector<HoverTarget> targets) {
-    const TimelineViewState& state = context.state;
-    const LevelsState& levels = context.controller.levelsState();
+Inputs inputs(FaderTimelineView& view, std::vector<HoverTarget> targets) {
+    const TimelineViewState& state = view.state();
+    const LevelsState& levels = view.controller().levelsState();
     return {
         .targets = std::move(targets),
-        .spansSelected = !LaneEdits::selectedSpans(context).empty(),
+        .spansSelected = !LaneEdits::selectedSpans(view).empty(),
         .selectedPoints = state.selectedDots.size(),
         .clipWhole = state.clip ? std::optional<bool>(state.clip->whole) : std::nullopt,
         .audioWaves = !levels.audioWaves.empty(),
         .levelTakes = !levels.levelTakes.empty(),
         .inputTakes = !levels.inputTakes.empty(),
         .editCursor = state.editCursor,
-        .waveGain = context.settings.waveGain(),
+        .waveGain = view.settings().waveGain(),
     };
 }
 
@@ -77,8 +79,8 @@ std::vector<MenuEntry> entries(const Inputs& inputs, LaneEdits& edits) {
                                        [&edits] { edits.pasteAtCursor(); }));
     }
     if (inputs.selectedPoints > 0) {
-        menu.push_back(MenuEntry::item(deletePointsText(inputs.selectedPoints),
-                                       [&edits] { edits.deleteSelectedPoints(); }, true));
+        menu.push_back(MenuEntry::item(
+            deletePointsText(inputs.selectedPoints), [&edits] { edits.deleteSelectedPoints(); }, true));
     }
     if (inputs.audioWaves || inputs.levelTakes || inputs.inputTakes) {
         std::vector<MenuEntry> zoom;
@@ -96,8 +98,8 @@ std::vector<MenuEntry> entries(const Inputs& inputs, LaneEdits& edits) {
     if (inputs.levelTakes) {
         menu.push_back(MenuEntry::item(text("Delete shape in view", "Kustuta nähtav kuju"),
                                        [&edits] { edits.deleteShapeInView(); }));
-        menu.push_back(MenuEntry::item(text("Delete all shape…", "Kustuta kogu kuju…"),
-                                       [&edits] { edits.deleteWholeShape(); }, true));
+        menu.push_back(MenuEntry::item(
+            text("Delete all shape…", "Kustuta kogu kuju…"), [&edits] { edits.deleteWholeShape(); }, true));
     }
     return menu;
 }

@@ -34,10 +34,9 @@ bool confirmed(Controller& controller, const std::optional<Prompts::Alert>& aler
 std::optional<Prompts::Alert> muteRowAlert(const FaderTrack& track, const std::string& label,
                                            const std::vector<MuteCue>& mutes) {
     if (!hasTrack(mutes, track)) return std::nullopt;
-    const std::string message = track.isSend() ? text("Remove the ON/OFF row of " + label + "?",
-                                                      "Kas eemaldan " + label + " ON/OFF rea?")
-                                               : text("Remove the mute row of " + label + "?",
-                                                      "Kas eemaldan " + label + " mute'i rea?");
+    const std::string message =
+        track.isSend() ? text("Remove the ON/OFF row of " + label + "?", "Kas eemaldan " + label + " ON/OFF rea?")
+                       : text("Remove the mute row of " + label + "?", "Kas eemaldan " + label + " mute'i rea?");
     return removeAlert(message, text("Its changes stay but do not play until you bring the row back (Lanes).",
                                      "Muutused jäävad alles, aga ei mängi, kuni rea tagasi tood (Rajad)."));
 }

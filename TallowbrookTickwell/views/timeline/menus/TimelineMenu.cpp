@@ -17,9 +17,7 @@ TimelineMenu::TimelineMenu(const std::vector<MenuEntry>& entries, QWidget* paren
     setToolTipsVisible(true);
     for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
-        case MenuEntry::Kind::divider:
-            addSeparator();
-            break;
+        case MenuEntry::Kind::divider: addSeparator(); break;
         case MenuEntry::Kind::submenu: {
             auto* submenu = new TimelineMenu(entry.entries, this);
             submenu->setTitle(entry.text);

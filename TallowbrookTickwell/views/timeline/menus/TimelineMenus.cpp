@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimelineContext.hpp"
-#include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/LaneRowMenu.hpp"
 #include "views/timeline/menus/PointsMenu.hpp"
 #include "views/timeline/menus/TimelineMenu.hpp"
@@ -19,11 +19,11 @@ TimelineMenus::~TimelineMenus() {
 }
 
 std::vector<MenuEntry> TimelineMenus::pointsMenu(std::vector<HoverTarget> targets) {
-    return PointsMenu::entries(PointsMenu::inputs(context_, std::move(targets)), edits_);
+    return PointsMenu::entries(PointsMenu::inputs(context_.view, std::move(targets)), edits_);
 }
 
 std::vector<MenuEntry> TimelineMenus::rowMenu(const FaderTrack& track) {
-    return LaneRowMenu::entries(LaneRowMenu::inputs(context_, track), rowActions_);
+    return LaneRowMenu::entries(LaneRowMenu::inputs(context_.view, track), rowActions_);
 }
 
 void TimelineMenus::showPointsMenu(const QPoint& global, std::vector<HoverTarget> targets, QWidget* parent) {
@@ -41,29 +41,32 @@ void TimelineMenus::showMenu(const QPoint& global, const std::vector<MenuEntry>&
 }
 
 bool TimelineMenus::waveStartEditorShown(const FaderTrack& row) const {
-    if (!context_.state.waveEdit) return false;
-    const std::vector<AudioWave>& waves = context_.controller.levelsState().audioWaves;
+    if (!context_.view.state().waveEdit) return false;
+    const std::vector<AudioWave>& waves = context_.view.controller().levelsState().audioWaves;
     const auto wave = std::find_if(waves.begin(), waves.end(),
-                                   [&](const AudioWave& entry) { return entry.id == *context_.state.waveEdit; });
+                                   [&](const AudioWave& entry) { return entry.id == *context_.view.state().waveEdit; });
     return wave != waves.end() && wave->lane == row;
 }
 
 void TimelineMenus::setWaveStartEditorShown(bool shown) {
-    if (shown || !context_.state.waveEdit) return;
-    context_.state.waveEdit.reset();
-    context_.stateChanged();
+    if (shown || !context_.view.state().waveEdit) return;
+    context_.view.state().waveEdit.reset();
+    context_.view.touched(FaderTimelineView::Change::waves);
 }
 
 void TimelineMenus::showWaveStartEditor(const QWidget& row, const FaderTrack& track) {
     if (popup_ || !waveStartEditorShown(track)) return;
-    popup_ = new WaveStartPopup(QString::fromStdString(context_.state.waveStartText), {
-        .edited = [this](const QString& text) { context_.state.waveStartText = text.toStdString(); },
-        .commit = [this] {
-            if (context_.hooks.commitWaveStart) context_.hooks.commitWaveStart();
-            if (!context_.state.waveEdit && popup_) popup_->close();
-        },
-        .closed = [this] { setWaveStartEditorShown(false); },
-    });
+    popup_ = new WaveStartPopup(
+        QString::fromStdString(context_.view.state().waveStartText),
+        {
+            .edited = [this](const QString& text) { context_.view.state().waveStartText = text.toStdString(); },
+            .commit =
+                [this] {
+                    if (context_.hooks.commitWaveStart) context_.hooks.commitWaveStart();
+                    if (!context_.view.state().waveEdit && popup_) popup_->close();
+                },
+            .closed = [this] { setWaveStartEditorShown(false); },
+        });
     popup_->showBeside(row);
 }
 

@@ -52,9 +52,11 @@ WaveStartPopup::WaveStartPopup(const QString& text, Handlers handlers)
     });
     row->addWidget(field_, 0, Qt::AlignVCenter);
 
-    row->addWidget(new BoxButton(QStringLiteral("OK"), [this] {
-        if (handlers_.commit) handlers_.commit();
-    }), 0, Qt::AlignVCenter);
+    row->addWidget(new BoxButton(QStringLiteral("OK"),
+                                 [this] {
+                                     if (handlers_.commit) handlers_.commit();
+                                 }),
+                   0, Qt::AlignVCenter);
 }
 
 void WaveStartPopup::showBeside(const QWidget& row) {

@@ -19,7 +19,8 @@ double scaled(double delta, bool precise) { return precise ? delta : delta * poi
 
 Outcome outcome(const Event& event, const View& view) {
     if (!view.frameInWindow.contains(event.x, event.y)) return PassOn{};
-    const double x = event.x - view.frameInWindow.x - std::clamp(view.labelWidth, minLabelWidth, maxLabelWidth) - handleGap;
+    const double x =
+        event.x - view.frameInWindow.x - std::clamp(view.labelWidth, minLabelWidth, maxLabelWidth) - handleGap;
     if (x < 0 || view.width <= 0) return PassOn{};
     const double t = x / (view.width / view.span) + view.viewStart;
     if (event.kind == Event::Kind::magnify) return Zoom{.factor = 1 - event.magnification, .around = t};

@@ -25,9 +25,9 @@ struct Event {
 };
 
 struct View {
-    Rect frameInWindow;  // the lane block with the names column
+    Rect frameInWindow;       // the lane block with the names column
     double labelWidth = 200;  // the stored width of the names column, before clamping
-    double width = 0;   // the lanes area
+    double width = 0;         // the lanes area
     double viewStart = 0;
     double span = 30;
 };

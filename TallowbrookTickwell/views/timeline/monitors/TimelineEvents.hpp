@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <cstdint>
-
 #include "views/timeline/monitors/ScrollZoom.hpp"
 #include "views/timeline/monitors/TimelineMonitors.hpp"
 
@@ -14,21 +11,18 @@ namespace tickwell {
 struct TimelineContext;
 class TimelineKeys;
 
-// What the fader timeline does as it appears and disappears, through its event monitors, and
-// when another show is loaded. The monitors exist only while the view is shown: appearing
-// installs them anew (never a second set), disappearing or destruction removes them. Main thread.
-class TimelineEvents : public QObject {
-    Q_OBJECT
-
+// The fader timeline's event monitors and what they do: wheel turns and pinches over the lanes
+// pan and zoom the window, the command letters reach the timeline while another widget has the
+// focus, and the Ctrl key shows the add ghost. The monitors exist only while the timeline is
+// shown: showing installs them anew (never a second set), hiding or destruction removes them.
+// Main thread.
+class TimelineEvents {
 public:
-    // Follows the Controller for new shows for as long as this object lives.
-    TimelineEvents(TimelineContext& context, TimelineKeys& keys, QObject* parent = nullptr);
+    TimelineEvents(TimelineContext& context, TimelineKeys& keys);
 
-    // The first appearance places the view once (fitted to the points, else 5 s before the
-    // engine's time); every appearance installs the monitors for `shownIn`'s window and gives
-    // automated strips rows.
-    void setUpOnAppear(const QWidget& shownIn);
-    void removeEventMonitors();
+    // For the window of `shownIn`.
+    void installMonitors(const QWidget& shownIn);
+    void removeMonitors();
     bool monitorsInstalled() const { return monitors_.installed(); }
 
     // The monitors' handlers; true consumes the event.
@@ -36,18 +30,10 @@ public:
     bool letterKeyDown(const QKeyEvent& event);
     void flagsChanged(bool ctrlDown);
 
-    // Another show: the window fits its points, its automated strips get rows, and the point and
-    // lane selections are emptied.
-    void showGenerationChanged();
-
-    // Seconds before the engine's time that the first placement shows.
-    static constexpr double leadIn = 5;
-
 private:
     TimelineContext& context_;
     TimelineKeys& keys_;
     TimelineMonitors monitors_;
-    std::int64_t showGeneration_ = 0;
 };
 
 }  // namespace tickwell

@@ -14,6 +14,7 @@
 #include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/lanes/LaneView.hpp"
 #include "views/timeline/lanes/LanesArea.hpp"
@@ -161,6 +162,26 @@ TEST_F(LanesAreaTest, TheLanesShowWhatTheyHold) {
     // The first point of channel 2: a dot at 10 s on the 0 dB level.
     EXPECT_LT(testkit::distance(image.pixelColor(100, static_cast<int>(top + 7 + 50 * 0.2)), Palette::green), 110);
     EXPECT_FALSE(testkit::drawsIn(image, QRect(20, static_cast<int>(top + 30), 40, 10), image.pixelColor(20, static_cast<int>(top + 30))));
+}
+
+}  // namespace
+}  // namespace tickwell
+
+namespace tickwell {
+namespace {
+
+// The whole timeline frame with its lanes area in place.
+TEST_F(LanesAreaTest, TheTimelineFramePlacesTheLanesArea) {
+    auto* frame = new FaderTimelineView(c);
+    testkit::Host window(frame);  // owns the frame
+    ASSERT_TRUE(window.open(QSize(900, 420)));
+    testkit::drainEvents();
+    const LanesArea* lanes = frame->findChild<LanesArea*>();
+    ASSERT_NE(lanes, nullptr);
+    EXPECT_EQ(lanes->lay().size(), 2u);
+    EXPECT_GT(lanes->width(), 300);
+    testkit::grabbed(window).save(
+        QString::fromStdString((std::filesystem::path(TICKWELL_PICTURE_DIR) / "timeline-frame-lanes-en.png").string()));
 }
 
 }  // namespace

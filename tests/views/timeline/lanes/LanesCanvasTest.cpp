@@ -102,12 +102,5 @@ TEST(LanesCanvas, DigestsHoldTheirFewNumbers) {
               (std::vector<std::vector<double>>{{6, 2, 1}}));
 }
 
-TEST(LanesCanvas, ClipRangesKeepsPiecesLongerThanTenMilliseconds) {
-    const std::vector<AutoRanges::Span> cut =
-        LanesCanvas::clipRanges({{0, 5}, {9.995, 12}, {15, 20}, {30, 40}}, 4, 18);
-    EXPECT_EQ(cut, (std::vector<AutoRanges::Span>{{4, 5}, {9.995, 12}, {15, 18}}));
-    EXPECT_TRUE(LanesCanvas::clipRanges({{3, 4.005}}, 4, 18).empty());
-}
-
 }  // namespace
 }  // namespace tickwell
