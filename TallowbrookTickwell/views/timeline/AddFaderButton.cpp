@@ -33,16 +33,21 @@ QSize AddFaderButton::sizeHint() const {
     return {padding + symbol + gap + metrics.horizontalAdvance(text()) + padding, 24};
 }
 
-void AddFaderButton::openPicker() {
-    Controller& c = view_.controller();
-    const std::vector<FaderTrack> lanes = view_.lanes();
+FaderChoiceList* AddFaderButton::makePicker(FaderTimelineView& view, std::function<void(const FaderTrack&)> choose) {
+    Controller& c = view.controller();
+    const std::vector<FaderTrack> lanes = view.lanes();
     const std::vector<FaderTrack>& hidden = c.automationState().faderSetup.hidden;
     auto* list = new FaderChoiceList(c, std::nullopt, true, {lanes.begin(), lanes.end()}, {hidden.begin(), hidden.end()},
-                                     [this](const FaderTrack& track) {
-                                         view_.addLane(track);
-                                         popover_.close();
-                                     });
+                                     std::move(choose));
     list->setFixedWidth(320);
+    return list;
+}
+
+void AddFaderButton::openPicker() {
+    FaderChoiceList* list = makePicker(view_, [this](const FaderTrack& track) {
+        view_.addLane(track);
+        popover_.close();
+    });
     view_.state().addOpenBottom = true;
     popover_.open(this, list, TimelinePopover::Edge::trailing, [this] {
         view_.state().addOpenBottom = false;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <functional>
+
+#include "faders/FaderTrack.hpp"
 
 #include "views/timeline/TimelinePopover.hpp"
 
@@ -19,6 +22,8 @@ public:
     explicit AddFaderButton(FaderTimelineView& view, QWidget* parent = nullptr);
 
     void openPicker();
+    // The add-fader picker: every strip, pan and send without a lane; `choose` gets the one picked.
+    static FaderChoiceList* makePicker(FaderTimelineView& view, std::function<void(const FaderTrack&)> choose);
     // The picker while it is open.
     FaderChoiceList* picker() const;
     TimelinePopover& popover() { return popover_; }

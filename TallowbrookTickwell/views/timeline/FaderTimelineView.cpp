@@ -24,9 +24,12 @@
 #include "views/timeline/RowClipboard.hpp"
 #include "views/timeline/TimelineCommands.hpp"
 #include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/MarkersLane.hpp"
 #include "views/timeline/TimelineHeader.hpp"
 #include "views/timeline/TimelineTexts.hpp"
+#include "views/timeline/TimelineToolbar.hpp"
 #include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/WidthHandle.hpp"
 #include "views/timeline/lanes/LanesArea.hpp"
 #include "views/timeline/names/NamesColumn.hpp"
@@ -117,6 +120,9 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
 
     header_->timeColumn()->installEventFilter(this);
     connect(&c_, &Controller::changed, this, &FaderTimelineView::modelChanged);
+    toolbar->addWidget(new TimelineToolbar(*this));
+    markersPlace()->layout()->addWidget(new MarkersLane(*this));
+    waveRows_->layout()->addWidget(new WaveFileRows(*this));
     relayout();
 }
 

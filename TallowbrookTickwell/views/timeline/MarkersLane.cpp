@@ -17,7 +17,7 @@
 #include "views/common/Palette.hpp"
 #include "views/timeline/MarkerEdits.hpp"
 #include "views/timeline/MarkerFlag.hpp"
-#include "views/timeline/Popover.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimelineColors.hpp"
 
 namespace tickwell {
@@ -28,28 +28,26 @@ QString text(const char* english, const char* estonian) {
     return localized(QString::fromUtf8(english), QString::fromUtf8(estonian));
 }
 
-constexpr int flagTop = 3;
+// The lane's top lies one point above this widget, under the frame's rule.
+constexpr int flagTop = 2;
+constexpr int hintTop = 5;
 constexpr int fieldWidth = 180;
 constexpr int popoverPadding = 10;
+
+using Change = FaderTimelineView::Change;
 
 const std::vector<TimeMarker>& markersOf(const Controller& c) { return c.automationState().faderSetup.markers; }
 
 }  // namespace
 
-MarkersLane::MarkersLane(Controller& controller, QWidget* parent) : QWidget(parent), c_(controller) {
-    setFixedHeight(height);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+MarkersLane::MarkersLane(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view), c_(view.controller()) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
-    refresh();
-}
-
-MarkersLane::~MarkersLane() { commitRename(); }
-
-void MarkersLane::setWindow(const Window& window) {
-    if (window == window_) return;
-    window_ = window;
+    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        if (what.testAnyFlags(Change::window | Change::markers)) refresh();
+    });
     refresh();
 }
 
@@ -61,12 +59,14 @@ MarkerFlag* MarkersLane::flag(const UUID& id) const {
 bool MarkersLane::showsHint() const { return markersOf(c_).empty(); }
 
 void MarkersLane::refresh() {
+    const TimelineViewState& state = view_.state();
+    const int fps = view_.fps();
     std::unordered_map<UUID, MarkerFlag*> kept;
     for (const TimeMarker& marker : markersOf(c_)) {
-        const double x = MarkerEdits::flagX(marker, window_.viewStart, window_.span, window_.width, window_.fps);
-        const bool shown = MarkerEdits::flagShown(x, window_.width);
+        const double x = MarkerEdits::flagX(marker, state.viewStart, state.span, state.width, fps);
+        const bool shown = MarkerEdits::flagShown(x, state.width);
         // The flag under a drag stays (hidden while outside the window) until the drag ends.
-        const bool dragged = markerDrag_ && markerDrag_->id == marker.id;
+        const bool dragged = state.markerDrag && state.markerDrag->id == marker.id;
         if ((!shown && !dragged) || kept.contains(marker.id)) continue;
         MarkerFlag* flag = this->flag(marker.id);
         if (flag) {
@@ -77,8 +77,8 @@ void MarkersLane::refresh() {
             const UUID id = marker.id;
             connect(flag, &MarkerFlag::dragged, this, [this, id](double dx) { dragMarker(id, dx); });
             connect(flag, &MarkerFlag::dragEnded, this, [this] {
-                markerDrag_.reset();
-                refresh();
+                view_.state().markerDrag.reset();
+                view_.touched(Change::markers);
             });
             connect(flag, &MarkerFlag::renameAsked, this, [this, id] { beginRename(id); });
             connect(flag, &MarkerFlag::menuAsked, this, [this, id](const QPoint& at) { openMenu(id, at); });
@@ -89,7 +89,7 @@ void MarkersLane::refresh() {
     }
     for (const auto& [id, flag] : flags_) flag->deleteLater();
     flags_ = std::move(kept);
-    if (renaming_ && !popover_) openRenamePopover();
+    if (state.renaming && !popover_.isOpen()) openRenamePopover();
     update();
 }
 
@@ -100,7 +100,7 @@ void MarkersLane::paintEvent(QPaintEvent*) {
     painter.setFont(Fonts::text(11));
     painter.setPen(Palette::dim);
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(QPointF(8, 6 + metrics.ascent()),
+    painter.drawText(QPointF(8, hintTop + metrics.ascent()),
                      text("Double-click here to add a marker (e.g. Verse, Chorus)",
                           "Topeltklõps siin lisab markeri (nt Salm, Ref)"));
 }
@@ -109,20 +109,20 @@ void MarkersLane::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) addMarkerAt(event->position().x());
 }
 
-void MarkersLane::addMarkerAt(double x) {
-    const double t = window_.viewStart + x / (window_.width / window_.span);
-    beginRename(MarkerEdits::add(c_, t, window_.fps));
-}
+void MarkersLane::addMarkerAt(double x) { beginRename(MarkerEdits::add(c_, view_.timeAtX(x), view_.fps())); }
 
 void MarkersLane::dragMarker(const UUID& id, double dx) {
-    if (!markerDrag_ || markerDrag_->id != id) {
+    TimelineViewState& state = view_.state();
+    const int fps = view_.fps();
+    if (!state.markerDrag || state.markerDrag->id != id) {
         const auto& markers = markersOf(c_);
         const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
         if (marker == markers.end()) return;
-        markerDrag_ = MarkerDrag{id, FaderTimeline::seconds(marker->tc, window_.fps)};
+        state.markerDrag = TimelineViewState::MarkerDrag{id, FaderTimeline::seconds(marker->tc, fps)};
     }
-    MarkerEdits::move(c_, id, markerDrag_->orig + dx * window_.span / window_.width, window_.fps);
-    Q_EMIT followOff();
+    MarkerEdits::move(c_, id, state.markerDrag->orig + dx * state.span / state.width, fps);
+    view_.setFollow(false);
+    view_.touched(Change::markers);
 }
 
 void MarkersLane::openMenu(const UUID& id, const QPoint& at) {
@@ -141,46 +141,49 @@ void MarkersLane::openMenu(const UUID& id, const QPoint& at) {
 void MarkersLane::beginRename(const UUID& id) {
     // Another marker's field closes first, keeping what was typed there.
     commitRename();
-    renaming_ = id;
-    refresh();
+    TimelineViewState& state = view_.state();
+    const auto& markers = markersOf(c_);
+    const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
+    state.renameText = marker == markers.end() ? std::string() : marker->name;
+    state.renaming = id;
+    view_.touched(Change::markers);
 }
 
 void MarkersLane::openRenamePopover() {
-    MarkerFlag* anchor = flag(*renaming_);
+    const UUID id = *view_.state().renaming;
+    MarkerFlag* anchor = flag(id);
     if (!anchor) return;
-    const auto& markers = markersOf(c_);
-    const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == *renaming_; });
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(popoverPadding, popoverPadding, popoverPadding, popoverPadding);
     row->setSpacing(8);
-    field_ = new QLineEdit(marker == markers.end() ? QString() : QString::fromStdString(marker->name));
+    field_ = new QLineEdit(QString::fromStdString(view_.state().renameText));
     field_->setPlaceholderText(text("Name", "Nimi"));
     field_->setFixedWidth(fieldWidth);
     field_->setFont(Fonts::text(13));
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) { view_.state().renameText = typed.toStdString(); });
     connect(field_, &QLineEdit::returnPressed, this, &MarkersLane::commitRename);
     row->addWidget(field_);
     row->addWidget(new BoxButton(QStringLiteral("OK"), [this] { commitRename(); }));
-    popover_ = openPopover(*anchor, content, popoverPadding);
-    // Closed by a click elsewhere: the name is kept all the same.
-    connect(popover_, &QObject::destroyed, this, [this] { commitRename(); });
+    // Closed by a click elsewhere, the name is kept all the same; a popover that closes after
+    // another rename began leaves that one alone.
+    popover_.open(anchor, content, TimelinePopover::Edge::bottom, [this, id] {
+        field_ = nullptr;
+        if (view_.state().renaming == id) commitRename();
+    });
     field_->setFocus(Qt::PopupFocusReason);
     field_->selectAll();
 }
 
 void MarkersLane::commitRename() {
-    if (!renaming_) return;
-    const UUID id = *renaming_;
-    renaming_.reset();
-    const QString typed = field_ ? field_->text() : QString();
-    if (QFrame* popover = popover_) {
-        // Closed from here: its end is no longer a rename's, whatever opens next.
-        popover_ = nullptr;
-        field_ = nullptr;
-        popover->disconnect(this);
-        popover->close();
-    }
-    MarkerEdits::rename(c_, id, typed);
+    TimelineViewState& state = view_.state();
+    if (!state.renaming) return;
+    const UUID id = *state.renaming;
+    state.renaming.reset();
+    field_ = nullptr;
+    popover_.close();
+    MarkerEdits::rename(c_, id, QString::fromStdString(state.renameText));
+    view_.touched(Change::markers);
 }
 
 }  // namespace tickwell

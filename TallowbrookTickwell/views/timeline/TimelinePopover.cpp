@@ -35,6 +35,12 @@ void TimelinePopover::open(QWidget* anchor, QWidget* content, Edge edge, std::fu
     frame_ = frame;
 }
 
+TimelinePopover::~TimelinePopover() {
+    if (!frame_) return;
+    frame_->disconnect();
+    delete frame_.data();
+}
+
 void TimelinePopover::close() {
     if (frame_) frame_->close();
 }

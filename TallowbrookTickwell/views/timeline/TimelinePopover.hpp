@@ -14,6 +14,13 @@ class TimelinePopover {
 public:
     enum class Edge { bottom, trailing };
 
+    TimelinePopover() = default;
+    // The owner goes: an open popover goes with it at once and calls no one back, as what it
+    // would call back is going too.
+    ~TimelinePopover();
+    TimelinePopover(const TimelinePopover&) = delete;
+    TimelinePopover& operator=(const TimelinePopover&) = delete;
+
     // Opens a new popover, closing one still open.
     void open(QWidget* anchor, QWidget* content, Edge edge, std::function<void()> closed);
     void close();

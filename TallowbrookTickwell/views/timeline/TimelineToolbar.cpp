@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
@@ -15,14 +16,14 @@
 #include "views/common/Palette.hpp"
 #include "views/common/TextColor.hpp"
 #include "views/faders/FaderIcon.hpp"
+#include "views/faders/FaderChoiceList.hpp"
+#include "views/timeline/AddFaderButton.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/FollowButton.hpp"
 #include "views/timeline/InputWavePanel.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/PointInspector.hpp"
-#include "views/timeline/Popover.hpp"
-#include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineSettings.hpp"
-#include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/ToolbarStatus.hpp"
 #include "views/timeline/ToolbarToggle.hpp"
@@ -35,10 +36,13 @@ QString text(const char* english, const char* estonian) {
     return localized(QString::fromUtf8(english), QString::fromUtf8(estonian));
 }
 
+using Change = FaderTimelineView::Change;
+
 constexpr double zoomOutFactor = 1.5;
 constexpr double zoomInFactor = 2.0 / 3.0;
 constexpr int inputPopoverWidth = 360;
 constexpr int inputPopoverPadding = 14;
+constexpr int popoverFrame = 2;  // the popover's margin and outline on each side
 
 QLabel* recorderLabel() {
     QLabel* label = Labels::make(Fonts::text(12, QFont::Medium));
@@ -54,20 +58,16 @@ std::vector<AudioDeviceInfo> inputInterfaces(const Controller& c) {
 
 }  // namespace
 
-TimelineToolbar::TimelineToolbar(Controller& controller, TimelineViewState& state, Hooks hooks, QWidget* parent)
+TimelineToolbar::TimelineToolbar(FaderTimelineView& view, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
-      state_(state),
-      hooks_(std::move(hooks)),
+      view_(view),
+      c_(view.controller()),
       draw_(new ToolbarToggle(ToolbarToggle::Mark::pencil, text("Draw", "Joonista"), Palette::amber, [this] { toggleDrawTool(); }, this)),
       area_(new ToolbarToggle(ToolbarToggle::Mark::areaSquare, text("Automation area", "Automaatika ala"), Palette::text,
                               [this] { toggleAreaTool(); }, this)),
       addFader_(new BoxButton(text("Add fader", "Lisa fader"), [this] { openAddFader(); }, this)),
       audioFile_(new BoxButton(text("Audio file…", "Helifail…"), [this] { addAudioFiles(); }, this)),
-      undo_(new BoxButton(text("Undo", "Võta tagasi"), [this] {
-          TimelineUndo::undo(c_, state_);
-          edited();
-      }, this)),
+      undo_(new BoxButton(text("Undo", "Võta tagasi"), [this] { view_.undo(); }, this)),
       divider_(new QWidget(this)),
       showAll_(new BoxButton(text("Show all", "Näita kõike"), [this] { showAll(); }, this)),
       zoomOut_(new BoxButton(QString::fromUtf8("G −"), [this] { zoom(zoomOutFactor); }, this)),
@@ -78,19 +78,13 @@ TimelineToolbar::TimelineToolbar(Controller& controller, TimelineViewState& stat
                                  [this] { toggleWaveformRecording(); }, this)),
       gear_(new SymbolButton(FaderSymbol::gear, 12, Palette::dim, {22, 24}, [this] { openInputSettings(); }, this)),
       shapeBox_(new QCheckBox(text("Shape", "Kuju"), this)),
-      follow_(new FollowButton([this] {
-          state_.follow = !state_.follow;
-          edited();
-      }, this)),
+      follow_(new FollowButton([this] { view_.setFollow(!view_.state().follow); }, this)),
       import_(new ElidedLabel(this)),
       cancel_(new BoxButton(text("Cancel", "Katkesta"), [this] { c_.cancelAudioImports(); }, this)),
       inputRec_(recorderLabel()),
       levelRec_(recorderLabel()),
-      inspector_(new PointInspector(controller, this)),
-      delete_(new BoxButton(text("Delete", "Kustuta"), [this] {
-          TimelineUndo::deleteSelectedPoints(c_, state_);
-          edited();
-      }, this)),
+      inspector_(new PointInspector(c_, this)),
+      delete_(new BoxButton(text("Delete", "Kustuta"), [this] { view_.deleteSelectedPoints(); }, this)),
       hint_(new ElidedLabel(this)) {
     inputRec_->setParent(this);
     levelRec_->setParent(this);
@@ -126,10 +120,10 @@ TimelineToolbar::TimelineToolbar(Controller& controller, TimelineViewState& stat
     shapeBox_->setFocusPolicy(Qt::NoFocus);
     shapeBox_->setToolTip(text("Shows the recorded level shape behind the rows.", "Näitab salvestatud taseme kuju ridade taustal."));
     connect(shapeBox_, &QCheckBox::toggled, this, [this](bool on) {
-        TimelineSettings settings(c_.viewSettings());
-        if (on == settings.showShape()) return;
-        settings.setShowShape(on);
-        edited();
+        if (on == view_.settings().showShape()) return;
+        view_.settings().setShowShape(on);
+        // The lanes draw the console level shapes, or stop drawing them.
+        view_.touched(Change::lanes);
     });
     follow_->setToolTip(text("Follow the play position (F): the view moves along with the time code.",
                              "Järgi mängukohta (F): vaade liigub timecode'iga kaasa."));
@@ -150,35 +144,30 @@ TimelineToolbar::TimelineToolbar(Controller& controller, TimelineViewState& stat
     connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
         using G = Controller::Group;
         if (groups.testAnyFlags(G::levels | G::timeline | G::automation)) refresh();
-        if (groups.testFlag(G::input) && inputPopover_) {
-            if (auto* panel = inputPopover_->findChild<InputWavePanel*>()) panel->setDevices(inputInterfaces(c_));
+        if (groups.testFlag(G::input) && inputPopover()) {
+            if (auto* panel = inputPopover()->findChild<InputWavePanel*>()) panel->setDevices(inputInterfaces(c_));
         }
     });
-    refresh();
-}
-
-int TimelineToolbar::timelineFps() const {
-    return TimeWindow::fps(c_.liveClock().snapshot().rate, c_.automationState().faderSetup);
-}
-
-void TimelineToolbar::edited() {
-    if (hooks_.stateEdited) hooks_.stateEdited();
+    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        if (what.testAnyFlags(Change::tools | Change::selection | Change::window)) refresh();
+    });
     refresh();
 }
 
 void TimelineToolbar::refresh() {
     const LevelsState& levels = c_.levelsState();
-    draw_->setOn(state_.drawMode);
-    area_->setOn(state_.freeMode);
+    const TimelineViewState& state = view_.state();
+    draw_->setOn(state.drawMode);
+    area_->setOn(state.freeMode);
     undo_->setEnabled(!c_.timelineState().timelineUndo.empty());
     shapeRec_->setOn(levels.levelRecording);
     waveRec_->setOn(levels.inputRecording);
-    const bool showShape = TimelineSettings(c_.viewSettings()).showShape();
+    const bool showShape = view_.settings().showShape();
     if (shapeBox_->isChecked() != showShape) {
         const QSignalBlocker quiet(shapeBox_);
         shapeBox_->setChecked(showShape);
     }
-    follow_->setFollowing(state_.follow);
+    follow_->setFollowing(state.follow);
     refreshStatus();
 }
 
@@ -200,63 +189,57 @@ void TimelineToolbar::refreshStatus() {
     };
     recorder(*inputRec_, ToolbarStatus::inputRecorder(levels));
     recorder(*levelRec_, ToolbarStatus::levelRecorder(levels));
-    const bool selected = !state_.selectedDots.empty();
+    const TimelineViewState& state = view_.state();
+    const bool selected = !state.selectedDots.empty();
     inspector_->setVisible(selected);
     delete_->setVisible(selected);
     hint_->setVisible(!selected);
-    if (selected) inspector_->setSelection(state_.selectedDots, timelineFps());
-    hint_->setText(ToolbarStatus::hint(state_.freeMode, state_.drawMode));
+    if (selected) inspector_->setSelection(state.selectedDots, view_.fps());
+    hint_->setText(ToolbarStatus::hint(state.freeMode, state.drawMode));
     arrange();
 }
 
 void TimelineToolbar::toggleDrawTool() {
-    state_.drawMode = !state_.drawMode;
-    state_.selectedDots.clear();
-    edited();
+    view_.state().selectedDots.clear();
+    view_.setDrawMode(!view_.state().drawMode);
+    view_.touched(Change::selection);
 }
 
-void TimelineToolbar::toggleAreaTool() {
-    state_.freeMode = !state_.freeMode;
-    edited();
-}
+void TimelineToolbar::toggleAreaTool() { view_.setFreeMode(!view_.state().freeMode); }
 
 void TimelineToolbar::openAddFader() {
-    state_.addOpen = true;
-    if (addPopover_ || !hooks_.addFaderList) return;
-    QWidget* list = hooks_.addFaderList([this](const FaderTrack& track) {
-        if (hooks_.addLane) hooks_.addLane(track);
-        if (addPopover_) addPopover_->close();
-        state_.drawMode = true;
-        edited();
+    view_.state().addOpen = true;
+    FaderChoiceList* list = AddFaderButton::makePicker(view_, [this](const FaderTrack& track) {
+        view_.addLane(track);
+        addPopover_.close();
+        // The new lane can be drawn on at once.
+        view_.setDrawMode(true);
     });
-    addPopover_ = openPopover(*addFader_, list, 1);
-    connect(addPopover_, &QObject::destroyed, this, [this] { state_.addOpen = false; });
+    addPopover_.open(addFader_, list, TimelinePopover::Edge::bottom, [this] {
+        view_.state().addOpen = false;
+        view_.touched(Change::popovers);
+    });
+    view_.touched(Change::popovers);
 }
 
 void TimelineToolbar::addAudioFiles() {
-    const int fps = timelineFps();
-    const double playhead = TimeWindow::engineSeconds(c_.liveClock().snapshot(), fps).value_or(state_.viewStart);
+    const TimelineViewState& state = view_.state();
+    const double playhead = view_.engineSeconds().value_or(state.viewStart);
     c_.setAudioSummary(std::nullopt);
     std::vector<FaderTrack> rows;
-    for (const FaderTrack& lane : LaneLayout::lanes(c_.automationState())) {
-        if (state_.selectedLanes.contains(lane)) rows.push_back(lane);
+    for (const FaderTrack& lane : view_.lanes()) {
+        if (state.selectedLanes.contains(lane)) rows.push_back(lane);
     }
-    c_.addAudioFiles(rows, state_.editCursor, playhead);
+    c_.addAudioFiles(rows, state.editCursor, playhead);
 }
 
 void TimelineToolbar::showAll() {
-    state_.follow = false;
-    TimeWindow::fitToContent(state_, c_.automationState().faderPoints, c_.levelsState().levelTakes, timelineFps());
-    TimeWindow::clampView(state_);
-    edited();
+    view_.state().follow = false;
+    view_.fitToContent();
+    view_.touched(Change::tools | Change::window);
 }
 
-void TimelineToolbar::zoom(double factor) {
-    const std::optional<double> engine = TimeWindow::engineSeconds(c_.liveClock().snapshot(), timelineFps());
-    TimeWindow::zoom(state_, factor, TimeWindow::zoomAnchor(state_, engine));
-    TimeWindow::clampView(state_);
-    edited();
-}
+void TimelineToolbar::zoom(double factor) { view_.zoom(factor, view_.zoomAnchor()); }
 
 void TimelineToolbar::toggleShapeRecording() { c_.setLevelRecording(!c_.levelsState().levelRecording); }
 
@@ -269,13 +252,20 @@ void TimelineToolbar::toggleWaveformRecording() {
 }
 
 void TimelineToolbar::openInputSettings() {
-    state_.inputSettingsOpen = true;
-    if (inputPopover_) return;
-    auto* panel = new InputWavePanel(c_, inputInterfaces(c_), [this] { TimelineUndo::pushUndo(c_); });
-    panel->setFixedWidth(inputPopoverWidth - 2 * inputPopoverPadding);
-    inputPopover_ = openPopover(*gear_, panel, inputPopoverPadding);
-    connect(panel, &InputWavePanel::finished, inputPopover_, &QWidget::close);
-    connect(inputPopover_, &QObject::destroyed, this, [this] { state_.inputSettingsOpen = false; });
+    view_.state().inputSettingsOpen = true;
+    if (inputPopover_.isOpen()) return;
+    auto* panel = new InputWavePanel(c_, inputInterfaces(c_), [this] { view_.pushUndo(); });
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(inputPopoverPadding, inputPopoverPadding, inputPopoverPadding, inputPopoverPadding);
+    column->addWidget(panel);
+    content->setFixedWidth(inputPopoverWidth - 2 * popoverFrame);
+    connect(panel, &InputWavePanel::finished, this, [this] { inputPopover_.close(); });
+    inputPopover_.open(gear_, content, TimelinePopover::Edge::bottom, [this] {
+        view_.state().inputSettingsOpen = false;
+        view_.touched(Change::popovers);
+    });
+    view_.touched(Change::popovers);
 }
 
 bool TimelineToolbar::event(QEvent* event) {
@@ -312,7 +302,7 @@ int TimelineToolbar::rowWidth(const std::vector<QWidget*>& items) const {
 int TimelineToolbar::oneRowWidth() const {
     // The tools, the flexible gap of at least 8 points with the spacing on either side of it, and
     // the status group with the hint at its ideal width.
-    return 2 * horizontalPadding + rowWidth(shown(tools_)) + 3 * spacing + rowWidth(shown(status_));
+    return rowWidth(shown(tools_)) + 3 * spacing + rowWidth(shown(status_));
 }
 
 QSize TimelineToolbar::sizeHint() const { return {oneRowWidth(), height()}; }
@@ -350,19 +340,19 @@ void TimelineToolbar::arrange() {
             x += w + spacing;
         }
     };
-    const int room = width() - 2 * horizontalPadding;
+    const int room = width();
     const int toolsHeight = rowHeight(tools);
     if (!twoRows_) {
         const int h = std::max(toolsHeight, rowHeight(status));
-        place(tools, horizontalPadding, verticalPadding, h, room);
-        place(status, width() - horizontalPadding - rowWidth(status), verticalPadding, h, rowWidth(status));
-        setFixedHeight(h + 2 * verticalPadding);
+        place(tools, 0, 0, h, room);
+        place(status, width() - rowWidth(status), 0, h, rowWidth(status));
+        setFixedHeight(h);
         return;
     }
     const int statusHeight = rowHeight(status);
-    place(tools, horizontalPadding, verticalPadding, toolsHeight, room);
-    place(status, horizontalPadding, verticalPadding + toolsHeight + rowSpacing, statusHeight, room);
-    setFixedHeight(toolsHeight + rowSpacing + statusHeight + 2 * verticalPadding);
+    place(tools, 0, 0, toolsHeight, room);
+    place(status, 0, toolsHeight + rowSpacing, statusHeight, room);
+    setFixedHeight(toolsHeight + rowSpacing + statusHeight);
 }
 
 }  // namespace tickwell

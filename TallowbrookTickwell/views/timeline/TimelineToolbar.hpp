@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
-#include "faders/FaderTrack.hpp"
+#include "views/timeline/TimelinePopover.hpp"
 
 class QCheckBox;
 class QFrame;
@@ -16,46 +14,35 @@ namespace tickwell {
 class BoxButton;
 class Controller;
 class ElidedLabel;
+class FaderTimelineView;
 class FollowButton;
 class PointInspector;
 class SymbolButton;
 class ToolbarToggle;
-struct TimelineViewState;
 
 // The fader timeline's toolbar: the Draw and Automation area tools, Add fader, audio files, undo,
 // Show all and zoom, the two level recorders with the input settings, the Shape switch and
 // Follow; then the status group: the audio import, the recorders' messages, and the inspector
 // with Delete while points are selected, else a hint on the tool in use. Everything stands in one
 // row while it fits, else the status group forms a second row. It keeps no state of its own:
-// every control shows and changes the timeline's view state or the Controller's. Main thread.
+// every control shows and changes the timeline's view state (through the frame, which it tells
+// what it changed) or the Controller's. Main thread.
 class TimelineToolbar : public QWidget {
     Q_OBJECT
 
 public:
-    // What the toolbar needs of the timeline around it.
-    struct Hooks {
-        // The view state was changed here; the timeline reacts and redraws.
-        std::function<void()> stateEdited;
-        // The add-fader picker, which calls `choose` with the strip picked.
-        std::function<QWidget*(std::function<void(const FaderTrack&)> choose)> addFaderList;
-        // Gives a strip a lane and selects it (no undo step).
-        std::function<void(const FaderTrack&)> addLane;
-    };
-
     static constexpr int spacing = 8;
     static constexpr int rowSpacing = 6;
-    static constexpr int horizontalPadding = 12;
-    static constexpr int verticalPadding = 8;
     // The hint's ideal and smallest widths.
     static constexpr int hintWidth = 160;
     static constexpr int hintMinimum = 40;
 
-    TimelineToolbar(Controller& controller, TimelineViewState& state, Hooks hooks, QWidget* parent = nullptr);
+    explicit TimelineToolbar(FaderTimelineView& view, QWidget* parent = nullptr);
 
-    // The view state changed elsewhere.
+    // Shows the view state and the Controller's as they are now.
     void refresh();
 
-    // The width one row needs, padding included.
+    // The width one row needs.
     int oneRowWidth() const;
     bool isTwoRows() const { return twoRows_; }
 
@@ -91,8 +78,8 @@ public:
     BoxButton& deleteButton() { return *delete_; }
     ElidedLabel& hintLabel() { return *hint_; }
     // The open popovers.
-    QFrame* addFaderPopover() const { return addPopover_; }
-    QFrame* inputPopover() const { return inputPopover_; }
+    QFrame* addFaderPopover() const { return addPopover_.frame(); }
+    QFrame* inputPopover() const { return inputPopover_.frame(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -103,17 +90,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void edited();
     void refreshStatus();
     void arrange();
     std::vector<QWidget*> shown(const std::vector<QWidget*>& items) const;
     int idealWidth(const QWidget* item) const;
     int rowWidth(const std::vector<QWidget*>& items) const;
-    int timelineFps() const;
 
+    FaderTimelineView& view_;
     Controller& c_;
-    TimelineViewState& state_;
-    Hooks hooks_;
     ToolbarToggle* draw_;
     ToolbarToggle* area_;
     BoxButton* addFader_;
@@ -138,8 +122,8 @@ private:
     std::vector<QWidget*> tools_;
     std::vector<QWidget*> status_;
     bool twoRows_ = false;
-    QPointer<QFrame> addPopover_;
-    QPointer<QFrame> inputPopover_;
+    TimelinePopover addPopover_;
+    TimelinePopover inputPopover_;
 };
 
 }  // namespace tickwell

@@ -18,6 +18,9 @@
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
 #include "views/faders/FaderIcon.hpp"
+#include "views/timeline/FaderPlayhead.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 #include "views/timeline/WaveformCanvas.hpp"
 
@@ -34,23 +37,24 @@ constexpr int startFieldWidth = 120;
 
 }  // namespace
 
-WaveFileRow::WaveFileRow(Controller& controller, UUID wave, std::function<void()> recordUndo, QWidget* parent)
+WaveFileRow::WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      timeline_(timeline),
+      c_(timeline.controller()),
       wave_(wave),
-      recordUndo_(std::move(recordUndo)),
       block_(new QWidget),
       name_(new ElidedLabel),
       remove_(new SymbolButton(FaderSymbol::xmark, 10, Palette::dim, {18, 18}, [this] { remove(); })),
       start_(new CommitField(
-          controller, "wave-" + wave.text(),
+          c_, "wave-" + wave.text(),
           [this] {
               const AudioWave* w = WaveRowEdits::find(c_.levelsState().audioWaves, wave_);
               return w ? WaveRowEdits::startText(w->take.start, view_.fps) : QString();
           },
           [this](const QString& typed) { return commitStart(typed); },
           {.placeholder = {}, .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true})),
-      canvas_(new WaveformCanvas(controller, wave, recordUndo_)),
+      canvas_(new WaveformCanvas(c_, wave, [&timeline] { timeline.pushUndo(); })),
+      playhead_(new FaderPlayhead(timeline, false, canvas_)),
       handle_(new QWidget(this)) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -90,7 +94,12 @@ WaveFileRow::WaveFileRow(Controller& controller, UUID wave, std::function<void()
     row->addWidget(block_);
     row->addWidget(divider);
     row->addWidget(canvas_, 1);
-    connect(canvas_, &WaveformCanvas::moved, this, &WaveFileRow::moved);
+    canvas_->installEventFilter(this);
+    connect(canvas_, &WaveformCanvas::moved, this, [this] {
+        // A move shows no readout.
+        timeline_.state().readout.reset();
+        timeline_.touched(FaderTimelineView::Change::hover | FaderTimelineView::Change::waves);
+    });
 
     handle_->setCursor(Qt::SizeVerCursor);
     handle_->setToolTip(text("Drag to change the waveform row height.", "Lohista, et waveformi rea kõrgust muuta."));
@@ -124,27 +133,21 @@ void WaveFileRow::resizeEvent(QResizeEvent* event) {
     handle_->setGeometry(0, height() - handleHeight, width(), handleHeight);
 }
 
-bool WaveFileRow::commitStart(const QString& typed) {
-    const std::optional<double> seconds = WaveRowEdits::parseStart(typed, view_.fps);
-    if (!seconds) return false;
-    if (recordUndo_) recordUndo_();
-    c_.setAudioWaveStart(wave_, *seconds);
-    return true;
-}
+bool WaveFileRow::commitStart(const QString& typed) { return WaveFileRows::applyStart(timeline_, wave_, typed); }
 
 void WaveFileRow::moveUnder(const FaderTrack& track) {
-    if (recordUndo_) recordUndo_();
+    timeline_.pushUndo();
     c_.setAudioWaveLane(wave_, track);
 }
 
 void WaveFileRow::startToCursor() {
     if (!view_.editCursor) return;
-    if (recordUndo_) recordUndo_();
+    timeline_.pushUndo();
     c_.setAudioWaveStart(wave_, *view_.editCursor);
 }
 
 void WaveFileRow::remove() {
-    if (recordUndo_) recordUndo_();
+    timeline_.pushUndo();
     std::vector<AudioWave> waves = c_.levelsState().audioWaves;
     std::erase_if(waves, [&](const AudioWave& w) { return w.id == wave_; });
     c_.setAudioWaves(std::move(waves));
@@ -177,6 +180,7 @@ void WaveFileRow::startDrag() {
 }
 
 bool WaveFileRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Resize) playhead_->setGeometry(canvas_->rect());
     if (watched == block_) {
         switch (event->type()) {
             case QEvent::ContextMenu: openMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 #include "support/UUID.hpp"
@@ -14,20 +13,21 @@ namespace tickwell {
 class CommitField;
 class Controller;
 class ElidedLabel;
+class FaderPlayhead;
+class FaderTimelineView;
 class SymbolButton;
 class WaveformCanvas;
 
 // The row of one audio file that has no lane: its name, start field and remove button in a block
 // as wide as the names column, then its waveform in time with the lanes. The block is dragged
 // onto a lane as the wave's drag URL and carries the row's menu; a drag on the waveform moves
-// the file in time; a drag on the row's bottom edge changes the height of every row. Every
-// change records a timeline undo step first. Main thread.
+// the file in time under the play position's line; a drag on the row's bottom edge changes the
+// height of every row. Every change records a timeline undo step first. Main thread.
 class WaveFileRow : public QWidget {
     Q_OBJECT
 
 public:
-    // `recordUndo` records a timeline undo step.
-    WaveFileRow(Controller& controller, UUID wave, std::function<void()> recordUndo, QWidget* parent = nullptr);
+    WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent = nullptr);
 
     const UUID& wave() const { return wave_; }
     void setView(const WaveRowView& view, double rowHeight);
@@ -52,8 +52,6 @@ public:
 Q_SIGNALS:
     // A drag on the bottom edge wants the rows this high.
     void rowHeightDragged(double height);
-    // The file moved under the pointer.
-    void moved();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,9 +61,9 @@ private:
     void openMenu(const QPoint& at);
     void startDrag();
 
+    FaderTimelineView& timeline_;
     Controller& c_;
     UUID wave_;
-    std::function<void()> recordUndo_;
     WaveRowView view_;
     double rowHeight_ = 0;
     QWidget* block_;
@@ -73,6 +71,7 @@ private:
     SymbolButton* remove_;
     CommitField* start_;
     WaveformCanvas* canvas_;
+    FaderPlayhead* playhead_;
     QWidget* handle_;
     std::optional<QPointF> blockPress_;
     std::optional<double> handleY_;  // global y of the press on the height handle

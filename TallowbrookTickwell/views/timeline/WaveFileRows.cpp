@@ -4,27 +4,66 @@
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
+#include "app/controller/Prompts.hpp"
 #include "platform/UserDefaults.hpp"
 #include "views/common/Rule.hpp"
-#include "views/timeline/TimelineSettings.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/WaveFileRow.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 
 namespace tickwell {
 
-WaveFileRows::WaveFileRows(Controller& controller, std::function<void()> recordUndo, QWidget* parent)
+WaveFileRows::WaveFileRows(FaderTimelineView& view, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
-      recordUndo_(std::move(recordUndo)),
-      rowHeight_(TimelineSettings(c_.viewSettings()).waveRowH()),
+      timeline_(view),
+      c_(view.controller()),
+      view_(currentView()),
+      rowHeight_(view.settings().waveRowH()),
       column_(new QVBoxLayout(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups.testAnyFlags(Controller::Group::levels | Controller::Group::consoleValues)) refresh();
+        // The rate, the channel lanes.
+        if (groups.testAnyFlags(Controller::Group::automation | Controller::Group::engine)) setView(currentView());
+    });
+    connect(&timeline_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        using Change = FaderTimelineView::Change;
+        if (what.testAnyFlags(Change::window | Change::cursor | Change::lanes | Change::waves)) setView(currentView());
     });
     refresh();
+}
+
+WaveRowView WaveFileRows::currentView() const {
+    const TimelineViewState& state = timeline_.state();
+    std::vector<FaderTrack> channels = timeline_.lanes();
+    std::erase_if(channels, [](const FaderTrack& track) { return track.aux.has_value(); });
+    return WaveRowView{.window = {state.viewStart, state.span, state.width},
+                       .fps = timeline_.fps(),
+                       .labelWidth = timeline_.settings().labelWidth(),
+                       .gain = timeline_.settings().waveGain(),
+                       .editCursor = state.editCursor,
+                       .channelLanes = std::move(channels)};
+}
+
+bool WaveFileRows::applyStart(FaderTimelineView& view, const UUID& id, const QString& typed) {
+    const std::optional<double> seconds = WaveRowEdits::parseStart(typed, view.fps());
+    if (!seconds) return false;
+    view.pushUndo();
+    view.controller().setAudioWaveStart(id, *seconds);
+    return true;
+}
+
+void WaveFileRows::commitWaveStart(FaderTimelineView& view) {
+    TimelineViewState& state = view.state();
+    if (!state.waveEdit) return;
+    if (!applyStart(view, *state.waveEdit, QString::fromStdString(state.waveStartText))) {
+        view.controller().prompts().beep();
+        return;
+    }
+    state.waveEdit.reset();
+    view.touched(FaderTimelineView::Change::waves);
 }
 
 WaveFileRow* WaveFileRows::row(const UUID& wave) const {
@@ -42,8 +81,9 @@ void WaveFileRows::setRowHeight(double height) {
     const double kept = std::clamp(height, WaveRowEdits::minRowHeight, WaveRowEdits::maxRowHeight);
     if (kept == rowHeight_) return;
     rowHeight_ = kept;
-    TimelineSettings(c_.viewSettings()).setWaveRowH(rowHeight_);
+    timeline_.settings().setWaveRowH(rowHeight_);
     for (WaveFileRow* row : rows_) row->setView(view_, rowHeight_);
+    timeline_.touched(FaderTimelineView::Change::waves);
 }
 
 void WaveFileRows::refresh() {
@@ -69,10 +109,9 @@ void WaveFileRows::refresh() {
     }
     rows_.clear();
     for (const UUID& id : unplaced) {
-        auto* row = new WaveFileRow(c_, id, recordUndo_);
+        auto* row = new WaveFileRow(timeline_, id);
         row->setView(view_, rowHeight_);
         connect(row, &WaveFileRow::rowHeightDragged, this, &WaveFileRows::setRowHeight);
-        connect(row, &WaveFileRow::moved, this, &WaveFileRows::waveMoved);
         column_->addWidget(row);
         column_->addWidget(horizontalRule());
         rows_.push_back(row);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 #include "support/UUID.hpp"
@@ -12,35 +11,41 @@ class QVBoxLayout;
 namespace tickwell {
 
 class Controller;
+class FaderTimelineView;
 class WaveFileRow;
 
 // The rows of the audio files that have no lane, in the order of the Controller's list, each
 // with a rule under it; nothing while every file has a lane. All rows share one height, stored
-// as "faderWaveRowH" and changed by a drag on any row's bottom edge. Main thread.
+// as "faderWaveRowH" and changed by a drag on any row's bottom edge. They follow the timeline's
+// window, names column, edit cursor and lanes. Main thread.
 class WaveFileRows : public QWidget {
     Q_OBJECT
 
 public:
-    // `recordUndo` records a timeline undo step.
-    WaveFileRows(Controller& controller, std::function<void()> recordUndo, QWidget* parent = nullptr);
+    explicit WaveFileRows(FaderTimelineView& view, QWidget* parent = nullptr);
 
-    void setView(const WaveRowView& view);
+    // What the rows take from the timeline now.
+    WaveRowView currentView() const;
 
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double height);
 
     const std::vector<WaveFileRow*>& rows() const { return rows_; }
-    WaveFileRow* row(const UUID& wave) const;
 
-Q_SIGNALS:
-    // A file moved under the pointer.
-    void waveMoved();
+    // A typed start for the wave `id`: false when it is no time code; else an undo step and the
+    // wave starts there (within the day).
+    static bool applyStart(FaderTimelineView& view, const UUID& id, const QString& typed);
+    // The start field of a lane's waveform menu: the view state's typed start for the wave in
+    // `waveEdit`, which then closes; a text that is no time code beeps and stays.
+    static void commitWaveStart(FaderTimelineView& view);
+    WaveFileRow* row(const UUID& wave) const;
 
 private:
     void refresh();
+    void setView(const WaveRowView& view);
 
+    FaderTimelineView& timeline_;
     Controller& c_;
-    std::function<void()> recordUndo_;
     WaveRowView view_;
     double rowHeight_;
     QVBoxLayout* column_;

@@ -1,9 +1,9 @@
 #include "views/timeline/WaveRowView.hpp"
 
-#include <algorithm>
+#include "views/timeline/TimelineSettings.hpp"
 
 namespace tickwell {
 
-double WaveRowView::labelBlockWidth() const { return std::clamp(labelWidth, 150.0, 400.0); }
+double WaveRowView::labelBlockWidth() const { return TimelineSettings::clampedLabelWidth(labelWidth); }
 
 }  // namespace tickwell

@@ -21,15 +21,10 @@ Prompts::Answer answer(std::size_t button) {
 }
 
 struct InputWavePanelShown : testkit::TimelineTest {
-    std::unique_ptr<testkit::Host> host;
-    InputWavePanel* panel = nullptr;
+    int undoSteps = 0;
 
     InputWavePanel& shown(std::vector<AudioDeviceInfo> devices) {
-        panel = new InputWavePanel(*controller, std::move(devices), recordUndo());
-        host = std::make_unique<testkit::Host>(panel);
-        EXPECT_TRUE(host->open({360, 220}));
-        testkit::drainEvents();
-        return *panel;
+        return shownAtTop(new InputWavePanel(*controller, std::move(devices), [this] { ++undoSteps; }), {360, 220});
     }
 };
 

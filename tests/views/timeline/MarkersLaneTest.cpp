@@ -15,24 +15,11 @@ namespace tickwell {
 namespace {
 
 struct MarkersLaneShown : testkit::TimelineTest {
-    std::unique_ptr<testkit::Host> host;
-    MarkersLane* lane = nullptr;
-    int followOffs = 0;
-
-    // 600 points for 30 s from 01:00:00:00: 20 points a second.
-    MarkersLane& shown(MarkersLane::Window window = {3600, 30, 600, 25}) {
-        lane = new MarkersLane(*controller);
-        lane->setWindow(window);
-        QObject::connect(lane, &MarkersLane::followOff, [this] { ++followOffs; });
-        auto* box = new QWidget;
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(lane);
-        column->addStretch(1);
-        host = std::make_unique<testkit::Host>(box);
-        EXPECT_TRUE(host->open({600, 60}));
-        testkit::drainEvents();
-        return *lane;
+    // 600 points for 30 s from 01:00:00:00 at first: 20 points a second.
+    MarkersLane& shown() {
+        auto* lane = new MarkersLane(*view);
+        lane->setFixedHeight(24);
+        return shownAtTop(lane, {600, 60});
     }
     const std::vector<TimeMarker>& markers() const { return controller->automationState().faderSetup.markers; }
     void setMarkers(std::vector<TimeMarker> list) {
@@ -60,7 +47,7 @@ TEST_F(MarkersLaneShown, ADoubleClickAddsANumberedMarkerInTheNextColourAndOpensI
     EXPECT_EQ(markers()[0].tc, (Timecode{1, 0, 10, 0}));
     EXPECT_EQ(markerColor(markers()[0].color), hexColor(0xF2B84B));
     EXPECT_FALSE(l.showsHint());
-    EXPECT_EQ(l.renaming(), markers()[0].id);
+    EXPECT_EQ(state().renaming, markers()[0].id);
     ASSERT_NE(l.renameField(), nullptr);
     EXPECT_EQ(l.renameField()->text(), QStringLiteral("Marker 1"));
     EXPECT_EQ(l.renameField()->placeholderText(), QStringLiteral("Name"));
@@ -73,7 +60,8 @@ TEST_F(MarkersLaneShown, ADoubleClickAddsANumberedMarkerInTheNextColourAndOpensI
 }
 
 TEST_F(MarkersLaneShown, ADoubleClickBeforeTheDayAddsAtMidnight) {
-    MarkersLane& l = shown({0, 30, 600, 25});
+    state().viewStart = 0;
+    MarkersLane& l = shown();
     l.addMarkerAt(-100);
     ASSERT_EQ(markers().size(), 1u);
     EXPECT_EQ(markers()[0].tc, (Timecode{}));
@@ -97,16 +85,18 @@ TEST_F(MarkersLaneShown, DraggingAFlagMovesItsMarkerPastAnotherAndStopsFollowing
     MarkersLane& l = shown();
     MarkerFlag* flag = l.flag(verse.id);
     ASSERT_NE(flag, nullptr);
-    EXPECT_EQ(flag->pos(), QPoint(100, 3));
-    drag(*flag, {10, 10}, {10 + 200, 10});  // 10 s later
+    EXPECT_EQ(flag->pos(), QPoint(100, 2));
+    // The flag moves with the drag: one step, as its own positions.
+    drag(*flag, {10, 10}, {10 + 200, 10}, 1);  // 10 s later
     ASSERT_EQ(markers().size(), 2u);
     EXPECT_EQ(markers()[0].id, chorus.id);
     EXPECT_EQ(markers()[1].tc, (Timecode{1, 0, 15, 0}));
-    EXPECT_GT(followOffs, 0);
-    EXPECT_EQ(l.flag(verse.id)->pos(), QPoint(300, 3));
+    EXPECT_FALSE(state().follow);
+    EXPECT_FALSE(state().markerDrag.has_value()) << "cleared at the end of the drag";
+    EXPECT_EQ(l.flag(verse.id)->pos(), QPoint(300, 2));
 
     // Onto the same frame as the other, the two keep their order.
-    drag(*l.flag(verse.id), {10, 10}, {10 - 100, 10});
+    drag(*l.flag(verse.id), {10, 10}, {10 - 100, 10}, 1);
     EXPECT_EQ(markers()[0].id, chorus.id);
     EXPECT_EQ(markers()[1].id, verse.id);
     EXPECT_EQ(markers()[1].tc, markers()[0].tc);
@@ -123,22 +113,24 @@ TEST_F(MarkersLaneShown, RenamingTrimsCutsAtSixtyCharactersAndKeepsTheNameForBla
     MarkersLane& l = shown();
     doubleClick(*l.flag(m.id), {5, 5});
     ASSERT_NE(l.renameField(), nullptr);
-    l.renameField()->setText(QStringLiteral("   "));
+    l.renameField()->selectAll();
+    QTest::keyClicks(l.renameField(), QStringLiteral("   "));
     QTest::keyClick(l.renameField(), Qt::Key_Return);
     testkit::drainEvents();
     EXPECT_EQ(markers()[0].name, "Verse");
-    EXPECT_EQ(l.renaming(), std::nullopt);
+    EXPECT_EQ(state().renaming, std::nullopt);
 
     // Closing the popover by a click elsewhere keeps what was typed.
     l.beginRename(m.id);
     testkit::drainEvents();
     ASSERT_NE(l.renameField(), nullptr);
-    l.renameField()->setText(QStringLiteral(" Bridge "));
+    l.renameField()->selectAll();
+    QTest::keyClicks(l.renameField(), QStringLiteral(" Bridge "));
     testkit::grabbed(*l.renameField()->window()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-marker-rename-en.png"));
     l.renameField()->window()->close();
     testkit::drainEvents();
     EXPECT_EQ(markers()[0].name, "Bridge");
-    EXPECT_EQ(l.renaming(), std::nullopt);
+    EXPECT_EQ(state().renaming, std::nullopt);
 }
 
 TEST_F(MarkersLaneShown, OpeningAnotherNameFieldKeepsWhatWasTypedInTheFirst) {
@@ -148,11 +140,12 @@ TEST_F(MarkersLaneShown, OpeningAnotherNameFieldKeepsWhatWasTypedInTheFirst) {
     MarkersLane& l = shown();
     l.beginRename(a.id);
     testkit::drainEvents();
-    l.renameField()->setText(QStringLiteral("Intro"));
+    l.renameField()->selectAll();
+    QTest::keyClicks(l.renameField(), QStringLiteral("Intro"));
     l.beginRename(b.id);
     testkit::drainEvents();
     EXPECT_EQ(markers()[0].name, "Intro");
-    EXPECT_EQ(l.renaming(), b.id);
+    EXPECT_EQ(state().renaming, b.id);
     ASSERT_NE(l.renameField(), nullptr);
     EXPECT_EQ(l.renameField()->text(), QStringLiteral("B"));
 }

@@ -18,24 +18,13 @@ const FaderTrack ch1Send{FaderTrack::channel, 0, 3};
 FaderPoint point(const FaderTrack& track, Timecode tc, double level) { return FaderPoint(UUID::random(), tc, track, level); }
 
 struct InspectorShown : testkit::TimelineTest {
-    std::unique_ptr<testkit::Host> host;
-    PointInspector* inspector = nullptr;
-
     PointInspector& shown(std::vector<FaderPoint> points, std::unordered_set<UUID> selected) {
         controller->setFaderPoints(std::move(points));
-        inspector = new PointInspector(*controller);
+        auto* inspector = new PointInspector(*controller);
         inspector->setSelection(selected, 25);
-        auto* box = new QWidget;
-        auto* row = new QHBoxLayout(box);
-        row->addWidget(inspector);
-        row->addStretch(1);
-        host = std::make_unique<testkit::Host>(box);
-        EXPECT_TRUE(host->open({500, 40}));
-        testkit::drainEvents();
-        return *inspector;
+        return shownAtTop(inspector, {500, 40});
     }
     const std::vector<FaderPoint>& points() const { return controller->automationState().faderPoints; }
-    std::size_t undoCount() const { return controller->timelineState().timelineUndo.size(); }
 };
 
 TEST_F(InspectorShown, OnePointShowsItsTimeAndLevel) {

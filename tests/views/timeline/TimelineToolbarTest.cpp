@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 
 #include "TestWav.hpp"
 #include "TimelineWidgetTesting.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/faders/FaderIcon.hpp"
+#include "views/faders/FaderChoiceList.hpp"
 #include "views/timeline/FollowButton.hpp"
 #include "views/timeline/InputWavePanel.hpp"
 #include "views/timeline/PointInspector.hpp"
@@ -28,32 +28,7 @@ const FaderTrack ch2{FaderTrack::channel, 1};
 FaderPoint point(const FaderTrack& track, Timecode tc, double level) { return FaderPoint(UUID::random(), tc, track, level); }
 
 struct ToolbarShown : testkit::TimelineTest {
-    TimelineViewState state;
-    int edits = 0;
-    std::vector<FaderTrack> lanesAdded;
-    std::unique_ptr<testkit::Host> host;
-    TimelineToolbar* bar = nullptr;
-
-    TimelineToolbar& shown(int width) {
-        bar = new TimelineToolbar(*controller, state,
-                                  {.stateEdited = [this] { ++edits; },
-                                   .addFaderList =
-                                       [](std::function<void(const FaderTrack&)> choose) {
-                                           auto* button = new QPushButton(QStringLiteral("Ch 2"));
-                                           QObject::connect(button, &QPushButton::clicked, [choose] { choose(ch2); });
-                                           return button;
-                                       },
-                                   .addLane = [this](const FaderTrack& track) { lanesAdded.push_back(track); }});
-        auto* box = new QWidget;
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(bar);
-        column->addStretch(1);
-        host = std::make_unique<testkit::Host>(box);
-        EXPECT_TRUE(host->open({width, 120}));
-        testkit::drainEvents();
-        return *bar;
-    }
+    TimelineToolbar& shown(int width) { return shownAtTop(new TimelineToolbar(*view), {width, 120}); }
     void resize(int width) {
         host->resize(width, 120);
         testkit::drainEvents();
@@ -66,20 +41,20 @@ TEST_F(ToolbarShown, StandsInOneRowWhileItFitsElseTheStatusFormsASecondRow) {
     ASSERT_LT(oneRow, 1700);
     EXPECT_FALSE(t.isTwoRows());
     EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintWidth);
-    EXPECT_EQ(t.hintLabel().geometry().right(), t.width() - TimelineToolbar::horizontalPadding - 1);
+    EXPECT_EQ(t.hintLabel().geometry().right(), t.width() - 1);
     EXPECT_EQ(t.hintLabel().geometry().center().y(), t.drawButton().geometry().center().y());
     testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-one-row-en.png"));
 
     resize(oneRow - 1);
     EXPECT_TRUE(t.isTwoRows());
-    EXPECT_EQ(t.hintLabel().x(), TimelineToolbar::horizontalPadding);
+    EXPECT_EQ(t.hintLabel().x(), 0);
     EXPECT_EQ(t.hintLabel().y(), t.drawButton().geometry().bottom() + 1 + TimelineToolbar::rowSpacing);
-    EXPECT_GT(t.height(), t.drawButton().height() * 2);
+    EXPECT_EQ(t.height(), t.hintLabel().geometry().bottom() + 1);
 
     // Narrower still, the hint gives way down to 40 points.
     resize(400);
     EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintWidth);
-    resize(TimelineToolbar::hintMinimum + 2 * TimelineToolbar::horizontalPadding - 20);
+    resize(TimelineToolbar::hintMinimum - 20);
     EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintMinimum);
     resize(600);
     testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-two-rows-en.png"));
@@ -88,37 +63,54 @@ TEST_F(ToolbarShown, StandsInOneRowWhileItFitsElseTheStatusFormsASecondRow) {
     EXPECT_FALSE(t.isTwoRows());
 }
 
-TEST_F(ToolbarShown, DrawClearsThePointSelectionAndEachToolShowsItsState) {
-    state.selectedDots = {UUID::random()};
+TEST_F(ToolbarShown, TheToolsExcludeEachOtherAndDrawClearsThePointSelection) {
+    state().selectedDots = {UUID::random()};
     TimelineToolbar& t = shown(1700);
     click(t.drawButton());
-    EXPECT_TRUE(state.drawMode);
-    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_TRUE(state().drawMode);
+    EXPECT_TRUE(state().selectedDots.empty());
     EXPECT_TRUE(t.drawButton().isOn());
     EXPECT_EQ(t.drawButton().fill(), Palette::amber);
     EXPECT_EQ(t.drawButton().ink(), Palette::bg);
+
     click(t.areaButton());
-    EXPECT_TRUE(state.freeMode);
+    EXPECT_TRUE(state().freeMode);
+    EXPECT_FALSE(state().drawMode) << "only the area tool stays on";
     EXPECT_EQ(t.areaButton().fill(), Palette::text);
-    state.selectedDots = {UUID::random()};
-    click(t.drawButton());
-    EXPECT_FALSE(state.drawMode);
-    EXPECT_TRUE(state.selectedDots.empty()) << "both ways";
     EXPECT_EQ(t.drawButton().fill(), Palette::control);
+
+    state().selectedDots = {UUID::random()};
+    click(t.drawButton());
+    EXPECT_TRUE(state().drawMode);
+    EXPECT_FALSE(state().freeMode);
+    EXPECT_TRUE(state().selectedDots.empty());
+    state().selectedDots = {UUID::random()};
+    click(t.drawButton());
+    EXPECT_FALSE(state().drawMode);
+    EXPECT_TRUE(state().selectedDots.empty()) << "both ways";
     EXPECT_EQ(t.drawButton().ink(), Palette::text);
-    EXPECT_EQ(edits, 3);
 }
 
 TEST_F(ToolbarShown, AddFaderGivesTheStripALaneClosesAndTurnsTheDrawToolOn) {
     TimelineToolbar& t = shown(1700);
+    state().freeMode = true;
     click(t.addFaderButton());
-    EXPECT_TRUE(state.addOpen);
+    EXPECT_TRUE(state().addOpen);
     ASSERT_NE(t.addFaderPopover(), nullptr);
-    click(*t.addFaderPopover()->findChild<QPushButton*>());
-    EXPECT_EQ(lanesAdded, std::vector<FaderTrack>{ch2});
-    EXPECT_TRUE(state.drawMode);
+    auto* list = t.addFaderPopover()->findChild<FaderChoiceList*>();
+    ASSERT_NE(list, nullptr);
+    const auto& items = list->rows().items();
+    const auto entry = std::find_if(items.begin(), items.end(), [](const FaderChoiceRows::Item& item) {
+        return item.kind == FaderChoiceRows::Item::Kind::entry && item.track == ch2;
+    });
+    ASSERT_NE(entry, items.end());
+    click(list->rows(), {10, entry->top + entry->height / 2});
+    EXPECT_EQ(controller->automationState().faderSetup.rows, std::vector<FaderTrack>{ch2});
+    EXPECT_EQ(state().selectedLanes, std::unordered_set<FaderTrack>{ch2});
+    EXPECT_TRUE(state().drawMode);
+    EXPECT_FALSE(state().freeMode);
     EXPECT_EQ(t.addFaderPopover(), nullptr);
-    EXPECT_FALSE(state.addOpen);
+    EXPECT_FALSE(state().addOpen);
     EXPECT_TRUE(controller->timelineState().timelineUndo.empty());
 }
 
@@ -139,20 +131,20 @@ TEST_F(ToolbarShown, UndoIsUsableOnlyWithSomethingToUndo) {
 TEST_F(ToolbarShown, ZoomScalesAboutTheCentreAndShowAllStopsFollowing) {
     TimelineToolbar& t = shown(1700);
     click(t.zoomOutButton());
-    EXPECT_DOUBLE_EQ(state.span, 45);
-    EXPECT_DOUBLE_EQ(state.viewStart, 3600 - 7.5);
+    EXPECT_DOUBLE_EQ(state().span, 45);
+    EXPECT_DOUBLE_EQ(state().viewStart, 3600 - 7.5);
     click(t.zoomInButton());
-    EXPECT_DOUBLE_EQ(state.span, 30);
-    EXPECT_DOUBLE_EQ(state.viewStart, 3600);
-    EXPECT_TRUE(state.follow);
+    EXPECT_DOUBLE_EQ(state().span, 30);
+    EXPECT_DOUBLE_EQ(state().viewStart, 3600);
+    EXPECT_TRUE(state().follow);
 
     click(t.showAllButton());
-    EXPECT_FALSE(state.follow) << "also with nothing to fit";
-    EXPECT_DOUBLE_EQ(state.viewStart, 3600);
-    EXPECT_DOUBLE_EQ(state.span, 30);
+    EXPECT_FALSE(state().follow) << "also with nothing to fit";
+    EXPECT_DOUBLE_EQ(state().viewStart, 3600);
+    EXPECT_DOUBLE_EQ(state().span, 30);
     EXPECT_FALSE(t.followButton().isFollowing());
     click(t.followButton());
-    EXPECT_TRUE(state.follow);
+    EXPECT_TRUE(state().follow);
     EXPECT_TRUE(t.followButton().isFollowing());
 }
 
@@ -161,7 +153,7 @@ TEST_F(ToolbarShown, WaveformRecordingWithoutAnInterfaceOpensTheInputSettings) {
     click(t.waveRecorder());
     EXPECT_FALSE(controller->levelsState().inputRecording);
     EXPECT_FALSE(t.waveRecorder().isOn());
-    EXPECT_TRUE(state.inputSettingsOpen);
+    EXPECT_TRUE(state().inputSettingsOpen);
     ASSERT_NE(t.inputPopover(), nullptr);
     auto* panel = t.inputPopover()->findChild<InputWavePanel*>();
     ASSERT_NE(panel, nullptr);
@@ -171,7 +163,7 @@ TEST_F(ToolbarShown, WaveformRecordingWithoutAnInterfaceOpensTheInputSettings) {
     testkit::grabbed(*t.inputPopover()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-en.png"));
     t.inputPopover()->close();
     testkit::drainEvents();
-    EXPECT_FALSE(state.inputSettingsOpen);
+    EXPECT_FALSE(state().inputSettingsOpen);
 
     click(t.gearButton());
     EXPECT_NE(t.inputPopover(), nullptr);
@@ -182,13 +174,12 @@ TEST_F(ToolbarShown, TheShapeBoxIsTheStoredSetting) {
     EXPECT_TRUE(t.shapeBox().isChecked());
     t.shapeBox().click();
     EXPECT_FALSE(TimelineSettings(controller->viewSettings()).showShape());
-    EXPECT_EQ(edits, 1);
 }
 
 TEST_F(ToolbarShown, TheAudioFileCommandPlacesAFileAtTheWindowStartWithoutTimeCode) {
     const std::filesystem::path file = dir / "Click.wav";
     testkit::writeWav(file, {.rate = 48000, .channels = 1, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .frames = 4800});
-    state.viewStart = 4000;
+    state().viewStart = 4000;
     controller->setAudioSummary(std::string("2 files added to channels."));
     TimelineToolbar& t = shown(1700);
     prompts.files.push_back({file});
@@ -234,7 +225,7 @@ TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
     TimelineToolbar& t = shown(1700);
     EXPECT_TRUE(t.hintLabel().isVisible());
     EXPECT_TRUE(t.hintLabel().text().startsWith(QStringLiteral("Ctrl-click or A adds a point")));
-    state.selectedDots = {a.id};
+    state().selectedDots = {a.id};
     t.refresh();
     testkit::drainEvents();
     EXPECT_FALSE(t.hintLabel().isVisible());
@@ -244,10 +235,10 @@ TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
 
     click(t.deleteButton());
     EXPECT_EQ(controller->automationState().faderPoints, std::vector<FaderPoint>{b});
-    EXPECT_EQ(state.selectedDots, std::unordered_set<UUID>{b.id});
+    EXPECT_EQ(state().selectedDots, std::unordered_set<UUID>{b.id});
     EXPECT_TRUE(t.inspector().isVisible()) << "the neighbour is selected";
     click(t.deleteButton());
-    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_TRUE(state().selectedDots.empty());
     EXPECT_TRUE(t.hintLabel().isVisible());
 }
 

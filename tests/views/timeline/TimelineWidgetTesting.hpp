@@ -5,21 +5,43 @@
 #include <vector>
 
 #include "WindowTesting.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
 #include "waves/AudioWave.hpp"
 
 namespace tickwell::testkit {
 
-// The timeline's pieces over a started Controller; English unless a test switches, and English
-// again afterwards.
+// The timeline's pieces over a started Controller, each made for a timeline frame that is not
+// shown, so that its window stays as a test sets it (600 points for 30 s from 01:00:00:00 at
+// first); English unless a test switches, and English again afterwards.
 struct TimelineTest : WindowTest {
-    int undoSteps = 0;
+    std::unique_ptr<FaderTimelineView> view;
+    std::unique_ptr<Host> host;
 
-    TimelineTest() { started(); }
-    ~TimelineTest() override { LanguageFlag::shared().switchTo(false, false); }
+    TimelineTest() {
+        started();
+        view = std::make_unique<FaderTimelineView>(*controller);
+    }
+    ~TimelineTest() override {
+        host.reset();
+        view.reset();
+        LanguageFlag::shared().switchTo(false, false);
+    }
 
-    // Counts the undo steps a piece records.
-    std::function<void()> recordUndo() {
-        return [this] { ++undoSteps; };
+    TimelineViewState& state() { return view->state(); }
+    std::size_t undoCount() const { return controller->timelineState().timelineUndo.size(); }
+
+    // Shows `piece` at the top of a window `size` large.
+    template <class Piece>
+    Piece& shownAtTop(Piece* piece, QSize size) {
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(piece);
+        column->addStretch(1);
+        host = std::make_unique<Host>(box);
+        EXPECT_TRUE(host->open(size));
+        drainEvents();
+        return *piece;
     }
 
     static AudioWave wave(const std::string& name, double start, std::size_t columns, std::uint8_t level = 200) {

@@ -6,6 +6,7 @@
 #include "views/common/CommitField.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/faders/FaderIcon.hpp"
+#include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/WaveFileRow.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 #include "views/timeline/WaveFileRows.hpp"
@@ -18,28 +19,16 @@ const FaderTrack ch1{FaderTrack::channel, 0};
 const FaderTrack ch2{FaderTrack::channel, 1};
 
 struct WaveRowsShown : testkit::TimelineTest {
-    std::unique_ptr<testkit::Host> host;
-    WaveFileRows* rows = nullptr;
     AudioWave a = wave("Intro.wav", 3605, 50 * 20);
     AudioWave b = wave("Outro.wav", 3620, 50 * 5);
 
-    WaveRowView view(std::optional<double> cursor = std::nullopt, std::vector<FaderTrack> lanes = {}) const {
-        return WaveRowView{.window = {3600, 30, 600}, .fps = 25, .labelWidth = 200, .gain = 1, .editCursor = cursor,
-                           .channelLanes = std::move(lanes)};
-    }
-
-    WaveFileRows& shown(const WaveRowView& v) {
-        rows = new WaveFileRows(*controller, recordUndo());
-        rows->setView(v);
-        auto* box = new QWidget;
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(rows);
-        column->addStretch(1);
-        host = std::make_unique<testkit::Host>(box);
-        EXPECT_TRUE(host->open({801, 200}));
+    WaveFileRows& shown() { return shownAtTop(new WaveFileRows(*view), {801, 200}); }
+    // The edit cursor, and lanes for `channels`.
+    void setCursorAndLanes(std::optional<double> cursor, const std::vector<FaderTrack>& channels) {
+        state().editCursor = cursor;
+        for (const FaderTrack& channel : channels) controller->addFaderRow(channel);
         testkit::drainEvents();
-        return *rows;
+        view->touched(FaderTimelineView::Change::cursor);
     }
     double start(const AudioWave& w) const { return WaveRowEdits::find(controller->levelsState().audioWaves, w.id)->take.start; }
     static QStringList titles(const QMenu& menu) {
@@ -55,7 +44,7 @@ TEST_F(WaveRowsShown, OneRowPerFileWithoutALaneInListOrder) {
     AudioWave placed = wave("Vox.wav", 3600, 100);
     placed.lane = ch1;
     controller->setAudioWaves({a, placed, b});
-    WaveFileRows& r = shown(view());
+    WaveFileRows& r = shown();
     ASSERT_EQ(r.rows().size(), 2u);
     EXPECT_EQ(r.rows()[0]->wave(), a.id);
     EXPECT_EQ(r.rows()[1]->wave(), b.id);
@@ -77,11 +66,10 @@ TEST_F(WaveRowsShown, OneRowPerFileWithoutALaneInListOrder) {
 
 TEST_F(WaveRowsShown, TheLabelBlockIsTheNamesColumnsWidthWithinItsLimits) {
     controller->setAudioWaves({a});
-    WaveFileRows& r = shown(view());
+    WaveFileRows& r = shown();
     for (const auto& [stored, shownWidth] : std::vector<std::pair<double, int>>{{120, 150}, {260, 260}, {500, 400}}) {
-        WaveRowView v = view();
-        v.labelWidth = stored;
-        r.setView(v);
+        view->settings().setLabelWidth(stored);
+        view->touched(FaderTimelineView::Change::lanes);
         testkit::drainEvents();
         EXPECT_EQ(r.rows()[0]->labelBlock().width(), shownWidth) << stored;
     }
@@ -89,46 +77,48 @@ TEST_F(WaveRowsShown, TheLabelBlockIsTheNamesColumnsWidthWithinItsLimits) {
 
 TEST_F(WaveRowsShown, TheStartFieldMovesTheFileAndRefusesWhatIsNoTimeCode) {
     controller->setAudioWaves({a});
-    WaveFileRows& r = shown(view());
+    WaveFileRows& r = shown();
     CommitField& field = r.rows()[0]->startField();
     enter(field, QStringLiteral("01:00:00:00"));
     EXPECT_EQ(start(a), 3600);
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoCount(), 1u);
     EXPECT_EQ(field.text(), QStringLiteral("01:00:00:00"));
 
     enter(field, QStringLiteral("25:00:00:00"));
     EXPECT_EQ(start(a), 3600);
-    EXPECT_EQ(undoSteps, 1) << "a refused text records no undo step";
+    EXPECT_EQ(undoCount(), 1u) << "a refused text records no undo step";
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(field.text(), QStringLiteral("01:00:00:00"));
 }
 
 TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
     controller->setAudioWaves({a});
-    WaveFileRows& r = shown(view());
+    WaveFileRows& r = shown();
     WaveformCanvas& canvas = r.rows()[0]->canvas();
     ASSERT_EQ(canvas.width(), 600);
+    state().readout = TimelineViewState::Readout{{1, 1}, "−6.0"};
     drag(canvas, {100, 20}, {400, 20});
     EXPECT_DOUBLE_EQ(start(a), 3605 + 15);
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoCount(), 1u);
+    EXPECT_FALSE(state().readout.has_value());
 
     // A drag shorter than 3 points is no move.
     drag(canvas, {100, 20}, {102, 20});
     EXPECT_DOUBLE_EQ(start(a), 3620);
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoCount(), 1u);
 
     // Far to the left the start stops at the start of the day.
-    WaveRowView v = view();
-    v.window = {0, 86400, 600};
-    r.setView(v);
+    state().viewStart = 0;
+    state().span = 86400;
+    view->touched(FaderTimelineView::Change::window);
     drag(canvas, {500, 20}, {10, 20});
     EXPECT_EQ(start(a), 0);
-    EXPECT_EQ(undoSteps, 2);
+    EXPECT_EQ(undoCount(), 2u);
 }
 
 TEST_F(WaveRowsShown, TheBottomEdgeResizesEveryRowWithinItsLimitsAndIsStored) {
     controller->setAudioWaves({a, b});
-    WaveFileRows& r = shown(view());
+    WaveFileRows& r = shown();
     QWidget& handle = r.rows()[1]->heightHandle();
     EXPECT_EQ(handle.geometry(), QRect(0, 50, 801, 6));
     EXPECT_EQ(handle.cursor().shape(), Qt::SizeVerCursor);
@@ -141,19 +131,19 @@ TEST_F(WaveRowsShown, TheBottomEdgeResizesEveryRowWithinItsLimitsAndIsStored) {
     drag(handle, {10, 3}, {10, 3 - 140}, 1);
     EXPECT_EQ(r.rowHeight(), 100);
     for (const WaveFileRow* row : r.rows()) EXPECT_EQ(row->height(), 100);
-    EXPECT_EQ(undoSteps, 0);
+    EXPECT_EQ(undoCount(), 0u);
 }
 
 TEST_F(WaveRowsShown, TheMenuOffersTheChannelLanesTheCursorAndRemove) {
     controller->setAudioWaves({a, b});
-    WaveFileRows& r = shown(view());
+    WaveFileRows& r = shown();
     {
         QMenu menu;
         r.rows()[0]->fillMenu(menu);
         EXPECT_EQ(titles(menu), (QStringList{QStringLiteral("Move under a channel"), QStringLiteral("Remove")}));
         EXPECT_TRUE(menu.actions()[0]->menu()->actions().isEmpty());
     }
-    r.setView(view(3700.0, {ch1, ch2}));
+    setCursorAndLanes(3700.0, {ch1, ch2});
     QMenu menu;
     WaveFileRow& row = *r.rows()[0];
     row.fillMenu(menu);
@@ -163,24 +153,44 @@ TEST_F(WaveRowsShown, TheMenuOffersTheChannelLanesTheCursorAndRemove) {
 
     menu.actions()[1]->trigger();
     EXPECT_EQ(start(a), 3700);
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoCount(), 1u);
     menu.actions()[0]->menu()->actions()[1]->trigger();
     EXPECT_EQ(WaveRowEdits::find(controller->levelsState().audioWaves, a.id)->lane, ch2);
-    EXPECT_EQ(undoSteps, 2);
+    EXPECT_EQ(undoCount(), 2u);
     testkit::drainEvents();
     ASSERT_EQ(r.rows().size(), 1u);
+    EXPECT_EQ(undoCount(), 2u);
 
-    EXPECT_EQ(undoSteps, 2);
     click(r.rows()[0]->removeButton());
     EXPECT_EQ(WaveRowEdits::find(controller->levelsState().audioWaves, b.id), nullptr);
     EXPECT_EQ(controller->levelsState().audioWaves.size(), 1u);
-    EXPECT_EQ(undoSteps, 3);
+    EXPECT_EQ(undoCount(), 3u);
+}
+
+TEST_F(WaveRowsShown, TheLaneMenusStartFieldCommitsOrBeepsAndStaysOpen) {
+    controller->setAudioWaves({a});
+    WaveFileRows::commitWaveStart(*view);
+    EXPECT_EQ(undoCount(), 0u) << "nothing while no start field is open";
+
+    state().waveEdit = a.id;
+    state().waveStartText = "99:99";
+    WaveFileRows::commitWaveStart(*view);
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(state().waveEdit, a.id);
+    EXPECT_EQ(undoCount(), 0u);
+
+    state().waveStartText = "01:00:30:00";
+    WaveFileRows::commitWaveStart(*view);
+    EXPECT_EQ(start(a), 3630);
+    EXPECT_EQ(state().waveEdit, std::nullopt);
+    EXPECT_EQ(undoCount(), 1u);
 }
 
 TEST_F(WaveRowsShown, ShowsItsTextsInEstonian) {
     LanguageFlag::shared().switchTo(true, false);
     controller->setAudioWaves({a, b});
-    WaveFileRows& r = shown(view(3700.0, {ch1}));
+    WaveFileRows& r = shown();
+    setCursorAndLanes(3700.0, {ch1});
     QMenu menu;
     r.rows()[0]->fillMenu(menu);
     EXPECT_EQ(titles(menu), (QStringList{QString::fromUtf8("Tõsta kanali alla"), QStringLiteral("Algus kursorile"),
