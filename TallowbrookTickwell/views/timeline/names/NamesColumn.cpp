@@ -8,14 +8,14 @@
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/LaneLayout.hpp"
-#include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineCommands.hpp"
+#include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/MuteStripHeader.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"
 #include "views/timeline/names/LabelDrags.hpp"
 #include "views/timeline/names/LaneNameRow.hpp"
-#include "views/timeline/names/LaneWaveStart.hpp"
 #include "views/timeline/names/MuteRowCard.hpp"
 #include "views/timeline/names/NameRowModel.hpp"
 #include "views/timeline/names/SendPickerPopup.hpp"
@@ -29,12 +29,8 @@ using Change = FaderTimelineView::Change;
 }  // namespace
 
 NamesColumn::NamesColumn(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
-    TimelineContext::Hooks hooks;
-    hooks.commitWaveStart = [this] { LaneWaveStart::commit(view_.controller(), view_.state(), view_.fps()); };
-    hooks.stateChanged = [this] { view_.touched(Change::selection | Change::waves); };
-    context_ = std::make_unique<TimelineContext>(
-        TimelineContext{view.controller(), view.state(), view.settings(), std::move(hooks)});
-    menus_ = std::make_unique<TimelineMenus>(*context_);
+    // The rows' start field of a lane's audio file commits as the waveform rows' own field does.
+    view.commands().hooks().commitWaveStart = [&view] { WaveFileRows::commitWaveStart(view); };
     setMouseTracking(true);
     connect(&view.controller(), &Controller::changed, this, &NamesColumn::modelChanged);
     connect(&view, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
@@ -77,7 +73,7 @@ void NamesColumn::refresh() {
     for (const LaneBand& band : bands) {
         LaneNameRow* row = this->row(band.track);
         if (!row) {
-            row = new LaneNameRow(view_, *menus_, [this](const FaderTrack& channel, QWidget& anchor) {
+            row = new LaneNameRow(view_, menus(), [this](const FaderTrack& channel, QWidget& anchor) {
                 openPicker(channel, anchor);
             }, this);
             row->show();
@@ -87,7 +83,7 @@ void NamesColumn::refresh() {
         const NameRowModel model = NameRowModel::of(c, view_.state(), view_.settings(), band, points);
         row->setGeometry(0, static_cast<int>(band.top), width, static_cast<int>(band.h - band.strip));
         row->setModel(model);
-        menus_->showWaveStartEditor(*row, band.track);
+        menus().showWaveStartEditor(*row, band.track);
 
         if (band.strip <= 0) continue;
         Strip strip = strips_.contains(band.track) ? strips_[band.track] : Strip{};
@@ -96,7 +92,7 @@ void NamesColumn::refresh() {
             if (strip.card) strip.card->deleteLater();
             const FaderTrack track = band.track;
             strip.card = new MuteRowCard(band, model.muteOnCount,
-                                         [this, track] { menus_->rowActions().toggleMuteRow(track, true); }, this);
+                                         [this, track] { menus().rowActions().toggleMuteRow(track, true); }, this);
             strip.card->show();
             strip.height = band.strip;
             strip.onCount = model.muteOnCount;
@@ -115,6 +111,8 @@ void NamesColumn::refresh() {
 }
 
 SendPickerPopup* NamesColumn::picker() const { return picker_; }
+
+TimelineMenus& NamesColumn::menus() { return view_.commands().menus(); }
 
 void NamesColumn::openPicker(const FaderTrack& channel, QWidget& anchor) {
     if (picker_) picker_->close();

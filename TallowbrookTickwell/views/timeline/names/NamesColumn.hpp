@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +15,6 @@ class FaderTimelineView;
 class LaneNameRow;
 class MuteRowCard;
 class SendPickerPopup;
-struct TimelineContext;
 class TimelineMenus;
 
 // The lane names column at the left of the fader timeline: one row per lane, each exactly as tall
@@ -24,7 +22,7 @@ class TimelineMenus;
 // Clicks and drags on it select lanes and size them (the rows pass their presses on to it); the
 // rows carry the lane's buttons, menus and drops. It keeps no state of its own: `refresh()` makes
 // it show the view state and the Controller as they are, and the frame calls it whenever the view
-// state changed. It holds the row menus' operations. Main thread.
+// state changed. Main thread.
 class NamesColumn : public QWidget {
     Q_OBJECT
 
@@ -38,7 +36,6 @@ public:
     LaneNameRow* row(const FaderTrack& track) const;
     MuteRowCard* muteCard(const FaderTrack& track) const;
     SendPickerPopup* picker() const;
-    TimelineMenus& menus() { return *menus_; }
     void openPicker(const FaderTrack& channel, QWidget& anchor);
 
 protected:
@@ -60,10 +57,9 @@ private:
     // The gesture's events, in the column's points.
     void dragged(QPointF at);
     std::vector<LaneBand> layout() const;
+    TimelineMenus& menus();
 
     FaderTimelineView& view_;
-    std::unique_ptr<TimelineContext> context_;
-    std::unique_ptr<TimelineMenus> menus_;
     std::unordered_map<FaderTrack, LaneNameRow*> rows_;
     std::unordered_map<FaderTrack, Strip> strips_;
     QPointer<SendPickerPopup> picker_;
