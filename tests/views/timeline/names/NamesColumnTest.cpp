@@ -5,11 +5,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "TestWav.hpp"
 #include "NamesTesting.hpp"
 #include "WindowTesting.hpp"
+#include "faders/AutoRanges.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/LaneLayout.hpp"
@@ -156,6 +158,20 @@ TEST_F(NamesColumnInAWindow, RowsLineUpWithTheLanesAfterHeightDrags) {
         }
     }
     EXPECT_GE(column->minimumHeight(), static_cast<int>(LaneLayout::totalHeight(bands)));
+
+    // In the window: every lane's last pixel row is a rule both in the names column and in the
+    // lanes area, on the same line of the window.
+    const QImage window = testkit::grabbed(*host);
+    QWidget* lanes = view->lanesPlace();
+    for (const LaneBand& band : bands) {
+        const int bottom = static_cast<int>(band.top + band.h) - 1;
+        const QPoint name = column->mapTo(host.get(), QPoint(2, bottom));
+        const QPoint lane = lanes->mapTo(host.get(), QPoint(lanes->width() - 4, bottom));
+        EXPECT_EQ(name.y(), lane.y());
+        EXPECT_EQ(window.pixelColor(name), Palette::line) << band.top;
+        EXPECT_EQ(window.pixelColor(lane), Palette::line) << band.top;
+        EXPECT_NE(window.pixelColor(name + QPoint(0, 3)), Palette::line) << band.top;
+    }
     EXPECT_GT(viewChanges, 0) << "the timeline hears of every change";
 }
 
@@ -343,6 +359,65 @@ TEST_F(NamesColumnInAWindow, TitlesAndSecondLinesFollowTheLanguage) {
     EXPECT_EQ(secondLine(ch1)->text(), "1 eemaldatud · Too tagasi");
     EXPECT_EQ(buttonsOf<HandBadge>(ch3)[0]->text(), "KÄSI");
     ASSERT_TRUE(host->grab().save(QStringLiteral(TICKWELL_PICTURE_DIR "/names-column-et.png")));
+}
+
+// A waveform of `seconds` at 20 columns a second, swelling and fading.
+AudioWave waveOf(const std::string& name, double start, double seconds, std::optional<FaderTrack> lane) {
+    AudioWave wave;
+    wave.id = UUID::random();
+    wave.name = name;
+    wave.take.id = UUID::random();
+    wave.take.start = start;
+    wave.take.rate = 20;
+    wave.take.tracks = {AudioWave::track};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(seconds * 20));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const double swell = 0.5 + 0.5 * std::sin(static_cast<double>(i) / 9.0);
+        bytes[i] = static_cast<std::uint8_t>(60 + 180 * swell * (0.6 + 0.4 * std::sin(static_cast<double>(i) * 1.7)));
+    }
+    wave.take.data = {LevelBytes(std::move(bytes))};
+    wave.lane = lane;
+    return wave;
+}
+
+TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWaveforms) {
+    const FaderTrack pan1 = FaderTrack::pan(ch1);
+    for (const FaderTrack& track : {ch1, ch2, ch3}) controller->addFaderRow(track);
+    controller->setFaderNames({{ch1, "Kick"}, {ch2, "Lead vox"}});
+    controller->setFaderPoints({point(ch1, at(2), -20), point(ch1, at(6), -4), point(ch1, at(14), -4),
+                                point(ch1, at(18), -30), point(ch2, at(4), -12), point(ch2, at(20), 2),
+                                point(pan1, at(3), 0), point(pan1, at(12), -20), point(fx1, at(8), -10)});
+    controller->setMuteCues({mute(ch2, at(9)), mute(ch2, at(13), false), mute(ch3, at(16))});
+    FaderSetup setup = controller->automationState().faderSetup;
+    setup.autoRanges = AutoRanges::set({}, ch1, 3601, 3619, true, 25, false);
+    setup.autoRanges = AutoRanges::set(setup.autoRanges, ch2, 3603, 3616, true, 25, false);
+    setup.muteRows = {ch2, ch3};
+    controller->setFaderSetup(setup);
+    controller->setSendRow(pan1, true);
+    controller->setAudioWaves({waveOf("Playback.wav", 3600, 30, std::nullopt), waveOf("Vox take.wav", 3602, 20, ch2)});
+    open({1200, 720});
+    state().viewStart = 3598;
+    state().span = 26;
+    state().follow = false;
+    state().selectedLanes = {ch2};
+    state().laneCursor = ch2;
+    view->touched(FaderTimelineView::everything);
+    settle();
+
+    const std::vector<LaneBand> bands = layout();
+    ASSERT_EQ(bands.size(), 4u) << "Ch 1, its pan, Ch 2 and Ch 3";
+    for (const LaneBand& band : bands) {
+        ASSERT_NE(column->row(band.track), nullptr);
+        EXPECT_EQ(column->muteCard(band.track) != nullptr, band.strip > 0);
+    }
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        view->touched(FaderTimelineView::everything);
+        settle();
+        EXPECT_EQ(column->row(pan1)->nameLabel()->text(), estonian ? "\u2194 Panoraam" : "\u2194 Pan");
+        const QString name = QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-lanes-%1.png").arg(estonian ? "et" : "en");
+        ASSERT_TRUE(testkit::grabbed(*host).save(name)) << name.toStdString();
+    }
 }
 
 }  // namespace
