@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -16,7 +17,10 @@
 #include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/TimelineButton.hpp"
+#include "views/timeline/TimelineCommands.hpp"
 #include "views/timeline/menus/SubRowRemoveButton.hpp"
+#include "views/timeline/menus/TimelineMenus.hpp"
+#include "views/timeline/menus/WaveStartPopup.hpp"
 #include "views/timeline/names/HandBadge.hpp"
 #include "views/timeline/names/LaneNameRow.hpp"
 #include "views/timeline/names/LanesBadge.hpp"
@@ -418,6 +422,30 @@ TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWavef
         const QString name = QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-lanes-%1.png").arg(estonian ? "et" : "en");
         ASSERT_TRUE(testkit::grabbed(*host).save(name)) << name.toStdString();
     }
+}
+
+TEST_F(NamesColumnInAWindow, TheStartFieldOfALanesAudioFilePopsOutOfItsRowAndCommits) {
+    const AudioWave vox = waveOf("Vox take.wav", 3602, 10, ch3);
+    controller->setAudioWaves({vox});
+    open();
+    view->commands().menus().rowActions().editWaveStart(vox.id);
+    settle();
+    WaveStartPopup* popup = view->commands().menus().waveStartPopup();
+    ASSERT_NE(popup, nullptr) << "opened beside the row of the wave's lane";
+    EXPECT_EQ(popup->field()->text(), "01:00:02:00");
+
+    popup->field()->setText("nonsense");
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    EXPECT_EQ(prompts.beeps, 1);
+    ASSERT_NE(view->commands().menus().waveStartPopup(), nullptr) << "a wrong time keeps the field";
+
+    popup->field()->setText("01:00:05:00");
+    QTest::keyClick(popup->field(), Qt::Key_Return);
+    settle();
+    EXPECT_DOUBLE_EQ(controller->levelsState().audioWaves[0].take.start, 3605);
+    EXPECT_EQ(state().waveEdit, std::nullopt);
+    EXPECT_EQ(undoSteps(), 1u);
+    EXPECT_EQ(view->commands().menus().waveStartPopup(), nullptr);
 }
 
 }  // namespace
