@@ -141,7 +141,16 @@ void FaderTimelineView::placeLanesArea() {
                       .setCursor = {},
                       .doubleClickInterval =
                           std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval())},
+            .contextMenu = [this](const QPoint& global, std::vector<HoverTarget> targets) {
+                commands_->menus().showPointsMenu(global, std::move(targets), this);
+            },
         });
+    LaneEditor& editor = area->editor();
+    TimelineContext::LaneHooks& hooks = commands_->hooks();
+    hooks.copySelectedPoints = [&editor] { editor.copySelectedPoints(); };
+    hooks.paste = [&editor](std::optional<FaderTrack> onto) { editor.paste(onto); };
+    hooks.addPoint = [&editor](ViewPoint at, const std::vector<LaneBand>& lay) { return editor.addPoint(at.x, at.y, lay); };
+    hooks.updateAddGhost = [&editor](bool down) { editor.updateAddGhost(down); };
     lanesPlace_->layout()->addWidget(area);
     connect(this, &FaderTimelineView::viewChanged, area, &LanesArea::refresh);
 }

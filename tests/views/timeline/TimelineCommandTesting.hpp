@@ -40,9 +40,11 @@ struct TimelineTest : WindowTest {
 
     ~TimelineTest() override { LanguageFlag::shared().switchTo(false, false); }
 
-    FaderTimelineView& made() {
+    // `recordLanes` false keeps the frame's own wiring to its lanes area.
+    FaderTimelineView& made(bool recordLanes = true) {
         started();
         view = std::make_unique<FaderTimelineView>(*controller);
+        if (!recordLanes) return *view;
         view->commands().hooks() = {
             .copySelectedPoints = [this] { ++copies; },
             .paste = [this](std::optional<FaderTrack> onto) { pastes.push_back(onto); },

@@ -274,6 +274,26 @@ TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
     EXPECT_EQ(undoSteps(), 3u);
 }
 
+TEST_F(TimelineMenusOnAShow, SubRowsWithoutAutomationGoWithoutAQuestion) {
+    make();
+    controller->setFaderPoints({pointAt(ch1, 1)});
+    controller->setSendRow(send1, true);
+    controller->setMuteRow(ch1, true);
+    controller->setMuteCues({muteAt(send1, 2)});  // a send's mute changes do not hold back the channel's row
+    state().selectedLanes = {send1};
+    menus().rowActions().toggleMuteRow(ch1, true);
+    menus().rowActions().removeSendRow(FaderTrack{FaderTrack::channel, 0, 5});
+    EXPECT_TRUE(prompts.alerts.empty());
+    EXPECT_EQ(undoSteps(), 2u);
+    const FaderSetup& setup = controller->automationState().faderSetup;
+    EXPECT_TRUE(std::find(setup.muteRows.begin(), setup.muteRows.end(), ch1) == setup.muteRows.end());
+    prompts.answers = {button(0)};
+    menus().rowActions().removeSendRow(send1);  // its mute changes ask first
+    EXPECT_EQ(prompts.alerts.size(), 1u);
+    EXPECT_TRUE(state().selectedLanes.empty());
+    EXPECT_EQ(undoSteps(), 3u);
+}
+
 TEST_F(TimelineMenusOnAShow, LaneWavesHaveTheirOwnSubmenus) {
     make();
     const AudioWave first = wave("kick.wav", ch1, -3);

@@ -134,5 +134,17 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     EXPECT_TRUE(opened[1].empty());
 }
 
+TEST_F(TimelineWithLaneEditor, TheFrameWiresItsOwnLanesIntoTheKeys) {
+    made(false);
+    const FaderPoint a = pointAt(ch1, 1, -5);
+    controller->setFaderPoints({a});
+    state().selectedDots = {a.id};
+    EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
+    ASSERT_TRUE(state().clip);
+    state().editCursor = 6;
+    EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
+}
+
 }  // namespace
 }  // namespace tickwell

@@ -1,7 +1,6 @@
 #include "views/timeline/menus/LaneEdits.hpp"
 
 #include <algorithm>
-#include <map>
 
 #include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"

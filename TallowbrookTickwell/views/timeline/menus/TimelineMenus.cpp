@@ -14,9 +14,8 @@ namespace tickwell {
 
 TimelineMenus::TimelineMenus(TimelineContext& context) : context_(context), edits_(context), rowActions_(context) {}
 
-TimelineMenus::~TimelineMenus() {
-    if (popup_) popup_->close();
-}
+// Deleted rather than closed: a close would report back to a timeline that is going.
+TimelineMenus::~TimelineMenus() { delete popup_.data(); }
 
 std::vector<MenuEntry> TimelineMenus::pointsMenu(std::vector<HoverTarget> targets) {
     return PointsMenu::entries(PointsMenu::inputs(context_.view, std::move(targets)), edits_);
