@@ -1,6 +1,8 @@
 #include "views/common/ElidedLabel.hpp"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 namespace tickwell {
 
@@ -36,7 +38,10 @@ QString ElidedLabel::shownText() const {
 
 QSize ElidedLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(text_) + margins.left() + margins.right(),
+    // Rounded up: eliding measures the text's fractional width, and a hint rounded down would
+    // cut a text that was given all it asked for.
+    const int advance = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_)));
+    return {advance + margins.left() + margins.right(),
             fontMetrics().height() + margins.top() + margins.bottom()};
 }
 

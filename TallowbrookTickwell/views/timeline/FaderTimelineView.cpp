@@ -32,6 +32,7 @@
 #include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/WidthHandle.hpp"
 #include "views/timeline/lanes/LanesArea.hpp"
+#include "views/timeline/names/NamesColumn.hpp"
 
 namespace tickwell {
 
@@ -93,7 +94,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     lanesRow_ = new QWidget;
     auto* row = bare<QHBoxLayout>(lanesRow_);
     namesPlace_->setToolTip(TimelineTexts::namesHelp());
-    bare<QVBoxLayout>(namesPlace_);
+    bare<QVBoxLayout>(namesPlace_)->addWidget(new NamesColumn(*this));
     row->addWidget(namesPlace_);
     auto* divider = new FilledCell(Palette::line, false, false);
     divider->setFixedWidth(1);

@@ -1,0 +1,51 @@
+#include "views/timeline/names/NameRowModel.hpp"
+
+#include <algorithm>
+
+#include "app/controller/Controller.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineSettings.hpp"
+#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/names/SendPickerRows.hpp"
+
+namespace tickwell {
+
+std::unordered_map<FaderTrack, std::size_t> NameRowModel::pointCounts(const std::vector<FaderPoint>& points) {
+    std::unordered_map<FaderTrack, std::size_t> counts;
+    for (const FaderPoint& point : points) ++counts[point.track];
+    return counts;
+}
+
+NameRowModel NameRowModel::of(const Controller& c, const TimelineViewState& state, const TimelineSettings& settings,
+                              const LaneBand& band, const std::unordered_map<FaderTrack, std::size_t>& points) {
+    const AutomationState& automation = c.automationState();
+    const FaderSetup& setup = automation.faderSetup;
+    const FaderTrack& track = band.track;
+    NameRowModel row;
+    row.band = band;
+    row.width = settings.namesWidth();
+    row.title = LaneTitle::of(track, c.consoleValuesState().faderNames, c);
+    row.label = c.trackLabel(track);
+    row.selected = state.selectedLanes.contains(track);
+    row.cursor = state.laneCursor == track;
+    row.reads = setup.reads(track);
+    row.writes = setup.writes(track);
+    row.hand = c.faderEngineState().manualTracks.contains(track);
+    row.removed = RemovedLanes::of(track, automation);
+    if (row.channelRow()) {
+        row.foldEnabled = SendPickerRows::foldEnabled(track, setup);
+        row.open = std::find(setup.open.begin(), setup.open.end(), track) != setup.open.end();
+        row.badge = RemovedLanes::badge(track, automation);
+    }
+    if (row.twoLines()) {
+        const auto count = points.find(track);
+        row.summary = RemovedLanes::summary(track, row.removed, count != points.end() ? count->second : 0, c);
+    }
+    row.muteOnCount = static_cast<std::size_t>(std::count_if(
+        automation.muteCues.begin(), automation.muteCues.end(),
+        [&](const MuteCue& cue) { return cue.track == track && cue.on; }));
+    row.estonian = isEstonian();
+    return row;
+}
+
+}  // namespace tickwell

@@ -1,0 +1,167 @@
+#include "views/timeline/names/NamesColumn.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <chrono>
+
+#include "platform/LanguageFlag.hpp"
+#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineCommands.hpp"
+#include "views/timeline/WaveFileRows.hpp"
+#include "views/timeline/TimelineSettings.hpp"
+#include "views/timeline/TimelineViewState.hpp"
+#include "views/timeline/menus/MuteStripHeader.hpp"
+#include "views/timeline/menus/TimelineMenus.hpp"
+#include "views/timeline/names/LabelDrags.hpp"
+#include "views/timeline/names/LaneNameRow.hpp"
+#include "views/timeline/names/MuteRowCard.hpp"
+#include "views/timeline/names/NameRowModel.hpp"
+#include "views/timeline/names/SendPickerPopup.hpp"
+
+namespace tickwell {
+
+namespace {
+
+using Change = FaderTimelineView::Change;
+
+}  // namespace
+
+NamesColumn::NamesColumn(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
+    // The rows' start field of a lane's audio file commits as the waveform rows' own field does.
+    view.commands().hooks().commitWaveStart = [&view] { WaveFileRows::commitWaveStart(view); };
+    setMouseTracking(true);
+    connect(&view.controller(), &Controller::changed, this, &NamesColumn::modelChanged);
+    connect(&view, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+        if (what & (Change::selection | Change::lanes | Change::waves | Change::popovers)) refresh();
+    });
+    refresh();
+}
+
+NamesColumn::~NamesColumn() {
+    if (picker_) picker_->close();
+}
+
+void NamesColumn::modelChanged(Controller::Groups groups) {
+    using G = Controller::Group;
+    if (groups & (G::automation | G::consoleValues | G::faderEngine | G::levels | G::preferences)) refresh();
+}
+
+LaneNameRow* NamesColumn::row(const FaderTrack& track) const {
+    const auto found = rows_.find(track);
+    return found != rows_.end() ? found->second : nullptr;
+}
+
+MuteRowCard* NamesColumn::muteCard(const FaderTrack& track) const {
+    const auto found = strips_.find(track);
+    return found != strips_.end() ? found->second.card.data() : nullptr;
+}
+
+std::vector<LaneBand> NamesColumn::layout() const { return view_.layout(); }
+
+void NamesColumn::refresh() {
+    const Controller& c = view_.controller();
+    const std::vector<LaneBand> bands = layout();
+    const auto points = NameRowModel::pointCounts(c.automationState().faderPoints);
+    const int width = static_cast<int>(view_.namesWidth());
+    setFixedWidth(width);
+    setMinimumHeight(static_cast<int>(std::ceil(LaneLayout::totalHeight(bands))));
+
+    std::unordered_map<FaderTrack, LaneNameRow*> rows;
+    std::unordered_map<FaderTrack, Strip> strips;
+    for (const LaneBand& band : bands) {
+        LaneNameRow* row = this->row(band.track);
+        if (!row) {
+            row = new LaneNameRow(view_, menus(), [this](const FaderTrack& channel, QWidget& anchor) {
+                openPicker(channel, anchor);
+            }, this);
+            row->show();
+        }
+        rows_.erase(band.track);
+        rows[band.track] = row;
+        const NameRowModel model = NameRowModel::of(c, view_.state(), view_.settings(), band, points);
+        row->setGeometry(0, static_cast<int>(band.top), width, static_cast<int>(band.h - band.strip));
+        row->setModel(model);
+        menus().showWaveStartEditor(*row, band.track);
+
+        if (band.strip <= 0) continue;
+        Strip strip = strips_.contains(band.track) ? strips_[band.track] : Strip{};
+        strips_.erase(band.track);
+        if (!strip.card || strip.height != band.strip || strip.onCount != model.muteOnCount || strip.estonian != model.estonian) {
+            if (strip.card) strip.card->deleteLater();
+            const FaderTrack track = band.track;
+            strip.card = new MuteRowCard(band, model.muteOnCount,
+                                         [this, track] { menus().rowActions().toggleMuteRow(track, true); }, this);
+            strip.card->show();
+            strip.height = band.strip;
+            strip.onCount = model.muteOnCount;
+            strip.estonian = model.estonian;
+        }
+        strip.card->setGeometry(0, static_cast<int>(band.top + band.h - band.strip), width, static_cast<int>(band.strip));
+        strips[band.track] = strip;
+    }
+    // Rows of lanes that are gone; one may be running the click that removed it.
+    for (auto& [track, row] : rows_) row->deleteLater();
+    for (auto& [track, strip] : strips_) {
+        if (strip.card) strip.card->deleteLater();
+    }
+    rows_ = std::move(rows);
+    strips_ = std::move(strips);
+}
+
+SendPickerPopup* NamesColumn::picker() const { return picker_; }
+
+TimelineMenus& NamesColumn::menus() { return view_.commands().menus(); }
+
+void NamesColumn::openPicker(const FaderTrack& channel, QWidget& anchor) {
+    if (picker_) picker_->close();
+    view_.state().sendPicker = channel;
+    picker_ = new SendPickerPopup(view_, channel);
+    picker_->showBeside(anchor);
+    view_.touched(Change::popovers);
+}
+
+void NamesColumn::hover(double y) {
+    const Qt::CursorShape shape =
+        LabelDrags::edgeHit(layout(), y)
+            ? Qt::SizeVerCursor
+            : Qt::ArrowCursor;
+    if (cursor().shape() != shape) setCursor(shape);
+}
+
+void NamesColumn::dragged(QPointF at) {
+    LabelDrags::changed(view_.state(), view_.settings(), layout(), view_.lanes(), {*pressAt_, {at.x(), at.y()}},
+                        view_.modifiers().current());
+    view_.touched(Change::selection | Change::lanes);
+}
+
+void NamesColumn::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressAt_ = ViewPoint{event->position().x(), event->position().y()};
+    dragged(event->position());
+}
+
+void NamesColumn::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void NamesColumn::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressAt_) return hover(event->position().y());
+    if (event->buttons() & Qt::LeftButton) dragged(event->position());
+}
+
+void NamesColumn::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressAt_) return QWidget::mouseReleaseEvent(event);
+    const LabelDrags::Gesture gesture{*pressAt_, {event->position().x(), event->position().y()}};
+    pressAt_.reset();
+    LabelDrags::ended(view_.state(), view_.settings(), layout(), gesture, view_.modifiers().current(),
+                      TimelineClock::now(), std::chrono::milliseconds(QApplication::doubleClickInterval()));
+    view_.touched(Change::selection | Change::lanes);
+    hover(event->position().y());
+}
+
+void NamesColumn::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (!pressAt_) setCursor(Qt::ArrowCursor);
+}
+
+}  // namespace tickwell
