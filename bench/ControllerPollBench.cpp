@@ -49,7 +49,7 @@ void BM_Controller_poll(benchmark::State& state) {
     {
         UserDefaults store(dir / "settings.json");
         AudioSystem audio("tickwell-bench-" + std::to_string(::getpid()));
-        bench::NoPrompts prompts;  // nothing is asked during a poll
+        NoPrompts prompts;  // nothing is asked during a poll
         Controller c(ControllerEnvironment{
             .store = store,
             .audio = audio,

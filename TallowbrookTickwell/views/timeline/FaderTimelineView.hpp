@@ -51,6 +51,7 @@ public:
         popovers = 1u << 9,   // the frame's popovers
     };
     Q_DECLARE_FLAGS(Changes, Change)
+    static constexpr Changes everything = Changes::fromInt(0x3FF);
 
     explicit FaderTimelineView(Controller& controller, QWidget* parent = nullptr);
     ~FaderTimelineView() override;

@@ -26,7 +26,7 @@ struct LaneDragTest : testkit::LaneEditorFixture {
     }
     std::vector<std::size_t> undoSizes() const {
         std::vector<std::size_t> sizes;
-        for (const TimelineSnapshot& s : c.timelineState().timelineUndo) sizes.push_back(s.points.size());
+        for (const TimelineSnapshot& s : c.timelineState().timelineUndo) sizes.push_back(s.points->size());
         return sizes;
     }
 };
