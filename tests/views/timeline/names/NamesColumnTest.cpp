@@ -399,25 +399,25 @@ TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWavef
     controller->setFaderSetup(setup);
     controller->setSendRow(pan1, true);
     controller->setAudioWaves({waveOf("Playback.wav", 3600, 30, std::nullopt), waveOf("Vox take.wav", 3602, 20, ch2)});
-    open({1200, 720});
-    state().viewStart = 3598;
-    state().span = 26;
-    state().follow = false;
-    state().selectedLanes = {ch2};
-    state().laneCursor = ch2;
-    view->touched(FaderTimelineView::everything);
-    settle();
-
-    const std::vector<LaneBand> bands = layout();
-    ASSERT_EQ(bands.size(), 4u) << "Ch 1, its pan, Ch 2 and Ch 3";
-    for (const LaneBand& band : bands) {
-        ASSERT_NE(column->row(band.track), nullptr);
-        EXPECT_EQ(column->muteCard(band.track) != nullptr, band.strip > 0);
-    }
+    // The Faders tab makes its timeline anew in a new language, so each picture gets a fresh one.
     for (const bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
+        host.reset();
+        open({1200, 720});
+        state().viewStart = 3598;
+        state().span = 26;
+        state().follow = false;
+        state().selectedLanes = {ch2};
+        state().laneCursor = ch2;
         view->touched(FaderTimelineView::everything);
         settle();
+
+        const std::vector<LaneBand> bands = layout();
+        ASSERT_EQ(bands.size(), 4u) << "Ch 1, its pan, Ch 2 and Ch 3";
+        for (const LaneBand& band : bands) {
+            ASSERT_NE(column->row(band.track), nullptr);
+            EXPECT_EQ(column->muteCard(band.track) != nullptr, band.strip > 0);
+        }
         EXPECT_EQ(column->row(pan1)->nameLabel()->text(), estonian ? "\u2194 Panoraam" : "\u2194 Pan");
         const QString name = QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-lanes-%1.png").arg(estonian ? "et" : "en");
         ASSERT_TRUE(testkit::grabbed(*host).save(name)) << name.toStdString();
