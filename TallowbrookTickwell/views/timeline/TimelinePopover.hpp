@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <functional>
 
-class QFrame;
 class QWidget;
 
 namespace tickwell {
@@ -24,11 +23,13 @@ public:
     // Opens a new popover, closing one still open.
     void open(QWidget* anchor, QWidget* content, Edge edge, std::function<void()> closed);
     void close();
-    QFrame* frame() const { return frame_; }
+    QWidget* frame() const { return frame_; }
     bool isOpen() const { return frame_ != nullptr; }
 
 private:
-    QPointer<QFrame> frame_;
+    // A widget pointer: `closed` runs while the frame's QWidget part is being destroyed, when it
+    // is no longer a QFrame.
+    QPointer<QWidget> frame_;
 };
 
 }  // namespace tickwell

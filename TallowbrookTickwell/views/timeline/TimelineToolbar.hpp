@@ -6,7 +6,6 @@
 #include "views/timeline/TimelinePopover.hpp"
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 
 namespace tickwell {
@@ -78,8 +77,8 @@ public:
     BoxButton& deleteButton() { return *delete_; }
     ElidedLabel& hintLabel() { return *hint_; }
     // The open popovers.
-    QFrame* addFaderPopover() const { return addPopover_.frame(); }
-    QFrame* inputPopover() const { return inputPopover_.frame(); }
+    QWidget* addFaderPopover() const { return addPopover_.frame(); }
+    QWidget* inputPopover() const { return inputPopover_.frame(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

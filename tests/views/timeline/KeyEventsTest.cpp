@@ -18,7 +18,11 @@ QKeyEvent keyEvent(int key, Qt::KeyboardModifiers modifiers, const QString& text
     return QKeyEvent(QEvent::KeyPress, key, modifiers, text);
 }
 
-TEST(KeyEvents, LettersComeFromTheKeyCodeAndAltTypesNone) {
+// Key events want the application's keyboard device; without an application Qt makes one it
+// never frees.
+struct KeyEventReading : testkit::ViewTest {};
+
+TEST_F(KeyEventReading, LettersComeFromTheKeyCodeAndAltTypesNone) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
