@@ -65,7 +65,10 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
         QCoreApplication::processEvents();
 
         std::size_t live = 0;
-        for (auto _ : state) {
+        struct Phases {
+            double poll, events, rows, paint;
+        };
+        const auto refresh = [&]() -> Phases {
             live = (live + 97) % cues.size();
             const auto start = std::chrono::steady_clock::now();
             c.midi().sendNow(cues[live]);
@@ -80,14 +83,20 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
             // The frame is painted.
             QCoreApplication::processEvents();
             const auto t4 = std::chrono::steady_clock::now();
-            pollMs += std::chrono::duration<double, std::milli>(t1 - start).count();
-            eventsMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-            rowsMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
-            paintMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            worst = std::max(worst, ms);
             // The benchmark's own jumps are not the engineer's scrolling.
             table->userScrolled({});
+            const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+            return {ms(start, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4)};
+        };
+        // The process's first jump also fills the font and glyph caches; a running show has them.
+        refresh();
+        for (auto _ : state) {
+            const Phases phases = refresh();
+            pollMs += phases.poll;
+            eventsMs += phases.events;
+            rowsMs += phases.rows;
+            paintMs += phases.paint;
+            worst = std::max(worst, phases.poll + phases.events + phases.rows + phases.paint);
         }
     }
     std::filesystem::remove_all(dir);

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -42,6 +44,9 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Widgets draw offscreen, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

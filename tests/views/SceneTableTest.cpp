@@ -422,6 +422,47 @@ TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy)
     EXPECT_EQ(table->rows().verticalScrollBar()->value(), 0);
 }
 
+// Scrolled by a screen, the rows that left the view serve the rows that came in without being
+// hidden: each commits for its new row, and none keeps typing of the old one to undo.
+TEST_F(SceneTableInAWindow, RowsScrolledOutOfViewServeTheRowsComingInAndCommitForThem) {
+    opened(rowsOf(300), {1200, 500});
+    CueRow* first = &shown(0);
+    retype(first->noteField(), QStringLiteral("Doors"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(first->noteField().isUndoAvailable());
+
+    table->rows().verticalScrollBar()->setValue(100 * CueRow::oneLineHeight);
+    testkit::drainEvents();
+    EXPECT_EQ(table->row(cues()[0].id), nullptr);
+    std::size_t index = 100;
+    while (index < 120 && table->row(cues()[index].id) != first) ++index;
+    ASSERT_LT(index, 120u) << "the first row's widget was not reused";
+    CueRow& reused = *first;
+    EXPECT_TRUE(reused.isVisible());
+    EXPECT_EQ(reused.noteField().text(), QString());
+    EXPECT_FALSE(reused.noteField().isUndoAvailable());
+
+    // Typed without leaving the cells, then committed by the Controller: the new row gets both.
+    reused.timeField().setText(QStringLiteral("02:00:00:00"));
+    reused.delayField(0).setText(QStringLiteral("4"));
+    controller->commitRows();
+    EXPECT_EQ(cues()[index].tc, (Timecode{2, 0, 0, 0}));
+    EXPECT_EQ(cues()[index].delay, 4);
+    EXPECT_EQ(cues()[0].tc, Timecode::fromFrameNumber(90000, FrameRate::fps25));
+    EXPECT_EQ(cues()[0].delay, std::nullopt);
+}
+
+// A jump into view ends a following scroll still under way, which would carry the row away again.
+TEST_F(SceneTableInAWindow, AJumpToARowEndsAnEasedScroll) {
+    opened(rowsOf(300), {1200, 500});
+    table->rows().centreOn(CueRow::key(controller->sceneTableState().showGeneration, cues()[250].id), 300);
+    table->rows().ensureVisible(CueRow::key(controller->sceneTableState().showGeneration, cues()[40].id));
+    const int jumped = table->rows().verticalScrollBar()->value();
+    testkit::spinUntil([] { return false; }, 500ms);
+    EXPECT_EQ(table->rows().verticalScrollBar()->value(), jumped);
+    EXPECT_NE(table->row(cues()[40].id), nullptr);
+}
+
 TEST_F(SceneTableInAWindow, ConsoleScenesAreChosenFromTheMenuAndDuplicatesAndPlannedRowsShow) {
     SceneNames names{{3, "Verse"}, {1, "Intro"}, {200, "Far"}, {4, "Verse"}};
     store.setJSON("sceneNames", Json::encode(names));

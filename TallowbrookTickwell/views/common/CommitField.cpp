@@ -78,6 +78,21 @@ void CommitField::refresh() {
     shown_ = text();
 }
 
+void CommitField::rekey(std::string key) {
+    if (isVisible()) c_.removeRowCommit(key_);
+    key_ = std::move(key);
+    if (isVisible()) registerCommit();
+    setBad(false);
+    setText(value_());
+    shown_ = text();
+}
+
+void CommitField::registerCommit() {
+    c_.setRowCommit(key_, [field = QPointer<CommitField>(this)] {
+        if (field) field->commitText();
+    });
+}
+
 void CommitField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     SelectAllHelper::shared().focusGained(*event);
@@ -90,10 +105,7 @@ void CommitField::focusOutEvent(QFocusEvent* event) {
 
 void CommitField::showEvent(QShowEvent* event) {
     QLineEdit::showEvent(event);
-    // Replaces what another field left under the same key.
-    c_.setRowCommit(key_, [field = QPointer<CommitField>(this)] {
-        if (field) field->commitText();
-    });
+    registerCommit();
     if (focusOnAppear_) {
         focusOnAppear_ = false;
         // Selected here: while the window is not yet active, the focus only arrives with it.

@@ -42,6 +42,8 @@ public:
     void commitText();
     // The model changed: the field shows its value unless the user is editing.
     void refresh();
+    // The field now stands for another value of the model, known by `key`; the text follows it.
+    void rekey(std::string key);
 
     // The last commit was refused.
     bool isBad() const { return bad_; }
@@ -54,6 +56,8 @@ protected:
 
 private:
     void setBad(bool bad);
+    // Replaces what another field left under the same key.
+    void registerCommit();
 
     Controller& c_;
     std::string key_;

@@ -70,6 +70,8 @@ void LazyRows::ensureVisible(const std::string& key) {
     const auto it = rows_.find(key);
     if (it == rows_.end()) return;
     QScrollBar* bar = verticalScrollBar();
+    // An eased scroll still running would carry the row out of view again.
+    scroll_->stop();
     const int top = tops_[it->second];
     const int bottom = tops_[it->second + 1];
     if (top < bar->value()) {
@@ -119,21 +121,31 @@ void LazyRows::placeRows() {
     const auto lastTop = std::lower_bound(tops_.begin(), tops_.end() - 1, top + height);
     const std::size_t last = std::min(keys_.size(), static_cast<std::size_t>(lastTop - tops_.begin()));
     const QWidget* focus = QApplication::focusWidget();
+    // Widgets of rows leaving the view go first to the rows coming in, still shown: hiding and
+    // showing a row's many children costs more than giving them another row's texts.
+    std::vector<QWidget*> leaving;
     for (auto it = widgets_.begin(); it != widgets_.end();) {
         const std::size_t row = rows_.at(it->first);
         const bool inView = row >= first && row < last;
         if (inView || it->first == shifted_ || (focus && it->second->isAncestorOf(focus))) {
             ++it;
         } else {
-            QWidget* widget = it->second;
+            leaving.push_back(it->second);
             it = widgets_.erase(it);
-            release(widget);
         }
+    }
+    if (!source_.rebind) {
+        for (QWidget* widget : leaving) release(widget);
+        leaving.clear();
     }
     for (std::size_t row = first; row < last; ++row) {
         QWidget*& widget = widgets_[keys_[row]];
         if (widget) continue;
-        if (!spare_.empty()) {
+        if (!leaving.empty()) {
+            widget = leaving.back();
+            leaving.pop_back();
+            source_.rebind(*widget, row);
+        } else if (!spare_.empty()) {
             widget = spare_.back();
             spare_.pop_back();
             source_.rebind(*widget, row);
@@ -144,6 +156,7 @@ void LazyRows::placeRows() {
         source_.update(*widget, row);
         widget->show();
     }
+    for (QWidget* widget : leaving) release(widget);
     for (const auto& [key, widget] : widgets_) {
         const std::size_t row = rows_.at(key);
         const int y = tops_[row] - top + (key == shifted_ ? shift_ : 0);

@@ -16,8 +16,9 @@ namespace tickwell {
 // state through `update` rather than a new widget, and a row that holds the focus outlives its
 // scrolling out of view, so a field being edited keeps its text. Rows are `rowHeight` high
 // unless the source gives each its own height. A source that can `rebind` a widget to another
-// row gets the widgets of rows that left the view back, hidden, for the rows that come into it,
-// which spares making and first painting a widget during a scroll. Main thread.
+// row gets the widgets of rows that left the view back for the rows that come into it (those
+// left over wait hidden), which spares making, showing and first painting a widget during a
+// scroll. Main thread.
 class LazyRows : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -27,7 +28,8 @@ public:
         std::function<void(QWidget& widget, std::size_t row)> update;
         // Empty: every row is `rowHeight` high.
         std::function<int(std::size_t row)> height = {};
-        // Makes a hidden widget of another row the widget of `row`; empty: widgets are not reused.
+        // Makes the widget of another row, shown or hidden, the widget of `row`; empty: widgets
+        // are not reused.
         std::function<void(QWidget& widget, std::size_t row)> rebind = {};
     };
 
@@ -41,7 +43,8 @@ public:
     QWidget* widget(const std::string& key) const;
     // Scrolls, eased over `ms`, so that the row stands in the vertical centre.
     void centreOn(const std::string& key, int ms = 200);
-    // Scrolls at once just far enough that the whole row is in view, which makes its widget.
+    // Scrolls at once, ending an eased scroll, just far enough that the whole row is in view,
+    // which makes its widget.
     void ensureVisible(const std::string& key);
     int rowHeight() const { return rowHeight_; }
     // The top of a row in the list, 0 for the first.

@@ -225,20 +225,18 @@ void CueRow::rebind(const SceneCue& cue, std::int64_t generation) {
     cue_ = cue;
     generation_ = generation;
     placed_ = false;
-    live_ = false;
-    planned_ = false;
-    dot_->setColor(Qt::transparent);
-    cells_[CueField::time]->setFont(Fonts::mono(13));
-    // The delay fields and extra-time lines are keyed by the row's identity: they are made anew.
-    for (ExtraLine& extra : extras_) delete extra.line;
-    extras_.clear();
-    for (CommitField* delay : delays_) delete delay;
-    delays_.assign(1, makeDelayField(std::nullopt));
-    delayLines_->addWidget(delays_.front());
+    // The extra-time lines are keyed by the row's identity: they are made anew. The main time's
+    // delay field stays, under the new row's key. The live look follows in setRow.
+    removeExtraLines();
+    delays_.front()->rekey(delayKey(std::nullopt));
     retitle();
-    // Every text from the new row, whatever the old one showed.
-    for (QLineEdit* field : cells_) field->clear();
+    // A text set anew forgets the typing that undo would bring back into another row.
+    for (QLineEdit* field : cells_) {
+        if (field->isUndoAvailable() || field->isRedoAvailable()) field->setText(field->text());
+    }
     loadTexts();
+    // A row rebound while shown gets no show event to register its commit by.
+    if (isVisible()) appear();
 }
 
 void CueRow::retitle() {

@@ -90,7 +90,7 @@ public:
     void setRow(const SceneCue& cue, const Place& place);
     // Stores the typed time and scene number, then shows what the table holds.
     void commit();
-    // The hidden row becomes the row of `cue` in the show of `generation`.
+    // The row becomes the row of `cue` in the show of `generation`; setRow() follows.
     void rebind(const SceneCue& cue, std::int64_t generation);
 
     // The text cell of `column`, and the column of one of the row's text cells.
@@ -151,6 +151,7 @@ private:
     void loadTime(const SceneCue& cue);
     QHBoxLayout* buildMainTimeLine();
     void connectTimeField();
+    std::string delayKey(const std::optional<UUID>& time) const;
     CommitField* makeDelayField(const std::optional<UUID>& time);
     void timeChanged();
     void sceneChanged();
@@ -160,6 +161,7 @@ private:
     void openLV1Menu();
     // The parts of update().
     void updateTimeColumn();
+    void removeExtraLines();
     void rebuildExtras();
     void updateSceneCell();
     void updateLV1Cell();

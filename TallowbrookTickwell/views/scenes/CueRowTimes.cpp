@@ -97,10 +97,13 @@ void CueRow::addTimeAfterMain() {
     c_.addExtraTime(cue_.id, std::nullopt);
 }
 
+std::string CueRow::delayKey(const std::optional<UUID>& time) const {
+    return "delay-" + std::to_string(generation_) + "-" + cue_.id.text() + "-" + (time ? time->text() : "main");
+}
+
 CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
-    const std::string key = "delay-" + std::to_string(generation_) + "-" + cue_.id.text() + "-" + (time ? time->text() : "main");
     auto* field = new CommitField(
-        c_, key,
+        c_, delayKey(time),
         [this, time] {
             if (!time) return SceneTableTexts::delayText(cue_.delay);
             const CueTime* extra = extraTime(cue_, *time);
@@ -118,11 +121,15 @@ CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
     return field;
 }
 
-void CueRow::rebuildExtras() {
+void CueRow::removeExtraLines() {
     for (ExtraLine& extra : extras_) delete extra.line;
     extras_.clear();
     for (std::size_t i = 1; i < delays_.size(); ++i) delete delays_[i];
     delays_.resize(1);
+}
+
+void CueRow::rebuildExtras() {
+    removeExtraLines();
     if (!extrasShown(cue_)) return;
     const std::optional<UUID>& focusNew = c_.sceneTableState().newCueTimeID;
     for (const CueTime& time : cue_.extraTimes()) {
