@@ -77,9 +77,10 @@ TEST_F(AppStyleLook, TextFieldsAreBoxedAndPaddedSevenByFour) {
     EXPECT_EQ(image.pixelColor(0, 0), Palette::bg) << "rounded corner";
 
     // The text begins 7 points in (a digit's side bearing aside) and is drawn in `Palette::text`.
+    // Searched in the rows clear of the rounded corners.
     int firstInk = -1;
     for (int x = 1; x < 40 && firstInk < 0; ++x) {
-        if (testkit::drawsIn(image, QRect(x, 5, 1, image.height() - 10), Palette::control)) firstInk = x;
+        if (testkit::drawsIn(image, QRect(x, 8, 1, image.height() - 16), Palette::control)) firstInk = x;
     }
     EXPECT_GE(firstInk, 7);
     EXPECT_LE(firstInk, 8);

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "views/common/CheckBoxStyle.hpp"
+#include "views/common/ControlStyle.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
 
@@ -14,16 +14,17 @@ namespace tickwell::AppStyle {
 
 namespace {
 
-constexpr const char* badProperty = "bad";
-constexpr const char* attentionProperty = "attention";
 constexpr const char* dimmedProperty = "dimmed";
 
-// Style sheets read dynamic properties only when a widget is polished.
-void setLookProperty(QWidget& field, const char* name, bool on) {
+// The style reads the outline's properties as it paints; the style sheet reads the text colour's
+// only when the widget is polished, which costs.
+void setLookProperty(QWidget& field, const char* name, bool on, bool repolish) {
     if (field.property(name).toBool() == on) return;
     field.setProperty(name, on);
-    field.style()->unpolish(&field);
-    field.style()->polish(&field);
+    if (repolish) {
+        field.style()->unpolish(&field);
+        field.style()->polish(&field);
+    }
     field.update();
 }
 
@@ -55,53 +56,51 @@ QPalette darkPalette() {
     return palette;
 }
 
-// QLineEdit keeps 2 px left and 1 px above of its own inside the frame, so a 1 px border and a
-// padding of 2 by 4 put the text 7 points in from the sides and 4 from the top and bottom.
+// The text field's box is the style's (`ControlStyle`). QLineEdit keeps 2 px left and 1 px above
+// of its own inside the box, so a padding of 3 by 5 puts the text 7 points in from the sides and 4
+// from the top and bottom.
 QString styleSheet() {
     return QStringLiteral(R"(
 QLineEdit {
-    background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 2px 4px;
-    selection-background-color: %4; selection-color: %2;
+    color: %2; padding: 2px 4px; selection-background-color: %4; selection-color: %2;
 }
-QLineEdit[attention="true"] { border-color: %7; }
-QLineEdit[dimmed="true"] { color: %8; }
-QLineEdit[bad="true"] { border-color: %5; }
+QLineEdit[dimmed="true"] { color: %6; }
 QLineEdit:disabled { color: %4; }
 QComboBox {
     background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 2px 4px 2px 7px;
 }
 QComboBox:disabled { color: %4; }
 QComboBox QAbstractItemView {
-    background: %6; color: %2; border: 1px solid %3; selection-background-color: %3; outline: 0;
+    background: %5; color: %2; border: 1px solid %3; selection-background-color: %3; outline: 0;
 }
 QCheckBox { color: %2; spacing: 6px; }
 QCheckBox:disabled { color: %4; }
-QToolTip { background: %6; color: %2; border: 1px solid %3; padding: 3px 5px; }
-QMenuBar { background: %6; color: %2; }
+QToolTip { background: %5; color: %2; border: 1px solid %3; padding: 3px 5px; }
+QMenuBar { background: %5; color: %2; }
 QMenuBar::item:selected { background: %3; }
-QMenu { background: %6; color: %2; border: 1px solid %3; padding: 4px 0px; }
+QMenu { background: %5; color: %2; border: 1px solid %3; padding: 4px 0px; }
 QMenu::item { padding: 3px 18px; background: transparent; }
 QMenu::item:selected { background: %3; }
 QMenu::item:disabled { color: %4; }
 QMenu::separator { height: 1px; background: %3; margin: 4px 0px; }
 )")
         .arg(Palette::control.name(), Palette::text.name(), Palette::line.name(), Palette::grey.name(),
-             Palette::red.name(), Palette::panel.name(), Palette::amber.name(), Palette::dim.name());
+             Palette::panel.name(), Palette::dim.name());
 }
 
 }  // namespace
 
 void install(QApplication& app) {
-    QApplication::setStyle(new CheckBoxStyle);
+    QApplication::setStyle(new ControlStyle);
     app.setPalette(darkPalette());
     app.setFont(Fonts::text(13));
     app.setStyleSheet(styleSheet());
 }
 
-void markBad(QWidget& field, bool bad) { setLookProperty(field, badProperty, bad); }
+void markBad(QWidget& field, bool bad) { setLookProperty(field, ControlStyle::badProperty, bad, false); }
 
-void markAttention(QWidget& field, bool attention) { setLookProperty(field, attentionProperty, attention); }
+void markAttention(QWidget& field, bool attention) { setLookProperty(field, ControlStyle::attentionProperty, attention, false); }
 
-void dimText(QWidget& field, bool dimmed) { setLookProperty(field, dimmedProperty, dimmed); }
+void dimText(QWidget& field, bool dimmed) { setLookProperty(field, dimmedProperty, dimmed, true); }
 
 }  // namespace tickwell::AppStyle

@@ -15,7 +15,9 @@ namespace tickwell::RoundedBox {
 // small for it.
 QPainterPath path(const QRectF& rect, qreal radius);
 
-// Fills the box in `fill` and strokes its 1-point outline just inside the edge, antialiased.
+// Fills the box in `fill` and strokes its 1-point outline (`Palette::line` unless given) just
+// inside the edge, antialiased. A box on whole pixels is drawn from a cached picture.
 void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill);
+void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& outline);
 
 }  // namespace tickwell::RoundedBox

@@ -1,8 +1,10 @@
-#include "views/common/CheckBoxStyle.hpp"
+#include "views/common/ControlStyle.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
+#include <QVariant>
+#include <QWidget>
 #include <algorithm>
 
 #include "views/common/Palette.hpp"
@@ -13,14 +15,30 @@ namespace tickwell {
 namespace {
 
 constexpr qreal radius = 3;
+constexpr qreal fieldRadius = 5;
 constexpr qreal markWidth = 1.6;
+
+QColor fieldOutline(const QWidget* field) {
+    if (field == nullptr) return Palette::line;
+    if (field->property(ControlStyle::badProperty).toBool()) return Palette::red;
+    if (field->property(ControlStyle::attentionProperty).toBool()) return Palette::amber;
+    return Palette::line;
+}
 
 }  // namespace
 
-CheckBoxStyle::CheckBoxStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+ControlStyle::ControlStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
 
-void CheckBoxStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                  const QWidget* widget) const {
+void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+    if (element == PE_PanelLineEdit) {
+        // A field inside another control (a picker's, a spin box's) is boxed by that control.
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (frame != nullptr && frame->lineWidth > 0) {
+            RoundedBox::paint(*painter, option->rect, fieldRadius, Palette::control, fieldOutline(widget));
+        }
+        return;
+    }
     if (element != PE_IndicatorCheckBox) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
