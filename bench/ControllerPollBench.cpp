@@ -1,19 +1,12 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "BenchApplication.hpp"
-#include "NoPrompts.hpp"
-#include "app/controller/Controller.hpp"
-#include "platform/AudioSystem.hpp"
-#include "platform/LanguageFlag.hpp"
-#include "platform/UserDefaults.hpp"
+#include "BenchController.hpp"
 
 namespace tickwell {
 namespace {
@@ -43,36 +36,20 @@ void loadShow(Controller& c) {
 // One 30 Hz poll on the main thread with the show loaded and the test signal running, its
 // changes delivered as the event loop delivers them. It must stay well under a millisecond.
 void BM_Controller_poll(benchmark::State& state) {
-    benchApplication();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        UserDefaults store(dir / "settings.json");
-        AudioSystem audio("tickwell-bench-" + std::to_string(::getpid()));
-        NoPrompts prompts;  // nothing is asked during a poll
-        Controller c(ControllerEnvironment{
-            .store = store,
-            .audio = audio,
-            .language = LanguageFlag::shared(),
-            .prompts = prompts,
-            .dataFolder = dir / "data",
-            .stateFolder = dir / "state",
-            .demo = true,
-        });
-        c.start();
-        c.installTick();
-        loadShow(c);
-        c.refreshDevices();
-        c.setDeviceUID(AudioDeviceInfo::testSignalUID);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // locked and running
+    BenchController bench("tickwell-bench-poll", true);
+    Controller& c = bench.c;
+    c.start();
+    c.installTick();
+    loadShow(c);
+    c.refreshDevices();
+    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // locked and running
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        c.poll();
         QCoreApplication::processEvents();
-        for (auto _ : state) {
-            c.poll();
-            QCoreApplication::processEvents();
-        }
-        c.audioInput().stop();
     }
-    std::filesystem::remove_all(dir);
+    c.audioInput().stop();
 }
 BENCHMARK(BM_Controller_poll)->Unit(benchmark::kMicrosecond);
 

@@ -1,20 +1,14 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "BenchApplication.hpp"
-#include "NoPrompts.hpp"
-#include "app/controller/Controller.hpp"
-#include "platform/AudioSystem.hpp"
-#include "platform/LanguageFlag.hpp"
-#include "platform/UserDefaults.hpp"
+#include "BenchController.hpp"
 #include "views/common/AppStyle.hpp"
 #include "views/common/LazyRows.hpp"
 #include "views/scenes/CueRow.hpp"
@@ -28,25 +22,12 @@ namespace {
 // in view are made, and the window paints. Each must fit a 60 Hz frame (16 ms); the counter
 // "worst_ms" is the slowest of the run.
 void BM_SceneTable_followLiveRow(benchmark::State& state) {
-    QApplication& app = benchApplication();
-    AppStyle::install(app);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-table-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    AppStyle::install(*qApp);
     double worst = 0;
     double pollMs = 0, eventsMs = 0, rowsMs = 0, paintMs = 0;
     {
-        UserDefaults store(dir / "settings.json");
-        AudioSystem audio("tickwell-bench-table-" + std::to_string(::getpid()));
-        NoPrompts prompts;
-        Controller c(ControllerEnvironment{
-            .store = store,
-            .audio = audio,
-            .language = LanguageFlag::shared(),
-            .prompts = prompts,
-            .dataFolder = dir / "data",
-            .stateFolder = dir / "state",
-            .demo = false,
-        });
+        BenchController bench("tickwell-bench-table", false);
+        Controller& c = bench.c;
         c.start();
         std::vector<SceneCue> cues;
         for (int row = 0; row < 300; ++row) {
@@ -99,7 +80,6 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
             worst = std::max(worst, phases.poll + phases.events + phases.rows + phases.paint);
         }
     }
-    std::filesystem::remove_all(dir);
     state.counters["worst_ms"] = worst;
     state.counters["poll"] = pollMs / 200;
     state.counters["events"] = eventsMs / 200;

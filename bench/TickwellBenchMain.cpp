@@ -44,7 +44,8 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // Widgets draw offscreen, so no display is needed.
+    // The one application of the process, for the benchmarks that need Qt, ended before Qt's own
+    // statics go. Widgets draw offscreen, so no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RatioReporter reporter;

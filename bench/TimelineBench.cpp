@@ -1,21 +1,15 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <chrono>
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "BenchApplication.hpp"
+#include "BenchController.hpp"
 #include "BenchTakes.hpp"
-#include "NoPrompts.hpp"
-#include "app/controller/Controller.hpp"
-#include "platform/AudioSystem.hpp"
-#include "platform/LanguageFlag.hpp"
-#include "platform/UserDefaults.hpp"
 #include "views/timeline/FaderPlayhead.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimelineHeader.hpp"
@@ -23,24 +17,9 @@
 namespace tickwell {
 namespace {
 
-// A Controller over a settings file of its own in demonstration mode (nothing is written), not
-// started: nothing runs but what a benchmark drives.
-struct BenchController {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-bench-timeline-" + std::to_string(::getpid()));
-    UserDefaults store{dir / "settings.json"};
-    AudioSystem audio{"tickwell-bench-" + std::to_string(::getpid())};
-    NoPrompts prompts;
-    Controller c{ControllerEnvironment{
-        .store = store,
-        .audio = audio,
-        .language = LanguageFlag::shared(),
-        .prompts = prompts,
-        .dataFolder = dir / "data",
-        .stateFolder = dir / "state",
-        .demo = true,
-    }};
-
-    BenchController() {
+// A show of 20,000 points over 40 strips and three hours of console level shapes.
+struct TimelineShow : BenchController {
+    TimelineShow() : BenchController("tickwell-bench-timeline", true) {
         std::vector<FaderPoint> points;
         for (int i = 0; i < 20000; ++i) {
             points.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + i * 13, FrameRate::fps25),
@@ -49,18 +28,13 @@ struct BenchController {
         c.setFaderPoints(std::move(points));
         c.setLevelTakes(threeHourTakes());
     }
-    ~BenchController() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
 };
 
 // An undo step of the timeline before an edit of a show with three hours of console level
 // shapes (360 takes, 17.3 MB) and 20,000 points, each after an edit of the points: the points
 // are copied, the level shapes shared.
 void BM_TimelineUndo_push(benchmark::State& state) {
-    benchApplication();
-    BenchController bench;
+    TimelineShow bench;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<FaderPoint> edited = bench.c.automationState().faderPoints;
@@ -75,8 +49,7 @@ BENCHMARK(BM_TimelineUndo_push)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same snapshot made of plain copies of the lists and their level bytes.
 void BM_TimelineUndo_copyBytes(benchmark::State& state) {
-    benchApplication();
-    BenchController bench;
+    TimelineShow bench;
     for (auto _ : state) {
         const Controller& c = bench.c;
         std::vector<LevelTake> levels;
@@ -129,8 +102,7 @@ protected:
 // the only repaints of the lanes, names, header and waveform rows are the playhead's two columns
 // ("beyond_playhead" counts the others; it must be 0).
 void BM_FaderPlayhead_ticks(benchmark::State& state) {
-    QApplication& app = benchApplication();
-    BenchController bench;
+    TimelineShow bench;
     FaderTimelineView view(bench.c);
     view.resize(1200, 800);
     view.show();
@@ -140,7 +112,7 @@ void BM_FaderPlayhead_ticks(benchmark::State& state) {
     view.touched(FaderTimelineView::Change::window);
     // The first layout and paint settle before the watch begins.
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < settled) app.processEvents();
+    while (std::chrono::steady_clock::now() < settled) QApplication::processEvents();
     PaintWatch watch(view);
     QRegion columns;  // every column the line stood in, in the timeline's coordinates
     const auto noteColumn = [&] {
@@ -158,7 +130,7 @@ void BM_FaderPlayhead_ticks(benchmark::State& state) {
         tc = tc.next(FrameRate::fps25);
         snapshot.tc = tc;
         bench.c.liveClock().setSnapshot(snapshot);
-        app.processEvents();
+        QApplication::processEvents();
         noteColumn();
     }
     state.counters["paints"] = static_cast<double>(watch.paints.size());

@@ -2,23 +2,16 @@
 
 #include <QImage>
 #include <QPainter>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "BenchApplication.hpp"
-#include "NoPrompts.hpp"
-#include "app/controller/Controller.hpp"
+#include "BenchController.hpp"
 #include "faders/AutoRange.hpp"
-#include "platform/AudioSystem.hpp"
-#include "platform/LanguageFlag.hpp"
-#include "platform/UserDefaults.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
 #include "views/timeline/lanes/LanePainter.hpp"
 #include "views/timeline/lanes/LanesCanvas.hpp"
@@ -84,7 +77,6 @@ BENCHMARK(BM_LanesCanvas_compare)->ArgName("points")->Arg(10)->Arg(1000)->Arg(10
 // One lane 1,920 pt wide with 2,000 points, three level shapes and two waveforms, half of it in an
 // automation area; `jagged` 1: every point jumps to a random level (a worst case of line length).
 void BM_LanePaint(benchmark::State& state) {
-    benchApplication();  // fonts for the lane's labels
     LanesCanvas canvas = laneWithPoints(2000, 600, 1920, state.range(0) != 0);
     canvas.shapes = std::make_shared<const std::vector<LevelTake>>(
         std::vector<LevelTake>{take(ch1, 3600, 200, 1), take(ch1, 3800, 200, 2), take(ch1, 4000, 200, 3)});
@@ -109,20 +101,8 @@ BENCHMARK(BM_LanePaint)->Unit(benchmark::kMillisecond)->ArgName("jagged")->Arg(0
 // ghost under the mouse. The strips' lines are worked out once per change of the points
 // (`BM_LaneHover_afterEdit` measures the first event after one).
 struct HoverBench {
-    QApplication& app = benchApplication();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tickwell-hover-" + std::to_string(::getpid()));
-    UserDefaults store{(std::filesystem::create_directories(dir), dir / "settings.json")};
-    AudioSystem audio{"tickwell-bench-" + std::to_string(::getpid())};
-    NoPrompts prompts;
-    Controller c{ControllerEnvironment{
-        .store = store,
-        .audio = audio,
-        .language = LanguageFlag::shared(),
-        .prompts = prompts,
-        .dataFolder = dir / "data",
-        .stateFolder = dir / "state",
-        .demo = true,
-    }};
+    BenchController bench{"tickwell-bench-hover", true};
+    Controller& c = bench.c;
     TimelineViewState view;
     ModifierSource keys{[] { return ModifierKeys{.ctrl = true}; }};
     LaneEditor editor{c, view, keys,
@@ -147,7 +127,6 @@ struct HoverBench {
         view.width = 1920;
         view.selectedDots = *lane.dotsSel;
     }
-    ~HoverBench() { std::filesystem::remove_all(dir); }
 };
 
 void BM_LaneHover(benchmark::State& state) {
