@@ -29,7 +29,8 @@ struct WindowTest : ViewTest {
 
     WindowTest() { LanguageFlag::shared().switchTo(false, false); }
 
-    Controller& started(bool demo = false) {
+    // The Controller, not started: no input runs and nothing polls unless the test does.
+    Controller& made(bool demo = false) {
         controller = std::make_unique<Controller>(ControllerEnvironment{
             .store = store,
             .audio = audio,
@@ -39,7 +40,11 @@ struct WindowTest : ViewTest {
             .stateFolder = dir / "state",
             .demo = demo,
         });
-        controller->start();
+        return *controller;
+    }
+
+    Controller& started(bool demo = false) {
+        made(demo).start();
         drainEvents();
         return *controller;
     }

@@ -56,17 +56,7 @@ struct TimelineInAWindow : testkit::WindowTest {
     std::unique_ptr<testkit::Host> host;
     FaderTimelineView* view = nullptr;
 
-    TimelineInAWindow() {
-        controller = std::make_unique<Controller>(ControllerEnvironment{
-            .store = store,
-            .audio = audio,
-            .language = LanguageFlag::shared(),
-            .prompts = prompts,
-            .dataFolder = dir / "data",
-            .stateFolder = dir / "state",
-            .demo = false,
-        });
-    }
+    TimelineInAWindow() { made(); }
     ~TimelineInAWindow() override {
         host.reset();
         LanguageFlag::shared().switchTo(false, false);

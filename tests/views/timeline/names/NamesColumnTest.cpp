@@ -52,17 +52,7 @@ struct NamesColumnInAWindow : testkit::WindowTest {
     ModifierKeys keys;
     int viewChanges = 0;
 
-    NamesColumnInAWindow() {
-        controller = std::make_unique<Controller>(ControllerEnvironment{
-            .store = store,
-            .audio = audio,
-            .language = LanguageFlag::shared(),
-            .prompts = prompts,
-            .dataFolder = dir / "data",
-            .stateFolder = dir / "state",
-            .demo = false,
-        });
-    }
+    NamesColumnInAWindow() { made(); }
     ~NamesColumnInAWindow() override {
         host.reset();
         LanguageFlag::shared().switchTo(false, false);
