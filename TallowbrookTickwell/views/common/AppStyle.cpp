@@ -56,9 +56,9 @@ QPalette darkPalette() {
     return palette;
 }
 
-// The text field's box is the style's (`ControlStyle`). QLineEdit keeps 2 px left and 1 px above
-// of its own inside the box, so a padding of 3 by 5 puts the text 7 points in from the sides and 4
-// from the top and bottom.
+// The text field's box is the style's (`ControlStyle`), its outline 1 px like Fusion's frame.
+// QLineEdit keeps 2 px left and 1 px above of its own inside it, so a padding of 2 by 4 puts the
+// text 7 points in from the sides and 4 from the top and bottom.
 QString styleSheet() {
     return QStringLiteral(R"(
 QLineEdit {
