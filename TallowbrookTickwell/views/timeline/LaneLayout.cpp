@@ -145,9 +145,17 @@ Heights parseHeights(std::string_view text) {
 }
 
 std::string heightEntry(const FaderTrack& track, double height) {
-    std::string entry = std::to_string(track.type) + "/" + std::to_string(track.idx);
-    if (track.aux) entry += "/" + std::to_string(*track.aux);
-    return entry + ":" + std::to_string(static_cast<std::int64_t>(std::trunc(height)));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about "/" + std::to_string(…).
+    std::string entry = std::to_string(track.type);
+    entry += '/';
+    entry += std::to_string(track.idx);
+    if (track.aux) {
+        entry += '/';
+        entry += std::to_string(*track.aux);
+    }
+    entry += ':';
+    entry += std::to_string(static_cast<std::int64_t>(std::trunc(height)));
+    return entry;
 }
 
 std::vector<std::string> heightEntries(const Heights& heights) {

@@ -25,9 +25,14 @@ std::vector<FaderTrack> sorted(std::vector<FaderTrack> tracks) {
 
 std::string text(const std::string& english, const std::string& estonian) { return localized(english, estonian); }
 
+// Each label on a line of its own after a newline. Appended piece by piece: GCC 12 at -O3 warns
+// falsely about "\n" + std::string.
 std::string joinedLabels(const std::vector<FaderTrack>& tracks, const Controller& controller) {
     std::string out;
-    for (const FaderTrack& track : tracks) out += "\n" + controller.trackLabel(track);
+    for (const FaderTrack& track : tracks) {
+        out += '\n';
+        out += controller.trackLabel(track);
+    }
     return out;
 }
 
@@ -90,7 +95,7 @@ Summary summary(const FaderTrack& row, const std::vector<RemovedLane>& removed, 
         out.text = std::to_string(removed.size()) + text(" removed · Bring back", " eemaldatud · Too tagasi");
         out.help = text("Removed lanes with automation (do not play):", "Eemaldatud automaatikaga rajad (ei mängi):");
         for (const RemovedLane& lane : removed) {
-            out.help += "\n" + controller.trackLabel(lane.track);
+            out.help += joinedLabels({lane.track}, controller);
             if (lane.kind == RemovedLane::Kind::mute) out.help += lane.track.isSend() ? " ON/OFF" : " mute";
         }
         return out;
