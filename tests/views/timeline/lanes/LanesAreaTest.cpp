@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
-#include <unistd.h>
 
 #include <memory>
-#include <string>
 
-#include "ScriptedPrompts.hpp"
-#include "TempDir.hpp"
 #include "TimelineTesting.hpp"
-#include "ViewTesting.hpp"
+#include "WindowTesting.hpp"
 #include "faders/FaderPoints.hpp"
-#include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "platform/UserDefaults.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/lanes/LaneView.hpp"
@@ -24,20 +18,8 @@ namespace {
 
 // The lanes area offscreen over a Controller with channel 1 (with a mute row) and channel 2, at
 // 10 pt a second from 0 s.
-struct LanesAreaTest : testkit::ViewTest {
-    testkit::TempDir dir;
-    UserDefaults store{dir / "settings.json"};
-    AudioSystem audio{"tickwell-lanes-" + std::to_string(::getpid())};
-    testkit::ScriptedPrompts prompts;
-    Controller c{ControllerEnvironment{
-        .store = store,
-        .audio = audio,
-        .language = LanguageFlag::shared(),
-        .prompts = prompts,
-        .dataFolder = dir / "data",
-        .stateFolder = dir / "state",
-        .demo = true,
-    }};
+struct LanesAreaTest : testkit::WindowTest {
+    Controller& c = made(true);
     TimelineViewState state;
     TimelineSettings settings{store};
     ModifierKeys keys;
