@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/controller/Prompts.hpp"
 
@@ -13,7 +15,9 @@ namespace tickwell::testkit {
 
 // Prompts answered from a script: each alert takes the next scripted answer, each panel the next
 // scripted files. Everything asked is kept for the test to look at; a question without a
-// scripted answer is a failure of the test, not a silent default.
+// scripted answer fails the test that asked it and gets the answer that loses nothing: the alert
+// is dismissed, the panel cancelled. Throwing instead would end the whole test binary where the
+// question comes from an event callback.
 class ScriptedPrompts final : public Prompts {
 public:
     std::deque<Answer> answers;
@@ -29,11 +33,15 @@ public:
     Answer alert(const Alert& alert) override {
         alerts.push_back(alert);
         if (whileOpen) whileOpen(alert);
-        return next(answers, "alert");
+        if (answers.empty()) {
+            ADD_FAILURE() << "no answer scripted for the alert \"" << alert.message << "\" (" << alert.information << ")";
+            return dismissed(alert);
+        }
+        return take(answers);
     }
     std::vector<std::filesystem::path> openFiles(const FilePanel& panel) override {
         panels.push_back(panel);
-        return next(files, "open panel");
+        return chosenFiles(panel, "open panel");
     }
     std::optional<std::filesystem::path> saveFile(const FilePanel& panel) override { return single(panel, "save panel"); }
     std::optional<std::filesystem::path> chooseFolder(const FilePanel& panel) override { return single(panel, "folder panel"); }
@@ -42,17 +50,36 @@ public:
 
 private:
     template <class T>
-    static T next(std::deque<T>& script, const char* what) {
-        if (script.empty()) throw std::logic_error(std::string("no answer scripted for an ") + what);
+    static T take(std::deque<T>& script) {
         T answer = std::move(script.front());
         script.pop_front();
         return answer;
     }
+    std::vector<std::filesystem::path> chosenFiles(const FilePanel& panel, const char* what) {
+        if (files.empty()) {
+            ADD_FAILURE() << "no files scripted for the " << what << " \"" << panel.title << "\" (" << panel.message << ")";
+            return {};
+        }
+        return take(files);
+    }
     std::optional<std::filesystem::path> single(const FilePanel& panel, const char* what) {
         panels.push_back(panel);
-        const std::vector<std::filesystem::path> chosen = next(files, what);
+        const std::vector<std::filesystem::path> chosen = chosenFiles(panel, what);
         if (chosen.empty()) return std::nullopt;
         return chosen.front();
+    }
+    // The alert's dismiss button, else its last one, the farthest from going on; the accessories
+    // as they were offered.
+    static Answer dismissed(const Alert& alert) {
+        Answer answer;
+        if (alert.dismissButton) {
+            answer.button = *alert.dismissButton;
+        } else if (!alert.buttons.empty()) {
+            answer.button = alert.buttons.size() - 1;
+        }
+        for (const CheckBox& check : alert.checks) answer.checks.push_back(check.checked);
+        for (const Field& field : alert.fields) answer.fields.push_back(field.text);
+        return answer;
     }
 };
 

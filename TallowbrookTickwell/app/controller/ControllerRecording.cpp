@@ -87,7 +87,8 @@ void Controller::recordHandMute(const FaderTrack& track, bool muted, Clock::time
             "Salvestamiseks peab timecode jooksma. Käivita timecode ja vajuta siis mute'i."));
         return;
     }
-    const auto& [tc, fps] = *now;
+    const Timecode tc = now->first;
+    const int fps = now->second;
     const double t = FaderPlayer::showSeconds(tc, fps);
     showRecordedTrack(track);
     const std::vector<FaderTrack>& rows = automation_.faderSetup.muteRows;
