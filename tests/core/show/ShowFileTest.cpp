@@ -169,6 +169,8 @@ TEST(ShowFile, RefusesWhatIsNotAShowAsAWhole) {
         {"a row at scene 0", edited("/cues/1/scene", json(0))},
         {"a row beyond the table's highest scene", edited("/cues/1/scene", json(100001))},
         {"a row marked with scene 0", edited("/cues/0/markScene", json(0))},
+        {"a member nested 100,000 deep",
+         std::string(currentFile).insert(1, "\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + ", ")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
