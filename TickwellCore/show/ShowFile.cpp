@@ -79,7 +79,8 @@ std::optional<ShowFile> ShowFile::decode(std::string_view bytes) {
 std::optional<ShowFile> ShowFile::read(const std::filesystem::path& path) {
     std::string bytes;
     try {
-        PosixFile file(path, O_RDONLY);
+        PosixFile file(path, O_RDONLY | O_NONBLOCK);
+        file.requireRegularFile();
         std::array<std::uint8_t, 64 * 1024> block;
         std::size_t got = 0;
         do {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Fifo.hpp"
+#include "TempDir.hpp"
 #include "show/ShowFile.hpp"
 
 namespace tickwell {
@@ -374,6 +376,15 @@ TEST(ShowFile, ReadsAFileFromDiskAndNothingFromAMissingOne) {
     EXPECT_EQ(ShowFile::read(file), show);
     EXPECT_EQ(ShowFile::read(folder / "Missing.tbtickwell"), std::nullopt);
     EXPECT_EQ(ShowFile::read(folder), std::nullopt);
+}
+
+TEST(ShowFile, RefusesANamedPipeWithoutWaitingForAWriter) {
+    testkit::TempDir folder;
+    const testkit::Fifo fifo(folder / "Pipe.tbtickwell");
+    ASSERT_TRUE(fifo.made());
+    std::optional<ShowFile> read = currentFileValue();
+    EXPECT_TRUE(fifo.returnsWithin([&] { read = ShowFile::read(fifo.path()); }));
+    EXPECT_EQ(read, std::nullopt);
 }
 
 }  // namespace
