@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/controller/Controller.hpp"
+#include "platform/AsideFile.hpp"
 #include "platform/AtomicFile.hpp"
 #include "waves/AudioWaveReader.hpp"
 #include "waves/WaveFiles.hpp"
@@ -31,7 +32,9 @@ void writeListFile(const std::filesystem::path& file, const std::vector<T>& list
         std::filesystem::remove(file, ignored);
         return;
     }
-    if (!AtomicFile::write(file, WaveFiles::encode(list))) qWarning("The file %s could not be written.", file.c_str());
+    if (const std::error_code error = AtomicFile::write(file, WaveFiles::encode(list))) {
+        qWarning("The file %s could not be written: %s.", file.c_str(), error.message().c_str());
+    }
 }
 
 // The sane records of a file; empty when it is missing or cannot be read. A file that does not
@@ -44,13 +47,10 @@ std::vector<T> readListFile(const std::filesystem::path& file, std::optional<std
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return {};
     if (std::optional<std::vector<T>> list = decode(text)) return std::move(*list);
-    const std::filesystem::path aside = file.string() + ".unreadable";
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    if (error) {
-        qWarning("The file %s could not be read, nor kept aside as %s: %s.", file.c_str(), aside.c_str(), error.message().c_str());
+    if (const std::optional<std::filesystem::path> aside = AsideFile::moveAside(file)) {
+        qWarning("The file %s could not be read; it was kept as %s.", file.c_str(), aside->c_str());
     } else {
-        qWarning("The file %s could not be read; it was kept as %s.", file.c_str(), aside.c_str());
+        qWarning("The file %s could not be read, nor kept aside.", file.c_str());
     }
     return {};
 }
