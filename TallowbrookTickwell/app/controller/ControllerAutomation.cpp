@@ -31,6 +31,15 @@ std::optional<T> decoded(const UserDefaults& store, std::string_view key) {
     }
 }
 
+// As decoded(), for a key the automation save replaces soon after the start: a stored value that
+// does not decode is kept aside first, as it may hold hours of recorded moves.
+template <class T>
+std::optional<T> decodedOrKept(const UserDefaults& store, std::string_view key) {
+    std::optional<T> value = decoded<T>(store, key);
+    if (!value) store.keepUnreadable(key);
+    return value;
+}
+
 // Stores `value` under `key`; a value that cannot be encoded leaves the key as it was.
 template <class T>
 void storeJSON(UserDefaults& store, std::string_view key, const T& value) {
@@ -118,7 +127,7 @@ void Controller::setManualMoves(std::unordered_map<FaderTrack, Clock::time_point
 
 std::vector<FaderPoint> Controller::loadFaderPoints() {
     if (!storing()) return {};
-    if (std::optional<std::vector<FaderPoint>> points = decoded<std::vector<FaderPoint>>(env_.store, "faderPoints")) {
+    if (std::optional<std::vector<FaderPoint>> points = decodedOrKept<std::vector<FaderPoint>>(env_.store, "faderPoints")) {
         return FaderPoints::cleaned(std::move(*points));
     }
     const std::optional<std::vector<FaderCue>> legacy = decoded<std::vector<FaderCue>>(env_.store, "faderCues");
@@ -129,12 +138,12 @@ std::vector<FaderPoint> Controller::loadFaderPoints() {
 
 std::vector<MuteCue> Controller::loadMuteCues() const {
     if (!storing()) return {};
-    return MuteCue::cleaned(decoded<std::vector<MuteCue>>(env_.store, "muteCues").value_or(std::vector<MuteCue>{}));
+    return MuteCue::cleaned(decodedOrKept<std::vector<MuteCue>>(env_.store, "muteCues").value_or(std::vector<MuteCue>{}));
 }
 
 FaderSetup Controller::loadFaderSetup() const {
     if (!storing()) return {};
-    const std::optional<FaderSetup> setup = decoded<FaderSetup>(env_.store, "faderSetup");
+    const std::optional<FaderSetup> setup = decodedOrKept<FaderSetup>(env_.store, "faderSetup");
     return setup ? setup->cleaned() : FaderSetup{};
 }
 
