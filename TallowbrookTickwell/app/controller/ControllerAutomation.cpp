@@ -40,23 +40,36 @@ std::optional<T> decodedOrKept(const UserDefaults& store, std::string_view key) 
     return value;
 }
 
+// `value` encoded for the store; none when it cannot be encoded (the key then stays as it was).
+template <class T>
+std::optional<UserDefaults::Value> encoded(const T& value) {
+    std::string text;
+    try {
+        text = Json::encode(value).dump();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+    return UserDefaults::Data(text.begin(), text.end());
+}
+
 // Stores `value` under `key`; a value that cannot be encoded leaves the key as it was.
 template <class T>
 void storeJSON(UserDefaults& store, std::string_view key, const T& value) {
-    nlohmann::json document;
-    try {
-        document = Json::encode(value);
-    } catch (const nlohmann::json::exception&) {
-        return;
-    }
-    store.setJSON(key, document);
+    if (std::optional<UserDefaults::Value> data = encoded(value)) store.set(key, std::move(*data));
 }
 
+// The three in one write of the store: a crash never leaves points of one show beside the setup
+// of another.
 void writeAutomationDefaults(UserDefaults& store, const std::vector<FaderPoint>& points,
                              const std::vector<MuteCue>& mutes, const FaderSetup& setup) {
-    storeJSON(store, "faderPoints", points);
-    storeJSON(store, "muteCues", mutes);
-    storeJSON(store, "faderSetup", setup);
+    std::vector<std::pair<std::string_view, std::optional<UserDefaults::Value>>> changes;
+    const auto add = [&](std::string_view key, std::optional<UserDefaults::Value> value) {
+        if (value) changes.emplace_back(key, std::move(value));
+    };
+    add("faderPoints", encoded(points));
+    add("muteCues", encoded(mutes));
+    add("faderSetup", encoded(setup));
+    store.update(changes);
 }
 
 // A decimal integer with an optional sign, nothing else.

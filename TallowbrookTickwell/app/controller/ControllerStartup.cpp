@@ -27,6 +27,7 @@ void Controller::start() {
     // main queue, after start-up.
     watchConsoleLink();
     restoreConsoleSettings();
+    restoreShowMark();
     restoreSceneTable();
     restoreSceneNames();
     restoreLastShow();
