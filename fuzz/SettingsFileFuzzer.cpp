@@ -10,16 +10,16 @@ using namespace tickwell;
 
 namespace {
 
-std::optional<QSettings::SettingsMap> readSettings(const QByteArray& bytes) {
+std::optional<QVariantMap> readSettings(const QByteArray& bytes) {
     QBuffer file;
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
-    QSettings::SettingsMap map;
+    QVariantMap map;
     if (!JsonSettingsFormat::read(file, map)) return std::nullopt;
     return map;
 }
 
-QByteArray writeSettings(const QSettings::SettingsMap& map) {
+QByteArray writeSettings(const QVariantMap& map) {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     if (!JsonSettingsFormat::write(file, map)) std::abort();

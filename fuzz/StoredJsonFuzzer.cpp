@@ -11,6 +11,7 @@
 #include "ltcfile/LTCFileRow.hpp"
 #include "scenes/SceneCue.hpp"
 #include "support/Json.hpp"
+#include "support/JsonParse.hpp"
 #include "waves/AudioWave.hpp"
 #include "waves/LevelTake.hpp"
 
@@ -47,7 +48,7 @@ std::string stored(const T& value) {
 
 template <class T>
 std::optional<T> decode(const std::string& text) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json document = Json::parse(text);
     if (document.is_discarded()) return std::nullopt;
     try {
         return Json::as<T>(document);

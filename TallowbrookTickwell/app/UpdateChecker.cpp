@@ -12,6 +12,7 @@
 #include "app/ReleaseDownload.hpp"
 #include "platform/FileViewer.hpp"
 #include "platform/UserDefaults.hpp"
+#include "support/JsonParse.hpp"
 #include "support/Version.hpp"
 
 namespace tickwell {
@@ -134,7 +135,7 @@ bool UpdateChecker::takeReply(QNetworkReply& reply) {
     if (reply.error() != QNetworkReply::NoError || reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
         return false;
     }
-    const json body = json::parse(utf8(reply.readAll()), nullptr, false);
+    const json body = Json::parse(utf8(reply.readAll()));
     if (!body.is_object()) return false;
     const auto version = body.find("version");
     // The version becomes part of a file name: only plain numbers and dots are taken.

@@ -45,6 +45,9 @@ std::string EmoDatabase::uri(const std::filesystem::path& file) {
 }
 
 std::optional<EmoDatabase> EmoDatabase::open(const std::filesystem::path& file) {
+    // SQLite opens the path itself and would wait on a FIFO for a writer that never comes.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     sqlite3* handle = nullptr;
     const int opened = sqlite3_open_v2(uri(file).c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::unique_ptr<sqlite3, Close> db(handle);

@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <nlohmann/json.hpp>
 
+#include "support/JsonParse.hpp"
+
 namespace tickwell::JsonSettingsFormat {
 
 namespace {
@@ -83,20 +85,15 @@ json encode(const QVariant& value) {
 
 }  // namespace
 
-QSettings::Format format() {
-    static const QSettings::Format registered = QSettings::registerFormat("json", read, write, Qt::CaseSensitive);
-    return registered;
-}
-
-bool read(QIODevice& device, QSettings::SettingsMap& map) {
+bool read(QIODevice& device, QVariantMap& map) {
     const QByteArray bytes = device.readAll();
-    const json document = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const json document = Json::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!document.is_object()) return false;
     for (const auto& [key, value] : document.items()) map.insert(qtext(key), decode(value));
     return true;
 }
 
-bool write(QIODevice& device, const QSettings::SettingsMap& map) {
+bool write(QIODevice& device, const QVariantMap& map) {
     json document = json::object();
     for (auto it = map.begin(); it != map.end(); ++it) document[utf8(it.key())] = encode(it.value());
     const std::string text = document.dump(2) + "\n";

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QMetaType>
-#include <QSettings>
+#include <QVariantMap>
 
 class QIODevice;
 
@@ -14,11 +14,9 @@ namespace tickwell {
 // {"dictionary": {...}} and data as {"data": "<Base64>"}.
 namespace JsonSettingsFormat {
 
-// The QSettings format, registered on first use.
-QSettings::Format format();
-
-bool read(QIODevice& device, QSettings::SettingsMap& map);
-bool write(QIODevice& device, const QSettings::SettingsMap& map);
+// False when `device` holds no JSON object (or one nested deeper than any stored form).
+bool read(QIODevice& device, QVariantMap& map);
+bool write(QIODevice& device, const QVariantMap& map);
 
 // A value in none of those forms (written by hand or by a later version): kept as it was and
 // written back unchanged, but read as missing.

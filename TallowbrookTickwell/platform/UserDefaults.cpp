@@ -1,14 +1,54 @@
 #include "platform/UserDefaults.hpp"
 
-#include <QSettings>
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QFile>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
 
+#include "platform/AsideFile.hpp"
+#include "platform/AtomicFile.hpp"
 #include "platform/JsonSettingsFormat.hpp"
+#include "support/JsonParse.hpp"
 
 namespace tickwell {
 
 namespace {
+
+// What tells one version of the file from another without reading it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+std::optional<FileIdentity> identity(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    constexpr std::int64_t nanoseconds = 1'000'000'000;
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size,
+                        std::int64_t{status.st_mtim.tv_sec} * nanoseconds + status.st_mtim.tv_nsec};
+}
+
+// The file's values; none when it exists but does not read whole.
+std::optional<QVariantMap> readFile(const std::filesystem::path& file) {
+    QFile in(QString::fromStdString(file.string()));
+    if (!in.open(QIODevice::ReadOnly)) return in.exists() ? std::nullopt : std::optional(QVariantMap{});
+    QVariantMap values;
+    if (!JsonSettingsFormat::read(in, values)) return std::nullopt;
+    return values;
+}
+
+void keepAside(const std::filesystem::path& file) {
+    if (const std::optional<std::filesystem::path> aside = AsideFile::moveAside(file)) {
+        qWarning("The settings file %s could not be read; it was kept as %s.", file.c_str(), aside->c_str());
+    } else {
+        qWarning("The settings file %s could not be read, nor kept aside.", file.c_str());
+    }
+}
 
 QString qkey(std::string_view key) {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
@@ -63,6 +103,14 @@ QVariant toVariant(const UserDefaults::Value& value) {
 
 }  // namespace
 
+struct UserDefaults::State {
+    QVariantMap values;
+    std::optional<FileIdentity> file;  // the file as this store last read or wrote it
+    std::error_code writeError;
+    int batches = 0;
+    bool heldBack = false;  // a write waits for the batches to end
+};
+
 UserDefaults& UserDefaults::standard() {
     static UserDefaults store(
         std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
@@ -70,28 +118,36 @@ UserDefaults& UserDefaults::standard() {
     return store;
 }
 
-UserDefaults::UserDefaults(const std::filesystem::path& file)
-    : file_(file),
-      settings_(std::make_unique<QSettings>(QString::fromStdString(file.string()), JsonSettingsFormat::format())) {
-    if (settings_->status() == QSettings::FormatError) {
-        // An unreadable file is kept aside rather than overwritten by the next write.
-        const std::filesystem::path aside = file_.string() + ".unreadable";
-        std::error_code error;
-        std::filesystem::rename(file_, aside, error);
-        qWarning("The settings file %s could not be read; it was kept as %s.", file_.c_str(), aside.c_str());
-        settings_ = std::make_unique<QSettings>(QString::fromStdString(file.string()), JsonSettingsFormat::format());
-    }
-    // Every write syncs under the mutex. Without a thread, the store's own deferred sync, which
-    // would run on the creating thread outside the mutex while a writer thread sets a value,
-    // never comes.
-    settings_->moveToThread(nullptr);
+UserDefaults::UserDefaults(const std::filesystem::path& file, WriteFile writeFile)
+    : file_(file), writeFile_(writeFile ? std::move(writeFile) : WriteFile(AtomicFile::write)), state_(std::make_unique<State>()) {
+    read();
+}
+
+UserDefaults::Batch::Batch(UserDefaults& store) : store_(store) {
+    std::lock_guard guard(store_.mutex_);
+    ++store_.state_->batches;
+}
+
+UserDefaults::Batch::~Batch() {
+    std::lock_guard guard(store_.mutex_);
+    if (--store_.state_->batches == 0 && store_.state_->heldBack) store_.written();
 }
 
 UserDefaults::~UserDefaults() = default;
 
+void UserDefaults::read() {
+    if (std::optional<QVariantMap> values = readFile(file_)) {
+        state_->values = std::move(*values);
+        state_->file = identity(file_);
+    } else {
+        // Kept aside rather than overwritten by the next write.
+        keepAside(file_);
+    }
+}
+
 std::optional<UserDefaults::Value> UserDefaults::object(std::string_view key) const {
     std::lock_guard guard(mutex_);
-    const QVariant value = settings_->value(qkey(key));
+    const QVariant value = state_->values.value(qkey(key));
     if (!value.isValid()) return std::nullopt;
     return fromVariant(value);
 }
@@ -124,14 +180,14 @@ std::optional<double> UserDefaults::number(std::string_view key) const {
 std::optional<nlohmann::json> UserDefaults::json(std::string_view key) const {
     const std::optional<Data> data = as<Data>(key);
     if (!data) return std::nullopt;
-    nlohmann::json document = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+    nlohmann::json document = Json::parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
     if (document.is_discarded()) return std::nullopt;
     return document;
 }
 
 void UserDefaults::set(std::string_view key, Value value) {
     std::lock_guard guard(mutex_);
-    settings_->setValue(qkey(key), toVariant(value));
+    state_->values.insert(qkey(key), toVariant(value));
     written();
 }
 
@@ -139,9 +195,9 @@ void UserDefaults::update(const std::vector<std::pair<std::string_view, std::opt
     std::lock_guard guard(mutex_);
     for (const auto& [key, value] : changes) {
         if (value) {
-            settings_->setValue(qkey(key), toVariant(*value));
+            state_->values.insert(qkey(key), toVariant(*value));
         } else {
-            settings_->remove(qkey(key));
+            state_->values.remove(qkey(key));
         }
     }
     written();
@@ -154,15 +210,73 @@ void UserDefaults::setJSON(std::string_view key, const nlohmann::json& document)
 
 void UserDefaults::remove(std::string_view key) {
     std::lock_guard guard(mutex_);
-    settings_->remove(qkey(key));
+    state_->values.remove(qkey(key));
     written();
 }
 
-void UserDefaults::written() {
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError) {
-        qWarning("The settings file %s could not be written.", file_.c_str());
+std::optional<std::filesystem::path> UserDefaults::keepUnreadable(std::string_view key) const {
+    QByteArray bytes;
+    {
+        std::lock_guard guard(mutex_);
+        const auto found = state_->values.constFind(qkey(key));
+        if (found == state_->values.constEnd()) return std::nullopt;
+        if (found->typeId() == QMetaType::QByteArray) {
+            bytes = found->toByteArray();
+        } else {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            JsonSettingsFormat::write(buffer, {{qkey(key), *found}});
+        }
     }
+    std::filesystem::path copy = file_;
+    copy += "." + std::string(key);
+    const std::optional<std::filesystem::path> kept =
+        AsideFile::write(copy, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::string name(key);
+    if (kept) {
+        qWarning("The stored \"%s\" could not be read; it was kept as %s.", name.c_str(), kept->c_str());
+    } else {
+        qWarning("The stored \"%s\" could not be read, nor kept aside beside %s.", name.c_str(), file_.c_str());
+    }
+    return kept;
+}
+
+std::error_code UserDefaults::writeError() const {
+    std::lock_guard guard(mutex_);
+    return state_->writeError;
+}
+
+std::error_code UserDefaults::writeAgain() {
+    std::lock_guard guard(mutex_);
+    if (state_->writeError && state_->batches == 0) written();
+    return state_->writeError;
+}
+
+// Another program changed the file since this store read or wrote it: a file that no longer
+// reads whole is kept, not replaced, as at the start. One that reads is replaced by the state
+// held here, which is whole.
+void UserDefaults::keepDamagedFile() {
+    const std::optional<FileIdentity> now = identity(file_);
+    if (!now || now == state_->file || readFile(file_)) return;
+    keepAside(file_);
+}
+
+void UserDefaults::written() {
+    state_->heldBack = state_->batches > 0;
+    if (state_->heldBack) return;
+    keepDamagedFile();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    JsonSettingsFormat::write(buffer, state_->values);
+    std::error_code ignored;
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+    const std::error_code error = writeFile_(file_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (error && error != state_->writeError) {
+        qWarning("The settings file %s could not be written: %s.", file_.c_str(), error.message().c_str());
+    }
+    state_->writeError = error;
+    if (!error) state_->file = identity(file_);
 }
 
 }  // namespace tickwell

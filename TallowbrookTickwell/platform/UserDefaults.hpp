@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,17 +10,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
-
-class QSettings;
 
 namespace tickwell {
 
 // The per-user settings store: plain keys whose values keep their kind (text, integer, real,
-// flag, dictionary of texts, data) across a restart. Each write reaches the file at once.
-// Readers ask for the kind they expect; a value of another kind reads as missing.
-// Safe to use from any thread.
+// flag, dictionary of texts, data) across a restart. Readers ask for the kind they expect; a
+// value of another kind reads as missing. Safe to use from any thread.
+//
+// The store holds every value itself and each write replaces the file whole with all of them
+// (AtomicFile), so the file on disk is always one complete state. A file that does not read
+// (damaged before the start, or by another program while this one runs) is never merged with or
+// written over: it is kept aside as "<file>.unreadable" and the whole state written anew. A write
+// that fails (a full disk) leaves the state whole in memory; writeError() says so until a later
+// write reaches the file.
 class UserDefaults {
 public:
     using Dictionary = std::map<std::string, std::string>;
@@ -29,8 +35,11 @@ public:
     // The program's store, in the XDG configuration folder.
     static UserDefaults& standard();
 
+    // How the file is replaced: AtomicFile::write, or a test's stand-in (a full disk, a crash).
+    using WriteFile = std::function<std::error_code(const std::filesystem::path& file, std::string_view bytes)>;
+
     // A store kept in `file` (created on the first write).
-    explicit UserDefaults(const std::filesystem::path& file);
+    explicit UserDefaults(const std::filesystem::path& file, WriteFile writeFile = {});
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -55,14 +64,44 @@ public:
     void setJSON(std::string_view key, const nlohmann::json& document);
     void remove(std::string_view key);
 
+    // Holds the file back while it lives: what is set meanwhile, on any thread, reaches the file
+    // in one write when the last batch ends. For things that must be stored together or not at
+    // all (a show's table, automation and settings).
+    class Batch {
+    public:
+        explicit Batch(UserDefaults& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        UserDefaults& store_;
+    };
+
+    // For a stored value that does not decode, before the next write of its key replaces it:
+    // writes the value as it is (data as its bytes) to a new file beside the settings file,
+    // "<file>.<key>.unreadable" (-2, -3, … when taken), and says so in the log. The copy's path;
+    // none, and nothing in the log, when there is no such key.
+    std::optional<std::filesystem::path> keepUnreadable(std::string_view key) const;
+
+    // The failure of the newest write, empty when it reached the file.
+    std::error_code writeError() const;
+    // After a failed write: writes the whole state again. Returns writeError().
+    std::error_code writeAgain();
+
 private:
+    struct State;
+
     template <class T>
     std::optional<T> as(std::string_view key) const;
+    void read();
+    void keepDamagedFile();
     void written();
 
     std::filesystem::path file_;
+    WriteFile writeFile_;
     mutable std::mutex mutex_;
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<State> state_;  // guarded by mutex_
 };
 
 }  // namespace tickwell

@@ -1,12 +1,16 @@
 #include "waves/AudioWaveReader.hpp"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
@@ -19,6 +23,9 @@ namespace tickwell::AudioWaveReader {
 namespace {
 
 constexpr std::size_t windowsPerBuffer = 4000;
+// The read buffer's bound, whatever the channel count the header claims: 80 s of stereo at
+// 48 kHz fits, 80 s of 128 channels (1.9 GB) does not, and is read in shorter pieces.
+constexpr std::size_t bufferBytes = std::size_t{32} << 20;
 constexpr double silenceDB = -144;
 constexpr std::size_t reserveLimit = std::size_t{1} << 24;
 
@@ -27,14 +34,33 @@ struct CloseFile {
 };
 using SoundFile = std::unique_ptr<SNDFILE, CloseFile>;
 
+// Regular files only, opened without blocking: a FIFO would block the open (or never end) and
+// a device could be endless. Throws Failure.
 SoundFile open(const std::filesystem::path& file, SF_INFO& info) {
     info = SF_INFO{};
-    return SoundFile(sf_open(file.c_str(), SFM_READ, &info));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw Failure(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+        ::close(fd);
+        throw Failure("Not a regular file.");
+    }
+    // The library closes the descriptor with the file, also when it cannot open it.
+    SoundFile sound(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
+    if (!sound) throw Failure(sf_strerror(nullptr));
+    return sound;
 }
 
-std::uint8_t windowByte(std::span<const float> samples) {
-    const float peak = SamplePeak::of(samples);
+std::uint8_t peakByte(float peak) {
     return LevelShape::byte(peak > 0 ? 20 * std::log10(static_cast<double>(peak)) : silenceDB);
+}
+
+// Frames per read: 80 s of audio, or as many whole windows as the bound holds, or (for a window
+// larger than the bound) as many frames as it holds.
+std::size_t framesPerRead(std::size_t window, std::size_t channels) {
+    const std::size_t fitting = std::max<std::size_t>(1, bufferBytes / sizeof(float) / channels);
+    if (fitting < window) return fitting;
+    return std::min(windowsPerBuffer, fitting / window) * window;
 }
 
 // The library reads "bext" chunks only when they are complete (602 bytes or more), so a short
@@ -52,18 +78,13 @@ AudioWave read(const std::filesystem::path& file, bool useBWF, double start, Fun
                FunctionRef<void(double)> progress) {
     SF_INFO info;
     const SoundFile sound = open(file, info);
-    if (!sound) throw Failure(sf_strerror(nullptr));
 
     // One window of samples per column; the take's rate stays 50 also where the windows are
     // not exactly 20 ms (11,025 Hz gives 220 frames, 19.95 ms).
     const auto window = static_cast<std::size_t>(std::max(1, info.samplerate / static_cast<int>(AudioWave::rate)));
     const auto channels = static_cast<std::size_t>(std::max(0, info.channels));
-    std::vector<float> buffer;
-    try {
-        buffer.resize(windowsPerBuffer * window * channels);
-    } catch (const std::bad_alloc&) {
-        throw Failure("The file is too large to read.");
-    }
+    const std::size_t frames = channels > 0 ? framesPerRead(window, channels) : 0;
+    std::vector<float> buffer(frames * channels);
 
     const double total = std::max<double>(static_cast<double>(info.frames), 1);
     std::vector<std::uint8_t> columns;
@@ -72,24 +93,35 @@ AudioWave read(const std::filesystem::path& file, bool useBWF, double start, Fun
     columns.reserve(std::min<std::size_t>(static_cast<std::size_t>(total / static_cast<double>(window)) + 1, reserveLimit));
     double last = -1;
     sf_count_t position = 0;
+    // The window being read: it may span reads.
+    float peak = 0;
+    std::size_t inWindow = 0;
     while (channels > 0 && position < info.frames) {
         if (cancelled()) throw Cancelled();
-        const sf_count_t frames = sf_readf_float(sound.get(), buffer.data(), static_cast<sf_count_t>(windowsPerBuffer * window));
+        const sf_count_t got = sf_readf_float(sound.get(), buffer.data(), static_cast<sf_count_t>(frames));
         if (sf_error(sound.get()) != SF_ERR_NO_ERROR) throw Failure(sf_strerror(sound.get()));
-        if (frames <= 0) break;
-        // Every full buffer is a whole number of windows; only the file's last window may be short.
-        const auto read = static_cast<std::size_t>(frames);
-        for (std::size_t at = 0; at < read; at += window) {
-            const std::size_t length = std::min(window, read - at);
-            columns.push_back(windowByte(std::span<const float>(buffer).subspan(at * channels, length * channels)));
+        if (got <= 0) break;
+        const auto read = static_cast<std::size_t>(got);
+        for (std::size_t at = 0; at < read;) {
+            const std::size_t length = std::min(window - inWindow, read - at);
+            peak = std::max(peak, SamplePeak::of(std::span<const float>(buffer).subspan(at * channels, length * channels)));
+            at += length;
+            inWindow += length;
+            if (inWindow == window) {
+                columns.push_back(peakByte(peak));
+                peak = 0;
+                inWindow = 0;
+            }
         }
-        position += frames;
+        position += got;
         const double fraction = static_cast<double>(position) / total;
         if (fraction - last >= 0.01) {
             progress(fraction);
             last = fraction;
         }
     }
+    // Only the file's last window may be short.
+    if (inWindow > 0) columns.push_back(peakByte(peak));
 
     if (useBWF) {
         if (const auto reference = timeReferenceOf(sound.get(), info)) start = *reference;
@@ -129,8 +161,12 @@ std::vector<std::string> extensions() {
 
 std::optional<double> timeReference(const std::filesystem::path& file) {
     SF_INFO info;
-    const SoundFile sound = open(file, info);
-    return sound ? timeReferenceOf(sound.get(), info) : std::nullopt;
+    try {
+        const SoundFile sound = open(file, info);
+        return timeReferenceOf(sound.get(), info);
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace tickwell::AudioWaveReader

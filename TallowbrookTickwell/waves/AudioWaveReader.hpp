@@ -25,7 +25,7 @@ struct Failure : std::runtime_error {
 };
 
 // The import form, run on a background thread: asks `cancelled` before every buffer of 80 s of
-// audio and reports the fraction read to `progress` (on this thread, at most once per 1 %).
+// audio (less where the file's channels would make it larger than 32 MB) and reports the fraction read to `progress` (on this thread, at most once per 1 %).
 // With `useBWF`, the file's broadcast-wave time, when it has one, replaces `start`. Throws
 // `Cancelled` or `Failure`.
 AudioWave read(const std::filesystem::path& file, bool useBWF, double start, FunctionRef<bool()> cancelled,

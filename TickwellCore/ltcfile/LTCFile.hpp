@@ -30,11 +30,12 @@ struct Cancelled : std::exception {
 double maxSeconds(int sampleRate);
 
 // The 44-byte header of a mono 24-bit PCM file of `samples` samples; sizes clamp at 0xFFFFFFFF.
+// The RIFF size counts the pad byte that follows data of an odd length.
 std::array<std::uint8_t, 44> wavHeader(std::int64_t samples, int sampleRate);
 
 // Writes the file for `spec` at `target` through "<target>.tmp", which replaces the target only
-// once complete; on any failure or cancellation the temporary file is removed and the target
-// left as it was. A directory at `target` is refused. `progress` gets the fraction written after
+// once complete and keeps its permissions; on any failure or cancellation the temporary file is
+// removed and the target left as it was. A directory at `target` is refused. `progress` gets the fraction written after
 // each second of audio, `cancelled` is asked before each. Throws `Cancelled` or
 // std::system_error. The spec must be sane: positive finite length, sample rate
 // 1...1431655765, level at or below 0 dBFS.

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -45,7 +47,9 @@ std::array<std::uint8_t, 44> wavHeader(std::int64_t samples, int sampleRate) {
     auto text = [&](std::size_t at, const char (&chars)[5]) { std::copy(chars, chars + 4, h.begin() + static_cast<std::ptrdiff_t>(at)); };
     const std::int64_t dataBytes = 3 * samples;
     text(0, "RIFF");
-    putLE(&h[4], clampedSize(dataBytes + 36), 4);
+    // RIFF chunks start on even offsets: an odd data chunk is followed by a pad byte, which the
+    // RIFF size counts and the data size does not.
+    putLE(&h[4], clampedSize(dataBytes + dataBytes % 2 + 36), 4);
     text(8, "WAVE");
     text(12, "fmt ");
     putLE(&h[16], 16, 4);
@@ -73,6 +77,8 @@ void write(const Spec& spec, const std::filesystem::path& target, FunctionRef<vo
     temporary += ".tmp";
     PosixFile file(temporary, O_WRONLY | O_CREAT | O_TRUNC);
     try {
+        // A file made again keeps the permissions the engineer gave the old one.
+        if (struct stat old {}; ::stat(target.c_str(), &old) == 0) file.setPermissions(old.st_mode);
         LTCFileSignal signal(spec);
         const std::int64_t samples = signal.samples();
         file.writeAll(wavHeader(samples, spec.sampleRate));
@@ -87,6 +93,7 @@ void write(const Spec& spec, const std::filesystem::path& target, FunctionRef<vo
             done += count;
             progress(static_cast<double>(done) / static_cast<double>(samples));
         }
+        if (samples * LTCFileSignal::bytesPerSample % 2 != 0) file.writeAll(std::array<std::uint8_t, 1>{0});
         file.close();
         // rename(2) replaces an older file in one step: it stays whole until the new one is.
         if (std::rename(temporary.c_str(), target.c_str()) != 0) {

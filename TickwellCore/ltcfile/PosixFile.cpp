@@ -1,6 +1,7 @@
 #include "ltcfile/PosixFile.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,25 @@ std::size_t PosixFile::readFully(std::span<std::uint8_t> bytes) {
         total += static_cast<std::size_t>(n);
     }
     return total;
+}
+
+void PosixFile::requireRegularFile() {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) fail("stat");
+    if (!S_ISREG(status.st_mode)) {
+        errno = EINVAL;
+        fail("not a regular file:");
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) fail("fcntl");
+}
+
+void PosixFile::setPermissions(mode_t mode) {
+    if (::fchmod(fd_, mode & 07777) != 0) fail("chmod");
+}
+
+void PosixFile::sync() {
+    if (::fsync(fd_) != 0) fail("sync");
 }
 
 void PosixFile::close() {

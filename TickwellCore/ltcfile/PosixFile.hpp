@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <sys/types.h>
 
 namespace tickwell {
 
@@ -20,6 +21,13 @@ public:
     void writeAll(std::span<const std::uint8_t> bytes);
     // Reads until `bytes` is full or the file ends; returns the count read.
     std::size_t readFully(std::span<std::uint8_t> bytes);
+    // For a file opened with O_NONBLOCK (so that opening a FIFO does not wait for a writer):
+    // refuses anything but a regular file (EINVAL), then reads and writes block again.
+    void requireRegularFile();
+    // fchmod(2): the permission bits `mode & 07777`.
+    void setPermissions(mode_t mode);
+    // fsync(2): what was written is on the disk.
+    void sync();
     // Closes now, so that a failure to close (a late write error) is reported.
     void close();
 

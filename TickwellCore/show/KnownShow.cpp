@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/Json.hpp"
+#include "support/JsonParse.hpp"
 
 namespace tickwell {
 
@@ -19,7 +20,7 @@ KnownShow KnownShow::of(std::string path, const ShowFile& show) {
 }
 
 std::vector<KnownShow> KnownShow::decodeList(std::string_view bytes) {
-    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
+    const nlohmann::json document = Json::parse(bytes);
     if (document.is_discarded()) return {};
     try {
         return Json::as<std::vector<KnownShow>>(document);

@@ -10,6 +10,7 @@
 
 #include "faders/FaderPoints.hpp"
 #include "ltcfile/PosixFile.hpp"
+#include "support/JsonParse.hpp"
 
 namespace tickwell {
 
@@ -63,7 +64,7 @@ ShowFile cleaned(ShowFile show) {
 }  // namespace
 
 std::optional<ShowFile> ShowFile::decode(std::string_view bytes) {
-    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
+    const nlohmann::json document = Json::parse(bytes);
     if (document.is_discarded()) return std::nullopt;
     ShowFile show;
     try {
@@ -78,7 +79,8 @@ std::optional<ShowFile> ShowFile::decode(std::string_view bytes) {
 std::optional<ShowFile> ShowFile::read(const std::filesystem::path& path) {
     std::string bytes;
     try {
-        PosixFile file(path, O_RDONLY);
+        PosixFile file(path, O_RDONLY | O_NONBLOCK);
+        file.requireRegularFile();
         std::array<std::uint8_t, 64 * 1024> block;
         std::size_t got = 0;
         do {

@@ -18,11 +18,6 @@ StripNames stripNames(const nlohmann::json& json) {
     return names;
 }
 
-FrameRate frameRate(const nlohmann::json& json) {
-    const std::optional<FrameRate> rate = FrameRate::fromLabel(Json::as<std::string>(json));
-    if (!rate) throw nlohmann::json::other_error::create(501, "not a frame rate: " + json.get<std::string>(), &json);
-    return *rate;
-}
 
 template <class T>
 void writeList(nlohmann::json& json, std::string_view key, const std::optional<T>& list) {
@@ -59,7 +54,9 @@ void from_json(const nlohmann::json& json, ShowFile& show) {
     read.sceneNames = Json::read<SceneNames>(json, "sceneNames");
     read.sessionName = Json::readOptional<std::string>(json, "sessionName");
     if (const auto rate = json.find("outputRate"); rate != json.end() && !rate->is_null()) {
-        read.outputRate = frameRate(*rate);
+        // A label of none of the rates (a later version's, or typed by hand) opens the show
+        // with no output rate, as a missing one does.
+        read.outputRate = FrameRate::fromLabel(Json::as<std::string>(*rate));
     }
     read.offsetText = Json::read<std::string>(json, "offsetText");
     read.offsetNegative = Json::read<bool>(json, "offsetNegative");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/Json.hpp"
+#include "support/JsonParse.hpp"
 
 namespace tickwell::WaveFiles {
 
@@ -17,7 +18,7 @@ std::string encodeList(const std::vector<T>& list) {
 
 template <class T>
 std::optional<std::vector<T>> decodeList(std::string_view text) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json document = Json::parse(text);
     if (document.is_discarded() || !document.is_array()) return std::nullopt;
     std::vector<T> sane;
     try {

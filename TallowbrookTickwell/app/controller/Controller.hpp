@@ -45,6 +45,7 @@
 #include "platform/CoalescedChanges.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/SerialWriter.hpp"
+#include "platform/WriteOutcomes.hpp"
 #include "show/KnownShow.hpp"
 #include "show/ShowFile.hpp"
 #include "time/EngineSnapshot.hpp"
@@ -790,6 +791,28 @@ private:
     void restoreSceneNames();
     void restoreLastShow();
     void restoreAutomation();
+    // Hands one list file to its writer: written whole (or deleted when empty), then marked in
+    // the store as the current show's.
+    template <class T>
+    void saveListFile(SerialWriter& writer, const char* name, std::vector<T> list);
+    template <class T>
+    void saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list);
+
+    // --- Stored state between starts (ControllerStoredShow.cpp) ---
+    // The settings file's parts of the show are written in one write; each waveform and level
+    // file is marked in the store with the show it holds once it is written. A start that finds
+    // a file of another show than the settings' takes that part from the show's file (none: an
+    // empty list) and says so in the log. A store without the mark (an older version's) is taken
+    // as it is and marked.
+    void restoreShowMark();
+    // The current show's mark, for the write that holds its table and automation.
+    void storeShowMark();
+    bool storedPartIsCurrent(const char* name) const;
+    // The store's key that names the show a list file holds: "levels.json" gives "levelsShow".
+    static std::string storedMarkKey(const char* name);
+    // While stored state cannot be written: the warning's state, and every few seconds another
+    // try of what failed.
+    void checkStoredWrites(Clock::time_point now);
     // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
     void restoreDemoFaderAutomation();
     void lookForServer(Clock::time_point now);
@@ -833,8 +856,10 @@ private:
     // What opening and a new show share: no edit of the old show reaches the new one, and its
     // notices and deleted rows go with it.
     void beginShowReplacement();
-    // The scene table, automation and level data of `show` put in place.
+    // The scene table and automation of `show` put in place; putLevelData() puts its waveform
+    // and level data.
     void putShowData(const ShowFile& show);
+    void putLevelData(const ShowFile& show);
     // Waveforms and level shapes.
     void restoreWaveFiles();
     void applyWavSwitch();
@@ -964,7 +989,14 @@ private:
     std::string activeKey_;  // what the running input was started with; empty when none runs
     Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
 
+    // Stored state between starts: the show the stored parts belong to, the newest outcome of
+    // each waveform and level file's write, and the last try again while a write fails.
+    UUID storedShow_ = UUID::random();
+    WriteOutcomes listFileWrites_;
+    Clock::time_point lastStoreRetry_{};
+
     // The one writer of each stored thing: declared last, so that they are drained first.
+    SerialWriter storeRetryWriter_{"tallowbrook.store"};
     SerialWriter automationWriter_{"tallowbrook.automation"};
     SerialWriter wavesWriter_{"tallowbrook.waves"};
     SerialWriter inputsWriter_{"tallowbrook.inputs"};

@@ -1,12 +1,15 @@
 // Audio files imported as waveforms: the open panels, placement in show time and on channel
 // rows, the queue that reads at most two files at once, and the edits of imported waves.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
+#include <system_error>
 
 #include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
+#include "ltcfile/PosixFile.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "support/Graphemes.hpp"
 #include "waves/AudioAssign.hpp"
@@ -57,11 +60,15 @@ bool namedEarlier(const std::string& a, const std::string& b) {
 // The broadcast-wave time of a file from its first 4 MiB; none when it cannot be opened or has
 // none. A read error counts as no data.
 std::optional<double> stampOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
     std::vector<std::uint8_t> head(stampBytes);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(in.bad() ? 0 : static_cast<std::size_t>(in.gcount()));
+    try {
+        // Not opened when it is no regular file: a FIFO would wait for a writer.
+        PosixFile in(file, O_RDONLY | O_NONBLOCK);
+        in.requireRegularFile();
+        head.resize(in.readFully(head));
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
     return BWF::timeReference(head);
 }
 

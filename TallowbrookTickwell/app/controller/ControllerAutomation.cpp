@@ -31,23 +31,45 @@ std::optional<T> decoded(const UserDefaults& store, std::string_view key) {
     }
 }
 
+// As decoded(), for a key the automation save replaces soon after the start: a stored value that
+// does not decode is kept aside first, as it may hold hours of recorded moves.
+template <class T>
+std::optional<T> decodedOrKept(const UserDefaults& store, std::string_view key) {
+    std::optional<T> value = decoded<T>(store, key);
+    if (!value) store.keepUnreadable(key);
+    return value;
+}
+
+// `value` encoded for the store; none when it cannot be encoded (the key then stays as it was).
+template <class T>
+std::optional<UserDefaults::Value> encoded(const T& value) {
+    std::string text;
+    try {
+        text = Json::encode(value).dump();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+    return UserDefaults::Data(text.begin(), text.end());
+}
+
 // Stores `value` under `key`; a value that cannot be encoded leaves the key as it was.
 template <class T>
 void storeJSON(UserDefaults& store, std::string_view key, const T& value) {
-    nlohmann::json document;
-    try {
-        document = Json::encode(value);
-    } catch (const nlohmann::json::exception&) {
-        return;
-    }
-    store.setJSON(key, document);
+    if (std::optional<UserDefaults::Value> data = encoded(value)) store.set(key, std::move(*data));
 }
 
+// The three in one write of the store: a crash never leaves points of one show beside the setup
+// of another.
 void writeAutomationDefaults(UserDefaults& store, const std::vector<FaderPoint>& points,
                              const std::vector<MuteCue>& mutes, const FaderSetup& setup) {
-    storeJSON(store, "faderPoints", points);
-    storeJSON(store, "muteCues", mutes);
-    storeJSON(store, "faderSetup", setup);
+    std::vector<std::pair<std::string_view, std::optional<UserDefaults::Value>>> changes;
+    const auto add = [&](std::string_view key, std::optional<UserDefaults::Value> value) {
+        if (value) changes.emplace_back(key, std::move(value));
+    };
+    add("faderPoints", encoded(points));
+    add("muteCues", encoded(mutes));
+    add("faderSetup", encoded(setup));
+    store.update(changes);
 }
 
 // A decimal integer with an optional sign, nothing else.
@@ -118,7 +140,7 @@ void Controller::setManualMoves(std::unordered_map<FaderTrack, Clock::time_point
 
 std::vector<FaderPoint> Controller::loadFaderPoints() {
     if (!storing()) return {};
-    if (std::optional<std::vector<FaderPoint>> points = decoded<std::vector<FaderPoint>>(env_.store, "faderPoints")) {
+    if (std::optional<std::vector<FaderPoint>> points = decodedOrKept<std::vector<FaderPoint>>(env_.store, "faderPoints")) {
         return FaderPoints::cleaned(std::move(*points));
     }
     const std::optional<std::vector<FaderCue>> legacy = decoded<std::vector<FaderCue>>(env_.store, "faderCues");
@@ -129,12 +151,12 @@ std::vector<FaderPoint> Controller::loadFaderPoints() {
 
 std::vector<MuteCue> Controller::loadMuteCues() const {
     if (!storing()) return {};
-    return MuteCue::cleaned(decoded<std::vector<MuteCue>>(env_.store, "muteCues").value_or(std::vector<MuteCue>{}));
+    return MuteCue::cleaned(decodedOrKept<std::vector<MuteCue>>(env_.store, "muteCues").value_or(std::vector<MuteCue>{}));
 }
 
 FaderSetup Controller::loadFaderSetup() const {
     if (!storing()) return {};
-    const std::optional<FaderSetup> setup = decoded<FaderSetup>(env_.store, "faderSetup");
+    const std::optional<FaderSetup> setup = decodedOrKept<FaderSetup>(env_.store, "faderSetup");
     return setup ? setup->cleaned() : FaderSetup{};
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string_view>
+#include <system_error>
 
 namespace tickwell {
 
@@ -28,6 +30,9 @@ struct ControllerEnvironment {
     std::chrono::milliseconds automationSaveDelay{1000};
     // Runs on the show writer before each show file is written; tests hold a write back with it.
     std::function<void()> beforeShowWrite{};
+    // Replaces the waveform and level files whole (AtomicFile::write when empty); tests stand in
+    // a full disk or a crash with it.
+    std::function<std::error_code(const std::filesystem::path&, std::string_view)> writeFile{};
 
     // Audio capture permission. Linux has none to ask for, so capture is always allowed; tests
     // script the other answers.

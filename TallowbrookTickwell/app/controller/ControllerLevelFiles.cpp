@@ -7,7 +7,9 @@
 #include <iterator>
 
 #include "app/controller/Controller.hpp"
+#include "platform/AsideFile.hpp"
 #include "platform/AtomicFile.hpp"
+#include "platform/UserDefaults.hpp"
 #include "waves/AudioWaveReader.hpp"
 #include "waves/WaveFiles.hpp"
 
@@ -22,16 +24,30 @@ constexpr auto takesSaveDelayWhileRecording = 60s;
 constexpr double demoWaveStart = 3602;  // 01:00:02:00
 
 // The writing routine of all three files, on the file's writer: an empty list deletes the file.
-// No failure reaches the engineer; the file then keeps what it held.
+// A failure leaves the file as it was.
 template <class T>
-void writeListFile(const std::filesystem::path& file, const std::vector<T>& list) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
+std::error_code writeListFile(const ControllerEnvironment& env, const std::filesystem::path& file, const std::vector<T>& list) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
     if (list.empty()) {
-        std::filesystem::remove(file, ignored);
-        return;
+        std::filesystem::remove(file, error);
+        return error;
     }
-    if (!AtomicFile::write(file, WaveFiles::encode(list))) qWarning("The file %s could not be written.", file.c_str());
+    const std::string bytes = WaveFiles::encode(list);
+    return env.writeFile ? env.writeFile(file, bytes) : AtomicFile::write(file, bytes);
+}
+
+// Writes one list file, records the outcome (logged when the file begins to fail) and, once the
+// file holds the list, marks it in the store as the show's: a crash between the two leaves the
+// file marked as the older show's.
+template <class T>
+void writeMarked(const ControllerEnvironment& env, WriteOutcomes& outcomes, const std::filesystem::path& file,
+                 const std::string& markKey, const UUID& show, const std::vector<T>& list) {
+    const std::error_code error = writeListFile(env, file, list);
+    if (outcomes.record(file, error) && error) {
+        qWarning("The file %s could not be written: %s.", file.c_str(), error.message().c_str());
+    }
+    if (!error && env.store.text(markKey) != show.text()) env.store.set(markKey, show.text());
 }
 
 // The sane records of a file; empty when it is missing or cannot be read. A file that does not
@@ -44,13 +60,10 @@ std::vector<T> readListFile(const std::filesystem::path& file, std::optional<std
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return {};
     if (std::optional<std::vector<T>> list = decode(text)) return std::move(*list);
-    const std::filesystem::path aside = file.string() + ".unreadable";
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    if (error) {
-        qWarning("The file %s could not be read, nor kept aside as %s: %s.", file.c_str(), aside.c_str(), error.message().c_str());
+    if (const std::optional<std::filesystem::path> aside = AsideFile::moveAside(file)) {
+        qWarning("The file %s could not be read; it was kept as %s.", file.c_str(), aside->c_str());
     } else {
-        qWarning("The file %s could not be read; it was kept as %s.", file.c_str(), aside.c_str());
+        qWarning("The file %s could not be read, nor kept aside.", file.c_str());
     }
     return {};
 }
@@ -97,20 +110,31 @@ void Controller::setInputTakes(std::vector<LevelTake> takes) {
     if (changed) scheduleInputTakesSave();
 }
 
+template <class T>
+void Controller::saveListFile(SerialWriter& writer, const char* name, std::vector<T> list) {
+    writer.write([this, name, list = std::move(list), show = storedShow_] {
+        writeMarked(env_, listFileWrites_, env_.dataFolder / name, storedMarkKey(name), show, list);
+    });
+}
+
+template <class T>
+void Controller::saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list) {
+    writer.writeNow([&] { writeMarked(env_, listFileWrites_, env_.dataFolder / name, storedMarkKey(name), storedShow_, list); });
+}
+
 void Controller::saveAudioWaves() {
     assertMain();
-    if (!storing()) return;
-    wavesWriter_.write([file = env_.dataFolder / "waves.json", waves = levels_.audioWaves] { writeListFile(file, waves); });
+    if (storing()) saveListFile(wavesWriter_, "waves.json", levels_.audioWaves);
 }
 
 void Controller::saveInputTakes() {
     assertMain();
-    inputsWriter_.write([file = env_.dataFolder / "inputs.json", takes = levels_.inputTakes] { writeListFile(file, takes); });
+    saveListFile(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
 
 void Controller::saveLevelTakes() {
     assertMain();
-    levelsWriter_.write([file = env_.dataFolder / "levels.json", takes = levels_.levelTakes] { writeListFile(file, takes); });
+    saveListFile(levelsWriter_, "levels.json", levels_.levelTakes);
 }
 
 // The pending save copies the list when it runs, so every change made while it waits goes with
@@ -155,14 +179,31 @@ void Controller::saveTakesAtQuit() {
     if (!storing()) return;
     finishLevelTake();
     finishInputTake();
-    levelsWriter_.writeNow([&] { writeListFile(env_.dataFolder / "levels.json", levels_.levelTakes); });
-    inputsWriter_.writeNow([&] { writeListFile(env_.dataFolder / "inputs.json", levels_.inputTakes); });
+    saveListFileNow(levelsWriter_, "levels.json", levels_.levelTakes);
+    saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
 
 void Controller::restoreWaveFiles() {
-    setLevelTakes(loadLevelTakes());
-    setAudioWaves(loadAudioWaves());
-    setInputTakes(loadInputTakes());
+    std::vector<void (Controller::*)()> markAgain;
+    const auto restore = [&]<class T>(const char* name, std::vector<T> (Controller::*load)(),
+                                      std::optional<std::vector<T>> ShowFile::*part, void (Controller::*save)()) {
+        if (!storing() || storedPartIsCurrent(name)) return (this->*load)();
+        // Written for another show than the settings hold: a crash came between their writes.
+        markAgain.push_back(save);
+        const std::filesystem::path file = env_.dataFolder / name;
+        if (savedShow_ && show_.showURL) {
+            qWarning("The file %s belongs to another show than the stored scene table; its list was taken from %s.",
+                     file.c_str(), show_.showURL->c_str());
+            return (*savedShow_.*part).value_or(std::vector<T>{});
+        }
+        qWarning("The file %s belongs to another show than the stored scene table, which has no file; it was left out.",
+                 file.c_str());
+        return std::vector<T>{};
+    };
+    setLevelTakes(restore("levels.json", &Controller::loadLevelTakes, &ShowFile::levelTakes, &Controller::saveLevelTakes));
+    setAudioWaves(restore("waves.json", &Controller::loadAudioWaves, &ShowFile::audioWaves, &Controller::saveAudioWaves));
+    setInputTakes(restore("inputs.json", &Controller::loadInputTakes, &ShowFile::inputTakes, &Controller::saveInputTakes));
+    for (const auto save : markAgain) (this->*save)();
 }
 
 // TB_WAV (demonstration mode): an audio file shown as a waveform, on the row of channel

@@ -94,6 +94,7 @@ void Controller::poll() {
     inputLevelTick();
     const std::optional<EngineSnapshot> snapshot = audioInput_.snapshot();
     const Clock::time_point now = env_.now();
+    checkStoredWrites(now);
     if (!snapshot) {
         if (engine_.audioStalled || engine_.mtcSending) {
             engine_.audioStalled = false;

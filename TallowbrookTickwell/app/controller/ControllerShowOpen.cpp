@@ -49,12 +49,12 @@ bool Controller::openShow(const std::filesystem::path& path) {
     // Told against what the Controller made of the file, so it opens without unsaved changes.
     savedShow_ = currentShow();
     rememberShow(path, *show);
-    if (storing()) env_.store.set("showPath", path.string());
     return true;
 }
 
 void Controller::beginShowReplacement() {
     env_.prompts.endEditing();
+    storedShow_ = UUID::random();
     midi_.clearFeedback();
     rowCommits_.clear();
     ++sceneTable_.showGeneration;
@@ -74,32 +74,49 @@ void Controller::putShowData(const ShowFile& show) {
     mutesEdited(orEmpty(show.muteCues));
     setFaderSetup(show.faderSetup.value_or(FaderSetup()));
     setSceneFade(show.sceneFade.value_or(SceneFadeSetup()));
+}
+
+void Controller::putLevelData(const ShowFile& show) {
     // A recording would go on writing into the new show's takes.
     setLevelRecording(false);
     setLevelTakes(orEmpty(show.levelTakes));
     setAudioWaves(orEmpty(show.audioWaves));
     setInputRecording(false);
     setInputTakes(orEmpty(show.inputTakes));
+    // Written now also when a list did not change: each file is then marked as the new show's.
+    if (!storing()) return;
+    saveLevelTakes();
+    saveAudioWaves();
+    saveInputTakes();
 }
 
 void Controller::applyShow(const ShowFile& show) {
     assertMain();
-    beginShowReplacement();
-    putShowData(show);
-    if (show.faderNames) {
-        // Names the console gave are newer than the show's: only strips without one take it.
-        std::unordered_map<FaderTrack, std::string> names = consoleValues_.faderNames;
-        for (auto& [track, name] : decodeFaderNames(*show.faderNames)) names.emplace(track, std::move(name));
-        setFaderNames(std::move(names));
+    {
+        // Everything of the show that the store holds reaches it in one write, marked with the
+        // show, before any of its waveform and level files: a crash leaves one show stored.
+        const UserDefaults::Batch together(env_.store);
+        beginShowReplacement();
+        putShowData(show);
+        if (show.faderNames) {
+            // Names the console gave are newer than the show's: only strips without one take it.
+            std::unordered_map<FaderTrack, std::string> names = consoleValues_.faderNames;
+            for (auto& [track, name] : decodeFaderNames(*show.faderNames)) names.emplace(track, std::move(name));
+            setFaderNames(std::move(names));
+        }
+        setSceneNames(show.sceneNames);
+        setSessionName(show.sessionName);
+        saveSceneNames();
+        setOutputRate(show.outputRate);
+        setOffsetText(show.offsetText);
+        setOffsetNegative(show.offsetNegative);
+        setFollowLV1Order(show.followLV1Order);
+        setShowSessionID(show.lv1SessionID);
+        saveAutomation(true);
+        if (storing() && show_.showURL) env_.store.set("showPath", show_.showURL->string());
+        storeShowMark();
     }
-    setSceneNames(show.sceneNames);
-    setSessionName(show.sessionName);
-    saveSceneNames();
-    setOutputRate(show.outputRate);
-    setOffsetText(show.offsetText);
-    setOffsetNegative(show.offsetNegative);
-    setFollowLV1Order(show.followLV1Order);
-    setShowSessionID(show.lv1SessionID);
+    putLevelData(show);
     if (lv1HasScenes()) {
         liveSynced_ = false;
         const std::map<int, std::string>& scenes = *console_.lv1State.scenes;
@@ -112,21 +129,28 @@ void Controller::applyShow(const ShowFile& show) {
 bool Controller::newShow() {
     assertMain();
     if (blockIfLive() || !askToSaveChanges()) return false;
-    beginShowReplacement();
-    putShowData(ShowFile{});
-    setSceneNames({});
-    setSessionName(std::nullopt);
-    saveSceneNames();
-    setOutputRate(std::nullopt);
-    setOffsetText(newShowOffset);
-    setOffsetNegative(false);
-    show_.showURL.reset();
-    mark(Group::show);
-    savedShow_.reset();
-    if (storing()) env_.store.remove("showPath");
-    setShowSessionID(std::nullopt);
-    setFollowLV1Order(false);
-    setFaderNames({});
+    {
+        // As for an opened show: one write of the store, before the waveform and level files.
+        const UserDefaults::Batch together(env_.store);
+        beginShowReplacement();
+        putShowData(ShowFile{});
+        setSceneNames({});
+        setSessionName(std::nullopt);
+        saveSceneNames();
+        setOutputRate(std::nullopt);
+        setOffsetText(newShowOffset);
+        setOffsetNegative(false);
+        show_.showURL.reset();
+        mark(Group::show);
+        savedShow_.reset();
+        if (storing()) env_.store.remove("showPath");
+        setShowSessionID(std::nullopt);
+        setFollowLV1Order(false);
+        setFaderNames({});
+        saveAutomation(true);
+        storeShowMark();
+    }
+    putLevelData(ShowFile{});
     syncToConsole(true);
     resetConsoleValues(std::chrono::milliseconds{0});
     return true;

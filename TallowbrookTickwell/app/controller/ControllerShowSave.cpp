@@ -100,7 +100,7 @@ bool Controller::writeShowFile(const ShowFile& show, const std::filesystem::path
     } catch (const nlohmann::json::exception&) {
         return false;
     }
-    return AtomicFile::write(path, bytes);
+    return !AtomicFile::write(path, bytes);
 }
 
 void Controller::showWritten(bool ok, const std::filesystem::path& path, const ShowFile& show, ShowWrite write) {

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QTimer>
+#include <QtGlobal>
 #include <cstdlib>
 
 #include "app/controller/Controller.hpp"
@@ -26,6 +27,7 @@ void Controller::start() {
     // main queue, after start-up.
     watchConsoleLink();
     restoreConsoleSettings();
+    restoreShowMark();
     restoreSceneTable();
     restoreSceneNames();
     restoreLastShow();
@@ -114,16 +116,26 @@ void Controller::restoreSceneTable() {
         restoreDemoSceneTable();
         return;
     }
+    // A row that does not decode is dropped, not the table; the stored value is kept aside first,
+    // as the table's next change replaces it.
     const std::optional<nlohmann::json> document = env_.store.json("sceneCues");
-    if (!document || !document->is_array()) return;
+    if (!document || !document->is_array()) {
+        env_.store.keepUnreadable("sceneCues");
+        return;
+    }
     std::vector<SceneCue> cues;
+    std::size_t damaged = 0;
     for (const nlohmann::json& row : *document) {
         try {
             SceneCue cue = Json::as<SceneCue>(row);
             if (cue.isSane()) cues.push_back(std::move(cue));
         } catch (const nlohmann::json::exception&) {
-            return;  // a document that does not decode leaves the table empty
+            ++damaged;
         }
+    }
+    if (damaged > 0) {
+        env_.store.keepUnreadable("sceneCues");
+        qWarning("%zu of the %zu stored scene rows could not be read and were left out.", damaged, document->size());
     }
     setCues(SceneCue::withUniqueIDs(std::move(cues)));
 }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "EmoFile.hpp"
+#include "Fifo.hpp"
 #include "TempDir.hpp"
 #include "console/EmoDatabase.hpp"
 #include "console/EmoReader.hpp"
@@ -302,6 +303,25 @@ TEST_F(EmoReaderOnSessionFiles, PassesTheCopyErrorOnForAFolderOrAMissingFile) {
         EXPECT_EQ(readSessionScenes(path), std::nullopt);
         EXPECT_FALSE(copiesLeft());
     }
+}
+
+// SQLite and the copy open the path themselves: a named pipe would hold them until a writer came.
+TEST_F(EmoReaderOnSessionFiles, RefusesANamedPipeWithoutWaitingForAWriter) {
+    const testkit::Fifo fifo(files_ / "pipe.emo");
+    ASSERT_TRUE(fifo.made());
+    std::optional<SceneNames> names = SceneNames{};
+    EXPECT_TRUE(fifo.returnsWithin([&] { names = readSessionScenes(fifo.path()); }));
+    EXPECT_EQ(names, std::nullopt);
+    bool refused = false;
+    EXPECT_TRUE(fifo.returnsWithin([&] {
+        try {
+            EmoReader::read(fifo.path());
+        } catch (const std::exception&) {
+            refused = true;
+        }
+    }));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(copiesLeft());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -110,6 +111,32 @@ TEST_F(ControllerAutomation, UnreadableOldCuesStayStored) {
     const Controller& c = started();
     EXPECT_TRUE(c.automationState().faderPoints.empty());
     EXPECT_TRUE(reopened()->object("faderCues"));
+}
+
+// One damaged point among 20,000 (or a damaged mute change) made the start load an empty list
+// that the next save wrote over the stored one.
+TEST_F(ControllerAutomation, StoredAutomationThatDoesNotDecodeIsKeptBeforeTheSaveReplacesIt) {
+    nlohmann::json damagedPoints = Json::encode(points(20'000, -6));
+    damagedPoints[12'345].erase("level");
+    nlohmann::json damagedMutes = Json::encode(std::vector{MuteCue{UUID::random(), {1, 0, 0, 0}, channel1, true}});
+    damagedMutes[0]["on"] = "yes";
+    storeJSON("faderPoints", damagedPoints);
+    storeJSON("muteCues", damagedMutes);
+
+    const Controller& c = started();
+    EXPECT_TRUE(c.automationState().faderPoints.empty());
+    EXPECT_TRUE(c.automationState().muteCues.empty());
+    ASSERT_TRUE(testkit::spinUntil([&] { return reopened()->json("faderPoints") == nlohmann::json::array(); }));  // the save came
+    for (const auto& [key, document] : {std::pair{"faderPoints", damagedPoints}, std::pair{"muteCues", damagedMutes}}) {
+        const auto kept = dir / ("settings.json." + std::string(key) + ".unreadable");
+        std::ifstream in(kept, std::ios::binary);
+        ASSERT_TRUE(in) << kept;
+        EXPECT_EQ(nlohmann::json::parse(in), document) << key;
+    }
+    // A start with nothing damaged keeps nothing more.
+    dropController();
+    started();
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.faderPoints.unreadable-2"));
 }
 
 TEST_F(ControllerAutomation, DemonstrationModeNeitherLoadsNorSavesAutomation) {

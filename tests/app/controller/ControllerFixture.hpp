@@ -52,8 +52,7 @@ protected:
     // when it goes.
     void dropController() { controller_.reset(); }
 
-    // The settings file as it is on disk now, through a copy: stores of one file share what they
-    // cached.
+    // The settings file as it is on disk now, through a copy that no test writes to.
     std::unique_ptr<UserDefaults> reopened() {
         const std::filesystem::path copy = dir / ("copy" + std::to_string(copies_++) + ".json");
         std::error_code missing;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "ControllerFixture.hpp"
@@ -29,6 +30,27 @@ TEST_F(ControllerStartup, AnUnreadableTableStartsEmptyAndStaysStored) {
     const Controller& c = started();
     EXPECT_TRUE(c.sceneTableState().cues.empty());
     EXPECT_TRUE(reopened()->json("sceneCues"));
+}
+
+// One row that did not decode (of 300) showed an empty table, and the first edit stored one row
+// over all 300.
+TEST_F(ControllerStartup, ADamagedRowIsLeftOutAloneAndTheStoredTableKeptAside) {
+    std::vector<SceneCue> rows;
+    for (int i = 0; i < 300; ++i) rows.emplace_back(UUID::random(), Timecode{1, i / 60, i % 60, 0}, i + 1, "row " + std::to_string(i));
+    nlohmann::json stored = Json::encode(rows);
+    stored[150]["scene"] = "one hundred fifty-one";
+    store.setJSON("sceneCues", stored);
+
+    Controller& c = started();
+    std::vector<SceneCue> expected = rows;
+    expected.erase(expected.begin() + 150);
+    EXPECT_EQ(c.sceneTableState().cues, expected);
+    std::ifstream kept(dir / "settings.json.sceneCues.unreadable", std::ios::binary);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(nlohmann::json::parse(kept), stored);
+
+    c.addRow(std::nullopt);
+    EXPECT_EQ(reopened()->json("sceneCues")->size(), 300u);
 }
 
 TEST_F(ControllerStartup, SceneNamesBringTheSessionNameAndLoseImpossibleNumbers) {

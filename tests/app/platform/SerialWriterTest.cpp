@@ -104,22 +104,22 @@ TEST(SerialWriter, RunsTheNewestWaitingWriteWhenDestroyed) {
 TEST(AtomicFile, ReplacesTheFileWholeAndLeavesNothingBeside) {
     testkit::TempDir dir;
     const auto file = dir / "levels.json";
-    ASSERT_TRUE(AtomicFile::write(file, "[1,2,3]"));
-    ASSERT_TRUE(AtomicFile::write(file, "[4]"));
+    ASSERT_EQ(AtomicFile::write(file, "[1,2,3]"), std::error_code{});
+    ASSERT_EQ(AtomicFile::write(file, "[4]"), std::error_code{});
     EXPECT_EQ(contents(file), "[4]");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(AtomicFile, AFailedWriteKeepsTheOldFile) {
+TEST(AtomicFile, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     testkit::TempDir dir;
-    EXPECT_FALSE(AtomicFile::write(dir / "no-folder" / "inputs.json", "[]"));
+    EXPECT_EQ(AtomicFile::write(dir / "no-folder" / "inputs.json", "[]"), std::errc::no_such_file_or_directory);
     const auto file = dir / "waves.json";
-    ASSERT_TRUE(AtomicFile::write(file, "[old]"));
+    ASSERT_EQ(AtomicFile::write(file, "[old]"), std::error_code{});
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool written = AtomicFile::write(file, "[new]");
+    const std::error_code error = AtomicFile::write(file, "[new]");
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_FALSE(written);
+    EXPECT_EQ(error, std::errc::permission_denied);
     EXPECT_EQ(contents(file), "[old]");
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QtGlobal>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "SmallFileSystem.hpp"
 #include "TempDir.hpp"
 #include "platform/JsonSettingsFormat.hpp"
 #include "platform/UserDefaults.hpp"
@@ -175,12 +178,150 @@ TEST(UserDefaults, SetsAnUnreadableFileAsideInsteadOfOverwritingIt) {
     EXPECT_EQ(reopened.integer("channel"), 5);
 }
 
+TEST(UserDefaults, SetsAFileNestedTooDeepAsideAndStartsEmpty) {
+    testkit::TempDir dir;
+    // 3.5 MB of nested arrays under one key: reading it recursively overflows the stack.
+    const std::string deep = R"({"channel": 2, "sceneCues": )" + std::string(1'750'000, '[') + std::string(1'750'000, ']') + "}";
+    writeFile(dir / "settings.json", deep);
+
+    UserDefaults store(dir / "settings.json");
+    EXPECT_EQ(store.object("channel"), std::nullopt);
+    EXPECT_EQ(fileText(dir / "settings.json.unreadable"), deep);
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+}
+
+TEST(UserDefaults, ReadsAStoredDocumentNestedTooDeepAsMissing) {
+    testkit::TempDir dir;
+    UserDefaults store(dir / "settings.json");
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    store.set("sceneCues", UserDefaults::Data(deep.begin(), deep.end()));
+    EXPECT_EQ(store.json("sceneCues"), std::nullopt);
+    EXPECT_TRUE(store.data("sceneCues"));
+}
+
+// The lines the store writes to the log while it lives.
+class LogLines {
+public:
+    LogLines() {
+        lines().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            lines().push_back(text.toStdString());
+        });
+    }
+    ~LogLines() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> logged;
+        return logged;
+    }
+    bool any(std::string_view words) const {
+        return std::ranges::any_of(lines(), [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+TEST(UserDefaults, AFileDamagedWhileRunningIsKeptAsideAndTheWholeStateWritten) {
+    testkit::TempDir dir;
+    const auto file = dir / "settings.json";
+    UserDefaults store(file);
+    store.set("deviceUID", std::string("system"));
+    store.setJSON("sceneCues", nlohmann::json::array({1, 2, 3}));
+    store.set("lv1Interface", std::string("eth0"));
+    // Another program cuts the file in half.
+    const std::string whole = fileText(file);
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    writeFile(file, damaged);
+
+    LogLines log;
+    store.set("channel", std::int64_t{2});
+
+    EXPECT_EQ(fileText(dir / "settings.json.unreadable"), damaged);
+    UserDefaults reopened(file);
+    EXPECT_EQ(reopened.text("deviceUID"), "system");
+    EXPECT_EQ(reopened.json("sceneCues"), nlohmann::json::array({1, 2, 3}));
+    EXPECT_EQ(reopened.text("lv1Interface"), "eth0");
+    EXPECT_EQ(reopened.integer("channel"), 2);
+    EXPECT_FALSE(log.any("could not be written"));
+    EXPECT_TRUE(log.any("settings.json.unreadable"));
+    EXPECT_EQ(store.writeError(), std::error_code{});
+}
+
+TEST(UserDefaults, AFileReplacedWholeByAnotherProgramIsOverwrittenWithTheStateHeld) {
+    testkit::TempDir dir;
+    const auto file = dir / "settings.json";
+    UserDefaults store(file);
+    store.set("deviceUID", std::string("system"));
+    writeFile(file, R"({"language": "et"})");
+    store.set("channel", std::int64_t{2});
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.unreadable"));
+    UserDefaults reopened(file);
+    EXPECT_EQ(reopened.text("deviceUID"), "system");
+    EXPECT_EQ(reopened.integer("channel"), 2);
+}
+
+TEST(UserDefaults, KeepsAStoredValueThatDoesNotDecodeBesideTheFileAndSaysSo) {
+    testkit::TempDir dir;
+    UserDefaults store(dir / "settings.json");
+    const std::string points = R"([{"id": "A", "level": )";
+    store.set("faderPoints", UserDefaults::Data(points.begin(), points.end()));
+    store.set("offsetText", std::string("01:00"));
+
+    LogLines log;
+    EXPECT_EQ(store.keepUnreadable("faderPoints"), dir / "settings.json.faderPoints.unreadable");
+    EXPECT_EQ(store.keepUnreadable("faderPoints"), dir / "settings.json.faderPoints.unreadable-2");
+    EXPECT_EQ(store.keepUnreadable("offsetText"), dir / "settings.json.offsetText.unreadable");
+    EXPECT_EQ(store.keepUnreadable("absent"), std::nullopt);
+    EXPECT_EQ(fileText(dir / "settings.json.faderPoints.unreadable"), points);
+    EXPECT_EQ(fileText(dir / "settings.json.faderPoints.unreadable-2"), points);
+    EXPECT_EQ(nlohmann::json::parse(fileText(dir / "settings.json.offsetText.unreadable")),
+              (nlohmann::json{{"offsetText", "01:00"}}));
+    EXPECT_TRUE(log.any("\"faderPoints\" could not be read; it was kept as " + (dir / "settings.json.faderPoints.unreadable").string()));
+    EXPECT_EQ(LogLines::lines().size(), 3u);
+}
+
+TEST(UserDefaults, AFullDiskKeepsTheStateWholeAndSaysSoUntilAWriteLands) {
+    testkit::SmallFileSystem disk(256 * 1024);
+    if (!disk.available()) GTEST_SKIP() << disk.why();
+    const auto file = disk / "settings.json";
+    UserDefaults store(file);
+    store.set("deviceUID", std::string("system"));
+    ASSERT_EQ(store.writeError(), std::error_code{});
+    writeFile(disk / "filler", std::string(200 * 1024, 'x'));
+
+    LogLines log;
+    store.set("sceneCues", UserDefaults::Data(100 * 1024, 'c'));
+    store.set("channel", std::int64_t{3});
+    EXPECT_EQ(store.writeError(), std::errc::no_space_on_device);
+    EXPECT_EQ(store.writeAgain(), std::errc::no_space_on_device);
+    EXPECT_EQ(store.integer("channel"), 3);
+    EXPECT_TRUE(log.any("could not be written"));
+    EXPECT_EQ(std::ranges::count_if(LogLines::lines(), [](const std::string& line) { return line.find("could not be written") != std::string::npos; }), 1)
+        << "one line when writes start failing, not one a write";
+    {
+        UserDefaults onDisk(file);  // the last whole state, with no temporary file beside it
+        EXPECT_EQ(onDisk.text("deviceUID"), "system");
+        EXPECT_EQ(onDisk.integer("channel"), std::nullopt);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path())) names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"filler", "settings.json"}));
+
+    std::filesystem::remove(disk / "filler");
+    EXPECT_EQ(store.writeAgain(), std::error_code{});
+    EXPECT_EQ(store.writeError(), std::error_code{});
+    UserDefaults onDisk(file);
+    EXPECT_EQ(onDisk.integer("channel"), 3);
+    EXPECT_EQ(onDisk.data("sceneCues"), UserDefaults::Data(100 * 1024, 'c'));
+}
+
 TEST(JsonSettingsFormat, RefusesADocumentThatIsNoObject) {
     for (const char* text : {"[]", "\"text\"", "{\"a\": 1", "nonsense"}) {
         QByteArray bytes(text);
         QBuffer buffer(&bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-        QSettings::SettingsMap map;
+        QVariantMap map;
         EXPECT_FALSE(JsonSettingsFormat::read(buffer, map)) << text;
     }
 }

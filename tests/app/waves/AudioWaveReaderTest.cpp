@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "Fifo.hpp"
 #include "TempDir.hpp"
 #include "TestWav.hpp"
 #include "waves/AudioWaveReader.hpp"
@@ -267,6 +271,57 @@ TEST(AudioWaveReader, FailsWithTheLibrarysErrorForFilesThatAreNoAudio) {
     EXPECT_THROW(AudioWaveReader::read(dir / "missing.wav", true, 0), AudioWaveReader::Failure);
     Reports reports;
     EXPECT_THROW(reports.read(dir.path(), false, 0), AudioWaveReader::Failure);
+}
+
+// The buffer follows the channel count only up to a bound: a small file whose header claims 128
+// or 256 channels took 1.9 and 3.8 GB of memory for 80 s of buffer. Each read runs in a child
+// process of its own, whose peak memory it measures.
+TEST(AudioWaveReader, ReadsAFileOfManyChannelsInBuffersOfBoundedSize) {
+    TempDir dir;
+    for (const int channels : {128, 256}) {
+        const auto file = dir / ("many-" + std::to_string(channels) + ".wav");
+        writeWav(file, {.rate = 48000, .channels = channels, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .frames = 10},
+                 [](sf_count_t f, int c) { return f == 3 && c == 100 ? 0.5f : 0.0f; });
+        ASSERT_LT(std::filesystem::file_size(file), 6000u);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rusage before{};
+            ::getrusage(RUSAGE_SELF, &before);
+            int status = 2;
+            try {
+                const AudioWave wave = AudioWaveReader::read(file, false, 0);
+                status = columnsOf(wave) == Bytes{LevelShape::byte(20 * std::log10(0.5))} ? 0 : 3;
+            } catch (const std::exception&) {
+                status = 4;
+            }
+            rusage after{};
+            ::getrusage(RUSAGE_SELF, &after);
+            constexpr long limitKB = 128 * 1024;
+            ::_exit(status != 0 ? status : after.ru_maxrss - before.ru_maxrss > limitKB ? 1 : 0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << channels;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << channels << " channels (1: more than 128 MB, 3: wrong columns, 4: failed)";
+    }
+}
+
+TEST(AudioWaveReader, RefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
+    TempDir dir;
+    const testkit::Fifo fifo(dir / "pipe.wav");
+    ASSERT_TRUE(fifo.made());
+    bool failed = false;
+    EXPECT_TRUE(fifo.returnsWithin([&] {
+        try {
+            AudioWaveReader::read(fifo.path(), false, 0);
+        } catch (const AudioWaveReader::Failure&) {
+            failed = true;
+        }
+    }));
+    EXPECT_TRUE(failed);
+    std::optional<double> reference = 0;
+    EXPECT_TRUE(fifo.returnsWithin([&] { reference = AudioWaveReader::timeReference(fifo.path()); }));
+    EXPECT_FALSE(reference);
 }
 
 }  // namespace

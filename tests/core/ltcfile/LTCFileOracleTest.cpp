@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include "FileBytes.hpp"
 #include "LibLTC.hpp"
 #include "TempDir.hpp"
 #include "ltcfile/LTCFile.hpp"
@@ -59,6 +60,31 @@ TEST(LTCFileOracle, LibsndfileAndLibLTCReadEveryRateAtEverySampleRate) {
             EXPECT_EQ(static_cast<std::int64_t>(decoded.size()), spec.frames() - 1);
         }
     }
+}
+
+// 24-bit mono at 29.97 DF and 44.1 kHz for 20 s holds an odd number of samples, so an odd number
+// of data bytes: RIFF wants a pad byte after them, outside the data chunk's size.
+TEST(LTCFileOracle, AnOddLengthDataChunkEndsWithRIFFsPadByte) {
+    testkit::TempDir folder;
+    const LTCFile::Spec spec{{1, 0, 0, 0}, FrameRate::fps2997df, 20, 44100, -18};
+    const std::int64_t samples = LTCFileSignal(spec).samples();
+    ASSERT_EQ(samples % 2, 1);
+    const auto path = folder / "odd.wav";
+    LTCFile::write(spec, path, [](double) {}, [] { return false; });
+
+    const Opened opened = openWithLibsndfile(path);
+    EXPECT_EQ(opened.info.frames, samples);
+    EXPECT_EQ(opened.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    const std::vector<std::uint8_t> bytes = testkit::readBytes(path);
+    const auto le32 = [&](std::size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    };
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(3 * samples);
+    ASSERT_EQ(bytes.size(), 44u + dataBytes + 1);
+    EXPECT_EQ(le32(40), dataBytes);
+    EXPECT_EQ(le32(4), bytes.size() - 8);
+    EXPECT_EQ(bytes.back(), 0);
+    EXPECT_TRUE(LTCFile::verify(spec, path, [] { return false; }).ok);
 }
 
 }  // namespace

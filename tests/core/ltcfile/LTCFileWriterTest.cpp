@@ -231,6 +231,14 @@ TEST_F(LTCFileReplacement, KeepsTheOldFileUntilTheNewOneIsComplete) {
     EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
+TEST_F(LTCFileReplacement, KeepsThePermissionsOfTheFileItReplaces) {
+    using std::filesystem::perms;
+    const perms shared = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write | perms::others_read;
+    std::filesystem::permissions(target, shared);
+    writeCounting(spec(FrameRate::fps25, 1), target);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), shared);
+}
+
 TEST_F(LTCFileReplacement, CancelLeavesTheOldFileAndNoTemporaryFile) {
     for (int cancelAt : {0, 2}) {
         int asked = 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Fifo.hpp"
+#include "TempDir.hpp"
 #include "show/ShowFile.hpp"
 
 namespace tickwell {
@@ -155,7 +157,7 @@ TEST(ShowFile, RefusesWhatIsNotAShowAsAWhole) {
         {"a row without a note", edited("/cues/1/note", std::nullopt)},
         {"scene names keyed by text", edited("/sceneNames", json{{"one", "Walk-in"}})},
         {"a scene name as a number", edited("/sceneNames/1", json(1))},
-        {"an unknown output rate", edited("/outputRate", json("29.97"))},
+        {"an output rate as a number", edited("/outputRate", json(25))},
         {"follow as text", edited("/followLV1Order", json("yes"))},
         {"a session name as a number", edited("/sessionName", json(42))},
         {"a strip name as a number", edited("/faderNames/0~11", json(3))},
@@ -169,6 +171,8 @@ TEST(ShowFile, RefusesWhatIsNotAShowAsAWhole) {
         {"a row at scene 0", edited("/cues/1/scene", json(0))},
         {"a row beyond the table's highest scene", edited("/cues/1/scene", json(100001))},
         {"a row marked with scene 0", edited("/cues/0/markScene", json(0))},
+        {"a member nested 100,000 deep",
+         std::string(currentFile).insert(1, "\"deep\": " + std::string(100'000, '[') + std::string(100'000, ']') + ", ")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,6 +206,8 @@ TEST(ShowFile, ReadsTolerableValuesAsTheirMeaning) {
         {"a null session name", "/sessionName", json(nullptr), [](ShowFile& s) { s.sessionName.reset(); }},
         {"a null output rate", "/outputRate", json(nullptr), [](ShowFile& s) { s.outputRate.reset(); }},
         {"a plain output rate", "/outputRate", json("25"), [](ShowFile& s) { s.outputRate = FrameRate::fps25; }},
+        {"an output rate with a point, no label", "/outputRate", json("29.97"), [](ShowFile& s) { s.outputRate.reset(); }},
+        {"an output rate of a later version", "/outputRate", json("59,94"), [](ShowFile& s) { s.outputRate.reset(); }},
         {"no follow switch", "/followLV1Order", std::nullopt, [](ShowFile& s) { s.followLV1Order = false; }},
         {"follow switched off", "/followLV1Order", json(false), [](ShowFile& s) { s.followLV1Order = false; }},
         {"a null session", "/lv1SessionID", json(nullptr), [](ShowFile& s) { s.lv1SessionID.reset(); }},
@@ -370,6 +376,15 @@ TEST(ShowFile, ReadsAFileFromDiskAndNothingFromAMissingOne) {
     EXPECT_EQ(ShowFile::read(file), show);
     EXPECT_EQ(ShowFile::read(folder / "Missing.tbtickwell"), std::nullopt);
     EXPECT_EQ(ShowFile::read(folder), std::nullopt);
+}
+
+TEST(ShowFile, RefusesANamedPipeWithoutWaitingForAWriter) {
+    testkit::TempDir folder;
+    const testkit::Fifo fifo(folder / "Pipe.tbtickwell");
+    ASSERT_TRUE(fifo.made());
+    std::optional<ShowFile> read = currentFileValue();
+    EXPECT_TRUE(fifo.returnsWithin([&] { read = ShowFile::read(fifo.path()); }));
+    EXPECT_EQ(read, std::nullopt);
 }
 
 }  // namespace

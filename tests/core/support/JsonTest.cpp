@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/Json.hpp"
+#include "support/JsonParse.hpp"
 
 namespace tickwell {
 namespace {
@@ -102,6 +103,33 @@ TEST(Json, RefusesByteStringsThatAreNotBase64Text) {
     EXPECT_THROW(Json::as<Json::Bytes>(json::parse("[0, 255, 16]")), json::exception);
     EXPECT_THROW(Json::as<Json::Bytes>(json("AP8")), json::exception);
     EXPECT_THROW(Json::as<Json::Bytes>(json("AP8Q\n")), json::exception);
+}
+
+// Nested arrays and objects, `depth` levels deep.
+std::string nested(int depth, char open, char close) {
+    return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
+}
+
+TEST(Json, RefusesNestingDeeperThanAnyStoredFormUsesWithoutOverflowingTheStack) {
+    const struct {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {nested(Json::maxDepth, '[', ']'), false},
+        {nested(Json::maxDepth + 1, '[', ']'), true},
+        {nested(100'000, '[', ']'), true},
+        {"{\"key\": " + nested(3'500'000, '[', ']') + "}", true},
+        {"[" + std::string(100'000, '{') + "}", true},  // deep and cut off
+        {R"({"a": [1, {"b": [2]}], "c": "[[[[[["})", false},
+        {"not json", true},
+    };
+    for (const auto& c : cases) {
+        const json document = Json::parse(c.text);
+        EXPECT_EQ(document.is_discarded(), c.refused) << c.text.substr(0, 40);
+        if (!c.refused) {
+            EXPECT_EQ(document, json::parse(c.text));
+        }
+    }
 }
 
 }  // namespace

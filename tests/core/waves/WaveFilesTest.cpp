@@ -54,6 +54,7 @@ TEST(WaveFiles, ReadsNothingWhenOneRecordOrTheDocumentDoesNotDecode) {
         {"an object instead of an array", "{}"},
         {"no JSON", "not json"},
         {"empty", ""},
+        {"nested 100,000 deep", std::string(100'000, '[') + std::string(100'000, ']')},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(WaveFiles::decodeLevelTakes(row.text), std::nullopt) << row.what;

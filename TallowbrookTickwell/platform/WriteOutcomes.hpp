@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace tickwell {
+
+// The newest outcome of each file's writes: recorded by the files' writers on their threads,
+// read by the Controller's poll to warn while stored state cannot be written. Thread-safe.
+class WriteOutcomes {
+public:
+    using Failure = std::pair<std::filesystem::path, std::error_code>;
+
+    // `error` empty: the newest write of `file` reached the disk. True when the file's state
+    // changed (it began to fail, failed otherwise, or was written again).
+    bool record(const std::filesystem::path& file, std::error_code error);
+    // The first file, by path, whose newest write failed.
+    std::optional<Failure> failing() const;
+    bool failing(const std::filesystem::path& file) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::filesystem::path, std::error_code> failed_;
+};
+
+}  // namespace tickwell
