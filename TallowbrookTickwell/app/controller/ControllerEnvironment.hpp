@@ -1,8 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+
+#include "audio/NetOutput.hpp"
+#include "console/WOIAnnounce.hpp"
 
 namespace tickwell {
 
@@ -28,6 +32,11 @@ struct ControllerEnvironment {
     std::chrono::milliseconds automationSaveDelay{1000};
     // Runs on the show writer before each show file is written; tests hold a write back with it.
     std::function<void()> beforeShowWrite{};
+    // The standard ports: where Art-Net targets listen, and where consoles announce themselves.
+    // Tests use ports of their own, so that a show running beside them neither disturbs them
+    // nor is disturbed.
+    std::uint16_t artNetPort = NetOutput::artNetPort;
+    std::uint16_t discoveryPort = WOI::discoveryPort;
 
     // Audio capture permission. Linux has none to ask for, so capture is always allowed; tests
     // script the other answers.
