@@ -50,9 +50,9 @@ std::map<std::string, ListeningInterface> listeningInterfaces() {
     return found;
 }
 
-// A UDP socket on the discovery port of `family`, bound to the selected adapter; -1 when any of
-// that fails.
-int discoverySocket(int family) {
+// A UDP socket on the discovery `port` of `family`, bound to the selected adapter; -1 when any
+// of that fails.
+int discoverySocket(int family, std::uint16_t port) {
     const int sock = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (sock < 0) return -1;
     const int on = 1;
@@ -69,13 +69,13 @@ int discoverySocket(int family) {
         auto& address = reinterpret_cast<sockaddr_in6&>(wildcard);
         address.sin6_family = AF_INET6;
         address.sin6_addr = in6addr_any;
-        address.sin6_port = htons(WOI::discoveryPort);
+        address.sin6_port = htons(port);
         length = sizeof address;
     } else {
         auto& address = reinterpret_cast<sockaddr_in&>(wildcard);
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_ANY);
-        address.sin_port = htons(WOI::discoveryPort);
+        address.sin_port = htons(port);
         length = sizeof address;
     }
     if (::bind(sock, reinterpret_cast<const sockaddr*>(&wildcard), length) != 0) {
@@ -103,14 +103,14 @@ bool joinGroup(int sock, int family, const std::string& name, const ListeningInt
 
 // The listening sockets on the usable interfaces (only the selected one when there is a
 // selection): an IPv6 one, then an IPv4 one, each only when it joined its group somewhere.
-std::vector<int> openDiscoverySockets() {
+std::vector<int> openDiscoverySockets(std::uint16_t port) {
     auto interfaces = listeningInterfaces();
     if (const auto selected = LV1Net::selectedAdapter()) {
         std::erase_if(interfaces, [&](const auto& entry) { return entry.first != *selected; });
     }
     std::vector<int> sockets;
     for (const int family : {AF_INET6, AF_INET}) {
-        const int sock = discoverySocket(family);
+        const int sock = discoverySocket(family, port);
         if (sock < 0) continue;
         bool joined = false;
         for (const auto& [name, interface] : interfaces) joined |= joinGroup(sock, family, name, interface);
@@ -146,8 +146,8 @@ bool startsWithLinkLocalIPv6(const std::string& address) {
 
 }  // namespace
 
-ConsoleDiscovery::ConsoleDiscovery(SerialQueue& q, Now now)
-    : q_(q), now_(std::move(now)), alive_(std::make_shared<bool>(true)), wakeEvent_(eventfd(0, EFD_CLOEXEC)) {}
+ConsoleDiscovery::ConsoleDiscovery(SerialQueue& q, Now now, std::uint16_t port)
+    : q_(q), now_(std::move(now)), port_(port), alive_(std::make_shared<bool>(true)), wakeEvent_(eventfd(0, EFD_CLOEXEC)) {}
 
 ConsoleDiscovery::~ConsoleDiscovery() {
     const auto stop = [this] {
@@ -183,7 +183,7 @@ void ConsoleDiscovery::discoveryLoop(const std::stop_token& stop, const std::wea
         const Clock::time_point now = now_();
         if (rescanNow_.exchange(false) || !lastInterfaceScan || now - *lastInterfaceScan > rescanEvery) {
             closeAll(discovery);
-            discovery = openDiscoverySockets();
+            discovery = openDiscoverySockets(port_);
             lastInterfaceScan = now;
         }
         // Without sockets this is the pause before the next try.

@@ -31,8 +31,9 @@ public:
     static constexpr std::chrono::seconds rescanEvery{10};
 
     // `now` is where the discovery reads the time, from its thread and from `q`; tests move it by
-    // hand.
-    explicit ConsoleDiscovery(SerialQueue& q, Now now = Clock::now);
+    // hand. Tests listen on a `port` of their own (0: one of the system's choosing), never on a
+    // running show's.
+    explicit ConsoleDiscovery(SerialQueue& q, Now now = Clock::now, std::uint16_t port = WOI::discoveryPort);
     // Stops the discovery thread; what it handed to `q` and has not run yet is dropped.
     ~ConsoleDiscovery();
     ConsoleDiscovery(const ConsoleDiscovery&) = delete;
@@ -69,6 +70,7 @@ private:
 
     SerialQueue& q_;
     Now now_;
+    std::uint16_t port_;
     std::map<std::string, LV1Console> consoles_;
     Sources sources_;
     std::atomic<bool> rescanNow_ = false;

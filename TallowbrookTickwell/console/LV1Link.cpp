@@ -54,8 +54,8 @@ void sayGoodbye(Session& session) {
 
 }  // namespace
 
-LV1Link::LV1Link(Timing timing, Now now)
-    : timing_(timing), now_(std::move(now)), discovery_(std::make_unique<ConsoleDiscovery>(q_, now_)) {
+LV1Link::LV1Link(Timing timing, Now now, std::uint16_t discoveryPort)
+    : timing_(timing), now_(std::move(now)), discovery_(std::make_unique<ConsoleDiscovery>(q_, now_, discoveryPort)) {
     discovery_->onConsoles = [this, alive = std::weak_ptr(alive_)](const std::vector<LV1Console>& consoles) {
         if (alive.lock() && onConsoles) onConsoles(consoles);
     };

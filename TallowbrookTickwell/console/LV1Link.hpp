@@ -55,8 +55,9 @@ public:
     };
 
     LV1Link() : LV1Link(Timing{}, Clock::now) {}
-    // `now` is where the link and its sessions read the time; tests move it by hand.
-    LV1Link(Timing timing, Now now);
+    // `now` is where the link and its sessions read the time; tests move it by hand. Consoles
+    // are listened for on `discoveryPort`.
+    LV1Link(Timing timing, Now now, std::uint16_t discoveryPort = WOI::discoveryPort);
     ~LV1Link();
     LV1Link(const LV1Link&) = delete;
     LV1Link& operator=(const LV1Link&) = delete;

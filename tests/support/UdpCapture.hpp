@@ -82,11 +82,28 @@ private:
             if (const cmsghdr* stamp = CMSG_FIRSTHDR(&message); stamp != nullptr && stamp->cmsg_type == SCM_TIMESTAMPNS) {
                 timespec arrived{};
                 std::memcpy(&arrived, CMSG_DATA(stamp), sizeof arrived);
-                host += arrived.tv_sec * 1'000'000'000 + arrived.tv_nsec - nanos(CLOCK_REALTIME);
+                host = arrived.tv_sec * 1'000'000'000 + arrived.tv_nsec + monotonicMinusRealTime();
             }
             std::lock_guard guard(mutex_);
             received_.push_back({static_cast<std::uint64_t>(host), {buffer.begin(), buffer.begin() + size}});
         }
+    }
+
+    // The distance between the two clocks, from the closest of a few readings: on a busy machine
+    // the thread may be preempted between two readings, which would move it by as much.
+    static std::int64_t monotonicMinusRealTime() {
+        std::int64_t best = 0;
+        std::int64_t narrowest = INT64_MAX;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const std::int64_t before = nanos(CLOCK_REALTIME);
+            const std::int64_t monotonic = nanos(CLOCK_MONOTONIC);
+            const std::int64_t after = nanos(CLOCK_REALTIME);
+            if (after - before < narrowest) {
+                narrowest = after - before;
+                best = monotonic - (before + (after - before) / 2);
+            }
+        }
+        return best;
     }
 
     static std::int64_t nanos(clockid_t clock) {

@@ -36,7 +36,7 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
     : QObject(parent),
       env_(std::move(environment)),
       changes_(*this, [this](unsigned groups) { Q_EMIT changed(Groups::fromInt(groups)); }),
-      lv1_(LV1Link::Timing{}, env_.now),
+      lv1_(LV1Link::Timing{}, env_.now, env_.discoveryPort),
       faderLink_(env_.now),
       faderPlayer_(env_.now),
       timeOutputs_(env_.audio),

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
 #include <system_error>
+
+#include "audio/NetOutput.hpp"
+#include "console/WOIAnnounce.hpp"
 
 namespace tickwell {
 
@@ -33,6 +37,11 @@ struct ControllerEnvironment {
     // Replaces the waveform and level files whole (AtomicFile::write when empty); tests stand in
     // a full disk or a crash with it.
     std::function<std::error_code(const std::filesystem::path&, std::string_view)> writeFile{};
+    // The standard ports: where Art-Net targets listen, and where consoles announce themselves.
+    // Tests use ports of their own, so that a show running beside them neither disturbs them
+    // nor is disturbed.
+    std::uint16_t artNetPort = NetOutput::artNetPort;
+    std::uint16_t discoveryPort = WOI::discoveryPort;
 
     // Audio capture permission. Linux has none to ask for, so capture is always allowed; tests
     // script the other answers.

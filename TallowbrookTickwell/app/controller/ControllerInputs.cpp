@@ -253,7 +253,7 @@ void Controller::applyLTCOutput() {
 
 void Controller::applyNetOutputs() {
     assertMain();
-    const std::optional<sockaddr_in> art = socketAddress(outputs_.artIP, NetOutput::artNetPort);
+    const std::optional<sockaddr_in> art = socketAddress(outputs_.artIP, env_.artNetPort);
     // A port that does not read is 0, which no target has.
     const int port = portNumber(outputs_.oscPort).value_or(0);
     const std::optional<sockaddr_in> osc = port == 0 ? std::nullopt : socketAddress(outputs_.oscIP, port);

@@ -79,18 +79,19 @@ struct AudioInputOnJack : ::testing::Test {
     void SetUp() override { input.setOnTick(log.recorder()); }
 };
 
-// What JACK said about the process cycle in which a tick was handed out.
+// The clock a tick came with, and JACK's time of the clock's first frame as the player's client
+// saw it in the same cycle.
 struct CycleView {
-    jack_nframes_t frame = 0;  // frame time of the cycle's first sample
-    std::uint64_t host = 0;    // JACK's time of that frame, on the host clock
-    SampleClock clock;         // the clock the tick came with
+    std::uint64_t host = 0;
+    SampleClock clock;
 };
 
+// Placement is judged in JACK's frame time, which the clock carries: the host time of a frame is
+// only JACK's estimate, and a client's cycle on a busy machine may start after the next one began.
 TEST_F(AudioInputOnJack, LocksOnTheChosenChannelAndTicksAtJacksFrameTimes) {
     std::array<CycleView, 256> views{};
     input.setOnTick([&, record = log.recorder()](const FrameTick& tick, const SampleClock& clock) {
-        const jack_nframes_t frame = jack_last_frame_time(player.client());
-        if (log.size() < views.size()) views[log.size()] = {frame, player.jackTimeOf(frame), clock};
+        if (log.size() < views.size()) views[log.size()] = {clock.frameFirst ? player.jackTimeOf(*clock.frameFirst) : 0, clock};
         record(tick, clock);
     });
     ASSERT_EQ(input.start(testkit::deviceOf(audio, player, false), 1, 5), std::nullopt);
@@ -98,33 +99,41 @@ TEST_F(AudioInputOnJack, LocksOnTheChosenChannelAndTicksAtJacksFrameTimes) {
     const Timecode start{10, 0, 0, 0};
     player.play({testkit::LibLTC::encode(jackRate, FrameRate::fps25, Timecode{20, 0, 0, 0}, 100),
                  testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 100)});
-    ASSERT_TRUE(eventually([&] { return log.size() >= 25; }));
+    // Twenty frames read from the code; on a busy machine lost cycles bring flywheel frames too.
+    ASSERT_TRUE(eventually([&] {
+        const auto entries = log.entries();
+        return std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e.tick.flywheel; }) >= 20;
+    }));
 
     const jack_nframes_t played = *player.playStart();
     const auto entries = log.entries();
+    const int budget = testkit::glitchBudget + 2 * player.xruns();
     EXPECT_TRUE(entries[0].tick.restart);
-    EXPECT_LE(testkit::TickLog::outOfSequence(entries), testkit::glitchBudget);
+    EXPECT_LE(testkit::TickLog::outOfSequence(entries), budget);
     int read = 0;
     int misplaced = 0;
+    int offHost = 0;
     for (std::size_t i = 0; i < entries.size() && i < views.size(); ++i) {
         const FrameTick& tick = entries[i].tick;
         const CycleView& view = views[i];
         SCOPED_TRACE(tick.tc.text(false));
         EXPECT_EQ(tick.tc.h, 10) << "read from the wrong channel";
-        // The clock puts the block's first sample at JACK's time of the cycle's first frame.
-        EXPECT_NEAR(static_cast<double>(view.clock.hostFirst), static_cast<double>(view.host), 100'000);  // 0.1 ms
+        ASSERT_TRUE(view.clock.frameFirst) << "a block of our graph carries its frame time";
+        // The clock puts the block's first sample at JACK's time of its first frame.
+        if (std::abs(static_cast<double>(view.clock.hostFirst) - static_cast<double>(view.host)) > 100'000) ++offHost;  // 0.1 ms
         EXPECT_EQ(entries[i].startHost, view.clock(tick.startSample));
         if (tick.flywheel) continue;
         // Word j of the played code begins j frames after the first played sample; counted
         // from the block, the tick's start falls on that frame.
         ++read;
         const auto j = tick.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
-        const auto startFrame = static_cast<std::int64_t>(view.frame - played) +
+        const auto startFrame = static_cast<std::int64_t>(*view.clock.frameFirst - played) +
                                 std::llround(tick.startSample - static_cast<double>(view.clock.firstSample));
         if (std::abs(startFrame - j * frameSamples) > 4) ++misplaced;
     }
     EXPECT_GE(read, 20);
-    EXPECT_LE(misplaced, testkit::glitchBudget);
+    EXPECT_LE(misplaced, budget);
+    EXPECT_LE(offHost, budget);
     EXPECT_NE(input.snapshot()->state, LockState::noSignal);
     EXPECT_GT(input.blocks(), 0u);
 }

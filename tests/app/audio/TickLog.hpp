@@ -24,13 +24,14 @@ public:
         FrameTick tick;
         std::uint64_t startHost = 0;  // the tick's clock at its startSample
         std::uint64_t arrived = 0;    // the host clock when the tick was handed out
+        SampleClock clock;            // the clock the tick came with
     };
 
     AudioInput::Tick recorder() {
         return [this](const FrameTick& tick, const SampleClock& clock) {
             const std::size_t n = count_.load(std::memory_order_relaxed);
             if (n == entries_.size()) return;
-            entries_[n] = {tick, clock(tick.startSample), HostClock::now()};
+            entries_[n] = {tick, clock(tick.startSample), HostClock::now(), clock};
             count_.store(n + 1, std::memory_order_release);
         };
     }

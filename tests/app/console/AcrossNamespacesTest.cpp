@@ -85,10 +85,10 @@ struct AcrossNamespaces : ::testing::Test {
     }
 };
 
-// The discovery as the console link runs it, with a clock the test moves.
+// The discovery as the console link runs it, with a clock that only the test moves.
 struct Listening {
     SerialQueue q{"tallowbrook.lv1link"};
-    testkit::ManualClock clock;
+    testkit::ManualClock clock{testkit::ManualClock::Mode::frozen};
     std::vector<LV1Console> latest;
     int publications = 0;
     ConsoleDiscovery discovery{q, [this] { return clock.now(); }};
@@ -102,7 +102,7 @@ struct Listening {
     }
     // Runs the main queue until the published list satisfies `condition`.
     template <class Condition>
-    bool until(Condition condition, std::chrono::milliseconds timeout = 5s) {
+    bool until(Condition condition, std::chrono::milliseconds timeout = 10s) {
         return testkit::spinUntil([&] { return condition(latest); }, timeout);
     }
     ConsoleDiscovery::Sources sources() {
@@ -137,13 +137,15 @@ TEST_F(AcrossNamespaces, DiscoveryDropsAConsoleFifteenSecondsAfterItFellSilent) 
     Listening listening;
     ASSERT_TRUE(listening.until([](const auto& list) { return list.size() == 1; }));
     announcer->stop();
+    // What was sent before the stop is heard at the same moment of the frozen clock.
+    testkit::spinUntil([] { return false; }, 1s);
 
-    // Real time runs on under the moved clock: 13 s plus about 1.2 s is not yet 15 s.
+    // The discovery prunes at least once a second: 13 s of silence keep the console.
     listening.clock.advance(13s);
-    testkit::spinUntil([] { return false; }, 1200ms);
+    testkit::spinUntil([] { return false; }, 1500ms);
     EXPECT_EQ(listening.latest.size(), 1u);
     listening.clock.advance(2s);
-    ASSERT_TRUE(listening.until([](const auto& list) { return list.empty(); }, 3s));
+    ASSERT_TRUE(listening.until([](const auto& list) { return list.empty(); }, 10s));
     EXPECT_TRUE(listening.sources().empty());
 }
 

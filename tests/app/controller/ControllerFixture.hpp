@@ -38,6 +38,8 @@ protected:
             .demo = demo,
             .now = [this] { return clock.now(); },
             .automationSaveDelay = saveDelay,
+            // Announcements of consoles on the machine's networks do not reach the tests.
+            .discoveryPort = 0,
         };
         if (adjust) adjust(environment);
         controller_ = std::make_unique<Controller>(std::move(environment));

@@ -31,8 +31,9 @@ using testkit::uniqueClient;
 // around it: an LTC player, a MIDI device for MTC and a recorder for the LTC output.
 class ControllerInputsOnJack : public testkit::ControllerFixture {
 protected:
-    Controller& wired() {
-        Controller& c = started();
+    Controller& wired(const std::function<void(ControllerEnvironment&)>& adjust = {}) {
+        Controller& c = makeController(false, adjust);
+        c.start();
         c.installTick();
         c.watchMIDISetup();
         c.watchDevices();
@@ -74,9 +75,10 @@ TEST_F(ControllerInputsOnJack, EveryOutputRunsFromTheChosenInputAtTheOffsetAndRa
     JackTestClient player(uniqueClient("player"), 1, 0);
     JackTestClient mtcDevice(uniqueClient("mtc-device"), 0, 0, true);
     JackTestClient ltcRecorder(uniqueClient("ltc-recorder"), 0, 1);
-    testkit::UdpCapture art(NetOutput::artNetPort);
+    testkit::UdpCapture art;
     testkit::UdpCapture osc;
-    Controller& c = wired();
+    // Art-Net goes to a port of the test's own, where no show running beside it sends.
+    Controller& c = wired([&](ControllerEnvironment& environment) { environment.artNetPort = ntohs(art.address().sin_port); });
 
     c.setOffsetText("00:00:10:00");
     c.applyOutputOffset();  // as the offset field does when its edit is committed

@@ -165,7 +165,15 @@ protected:
     // The console recalls "Verse" (index 1 on the wire, 2 to the program).
     void recallVerse() { fake.send(FakeConsole::currentSceneIndex(1)); }
     bool noticeBecomes(const std::string& text) {
-        return testkit::spinUntil([&] { return notice() == text; }, 3s);
+        return testkit::spinUntil([&] { return notice() == text; });
+    }
+    // Every report sent so far has been read by both links (a ping's answer on each proves it)
+    // and handled on the main queue.
+    void settleRecalls() {
+        const auto pongs = fake.received("/pong").size();
+        fake.send(WOI::Message("/ping", {std::int32_t{77}}));
+        ASSERT_TRUE(fake.waitForMessages("/pong", pongs + 2));
+        testkit::drainEvents();
     }
     static void wait(std::chrono::milliseconds time) { testkit::spinUntil([] { return false; }, time); }
 
@@ -175,17 +183,21 @@ protected:
 
 TEST_F(ControllerSceneFadesOnConsole, ARecallTheConsoleReportsFadesTheChosenStripsAndTheSameRecallSoonAfterIsIgnored) {
     c->setWrite({ch3}, true);
+    const auto recalled = clock.now();
     recallVerse();
     ASSERT_TRUE(noticeBecomes("Scene Verse: 2 fader(s) moving in 2.5 s")) << notice().value_or("no notice");
-    ASSERT_TRUE(testkit::spinUntil([&] { return !sent(0).empty() && !sent(1).empty(); }, 3s));
+    c->recordHandMove(ch2, -15, -10, clock.now());  // held by hand from now on
+    recallVerse();
+    settleRecalls();
+    // The Controller's clock runs with real time here: a machine that stalled for longer would
+    // rightly have handled the second recall.
+    ASSERT_LT(clock.now() - recalled, 1500ms) << "the recalls did not come within 1.5 s of each other";
+    EXPECT_EQ(notice(), "Scene Verse: 2 fader(s) moving in 2.5 s") << "the same recall within 1.5 s was handled";
+    ASSERT_TRUE(testkit::spinUntil([&] { return !sent(0).empty() && !sent(1).empty(); }));
     EXPECT_EQ(sent(0).back(), -10);
     EXPECT_EQ(sent(1).back(), -10);
     EXPECT_TRUE(sent(2).empty()) << "a W strip moved";
 
-    c->recordHandMove(ch2, -15, -10, clock.now());  // held by hand from now on
-    recallVerse();
-    wait(300ms);
-    EXPECT_EQ(notice(), "Scene Verse: 2 fader(s) moving in 2.5 s") << "the same recall within 1.5 s was handled";
     clock.advance(2s);
     recallVerse();
     EXPECT_TRUE(noticeBecomes("Scene Verse: 1 fader(s) moving in 2.5 s")) << notice().value_or("no notice");

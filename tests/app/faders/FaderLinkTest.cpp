@@ -232,8 +232,11 @@ TEST_F(FaderLinkWithFakeConsole, StopCancelsRunningFadesAtOnce) {
     ASSERT_TRUE(fake.waitForMessages("/Set/Track/Out/Gain", 6));
     link->stop();
     settle();
+    roundTrip();  // what was sent before the stop has arrived
     const auto stoppedAt = fake.received("/Set/Track/Out/Gain").size();
+    // Six of the fades' steps later, nothing more has come.
     std::this_thread::sleep_for(200ms);
+    roundTrip();
     EXPECT_EQ(fake.received("/Set/Track/Out/Gain").size(), stoppedAt);
 }
 
