@@ -189,14 +189,22 @@ TEST_F(SceneTableInAWindow, ExtraTimesAreAddedFocusedAndShownOrFolded) {
     click(shown(0).addTimeButton());
     ASSERT_EQ(cues()[0].extraTimes().size(), 1u);
     EXPECT_EQ(cues()[0].tc, (Timecode{1, 30, 0, 0}));
+    EXPECT_EQ(controller->sceneTableState().newCueTimeID, cues()[0].extraTimes()[0].id);
     ASSERT_EQ(shown(0).extraLines(), 1u);
     CommitField& added = shown(0).extraField(0);
+    // It stands under the main time, 16 points into the time column as that one.
+    EXPECT_EQ(added.mapTo(&shown(0), QPoint(0, 0)).x(), shown(0).timeField().mapTo(&shown(0), QPoint(0, 0)).x());
+    EXPECT_EQ(added.width(), shown(0).timeField().width());
     ASSERT_TRUE(testkit::spinUntil([&] { return added.hasFocus(); }, 2s));
     testkit::drainEvents();  // its text selected, as before a person's first key
     EXPECT_EQ(added.text(), QString());
     EXPECT_EQ(added.placeholderText(), QStringLiteral("--:--:--:--"));
+    // The commit itself lets the new time go, not the mark's one-second timer: it is checked
+    // before the event loop could run that timer again.
     type(added, QStringLiteral("01400000"));
-    key(Qt::Key_Return);
+    QTest::keyClick(&added, Qt::Key_Return);
+    EXPECT_EQ(controller->sceneTableState().newCueTimeID, std::nullopt);
+    testkit::drainEvents();
     EXPECT_EQ(cues()[0].extraTimes()[0].tc, (Timecode{1, 40, 0, 0}));
     EXPECT_EQ(table->rows().rowTop(1), CueRow::height(cues()[0]));
     EXPECT_GT(CueRow::height(cues()[0]), CueRow::oneLineHeight);

@@ -240,6 +240,41 @@ TEST_F(ScenesViewInAWindow, DelayBannerCountsDownAndItsCancelDropsTheRecallOnce)
     EXPECT_FALSE(view->catchUpBanner().isVisible());
 }
 
+// Minimising the window hides the banner, which stops its ticks: brought back, it counts on,
+// as it does after the window was hidden and shown.
+TEST_F(ScenesViewInAWindow, DelayCountdownCountsOnAfterTheWindowIsMinimisedOrHidden) {
+    started(true);
+    Controller& c = *controller;
+    c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 60);
+    c.setSceneDestination(0);
+    ASSERT_TRUE(c.sceneRecallState().scenesArmed);
+    view = new ScenesView(c);
+    host = std::make_unique<testkit::Host>(view);
+    ASSERT_TRUE(host->open({980, 700}));
+    DelayBanner& delay = view->delayBanner();
+    ASSERT_TRUE(testkit::spinUntil([&] { return delay.isVisible(); }, 5s));
+
+    const auto countsOn = [&] {
+        const QString shown = delay.time().text();
+        return testkit::spinUntil([&] { return delay.time().text() != shown; }, 5s);
+    };
+    host->showMinimized();
+    testkit::drainEvents();
+    ASSERT_TRUE(host->isMinimized());
+    host->showNormal();
+    testkit::drainEvents();
+    ASSERT_TRUE(delay.isVisible());
+    EXPECT_TRUE(countsOn());
+
+    host->hide();
+    testkit::drainEvents();
+    host->show();
+    testkit::drainEvents();
+    ASSERT_TRUE(delay.isVisible());
+    EXPECT_TRUE(countsOn());
+    c.setScenesArmed(false);
+}
+
 TEST_F(ScenesViewInAWindow, SetupButtonOpensTheHelpClosesItAndIgnoresAPressRightAfterAClose) {
     started(true);
     auto* button = new LV1SetupButton(controller->viewSettings());

@@ -409,6 +409,8 @@ public:
     // A new untimed extra time at the row's time, after `after` or first; its id, for the tab to
     // focus, is held in newCueTimeID for one second.
     std::optional<UUID> addExtraTime(const UUID& row, const std::optional<UUID>& after);
+    // The extra time's field committed: it no longer waits for the focus.
+    void settleNewCueTime(const UUID& time);
     void setExtraTime(const UUID& row, const UUID& time, const Timecode& tc);
     void clearExtraTime(const UUID& row, const UUID& time);
     void askDeleteExtraTime(const UUID& row, const UUID& time);

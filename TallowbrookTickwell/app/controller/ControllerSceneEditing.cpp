@@ -295,12 +295,15 @@ std::optional<UUID> Controller::addExtraTime(const UUID& row, const std::optiona
     sceneTable_.newCueTimeID = id;
     mark(Group::sceneTable);
     // A later extra time owns the mark and its own timer clears it.
-    QTimer::singleShot(newCueTimeHold, this, [this, id] {
-        if (sceneTable_.newCueTimeID != id) return;
-        sceneTable_.newCueTimeID.reset();
-        mark(Group::sceneTable);
-    });
+    QTimer::singleShot(newCueTimeHold, this, [this, id] { settleNewCueTime(id); });
     return id;
+}
+
+void Controller::settleNewCueTime(const UUID& time) {
+    assertMain();
+    if (sceneTable_.newCueTimeID != time) return;
+    sceneTable_.newCueTimeID.reset();
+    mark(Group::sceneTable);
 }
 
 void Controller::setExtraTime(const UUID& row, const UUID& time, const Timecode& tc) {

@@ -1,6 +1,7 @@
 #include "views/common/ChoiceBox.hpp"
 
 #include <QSignalBlocker>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace tickwell {
@@ -8,6 +9,8 @@ namespace tickwell {
 namespace {
 
 constexpr int minimumCharacters = 6;
+// The style draws the text one point in from either side of its field.
+constexpr int textInset = 1;
 
 }  // namespace
 
@@ -36,6 +39,28 @@ void ChoiceBox::setChoices(std::vector<Entry> entries, const QVariant& current) 
 QVariant ChoiceBox::currentValue() const {
     const int index = currentIndex();
     return index >= 0 && static_cast<std::size_t>(index) < entries_.size() ? entries_[index].value : QVariant();
+}
+
+QString ChoiceBox::shownText() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return elided(option);
+}
+
+QString ChoiceBox::elided(const QStyleOptionComboBox& option) const {
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2 * textInset);
+}
+
+void ChoiceBox::paintEvent(QPaintEvent*) {
+    // As QComboBox paints itself, with the text cut to what fits.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = elided(option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 }  // namespace tickwell

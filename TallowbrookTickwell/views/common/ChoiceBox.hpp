@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -11,7 +12,7 @@ namespace tickwell {
 // chosen value that is no longer offered ("Not connected"), so the closed picker still shows it.
 // Values are QVariants: a null one stands for "none". Setting the same entries and value again
 // changes nothing, so an open popup survives the model's frequent refreshes. Only a choice made
-// by the user is reported. Main thread.
+// by the user is reported. A choice longer than the closed picker ends in "…". Main thread.
 class ChoiceBox : public QComboBox {
     Q_OBJECT
 
@@ -30,12 +31,19 @@ public:
 
     const std::vector<Entry>& entries() const { return entries_; }
     QVariant currentValue() const;
+    // The choice as the closed picker shows it.
+    QString shownText() const;
 
 Q_SIGNALS:
     // The user chose the entry of `value`.
     void picked(const QVariant& value);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    QString elided(const QStyleOptionComboBox& option) const;
+
     std::vector<Entry> entries_;
 };
 

@@ -48,6 +48,16 @@ void LazyRows::setKeys(std::vector<std::string> keys) {
     placeRows();
 }
 
+void LazyRows::setMinimumRowsWidth(int width) {
+    minimumRowsWidth_ = width;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setSingleStep(rowHeight_);
+    setRange();
+    placeRows();
+}
+
+int LazyRows::rowsWidth() const { return std::max(viewport()->width(), minimumRowsWidth_); }
+
 QWidget* LazyRows::widget(const std::string& key) const {
     const auto it = widgets_.find(key);
     return it == widgets_.end() ? nullptr : it->second;
@@ -109,12 +119,15 @@ void LazyRows::scrollContentsBy(int, int) { placeRows(); }
 void LazyRows::setRange() {
     verticalScrollBar()->setRange(0, std::max(0, tops_.back() - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
+    horizontalScrollBar()->setRange(0, std::max(0, minimumRowsWidth_ - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
 }
 
 void LazyRows::placeRows() {
     const int top = verticalScrollBar()->value();
     const int height = viewport()->height();
-    const int width = viewport()->width() - leftMargin_ - rightMargin_;
+    const int left = leftMargin_ - horizontalScrollBar()->value();
+    const int width = rowsWidth() - leftMargin_ - rightMargin_;
     // The rows that reach into [top, top + height).
     const auto firstTop = std::upper_bound(tops_.begin(), tops_.end() - 1, top);
     const std::size_t first = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, firstTop - tops_.begin() - 1));
@@ -160,7 +173,7 @@ void LazyRows::placeRows() {
     for (const auto& [key, widget] : widgets_) {
         const std::size_t row = rows_.at(key);
         const int y = tops_[row] - top + (key == shifted_ ? shift_ : 0);
-        widget->setGeometry(leftMargin_, y, width, tops_[row + 1] - tops_[row]);
+        widget->setGeometry(left, y, width, tops_[row + 1] - tops_[row]);
         if (key == shifted_) widget->raise();
     }
 }

@@ -37,6 +37,11 @@ public:
 
     // The rows' keys changed, or their state or heights: rows in view are made or updated.
     void setKeys(std::vector<std::string> keys);
+    // Rows are laid out at least `width` wide, margins included; a narrower view scrolls them
+    // sideways rather than squeezing them.
+    void setMinimumRowsWidth(int width);
+    // The width the rows are laid out at, margins included.
+    int rowsWidth() const;
     std::size_t count() const { return keys_.size(); }
 
     // The widget of the row with `key` while it exists.
@@ -66,6 +71,7 @@ private:
     int rowHeight_;
     int leftMargin_;
     int rightMargin_;
+    int minimumRowsWidth_ = 0;
     Source source_;
     std::vector<std::string> keys_;
     std::vector<int> tops_;  // one more than the rows: the last is the list's height

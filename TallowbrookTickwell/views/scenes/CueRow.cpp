@@ -41,6 +41,13 @@ constexpr std::int64_t highestMenuScene = 128;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
+// A text the table puts into a cell, not the engineer's typing: a long one shows its start.
+void showText(QLineEdit& field, const QString& text) {
+    if (field.text() == text) return;
+    field.setText(text);
+    field.setCursorPosition(0);
+}
+
 QLineEdit* textCell(const QFont& font) {
     auto* field = new QLineEdit;
     field->setFont(font);
@@ -181,7 +188,9 @@ CueRow::CueRow(Controller& controller, Table table, const SceneCue& cue, std::in
     nameLayout->addWidget(cells_[CueField::name]);
     row->addWidget(nameCell_, 0, Qt::AlignTop);
 
+    // The note takes what the other cells leave, down to nothing: they never give way to it.
     cells_[CueField::note] = textCell(Fonts::text(13));
+    cells_[CueField::note]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(cells_[CueField::note], 1, Qt::AlignTop);
 
     send_ = new BoxButton(SceneTableTexts::sendTitle(), [this] { c_.midi().sendNow(cue_); });
@@ -232,7 +241,10 @@ void CueRow::rebind(const SceneCue& cue, std::int64_t generation) {
     retitle();
     // A text set anew forgets the typing that undo would bring back into another row.
     for (QLineEdit* field : cells_) {
-        if (field->isUndoAvailable() || field->isRedoAvailable()) field->setText(field->text());
+        if (field->isUndoAvailable() || field->isRedoAvailable()) {
+            field->setText(field->text());
+            field->setCursorPosition(0);
+        }
     }
     loadTexts();
     // A row rebound while shown gets no show event to register its commit by.
@@ -292,9 +304,8 @@ QString CueRow::sceneText(const SceneCue& cue) const {
 void CueRow::loadTexts() {
     loadTime(cue_);
     cells_[CueField::scene]->setText(sceneText(cue_));
-    if (cells_[CueField::note]->text() != q(cue_.note)) cells_[CueField::note]->setText(q(cue_.note));
-    const QString name = q(cue_.customName.value_or(""));
-    if (cells_[CueField::name]->text() != name) cells_[CueField::name]->setText(name);
+    showText(*cells_[CueField::note], q(cue_.note));
+    showText(*cells_[CueField::name], q(cue_.customName.value_or("")));
 }
 
 void CueRow::commit() {

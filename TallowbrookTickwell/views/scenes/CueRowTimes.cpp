@@ -140,7 +140,8 @@ void CueRow::rebuildExtras() {
         auto* layout = new QHBoxLayout(extra.line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(gap);
-        layout->addSpacing(disclosureSize.width());
+        // Under the disclosure; a spacer takes no spacing after it, so the gap is part of it.
+        layout->addSpacing(disclosureSize.width() + gap);
         extra.field = new CommitField(
             c_, "time-" + std::to_string(generation_) + "-" + id.text(),
             [this, id] {
@@ -148,6 +149,7 @@ void CueRow::rebuildExtras() {
                 return extra ? timeText(extra->tc, !extra->hasTime()) : QString();
             },
             [this, id](const QString& text) {
+                c_.settleNewCueTime(id);
                 if (text.trimmed().isEmpty()) {
                     if (current()) c_.clearExtraTime(cue_.id, id);
                     return true;

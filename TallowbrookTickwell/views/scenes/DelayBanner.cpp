@@ -68,8 +68,13 @@ void DelayBanner::present(const SceneCue& cue, double due) {
     button().setText(BannerTexts::dontCallTitle());
     button().setToolTip(BannerTexts::dontCallHelp());
     tick();
-    if (!timer_.isActive()) timer_.start();
     setVisible(true);
+}
+
+void DelayBanner::showEvent(QShowEvent* event) {
+    Banner::showEvent(event);
+    tick();
+    timer_.start();
 }
 
 void DelayBanner::hideEvent(QHideEvent* event) {

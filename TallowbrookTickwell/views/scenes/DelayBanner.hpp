@@ -11,7 +11,8 @@ class Controller;
 
 // A recall waits for its delay: the scene, the seconds left (drawn anew every 0.25 s from the
 // due time on the scheduler's clock, so a late tick shows the right time at once) and a way not
-// to call it. Main thread.
+// to call it. The ticks run exactly while the banner is shown: a window that is minimised and
+// brought back shows the banner again, and the countdown with it. Main thread.
 class DelayBanner : public Banner {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ public:
     QLabel& trail() { return *trail_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -129,8 +129,12 @@ void LV1SetupHelp::setMidiPage(bool midi) {
     delete stack_->replaceWidget(page_, page);
     delete page_;
     page_ = page;
+    // Put in while the help is shown, the page would stay hidden, and unmeasured, until the next
+    // turn of the event loop.
+    page_->show();
     setFixedWidth(midi ? midiWidth : networkWidth);
     adjustSize();
+    Q_EMIT pageChanged();
 }
 
 QSize LV1SetupHelp::sizeHint() const {

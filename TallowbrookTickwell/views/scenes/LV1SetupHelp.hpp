@@ -40,6 +40,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+Q_SIGNALS:
+    // The other page is shown, at its own size.
+    void pageChanged();
+
 private:
     QWidget* makeNetworkPage() const;
     QWidget* makeMidiPage() const;

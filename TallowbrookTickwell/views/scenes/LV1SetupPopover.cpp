@@ -2,8 +2,11 @@
 
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "views/common/Palette.hpp"
@@ -19,17 +22,26 @@ constexpr qreal radius = 10;
 // Main thread only, like every popup.
 LV1SetupPopover::Clock::time_point closedAt = LV1SetupPopover::Clock::time_point::min();
 
-// The popup window: the help on the panel colour with a rounded outline; tells its owner when
-// it is hidden, whatever hid it.
+// The popup window: the help on the panel colour with a rounded outline, scrolled where the
+// popup is smaller; tells its owner when it is hidden, whatever hid it.
 class SetupPopup : public QFrame {
 public:
-    SetupPopup(QWidget* help, std::function<void()> onHide) : QFrame(nullptr, Qt::Popup), onHide_(std::move(onHide)) {
+    SetupPopup(LV1SetupHelp* help, std::function<void()> onHide)
+        : QFrame(nullptr, Qt::Popup), help_(help), scroller_(new QScrollArea), onHide_(std::move(onHide)) {
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_TranslucentBackground);
+        scroller_->setFrameShape(QFrame::NoFrame);
+        scroller_->setWidgetResizable(true);
+        scroller_->viewport()->setAutoFillBackground(false);
+        scroller_->setWidget(help);
+        help->setAutoFillBackground(false);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(help);
+        layout->addWidget(scroller_);
     }
+
+    LV1SetupHelp& help() { return *help_; }
+    int scrollBarWidth() const { return scroller_->verticalScrollBar()->sizeHint().width(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -44,6 +56,8 @@ protected:
     }
 
 private:
+    LV1SetupHelp* help_;
+    QScrollArea* scroller_;
     std::function<void()> onHide_;
 };
 
@@ -62,17 +76,30 @@ void LV1SetupPopover::setShown(bool shown) {
         return;
     }
     if (popup_ || !anchor_.isVisible()) return;
-    auto* popup = new SetupPopup(new LV1SetupHelp(settings_, LV1SetupHelp::localIPAddresses()), [this] { popupClosed(); });
-    popup_ = popup;
-    popup->adjustSize();
-    // Under the anchor's lower edge, kept on the anchor's screen.
-    QPoint at = anchor_.mapToGlobal(QPoint(0, anchor_.height()));
-    if (const QScreen* screen = anchor_.screen()) {
-        const QRect space = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), space.left(), std::max(space.left(), space.right() - popup->width())));
-    }
-    popup->move(at);
-    popup->show();
+    auto* help = new LV1SetupHelp(settings_, LV1SetupHelp::localIPAddresses());
+    popup_ = new SetupPopup(help, [this] { popupClosed(); });
+    connect(help, &LV1SetupHelp::pageChanged, this, &LV1SetupPopover::fit);
+    fit();
+    popup_->show();
+}
+
+void LV1SetupPopover::fit() {
+    auto& popup = static_cast<SetupPopup&>(*popup_);
+    const QRect space = anchor_.screen()->availableGeometry();
+    QSize size = popup.help().sizeHint();
+    // Cut short, the help scrolls, with its bar beside the text rather than over it.
+    if (size.height() > space.height()) size.rwidth() += popup.scrollBarWidth();
+    popup.setGeometry(placement(size, QRect(anchor_.mapToGlobal(QPoint(0, 0)), anchor_.size()), space));
+}
+
+QRect LV1SetupPopover::placement(QSize size, const QRect& anchor, const QRect& space) {
+    size = size.boundedTo(space.size());
+    const int x = std::clamp(anchor.left(), space.left(), space.right() + 1 - size.width());
+    const int below = anchor.bottom() + 1;
+    const int above = anchor.top() - size.height();
+    int y = std::min(below, space.bottom() + 1 - size.height());
+    if (below + size.height() > space.bottom() + 1 && above >= space.top()) y = above;
+    return {QPoint(x, y), size};
 }
 
 void LV1SetupPopover::popupClosed() {

@@ -74,13 +74,14 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
           refresh();
       })),
       header_(new SceneTableHeader([this](SortKey key) { headerClicked(key); })),
+      headerStrip_(new QWidget),
       hint_(Labels::make(Fonts::text(12, QFont::Medium), Palette::amber)),
       rule_(horizontalRule()),
       empty_(Labels::make(Fonts::text(13), Palette::dim)),
       footer_(new SceneTableFooter(controller)),
       generation_(controller.sceneTableState().showGeneration),
       estonian_(isEstonian()) {
-    // Narrower than its columns, the table is cut at the card's edge rather than widening the tab.
+    // Narrower than its columns, the table scrolls sideways rather than widening the tab.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     const CueRow::Table table{
         .focusCell = [this](const UUID& id, int column) { focusCell(id, column); },
@@ -109,10 +110,14 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
                           .rebind = [this](QWidget& widget, std::size_t row) {
                               static_cast<CueRow&>(widget).rebind(c_.sceneTableState().cues.at(displayed_.at(row)), generation_);
                           }});
+    rows_->setMinimumRowsWidth(ScenesLayout::narrowestTableWidth());
+    // Over the rows in view: the lines move with the rows when they scroll sideways.
     lines_ = new ColumnLines(
         [this](qreal) {
-            const auto xs = ScenesLayout::columnLineXs(tableWidth_);
-            return std::vector<qreal>(xs.begin(), xs.end());
+            const qreal shift = rows_->horizontalScrollBar()->value();
+            std::vector<qreal> xs;
+            for (qreal x : ScenesLayout::columnLineXs(tableWidth_)) xs.push_back(x - shift);
+            return xs;
         },
         rows_);
     dropLine_ = new QWidget(rows_);
@@ -124,6 +129,14 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
     dropLine_->hide();
     rows_->viewport()->installEventFilter(this);
     connect(rows_->verticalScrollBar(), &QScrollBar::valueChanged, this, &SceneTable::scrolled);
+    connect(rows_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        placeHeader();
+        placeOverlays();
+    });
+    // The header scrolls sideways with the rows, inside a strip that clips it.
+    header_->setParent(headerStrip_);
+    header_->show();
+    headerStrip_->setFixedHeight(header_->sizeHint().height());
 
     hint_->setWordWrap(true);
     hint_->setContentsMargins(hintPadding, 0, hintPadding, hintBottom);
@@ -137,7 +150,7 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(toolbar_);
-    stack->addWidget(header_);
+    stack->addWidget(headerStrip_);
     stack->addWidget(hint_);
     stack->addWidget(rule_);
     stack->addWidget(empty_, 1);
@@ -211,26 +224,40 @@ void SceneTable::refreshRows() {
         keys.reserve(displayed_.size());
         for (std::size_t index : displayed_) keys.push_back(keyOf(cues[index].id));
         rows_->setKeys(std::move(keys));
-        const int width = rows_->isVisible() ? rows_->viewport()->width() : header_->width();
+        const int width = measuredWidth();
         if (width > 0 && width != tableWidth_) {
             tableWidth_ = width;
             again_ = true;
         }
     } while (again_);
     refreshing_ = false;
-    header_->arrange(tableWidth_, sort_);
+    placeHeader();
     placeOverlays();
 }
 
+int SceneTable::measuredWidth() const {
+    if (rows_->isVisible()) return rows_->rowsWidth();
+    const int width = headerStrip_->width();
+    return width > 0 ? std::max(width, ScenesLayout::narrowestTableWidth()) : 0;
+}
+
 void SceneTable::measure() {
-    const int width = rows_->isVisible() ? rows_->viewport()->width() : header_->width();
+    const int width = measuredWidth();
     if (width <= 0 || width == tableWidth_) return;
     refreshRows();
 }
 
+void SceneTable::placeHeader() {
+    // Over the rows' columns, and as wide as the rows and the scroll bar beside them.
+    const int bar = rows_->isVisible() ? rows_->width() - rows_->viewport()->width() : 0;
+    const int shift = rows_->isVisible() ? rows_->horizontalScrollBar()->value() : 0;
+    header_->setGeometry(-shift, 0, tableWidth_ + bar, headerStrip_->height());
+    header_->arrange(tableWidth_, sort_);
+}
+
 void SceneTable::placeOverlays() {
     const QRect area = rows_->viewport()->geometry();
-    lines_->setGeometry(area.x(), area.y(), tableWidth_, area.height());
+    lines_->setGeometry(area);
     lines_->raise();
     lines_->update();
     const std::optional<int> gap = dropGap();
@@ -364,6 +391,7 @@ bool SceneTable::eventFilter(QObject* watched, QEvent* event) {
     if (watched == rows_->viewport()) {
         if (event->type() == QEvent::Resize) {
             measure();
+            placeHeader();
             placeOverlays();
         }
         return false;
@@ -389,7 +417,7 @@ void SceneTable::hideEvent(QHideEvent* event) {
 void SceneTable::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     measure();
-    header_->arrange(tableWidth_, sort_);
+    placeHeader();
     placeOverlays();
 }
 

@@ -26,7 +26,8 @@ class SceneTableToolbar;
 
 // The scene table: toolbar, column header, the rows (made only while in view, kept by
 // "<show generation>-<row id>" so a row being edited survives every update), and the line under
-// them. It owns the table's view state: the sort (a snapshot of the order when a column was
+// them. The note column takes what the other columns leave; in a view too narrow for them the
+// header and rows scroll sideways together. It owns the table's view state: the sort (a snapshot of the order when a column was
 // chosen), the drag of a row by its handle, the focused text cell (a row commits when the focus
 // leaves one of its cells), and following the console's live row unless the engineer is busy
 // in the table. While it is shown, Ctrl+Z outside text fields brings deleted rows back.
@@ -93,7 +94,10 @@ protected:
 private:
     std::string keyOf(const UUID& id) const;
     void refreshRows();
+    // The width the rows are laid out at: the view's, or the narrowest that fits the columns.
+    int measuredWidth() const;
     void measure();
+    void placeHeader();
     void placeOverlays();
     void focusChanged(QWidget* now);
     void showFollowHint();
@@ -102,6 +106,7 @@ private:
     Controller& c_;
     SceneTableToolbar* toolbar_;
     SceneTableHeader* header_;
+    QWidget* headerStrip_;
     QLabel* hint_;
     QWidget* rule_;
     QLabel* empty_;

@@ -50,6 +50,8 @@ public:
         update();
     }
     QString label() const { return ascending_ ? text() + QLatin1Char(' ') + SceneTableTexts::sortArrow(*ascending_) : text(); }
+    // The title as drawn: cut with "…" where its column is narrower.
+    QString shownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, width()); }
 
     QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()}; }
 
@@ -57,10 +59,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(Palette::dim);
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const QString shown = shownText();
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
         if (!ascending_) return;
         painter.setFont(Fonts::text(9));
-        const int x = fontMetrics().horizontalAdvance(text()) + arrowGap;
+        const int x = fontMetrics().horizontalAdvance(shown) + arrowGap;
         painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, SceneTableTexts::sortArrow(*ascending_));
     }
 
@@ -90,6 +93,8 @@ SceneTableHeader::SceneTableHeader(Clicked clicked, QWidget* parent)
     name_ = titles_[static_cast<std::size_t>(SortKey::name)];
     row_->addWidget(lv1_);
     row_->addWidget(name_);
+    // The note takes what the other columns leave, down to nothing.
+    titles_[static_cast<std::size_t>(SortKey::note)]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row_->addWidget(titles_[static_cast<std::size_t>(SortKey::note)], 1);
     row_->addWidget(fixed(new QWidget, CueRow::buttonsWidth));
 

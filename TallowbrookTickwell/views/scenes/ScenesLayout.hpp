@@ -24,5 +24,11 @@ int lv1ColumnWidth(qreal tableWidth);
 int nameColumnWidth(qreal tableWidth);
 // The x positions of the table's six column lines, left to right.
 std::array<qreal, 6> columnLineXs(qreal tableWidth);
+// The width left to the note column, between its two lines; negative where the other columns
+// do not fit.
+int noteColumnWidth(qreal tableWidth);
+// The narrowest table from which on every column but the note keeps its width (the note then
+// has none); a narrower view shows the table this wide and scrolls it sideways.
+int narrowestTableWidth();
 
 }  // namespace tickwell::ScenesLayout
