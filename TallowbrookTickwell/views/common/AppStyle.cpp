@@ -78,7 +78,7 @@ QCheckBox:disabled { color: %4; }
 QToolTip { background: %5; color: %2; border: 1px solid %3; padding: 3px 5px; }
 QMenuBar { background: %5; color: %2; }
 QMenuBar::item:selected { background: %3; }
-QMenu { background: %5; color: %2; border: 1px solid %3; padding: 4px 0px; }
+QMenu { background: %5; border: 1px solid %3; padding: 4px 0px; }
 QMenu::item { padding: 3px 18px; background: transparent; }
 QMenu::item:selected { background: %3; }
 QMenu::item:disabled { color: %4; }

@@ -31,6 +31,7 @@
 #include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/WidthHandle.hpp"
+#include "views/timeline/WindowPlaceWatch.hpp"
 #include "views/timeline/lanes/LanesArea.hpp"
 #include "views/timeline/names/NamesColumn.hpp"
 
@@ -86,6 +87,9 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     auto* page = new QWidget;
     bare<QVBoxLayout>(page)->addWidget(scroll_);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // A press in the lanes or on a name gives the keyboard focus to the timeline itself: a
+    // scroller with the focus would take the arrow keys for scrolling.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -116,6 +120,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     lower_->insertWidget(lanesPage, page);
     lower_->insertWidget(hintPage, hint_);
     scroller_->setScrollView(scroll_);
+    lanesWatch_ = std::make_unique<WindowPlaceWatch>(*scroll_->viewport(), [this] { noteFrameInWindow(); });
     placeLanesArea();
 
     header_->timeColumn()->installEventFilter(this);
@@ -323,7 +328,6 @@ void FaderTimelineView::modelChanged(Controller::Groups groups) {
 void FaderTimelineView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setUpOnAppear();
-    noteFrameInWindow();
     commands_->events().installMonitors(*this);
 }
 
@@ -387,19 +391,10 @@ void FaderTimelineView::placePlayhead() {
 }
 
 void FaderTimelineView::noteFrameInWindow() {
-    const QPoint at = mapTo(window(), QPoint(0, 0));
-    state_.frameInWindow = ViewRect{static_cast<double>(at.x()), static_cast<double>(at.y()), static_cast<double>(width()),
-                                    static_cast<double>(height())};
-}
-
-void FaderTimelineView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    noteFrameInWindow();
-}
-
-void FaderTimelineView::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    noteFrameInWindow();
+    const QWidget* lanes = scroll_->viewport();
+    const QPoint at = lanes->mapTo(lanes->window(), QPoint(0, 0));
+    state_.frameInWindow = ViewRect{static_cast<double>(at.x()), static_cast<double>(at.y()),
+                                    static_cast<double>(lanes->width()), static_cast<double>(lanes->height())};
 }
 
 bool FaderTimelineView::eventFilter(QObject* watched, QEvent* event) {

@@ -26,6 +26,7 @@ class HiddenChannelsBar;
 class TimelineCommands;
 class TimelineHeader;
 class WidthHandle;
+class WindowPlaceWatch;
 
 // The fader timeline of the Faders tab: toolbar, header rows (scene row, markers lane, ruler with
 // the names column's header cells), audio-file waveform rows, hidden-channels bar, and the lanes
@@ -130,8 +131,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -155,6 +154,8 @@ private:
     ModifierSource modifiers_;
     std::unique_ptr<AutoScroller> scroller_;
     std::unique_ptr<TimelineCommands> commands_;
+    // Keeps `frameInWindow` on the lanes' place in the window.
+    std::unique_ptr<WindowPlaceWatch> lanesWatch_;
     std::int64_t showGeneration_;
 
     QWidget* toolbarPlace_;

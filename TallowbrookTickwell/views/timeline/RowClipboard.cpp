@@ -19,14 +19,24 @@ std::optional<Clip> copyRow(const std::vector<FaderPoint>& points, const FaderTr
     return clip;
 }
 
-std::vector<std::pair<FaderTrack, FaderTrack>> pasteTargets(const std::vector<Clip::Item>& items,
-                                                            const std::vector<FaderTrack>& lanes,
-                                                            const std::unordered_set<FaderTrack>& selectedLanes) {
+namespace {
+
+// The clipboard's strips, each once, in strip order.
+std::vector<FaderTrack> sourcesOf(const std::vector<Clip::Item>& items) {
     std::vector<FaderTrack> sources;
     for (const Clip::Item& item : items) {
         if (std::find(sources.begin(), sources.end(), item.track) == sources.end()) sources.push_back(item.track);
     }
-    std::stable_sort(sources.begin(), sources.end());
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+}  // namespace
+
+std::vector<std::pair<FaderTrack, FaderTrack>> pasteTargets(const std::vector<Clip::Item>& items,
+                                                            const std::vector<FaderTrack>& lanes,
+                                                            const std::unordered_set<FaderTrack>& selectedLanes) {
+    const std::vector<FaderTrack> sources = sourcesOf(items);
     std::vector<FaderTrack> targets;
     std::copy_if(lanes.begin(), lanes.end(), std::back_inserter(targets),
                  [&](const FaderTrack& lane) { return selectedLanes.contains(lane); });
@@ -37,6 +47,12 @@ std::vector<std::pair<FaderTrack, FaderTrack>> pasteTargets(const std::vector<Cl
     }
     for (const FaderTrack& source : sources) pairs.emplace_back(source, source);
     return pairs;
+}
+
+std::vector<std::pair<FaderTrack, FaderTrack>> pasteOnto(const std::vector<Clip::Item>& items, const FaderTrack& target) {
+    const std::vector<FaderTrack> sources = sourcesOf(items);
+    if (sources.empty()) return {};
+    return {{sources.front(), target}};
 }
 
 }  // namespace tickwell::RowClipboard

@@ -25,4 +25,8 @@ std::vector<std::pair<FaderTrack, FaderTrack>> pasteTargets(const std::vector<Cl
                                                             const std::vector<FaderTrack>& lanes,
                                                             const std::unordered_set<FaderTrack>& selectedLanes);
 
+// The pair for a paste onto a chosen lane (the lane row menu's): the first source strip, in strip
+// order, onto `target`; none without items.
+std::vector<std::pair<FaderTrack, FaderTrack>> pasteOnto(const std::vector<Clip::Item>& items, const FaderTrack& target);
+
 }  // namespace tickwell::RowClipboard

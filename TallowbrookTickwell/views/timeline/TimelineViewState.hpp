@@ -144,7 +144,8 @@ struct TimelineViewState {
 
     // The mouse over the lanes area, for key commands and the modifier keys.
     MouseSpot mouse;
-    // The whole timeline in window coordinates (origin top left).
+    // The lanes with their names column, as far as the scroller shows them, in window coordinates
+    // (origin top left).
     ViewRect frameInWindow;
     // The timeline has keyboard focus.
     bool focused = false;

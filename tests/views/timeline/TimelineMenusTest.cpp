@@ -113,6 +113,38 @@ TEST_F(TimelineMenusOnAShow, LanesMenuShowsOnlyWhatCanAct) {
               (QStringList{"Waveformi suurendus", "Helifailid kursorile (koos)", "Kustuta nähtav waveform"}));
 }
 
+// The menus as they open, in both languages: destructive entries are drawn in red, the others in
+// the text colour, under the program's style sheet.
+TEST_F(TimelineMenusOnAShow, PicturesOfTheMenusWithDestructiveEntriesInRed) {
+    make();
+    const FaderPoint a = pointAt(ch1, 1);
+    const FaderPoint b = pointAt(ch2, 1.5);
+    controller->setFaderPoints({a, b, pointAt(ch3, 1)});
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
+        state().selectedDots = {a.id, b.id};
+        state().selectedLanes.clear();
+        const std::pair<const char*, std::vector<MenuEntry>> shown[] = {{"points", menus().pointsMenu({})},
+                                                                        {"row", menus().rowMenu(ch3)}};
+        for (const auto& [name, entries] : shown) {
+            TimelineMenu menu(entries);
+            menu.popup(QPoint(40, 40));
+            testkit::drainEvents();
+            const QImage picture = testkit::grabbed(menu);
+            picture.save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-menu-%1-%2.png").arg(QLatin1String(name), language));
+            for (QAction* action : menu.actions()) {
+                if (action->isSeparator() || action->menu()) continue;
+                const bool destructive = entry(entries, action->text()).destructive;
+                SCOPED_TRACE(action->text().toStdString());
+                const QColor ink = testkit::ink(picture, menu.actionGeometry(action), Palette::panel);
+                EXPECT_EQ(testkit::distance(ink, Palette::red) < 40, destructive) << ink.name().toStdString();
+            }
+            menu.close();
+        }
+    }
+}
+
 TEST_F(TimelineMenusOnAShow, SpansUnderTheClickComeFirstInTheirWording) {
     make();
     const std::vector<HoverTarget> targets{HoverMute{send1, 5, std::nullopt}, HoverArea{send1, 0, 10, true},

@@ -7,6 +7,7 @@
 #include "faders/FaderTimeline.hpp"
 #include "faders/FrameTimes.hpp"
 #include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/RowClipboard.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
@@ -34,25 +35,13 @@ void LaneEditor::copySelectedPoints() {
 void LaneEditor::paste(std::optional<FaderTrack> onto) {
     if (!state_.clip) return;
     const Clip clip = *state_.clip;
+    const std::vector<std::pair<FaderTrack, FaderTrack>> pairs =
+        onto ? RowClipboard::pasteOnto(clip.items, *onto)
+             : RowClipboard::pasteTargets(clip.items, LaneLayout::lanes(controller_.automationState()), state_.selectedLanes);
+    if (pairs.empty()) return;
     TimelineUndo::pushUndo(controller_);
     std::vector<FaderPoint> points = controller_.automationState().faderPoints;
     std::unordered_set<UUID> pasted;
-
-    std::vector<FaderTrack> sources;
-    for (const Clip::Item& item : clip.items) {
-        if (std::find(sources.begin(), sources.end(), item.track) == sources.end()) sources.push_back(item.track);
-    }
-    std::vector<std::pair<FaderTrack, FaderTrack>> pairs;
-    if (onto) {
-        for (const FaderTrack& source : sources) pairs.emplace_back(source, *onto);
-    } else if (sources.size() == 1 && !state_.selectedLanes.empty()) {
-        for (const FaderTrack& lane : LaneLayout::lanes(controller_.automationState())) {
-            if (state_.selectedLanes.contains(lane)) pairs.emplace_back(sources.front(), lane);
-        }
-    } else {
-        std::sort(sources.begin(), sources.end());
-        for (const FaderTrack& source : sources) pairs.emplace_back(source, source);
-    }
 
     const int rate = fps();
     for (const auto& [source, target] : pairs) {
