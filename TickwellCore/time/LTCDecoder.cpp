@@ -1,6 +1,7 @@
 #include "time/LTCDecoder.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -185,6 +186,8 @@ LTCEvent LTCDecoder::decodeWord(bool reverse) const {
     frame.tc = Timecode{hours, minuteTens * 10 + minuteUnits, secondTens * 10 + secondUnits, frames};
     frame.drop = frameBit(10) != 0;
     frame.reverse = reverse;
+    // The register holds the whole word and its sync, either way round.
+    frame.parity = (std::popcount(lo_) + std::popcount(hi_)) % 2 == 0;
     frame.endSample = position_;
     return LTCEvent::makeFrame(frame);
 }

@@ -76,19 +76,27 @@ FrameRate TimecodeEngine::rateOf(int count, bool drop) const {
     return FrameRate::ofCount(count, drop, fps, lengths_.precise());
 }
 
+bool TimecodeEngine::measuredNames(int count) const {
+    return lengths_.count() > 0 && FrameRate::countNear(sampleRate_ / lengths_.mean()) == count;
+}
+
+bool TimecodeEngine::continuesPrevious(const LTCFrame& frame, FrameRate rate) const {
+    // Only the word right before: after a missed word, :23 then :00 would pass for 24 fps.
+    return prevRaw_ && prevRaw_->reverse == frame.reverse &&
+           static_cast<double>(frame.endSample - prevRaw_->endSample) < 1.5 * frameLength() &&
+           frame.tc == step(prevRaw_->tc, frame.reverse, rate);
+}
+
 void TimecodeEngine::judgeCount(const LTCFrame& frame) {
-    if (frame.drop) {
-        rate_ = FrameRate::fps2997df;
-        countKnown_ = countSettled_ = true;
-        return;
-    }
     int count = 0;
     bool settled = false;
     // A word that opens a second after the word before shows how many labels that second had.
+    // Backwards the word before opens its second: a step inside one second shows nothing.
     if (prevRaw_ && prevRaw_->reverse == frame.reverse) {
+        const Timecode& opens = frame.reverse ? prevRaw_->tc : frame.tc;
+        const Timecode& last = frame.reverse ? frame.tc : prevRaw_->tc;
         for (const int n : FrameRate::counts) {
-            const Timecode& last = frame.reverse ? frame.tc : prevRaw_->tc;
-            if (last.f == n - 1 && frame.tc == step(prevRaw_->tc, frame.reverse, rateOf(n, false))) {
+            if (opens.f == 0 && last.f == n - 1 && continuesPrevious(frame, rateOf(n, false))) {
                 count = n;
                 settled = true;
             }
@@ -99,18 +107,31 @@ void TimecodeEngine::judgeCount(const LTCFrame& frame) {
         settled = true;
     }
     if (count == 0 && lengths_.count() > 0) count = FrameRate::countNear(sampleRate_ / lengths_.mean()).value_or(0);
-    // A frame number the count cannot have raises it. Without a count, only a number that no
-    // smaller count has tells one: :24 may still be 25 or 30 fps.
-    if (count > 0 ? frame.tc.f >= count : frame.tc.f >= 25) {
-        const auto above = std::find_if(FrameRate::counts.begin(), FrameRate::counts.end(), [&](int n) { return n > frame.tc.f; });
-        if (above != FrameRate::counts.end()) {
-            count = *above;
-            settled = true;
-        }
+    // One damaged word may show anything: against a count the measured length names, a count
+    // shown by a word holds only when the word before showed it too and this word continues it.
+    const auto shown = countShownBy(frame, count);
+    if (shown && (*shown == count || !measuredNames(count) ||
+                  (prevRaw_ && countShownBy(*prevRaw_, count) == shown && continuesPrevious(frame, rateOf(*shown, frame.drop))))) {
+        count = *shown;
+        settled = true;
     }
     countKnown_ = count > 0;
     countSettled_ = settled;
-    if (countKnown_) rate_ = rateOf(count, false);
+    if (countKnown_) rate_ = rateOf(count, dropLabelling(frame));
+}
+
+std::optional<int> TimecodeEngine::countShownBy(const LTCFrame& word, int count) {
+    if (word.drop) return 30;
+    // Without a count, only a number that no smaller count has tells one: :24 may still be 25
+    // or 30 fps.
+    if (word.tc.f < (count > 0 ? count : 25)) return std::nullopt;
+    const auto above = std::find_if(FrameRate::counts.begin(), FrameRate::counts.end(), [&](int n) { return n > word.tc.f; });
+    if (above == FrameRate::counts.end()) return std::nullopt;
+    return *above;
+}
+
+bool TimecodeEngine::dropLabelling(const LTCFrame& frame) const {
+    return prevRaw_ && prevRaw_->drop == frame.drop ? frame.drop : rate_.isDrop();
 }
 
 std::optional<FrameRate> TimecodeEngine::rateShownBy(const LTCFrame& frame) const {
@@ -130,9 +151,7 @@ void TimecodeEngine::decoded(const LTCFrame& frame, Tick& tick) {
         decodedWhileLocked(frame, tick);
     } else {
         judgeCount(frame);
-        const bool continues =
-            prevRaw_ && prevRaw_->reverse == frame.reverse && frame.tc == step(prevRaw_->tc, frame.reverse);
-        consecutive_ = continues ? consecutive_ + 1 : 0;
+        consecutive_ = continuesPrevious(frame, rate_) ? consecutive_ + 1 : 0;
         recordOutcome(true);
         lastTC_ = frame.tc;
         if (consecutive_ >= 2 && countKnown_) {
@@ -146,28 +165,38 @@ void TimecodeEngine::decoded(const LTCFrame& frame, Tick& tick) {
 void TimecodeEngine::decodedWhileLocked(const LTCFrame& frame, Tick& tick) {
     if (frame.tc == step(*lastTC_, frame.reverse)) {
         recordOutcome(true);
-        // The same count: drop-frame labelling as the word says, the pulled-down rates as measured.
-        rate_ = rateOf(rate_.nominal(), frame.drop);
+        // The same count: drop-frame labelling as the words say, the pulled-down rates as measured.
+        rate_ = rateOf(rate_.nominal(), dropLabelling(frame));
         follow(frame, needsRestart_, tick);
-    } else if (const auto shown = rateShownBy(frame)) {
-        // The code continues under another count: the rate changed, or the first guess from the
-        // measured length was wrong. The ticks before this one may have carried wrong labels.
+        return;
+    }
+    // Noise may damage words alike several in a row (their bits differ little): a jump or a count
+    // change is taken only from words whose polarity bit holds.
+    const bool sound = candidate_ && candidate_->parity && frame.parity;
+    if (sound && candidateRate_ && frame.tc == step(candidate_->tc, frame.reverse, *candidateRate_)) {
+        // Two words in a row continue the clock under another count: the rate changed, or the
+        // first guess from the measured length was wrong. The ticks before this one may have
+        // carried wrong labels.
         recordOutcome(true);
-        rate_ = *shown;
+        rate_ = *candidateRate_;
         countKnown_ = countSettled_ = true;
         follow(frame, true, tick);
-    } else if (candidate_ && frame.tc == step(candidate_->tc, frame.reverse)) {
+    } else if (sound && frame.tc == step(candidate_->tc, frame.reverse)) {
         recordOutcome(true);
         ++snapshot_.jumps;
         follow(frame, true, tick);
     } else {
+        // A word that continues the clock only under another count may be a damaged one: it
+        // waits for the next word to confirm the count, and meanwhile the flywheel runs on.
         recordOutcome(false);
         candidate_ = frame;
+        candidateRate_ = rateShownBy(frame);
     }
 }
 
 void TimecodeEngine::follow(const LTCFrame& frame, bool restart, Tick& tick) {
     candidate_.reset();
+    candidateRate_.reset();
     lastTC_ = frame.tc;
     lastEnd_ = static_cast<double>(frame.endSample);
     reverse_ = frame.reverse;
@@ -201,6 +230,7 @@ void TimecodeEngine::flywheelCheck(std::int64_t now, Tick& tick) {
             locked_ = false;
             consecutive_ = 0;
             candidate_.reset();
+            candidateRate_.reset();
             needsRestart_ = true;
             flywheelUsed_ = 0;
             // Code that comes back may be another code: its count is judged afresh.

@@ -19,8 +19,10 @@ namespace tickwell {
 // above the count, a second that ends after a given frame, the drop-frame flag. The measured
 // frame length alone only names the count of code played at its nominal speed (within 1 %), and
 // tells 23.976 from 24 and 29.97 from 30; code played off its speed locks once its frame numbers
-// have shown the count. While locked, the count changes only with a word that continues the
-// clock under the new count: its tick carries the new rate and restarts.
+// have shown the count. A single word never changes a count the measured length names: noise
+// may have hit its frame digits. While locked, the count changes only with two words in a row
+// that continue the clock under the new count: the second one's tick carries the new rate and
+// restarts; until then the first is a bad word and the flywheel runs on at the old count.
 //
 // Not thread-safe: the owner serialises every access. Real-time safe.
 class TimecodeEngine {
@@ -53,6 +55,15 @@ private:
     // Locked: a rate of another count (or drop-frame labelling) under which the word continues
     // the clock where the current rate does not.
     std::optional<FrameRate> rateShownBy(const LTCFrame& frame) const;
+    // The larger label count that a word shows against `count` (0: none known yet): 30 by the
+    // drop-frame flag, or the first count above a frame number that `count` cannot have.
+    static std::optional<int> countShownBy(const LTCFrame& word, int count);
+    // Drop-frame labelling as this word and the one before agree on it; else as it was.
+    bool dropLabelling(const LTCFrame& frame) const;
+    // The measured frame length lies within 1 % of a rate with `count` labels a second.
+    bool measuredNames(int count) const;
+    // The word follows the word before, in the same direction, under `rate`.
+    bool continuesPrevious(const LTCFrame& frame, FrameRate rate) const;
     FrameRate rateOf(int count, bool drop) const;
     void recordOutcome(bool good);
     Timecode step(const Timecode& tc, bool backwards) const { return step(tc, backwards, rate_); }
@@ -83,6 +94,7 @@ private:
     std::optional<LTCFrame> prevRaw_;
     int consecutive_ = 0;
     std::optional<LTCFrame> candidate_;
+    std::optional<FrameRate> candidateRate_;  // another count under which candidate_ continued the clock
     bool needsRestart_ = true;
     FrameLengthMeter lengths_;
     std::uint64_t outcomes_ = 0;  // newest in bit 0, 1 = good

@@ -40,6 +40,31 @@ struct EngineRun {
     std::vector<LockState> states;
 };
 
+// White noise of a fixed seed added to `code` at `snrDB` (the code's RMS over the noise's).
+std::vector<float> withNoise(std::vector<float> code, double snrDB) {
+    double power = 0;
+    for (const float x : code) power += static_cast<double>(x) * x;
+    const double noiseRMS = std::sqrt(power / static_cast<double>(code.size())) / std::pow(10.0, snrDB / 20.0);
+    std::mt19937 random(44);
+    std::normal_distribution<float> noise(0.0f, static_cast<float>(noiseRMS));
+    for (float& x : code) x += noise(random);
+    return code;
+}
+
+// Ticks whose label or label count the code does not have at their position, over every tick of
+// a run of code that began at `start` on the first sample (and ran backwards from it when
+// `reverse`).
+int wrongLabels(const std::vector<FrameTick>& ticks, FrameRate rate, const Timecode& start, double frameSamples,
+                bool reverse = false) {
+    int wrong = 0;
+    for (const FrameTick& tick : ticks) {
+        const auto k = static_cast<int>(std::lround(tick.startSample / frameSamples));
+        const Timecode label = Timecode::fromFrameNumber(start.frameNumber(rate) + (reverse ? -k : k), rate);
+        if (tick.tc != label || tick.rate.nominal() != rate.nominal()) ++wrong;
+    }
+    return wrong;
+}
+
 TEST(TimecodeEngine, LocksOnTheThirdFrameInSequence) {
     const Timecode start{1, 0, 0, 0};
     LTCSignal signal(rate48k);
@@ -165,17 +190,40 @@ TEST(TimecodeEngine, AcceptsAJumpConfirmedByTheSecondWord) {
     EXPECT_EQ(run.engine.snapshot().state, LockState::running);
 }
 
-TEST(TimecodeEngine, CarriesANewLabelCountFromTheFirstWordThatShowsIt) {
+// Words damaged alike in a row look like a jump; a word with a broken polarity bit is damaged.
+TEST(TimecodeEngine, TakesAJumpOnlyFromWordsWhosePolarityBitHolds) {
+    LTCSignal signal(rate48k);
+    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25);
+    for (int f = 0; f < 2; ++f) {
+        LTCWord bits = LTCRenderer::frameBits({5, 0, 0, f}, FrameRate::fps25);
+        bits[59] ^= 1;
+        signal.word(bits, 25.0);
+    }
+    signal.words({5, 0, 0, 2}, 10, FrameRate::fps25);
+    EngineRun run;
+    run.feed(signal.samples());
+    const auto restarts = run.ticksWhere(&FrameTick::restart);
+    ASSERT_EQ(restarts.size(), 2u);
+    EXPECT_EQ(restarts[1].tc, (Timecode{5, 0, 0, 5}));  // confirmed by 05:00:00:03 after :02
+    EXPECT_EQ(run.engine.snapshot().jumps, 1);
+}
+
+TEST(TimecodeEngine, CarriesANewLabelCountFromTheSecondWordThatShowsIt) {
     LTCSignal signal(rate48k);
     signal.words({1, 0, 0, 0}, 50, FrameRate::fps25).words({1, 0, 2, 0}, 90, FrameRate::fps30);
     EngineRun run;
     run.feed(signal.samples());
     const auto restarts = run.ticksWhere(&FrameTick::restart);
     ASSERT_EQ(restarts.size(), 2u);
-    // The word 01:00:02:25 is the first that 25 fps cannot have; its tick is two frames on.
-    EXPECT_EQ(restarts[1].tc, (Timecode{1, 0, 2, 27}));
+    // The word 01:00:02:25 is the first that 25 fps cannot have, and might be a damaged one;
+    // 01:00:02:26 confirms the count, and its tick is two frames on.
+    EXPECT_EQ(restarts[1].tc, (Timecode{1, 0, 2, 28}));
     EXPECT_EQ(restarts[1].rate, FrameRate::fps30);
-    // Until that word the code is 25 fps as far as anyone can tell; from it on, 30.
+    // Until that word the code is 25 fps as far as anyone can tell, and the unconfirmed word is
+    // bridged by one frame predicted at 25; from the second word on, 30.
+    const auto predicted = run.ticksWhere(&FrameTick::flywheel);
+    ASSERT_EQ(predicted.size(), 1u);
+    EXPECT_EQ(predicted[0].rate, FrameRate::fps25);
     bool changed = false;
     for (std::size_t i = 1; i < run.ticks.size(); ++i) {
         const FrameTick& tick = run.ticks[i];
@@ -186,7 +234,6 @@ TEST(TimecodeEngine, CarriesANewLabelCountFromTheFirstWordThatShowsIt) {
             EXPECT_EQ(tick.tc, run.ticks[i - 1].tc.next(tick.rate));
         }
     }
-    EXPECT_TRUE(run.ticksWhere(&FrameTick::flywheel).empty());
     EXPECT_EQ(run.engine.snapshot().rate, FrameRate::fps30);
     EXPECT_EQ(run.engine.snapshot().state, LockState::running);
 }
@@ -219,6 +266,42 @@ TEST(TimecodeEngine, FollowsReversedCodeBackwards) {
         EXPECT_EQ(run.ticks[i].tc, run.ticks[i - 1].tc.previous(FrameRate::fps25));
     }
     EXPECT_TRUE(run.engine.snapshot().reverse);
+}
+
+// libltc's code changing rate: from the second word that shows the new rate (the drop-frame flag
+// shows it in the first), every tick carries the new rate and the code's own labels.
+TEST(TimecodeEngine, ARateChangeCarriesTheNewRateWithinTwoWords) {
+    struct Row {
+        FrameRate from;
+        FrameRate to;
+        int firstShowing;  // the word of the new code that first shows its rate
+    };
+    const Timecode changeAt{1, 0, 2, 0};
+    for (const Row& row : {Row{FrameRate::fps25, FrameRate::fps30, 25}, Row{FrameRate::fps30, FrameRate::fps2997df, 0}}) {
+        SCOPED_TRACE(::testing::Message() << row.from.label() << " to " << row.to.label());
+        auto code = testkit::LibLTC::encode(rate48k, row.from, {1, 0, 0, 0}, 2 * row.from.nominal());
+        const auto changed = testkit::LibLTC::encode(rate48k, row.to, changeAt, 3 * row.to.nominal());
+        const double changeSample = static_cast<double>(code.size());
+        code.insert(code.end(), changed.begin(), changed.end());
+        EngineRun run;
+        run.feed(code);
+
+        const double frameSamples = rate48k / row.to.exact();
+        // The second showing word is read as it ends; its tick is the frame after the next.
+        const double carried = changeSample + (row.firstShowing + 3 - 0.5) * frameSamples;
+        std::vector<FrameTick> after;
+        for (const FrameTick& tick : run.ticks) {
+            if (tick.startSample >= carried) {
+                FrameTick shifted = tick;
+                shifted.startSample -= changeSample;
+                after.push_back(shifted);
+            }
+        }
+        ASSERT_GE(after.size(), static_cast<std::size_t>(2 * row.to.nominal()));
+        for (const FrameTick& tick : after) EXPECT_EQ(tick.rate, row.to) << tick.tc.text(row.to.isDrop());
+        EXPECT_EQ(wrongLabels(after, row.to, changeAt, frameSamples), 0);
+        EXPECT_LE(run.ticksWhere(&FrameTick::restart).size(), 2u);
+    }
 }
 
 TEST(TimecodeEngine, TellsSilenceFromNoiseWithoutCode) {
@@ -416,6 +499,43 @@ TEST(TimecodeEngine, SkippedAudioKeepsTheFramesAtTheirPositions) {
         }
         const double frame = static_cast<double>(tick.tc.frameNumber(FrameRate::fps25) - Timecode{1, 0, 0, 0}.frameNumber(FrameRate::fps25));
         EXPECT_NEAR(tick.startSample, frame * 1920.0, 4.0);
+    }
+}
+
+// Noise damages words, and a damaged word's frame digits may read as a number the rate cannot
+// have or continue the clock under another count: that one word must not change the count.
+TEST(TimecodeEngine, NoisyCodeNeverGivesAWrongLabel) {
+    constexpr int seconds = 12;
+    for (const FrameRate rate : {FrameRate::fps25, FrameRate::fps2997df, FrameRate::fps30}) {
+        const Timecode start{1, 0, 59, 0};
+        const auto code = testkit::LibLTC::encode(rate48k, rate, start, seconds * rate.nominal());
+        for (const double snr : {20.0, 12.0, 9.0, 6.0, 3.0}) {
+            SCOPED_TRACE(::testing::Message() << rate.label() << " at " << snr << " dB SNR");
+            EngineRun run;
+            run.feed(withNoise(code, snr), 1024);
+            EXPECT_EQ(wrongLabels(run.ticks, rate, start, rate48k / rate.exact()), 0);
+            if (snr >= 12.0) {
+                EXPECT_GE(run.ticks.size(), static_cast<std::size_t>(seconds * rate.nominal() * 9 / 10));
+            }
+        }
+    }
+}
+
+// Backwards, a step inside a second (:24 to :23) says nothing of the count; only the step from
+// :00 to the second before's last label does.
+TEST(TimecodeEngine, ReverseCodeLocksWithItsCountFromEveryFrameOfASecond) {
+    for (const FrameRate rate : {FrameRate::fps25, FrameRate::fps24}) {
+        for (int f = 0; f < rate.nominal(); ++f) {
+            const Timecode start{1, 0, 10, f};
+            SCOPED_TRACE(::testing::Message() << rate.label() << " backwards from " << start.text(false));
+            EngineRun run;
+            run.feed(testkit::LibLTC::encode(rate48k, rate, start, 2 * rate.nominal() + 5, true));
+            ASSERT_FALSE(run.ticks.empty());
+            EXPECT_EQ(run.ticks.front().rate, rate);
+            EXPECT_EQ(wrongLabels(run.ticks, rate, start, rate48k / rate.exact(), true), 0);
+            EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
+            EXPECT_TRUE(run.engine.snapshot().reverse);
+        }
     }
 }
 
