@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -49,30 +50,57 @@ private:
     bool running_ = false;
 };
 
-AudioDeviceInfo deviceOf(AudioSystem& audio, const testkit::JackTestClient& client) {
-    for (const AudioDeviceInfo& device : AudioDeviceInfo::list(audio, false)) {
+AudioDeviceInfo deviceOf(AudioSystem& audio, const testkit::JackTestClient& client, bool output = false) {
+    for (const AudioDeviceInfo& device : AudioDeviceInfo::list(audio, output)) {
         if (device.uid == client.name()) return device;
     }
     return {};
 }
 
 // One output path: the program's MIDI output and time outputs on a JACK client of their own, MTC
-// captured by a MIDI device.
-struct MTCPath {
+// captured by a MIDI device, LTC audio by a recorder.
+struct OutputPath {
     AudioSystem audio;
     MIDIOutput midi{audio};
     TimeOutputs outputs{audio};
     testkit::JackTestClient device;
+    testkit::JackTestClient recorder;
 
-    MTCPath(const std::string& name, const std::string& deviceName) : audio(name), device(deviceName, 0, 0, true) {
+    OutputPath(const std::string& name, const std::string& deviceName)
+        : audio(name), device(deviceName, 0, 0, true), recorder(deviceName + "-ltc", 0, 1) {
         midi.setMTC(true, MIDIDest::idOf(device.midiInput()));
+        outputs.ltc().start(deviceOf(audio, recorder, true), 0);
     }
 };
+
+// How far each LTC word a path played starts from where it should: its input word's sample plus
+// the path's delay (the median of all), in samples, sorted; and that delay.
+struct LTCErrors {
+    std::vector<std::int64_t> errors;
+    std::int64_t delay = 0;
+};
+LTCErrors ltcErrors(const OutputPath& path, jack_nframes_t played) {
+    const auto words = testkit::LibLTC::decode(path.recorder.samples(), sampleRate, FrameRate::fps25);
+    if (words.empty()) return {};
+    std::vector<std::int64_t> offsets;
+    for (const auto& word : words) {
+        const auto j = word.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
+        const auto out = static_cast<std::int32_t>(path.recorder.captureStart() + static_cast<jack_nframes_t>(word.startSample) - played);
+        offsets.push_back(out - std::llround(static_cast<double>(j) * sampleRate / FrameRate(FrameRate::fps25).exact()));
+    }
+    std::vector<std::int64_t> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    LTCErrors result{{}, sorted[sorted.size() / 2]};
+    for (const std::int64_t offset : offsets) result.errors.push_back(std::abs(offset - result.delay));
+    std::sort(result.errors.begin(), result.errors.end());
+    return result;
+}
 
 // Where MTC quarter frames land against their ideal samples (start + j × frameLength/4) over
 // 1,500 frames of LTC read from a JACK device: the error in samples, median and p99, placed by
 // the graph's own samples as the program does, and through host times alone as the reference,
-// both from the same input ticks.
+// both from the same input ticks. The LTC audio output likewise: each word's first sample
+// against its input word's plus the path's delay (`ltc_delay`, the median distance).
 void BM_MTCQuarterFramePlacement(benchmark::State& state) {
     const BenchServer server;
     if (!server.running()) {
@@ -81,8 +109,8 @@ void BM_MTCQuarterFramePlacement(benchmark::State& state) {
     }
     const std::string pid = std::to_string(getpid());
     testkit::JackTestClient player("tickwell-bench-player-" + pid, 1, 0);
-    MTCPath graph("tickwell-bench-program-" + pid, "tickwell-bench-mtc-" + pid);
-    MTCPath host("tickwell-bench-host-" + pid, "tickwell-bench-host-mtc-" + pid);
+    OutputPath graph("tickwell-bench-program-" + pid, "tickwell-bench-mtc-" + pid);
+    OutputPath host("tickwell-bench-host-" + pid, "tickwell-bench-host-mtc-" + pid);
     AudioInput input(graph.audio);
     std::mutex ticksMutex;
     std::vector<FrameTick> ticks;
@@ -100,14 +128,19 @@ void BM_MTCQuarterFramePlacement(benchmark::State& state) {
             state.SkipWithError("the audio input did not start");
             return;
         }
+        const std::size_t recorded = ltc.size() + static_cast<std::size_t>(sampleRate / 10);
+        for (OutputPath* path : {&graph, &host}) path->recorder.capture(0, recorded);
         player.play({ltc});
         while (player.played() < ltc.size()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what the last frames sent has left
+        while (graph.recorder.captured() < recorded || host.recorder.captured() < recorded) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         input.stop();
     }
 
     const std::lock_guard guard(ticksMutex);
-    const auto report = [&](const char* name, const MTCPath& path) {
+    const auto report = [&](const char* name, const OutputPath& path) {
         const auto errors = testkit::quarterFrameErrors(ticks, start, *player.playStart(), path.device.midiReceived());
         if (errors.empty()) {
             state.SkipWithError((std::string("no quarter frames reached the ") + name + " path's device").c_str());
@@ -120,6 +153,19 @@ void BM_MTCQuarterFramePlacement(benchmark::State& state) {
         state.counters[std::string(name) + "_p99"] = at(0.99);
         state.counters[std::string(name) + "_max"] = static_cast<double>(errors.back());
         state.counters[std::string(name) + "_quarters"] = static_cast<double>(errors.size());
+        const LTCErrors ltcs = ltcErrors(path, *player.playStart());
+        if (ltcs.errors.empty()) {
+            state.SkipWithError((std::string("no LTC words reached the ") + name + " path's recorder").c_str());
+            return;
+        }
+        const auto ltcAt = [&](double quantile) {
+            return static_cast<double>(ltcs.errors[static_cast<std::size_t>(quantile * static_cast<double>(ltcs.errors.size() - 1))]);
+        };
+        state.counters[std::string(name) + "_ltc_median"] = ltcAt(0.5);
+        state.counters[std::string(name) + "_ltc_p99"] = ltcAt(0.99);
+        state.counters[std::string(name) + "_ltc_max"] = static_cast<double>(ltcs.errors.back());
+        state.counters[std::string(name) + "_ltc_delay"] = static_cast<double>(ltcs.delay);
+        state.counters[std::string(name) + "_ltc_words"] = static_cast<double>(ltcs.errors.size());
     };
     report("graph", graph);
     report("host", host);

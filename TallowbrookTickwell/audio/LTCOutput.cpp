@@ -1,6 +1,7 @@
 #include "audio/LTCOutput.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "audio/DeviceFailureTexts.hpp"
@@ -30,9 +31,27 @@ std::optional<std::string> LTCOutput::start(const AudioDeviceInfo& device, int c
     if (const auto error = channel_.open(device.uid, channel, *this)) return failureTexts.text(*error);
     std::lock_guard guard(mutex_);
     sampleRate_ = channel_.sampleRate();
-    renderer_.emplace(sampleRate_, nanosPerSecond / sampleRate_);
-    renderer_->setAmplitude(amplitude_);
+    makeRenderer(false);
     return std::nullopt;
+}
+
+void LTCOutput::makeRenderer(bool byFrame) {
+    byFrame_ = byFrame;
+    if (byFrame) {
+        renderer_.emplace(LTCRenderer::onOutputSamples(sampleRate_));
+    } else {
+        renderer_.emplace(sampleRate_, nanosPerSecond / sampleRate_);
+    }
+    renderer_->setAmplitude(amplitude_);
+}
+
+std::uint64_t LTCOutput::unwrapped(std::uint32_t frame) {
+    // Far from 0, so that frames a little before the first one seen stay positive.
+    constexpr std::uint64_t origin = std::uint64_t{1} << 40;
+    if (!frameAnchor_) frameAnchor_.emplace(frame, origin);
+    // Frame times wrap around: the distance between two is their difference taken as signed.
+    const auto [anchor, at] = *frameAnchor_;
+    return at + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(frame - anchor)));
 }
 
 void LTCOutput::stop() {
@@ -48,9 +67,19 @@ void LTCOutput::setAmplitude(float amplitude) {
     if (renderer_) renderer_->setAmplitude(amplitude);
 }
 
-void LTCOutput::enqueue(const Timecode& tc, FrameRate rate, std::uint64_t start, std::uint64_t duration) {
+void LTCOutput::enqueue(const Timecode& tc, FrameRate rate, std::uint64_t start, std::uint64_t duration,
+                        std::optional<std::uint32_t> frame) {
     std::lock_guard guard(mutex_);
-    if (renderer_) renderer_->enqueue(tc, rate, start, duration);
+    if (!renderer_) return;
+    // Frames of another time line (the input changed between a device and the test signal)
+    // start the renderer afresh: the two lines cannot be compared.
+    if (frame.has_value() != byFrame_) makeRenderer(frame.has_value());
+    if (frame) {
+        const auto samples = static_cast<std::uint64_t>(std::llround(static_cast<double>(duration) * sampleRate_ / nanosPerSecond));
+        renderer_->enqueue(tc, rate, unwrapped(*frame), samples);
+    } else {
+        renderer_->enqueue(tc, rate, start, duration);
+    }
 }
 
 LTCOutput::Status LTCOutput::status() const {
@@ -64,8 +93,10 @@ void LTCOutput::process(const AudioSystem::Cycle& cycle) noexcept {
     const std::span<float> rendered = out.first(std::min<std::size_t>(out.size(), maxBlock));
     {
         std::lock_guard guard(mutex_);
+        const std::uint64_t first = unwrapped(cycle.frameTime);
+        frameAnchor_.emplace(cycle.frameTime, first);
         if (renderer_) {
-            renderer_->render(rendered, cycle.hostFirst);
+            renderer_->render(rendered, byFrame_ ? first : cycle.hostFirst);
         } else {
             std::fill(rendered.begin(), rendered.end(), 0.0f);
         }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/RealTimePriority.hpp"
 #include "time/NetPackets.hpp"
 
 namespace tickwell {
@@ -60,6 +61,9 @@ void NetOutput::sendNetFrame(const FrameTick& frame, const SampleClock& clock) {
 }
 
 void NetOutput::run(std::stop_token stop) {
+    // Packets are due at a frame's start: the machine's load must not hold the sender back.
+    // Where real-time scheduling is not allowed, it sends at normal priority.
+    RealTimePriority::raiseCurrentThread(RealTimePriority::belowAudio);
     for (;;) {
         ready_.acquire();
         Frame frame;

@@ -21,7 +21,8 @@ namespace tickwell {
 // host time at which its frame begins, from one UDP socket (broadcast allowed). Frames wait in a
 // fixed ring for the serial queue "tallowbrook.net", a thread of that name that builds and sends
 // their packets in frame order (with the OSC address pattern then in force), so the IO thread
-// that hands them over neither allocates nor waits for the network. The last send error of each
+// that hands them over neither allocates nor waits for the network. The queue runs at real-time
+// priority where the system allows it, so a loaded machine does not make the packets late. The last send error of each
 // output is kept for display.
 class NetOutput {
 public:

@@ -27,7 +27,7 @@ void TimeOutputs::outputFrame(const FrameTick& frame, MIDIOutput& midi, const Sa
     if (!frame.reverse) {
         const std::uint64_t start = clock(frame.startSample);
         const std::uint64_t end = clock(frame.startSample + frame.frameLen);
-        ltc_.enqueue(frame.tc, frame.rate, start, end - start);
+        ltc_.enqueue(frame.tc, frame.rate, start, end - start, clock.frame(frame.startSample));
     }
     net_.sendNetFrame(frame, clock);
 }

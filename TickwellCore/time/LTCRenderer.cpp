@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 16> syncWord{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1};
 
-// Frames in one window of the delay statistics, and the margin kept above the observed need.
+// Frames in one window of the delay statistics, and the margin kept above the observed need on
+// host times.
 constexpr int windowFrames = 250;
 constexpr double marginSeconds = 0.003;
 // The delay never grows past this; later frames then simply play late.
@@ -46,7 +47,14 @@ LTCWord LTCRenderer::frameBits(const Timecode& tc, FrameRate rate) {
 }
 
 LTCRenderer::LTCRenderer(double sampleRate, double ticksPerSample)
-    : sampleRate_(sampleRate), ticksPerSample_(ticksPerSample) {}
+    : sampleRate_(sampleRate), ticksPerSample_(ticksPerSample), marginSamples_(marginSeconds * sampleRate) {}
+
+LTCRenderer LTCRenderer::onOutputSamples(double sampleRate) {
+    LTCRenderer renderer(sampleRate, 1.0);
+    renderer.onSamples_ = true;
+    renderer.marginSamples_ = 0;
+    return renderer;
+}
 
 void LTCRenderer::enqueue(const Timecode& tc, FrameRate rate, std::uint64_t start, std::uint64_t duration) {
     if (count_ == queueCapacity) return;
@@ -68,6 +76,11 @@ void LTCRenderer::reset() {
 
 void LTCRenderer::render(std::span<float> out, std::uint64_t hostFirst) {
     const double first = static_cast<double>(hostFirst);
+    // The frames the input makes up for skipped cycles come in the first buffer after them, or
+    // just after it, when the input runs later in the same cycle.
+    const double end = first + static_cast<double>(out.size());
+    if (onSamples_ && renderedTo_ && first > *renderedTo_) gapEnd_ = end;
+    renderedTo_ = end;
     for (std::size_t i = 0; i < count_; ++i) {
         Queued& frame = queued(i);
         if (!frame.seenAt) frame.seenAt = first;
@@ -89,8 +102,15 @@ void LTCRenderer::startFrame(const Queued& frame, double playAt) {
     const double start = static_cast<double>(frame.start);
     const double durationSamples = static_cast<double>(frame.duration) / c;
     const double late = (playAt - start - delaySamples_ * c) / c;
+    // On output samples a frame is late only because the server skipped cycles when it was seen
+    // before its time, or its time fell in or just after skipped cycles (the input could not
+    // read its word in time either): it plays late, and the frames after it are on time again.
+    const bool skipped =
+        onSamples_ && ((frame.seenAt && *frame.seenAt <= start + delaySamples_ * c) || start + delaySamples_ * c < gapEnd_);
     double shorten = 0;
-    if (late > 1 && delaySamples_ < maxDelaySeconds * sampleRate_) {
+    if (skipped) {
+        // Neither raises the delay nor counts as a need.
+    } else if (late > 1 && delaySamples_ < maxDelaySeconds * sampleRate_) {
         delaySamples_ += late;
         neededMax_ = 0;
         neededPrev_ = 0;
@@ -106,7 +126,7 @@ void LTCRenderer::startFrame(const Queued& frame, double playAt) {
             ++windowsFull_;
         }
         if (windowsFull_ > 0) {
-            const double target = std::max(neededMax_, neededPrev_) + marginSeconds * sampleRate_;
+            const double target = std::max(neededMax_, neededPrev_) + marginSamples_;
             if (delaySamples_ > target) {
                 shorten = std::min(maxShortening * durationSamples, delaySamples_ - target);
                 delaySamples_ -= shorten;

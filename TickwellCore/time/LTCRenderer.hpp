@@ -18,6 +18,12 @@ using LTCWord = std::array<std::uint8_t, 80>;
 // frame starts when the play-out time of a sample reaches the frame's host start time plus an
 // adaptive delay, which grows at once to cover a late frame and shrinks slowly toward the
 // observed scheduling jitter plus a small margin.
+//
+// Its times may instead count the output's own samples (as JACK's frame time does when input
+// and output share a graph): then a frame starts on its sample exactly, and the delay covers only
+// frames that reached the renderer after their start, with no margin for jitter that sample
+// positions do not have. A frame whose start passed in cycles the output never ran (the server
+// skipped them) plays at once and leaves the delay as it is.
 // Not thread-safe: the owner serialises every call. render() allocates nothing.
 class LTCRenderer {
 public:
@@ -32,8 +38,10 @@ public:
 
     static constexpr std::size_t queueCapacity = 64;
 
-    // `ticksPerSample`: host-clock ticks per output sample.
+    // Times in host-clock ticks, `ticksPerSample` to one output sample.
     LTCRenderer(double sampleRate, double ticksPerSample);
+    // Times counting output samples.
+    static LTCRenderer onOutputSamples(double sampleRate);
 
     // Queues a frame that begins at host time `start` and lasts `duration` ticks; dropped when
     // the queue is full.
@@ -66,6 +74,12 @@ private:
     float amplitude_ = 0.126f;
     double sampleRate_;
     double ticksPerSample_;
+    bool onSamples_ = false;
+    // On output samples: where the last buffer ended, and where the first buffer after the last
+    // skipped cycles did.
+    std::optional<double> renderedTo_;
+    double gapEnd_ = 0;
+    double marginSamples_;  // kept above the observed need when the delay shrinks
     std::array<Queued, queueCapacity> queue_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;

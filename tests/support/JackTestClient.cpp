@@ -93,6 +93,11 @@ void JackTestClient::capture(int input, std::size_t count) {
     capturing_.store(true, std::memory_order_release);
 }
 
+jack_nframes_t JackTestClient::captureStart() const {
+    if (captured() == 0) throw std::out_of_range("nothing captured yet");
+    return captureStart_;
+}
+
 std::uint64_t JackTestClient::hostTimeOf(std::size_t index) const {
     if (index >= captured()) throw std::out_of_range("sample not captured yet");
     return hostTimeOfFrame(captureStart_ + static_cast<jack_nframes_t>(index));

@@ -54,6 +54,8 @@ public:
     std::size_t captured() const { return captured_.load(std::memory_order_acquire); }
     // The captured samples; complete once captured() reached the count.
     const std::vector<float>& samples() const { return capture_; }
+    // JACK's frame time of captured sample 0, once a sample is captured.
+    jack_nframes_t captureStart() const;
     // Host time (nanoseconds) of captured sample `index`.
     std::uint64_t hostTimeOf(std::size_t index) const;
 

@@ -355,6 +355,50 @@ TEST_F(TimeOutputsOnJack, QuarterFramesLandOnTheirSamplesOfTheLTCInput) {
     EXPECT_LE(errors[errors.size() / 2], 1) << "the median";
 }
 
+// LTC audio read from the JACK input is placed on the samples of the graph: every output word
+// starts the same number of samples after its input word, whatever the machine's load and also
+// where the input lost cycles (its frames are then predicted), with no word skipped or repeated.
+TEST_F(TimeOutputsOnJack, LTCAudioStartsEachFrameAFixedDistanceFromItsInputFrame) {
+    ASSERT_EQ(outputs.ltc().start(testkit::deviceOf(audio, ltcRecorder, true), 0), std::nullopt);
+    const Timecode start{10, 0, 0, 0};
+    const std::vector<float> ltc = testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 150);
+    const std::size_t captureLength = ltc.size() + static_cast<std::size_t>(jackRate / 2);
+    ltcRecorder.capture(0, captureLength);
+    startInput(ltc);
+    ASSERT_TRUE(eventually([&] { return log.size() >= 10; }));
+    for (int gap = 0; gap < 4; ++gap) {
+        const std::size_t before = log.size();
+        input.loseCycles(gap + 2);  // 2 to 5 cycles: 11 to 27 ms of audio
+        ASSERT_TRUE(eventually([&] { return log.size() >= before + 20; }));
+    }
+    ASSERT_TRUE(eventually([&] { return ltcRecorder.captured() == captureLength; }));
+    finish();
+    const auto entries = log.entries();
+    ASSERT_GE(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.tick.flywheel; }), 4);
+
+    const auto words = testkit::LibLTC::decode(ltcRecorder.samples(), jackRate, FrameRate::fps25);
+    ASSERT_GE(words.size(), 100u);
+    const jack_nframes_t played = *player.playStart();
+    const jack_nframes_t recorded = ltcRecorder.captureStart();
+    std::vector<std::int64_t> offsets;  // of each output word from its input word, in samples
+    int missteps = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto j = words[i].tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
+        const auto out = static_cast<std::int32_t>(recorded + static_cast<jack_nframes_t>(words[i].startSample) - played);
+        offsets.push_back(out - j * static_cast<std::int64_t>(frameLen));
+        if (i > 0 && words[i].tc != words[i - 1].tc.next(FrameRate::fps25)) ++missteps;
+    }
+    std::vector<std::int64_t> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    const std::int64_t fixed = sorted[sorted.size() / 2];
+    const auto off = std::count_if(offsets.begin(), offsets.end(), [&](std::int64_t o) { return std::abs(o - fixed) > 1; });
+    // Cycles the server itself missed on a busy machine lose their audio: only those may count.
+    EXPECT_LE(off, glitches()) << "from " << sorted.front() << " to " << sorted.back() << " samples, mostly " << fixed;
+    EXPECT_LE(missteps, glitches());
+    // Frames reach the output about a frame ahead: each word starts on its input word's sample.
+    EXPECT_LE(std::abs(fixed), 1);
+}
+
 TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
     startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, {10, 0, 0, 0}, 50));
     ASSERT_TRUE(eventually([&] { return log.size() >= 3; }));

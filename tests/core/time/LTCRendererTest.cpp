@@ -147,6 +147,35 @@ TEST(LTCRenderer, FallsSilentThreeFramesAfterTheLastStartAndBuildsTheDelayAgainA
     EXPECT_NEAR(renderer.delaySamples(), 50, 1e-3);
 }
 
+// On output samples: a frame that reached the renderer after its start raises the delay (no
+// margin: sample positions do not jitter); one whose start passed in cycles the output never ran
+// (queued before them or made after them) plays at once and leaves the delay as it is.
+TEST(LTCRenderer, OnOutputSamplesRaisesTheDelayOnlyForFramesThatCameLate) {
+    LTCRenderer renderer = LTCRenderer::onOutputSamples(sampleRate);
+    std::vector<std::int64_t> starts;
+    const auto render = [&](std::uint64_t from, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            float sample = 0;
+            const int before = renderer.framesPlayed();
+            renderer.render(std::span<float>(&sample, 1), from + i);
+            if (renderer.framesPlayed() != before) starts.push_back(static_cast<std::int64_t>(from + i));
+        }
+    };
+    const auto enqueue = [&](int k, std::uint64_t start) { renderer.enqueue(label(k), FrameRate::fps25, start, 1920); };
+    for (int k = 0; k < 3; ++k) enqueue(k, 10'000 + static_cast<std::uint64_t>(k) * 1920);
+    render(9'000, 2'000);    // frame 0 on its sample
+    render(12'220, 3'000);   // the cycles holding frame 1's start were skipped
+    EXPECT_EQ(renderer.delaySamples(), 0);
+    enqueue(3, 15'000);      // came late
+    enqueue(4, 16'920);
+    render(15'220, 4'000);
+    EXPECT_EQ(renderer.delaySamples(), 220);
+    enqueue(5, 20'000);      // its start falls in cycles skipped after it came
+    render(21'000, 500);
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{10'000, 12'220, 13'840, 15'220, 17'140, 21'000}));
+    EXPECT_EQ(renderer.delaySamples(), 220);
+}
+
 TEST(LTCRenderer, DropsTheSixtyFifthWaitingFrame) {
     LTCRenderer renderer(sampleRate, ticksPerSample);
     for (int k = 0; k < 65; ++k) renderer.enqueue(label(k), FrameRate::fps25, at(k * frameSamples), frameTicks);
