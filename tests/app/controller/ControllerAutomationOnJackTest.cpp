@@ -44,6 +44,15 @@ protected:
         clock.advance(3s);
         return c;
     }
+    // Connected, with `track` written in Latch.
+    Controller& latching(const FaderTrack& track) {
+        Controller& c = connected();
+        FaderSetup setup;
+        setup.write = {track};
+        setup.latch = true;
+        c.setFaderSetup(setup);
+        return c;
+    }
     // LTC at 25 fps from `start`, `frames` long.
     static std::vector<float> ltc(const Timecode& start, int frames) {
         return testkit::LibLTC::encode(testkit::jackRate, FrameRate::fps25, start, frames);
@@ -152,11 +161,7 @@ TEST_F(ControllerAutomationOnJack, TouchMovesOnTheConsoleAreRecordedAndPlayedBac
 }
 
 TEST_F(ControllerAutomationOnJack, ALatchRecordingAndAMutePressAreRecordedUntilTheCodeJumps) {
-    Controller& c = connected();
-    FaderSetup setup;
-    setup.write = {ch2};
-    setup.latch = true;
-    c.setFaderSetup(setup);
+    Controller& c = latching(ch2);
     // Four seconds from one hour, then a jump to 01:00:20:00.
     std::vector<float> samples = ltc({1, 0, 0, 0}, 100);
     const std::vector<float> after = ltc({1, 0, 20, 0}, 75);
@@ -191,11 +196,7 @@ TEST_F(ControllerAutomationOnJack, ALatchRecordingAndAMutePressAreRecordedUntilT
 // A word the reader loses makes the code flywheel for a frame: running code all the same, so the
 // Latch pass holds on to where the code really ends.
 TEST_F(ControllerAutomationOnJack, ALatchRecordingHoldsThroughAMissingAndADamagedWordToTheEndOfTheCode) {
-    Controller& c = connected();
-    FaderSetup setup;
-    setup.write = {ch2};
-    setup.latch = true;
-    c.setFaderSetup(setup);
+    Controller& c = latching(ch2);
     // Eight seconds from one hour; the word at 01:00:03:00 is silent and the one at 01:00:05:00
     // has its middle wiped out.
     std::vector<float> samples = ltc({1, 0, 0, 0}, 200);
