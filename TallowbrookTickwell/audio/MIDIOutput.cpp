@@ -196,7 +196,7 @@ MIDIOutput::Outcome MIDIOutput::sendCue(const SceneCue& cue, Due due, double now
     const std::int64_t scene = cue.scene;
     if (sceneLV1_) {
         // The feedback describes a recall only once the link took it.
-        if (!lv1Recall_ || !lv1Recall_(scene, cue.sceneName)) return Outcome::failed;
+        if (!lv1Recall_ || !lv1Recall_(scene, cue.sceneName, due.host)) return Outcome::failed;
         replies_.sentRecall(scene, now);
         return Outcome::sent;
     }

@@ -51,8 +51,9 @@ public:
     static constexpr const char* ownPortName = "Tallowbrook Tickwell MTC";
     static constexpr const char* replyPortName = "Vastus";
 
-    // Recalls a scene (number, name if the row has one) over the console link: true when sent.
-    using Recall = std::function<bool(std::int64_t scene, const std::optional<std::string>& sceneName)>;
+    // Recalls a scene (number, name if the row has one) over the console link at the host time
+    // `due` (0: at once), as a program change would land: true when the link took it.
+    using Recall = std::function<bool(std::int64_t scene, const std::optional<std::string>& sceneName, std::uint64_t due)>;
     // Whether a recall over the console link is possible now.
     using Ready = std::function<bool()>;
 

@@ -108,12 +108,13 @@ void LV1Link::setAdapter(std::optional<std::string> name) {
     });
 }
 
-bool LV1Link::recallScene(int number, const std::optional<std::string>& name) {
+bool LV1Link::recallScene(int number, const std::optional<std::string>& name, SerialQueue::Clock::time_point at) {
     {
         std::lock_guard guard(flagLock_);
         if (!connectedFlag_ || !scenesFlag_ || sceneToRecall(*scenesFlag_, number, name) == nullptr) return false;
     }
-    q_.async([this, alive = std::weak_ptr(alive_), number, name] {
+    const auto wait = std::max(at - SerialQueue::Clock::now(), SerialQueue::Clock::duration::zero());
+    q_.asyncAfter(wait, [this, alive = std::weak_ptr(alive_), number, name] {
         if (!alive.lock() || state_.phase != LV1LinkState::Phase::connected || !state_.scenes) return;
         const std::string* scene = sceneToRecall(*state_.scenes, number, name);
         if (scene != nullptr && session_) session_->send(WOI::recall(*scene));

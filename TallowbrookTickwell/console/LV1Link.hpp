@@ -76,10 +76,11 @@ public:
     // As the discovery thread hands over every announcement; tests bring consoles in this way.
     void handleAnnounce(WOI::Announce announce, std::optional<std::string> sender);
 
-    // Queues the recall of the scene named `name`, or else of scene number `number`, by its name;
-    // false (and nothing sent) when not connected, no scene list is known, or the scene is not
-    // in it. Any thread, also real-time ones: takes only the flag lock, only to look.
-    bool recallScene(int number, const std::optional<std::string>& name);
+    // Queues the recall of the scene named `name`, or else of scene number `number`, by its name,
+    // to be sent at `at` on the host clock (at once when that has passed); false (and nothing
+    // sent) when not connected, no scene list is known, or the scene is not in it. Any thread,
+    // also real-time ones: takes only the flag lock, only to look.
+    bool recallScene(int number, const std::optional<std::string>& name, SerialQueue::Clock::time_point at = {});
     // True while the console has accepted the handshake. Any thread, as recallScene.
     bool isConnected() const;
 

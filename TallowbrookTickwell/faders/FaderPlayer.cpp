@@ -53,7 +53,7 @@ void FaderPlayer::tick(const FrameTick& frame) noexcept {
                      [this](const MuteCue& cue) { changes_.push_back(cue); });
 
         const auto now = now_();
-        remember({frame.tc, frame.rate.nominal(), now, !frame.reverse && !frame.flywheel});
+        remember({frame.tc, frame.rate.nominal(), now, !frame.reverse && !frame.flywheel, !frame.reverse});
         state_.lastAnyTick = now;
 
         if (frame.restart) {
@@ -108,12 +108,20 @@ void FaderPlayer::remember(const LastTick& frame) noexcept {
 }
 
 std::optional<std::pair<Timecode, int>> FaderPlayer::currentTimecode(Clock::time_point at) const {
+    return timecodeAt(at, &LastTick::ok);
+}
+
+std::optional<std::pair<Timecode, int>> FaderPlayer::recordingTimecode(Clock::time_point at) const {
+    return timecodeAt(at, &LastTick::running);
+}
+
+std::optional<std::pair<Timecode, int>> FaderPlayer::timecodeAt(Clock::time_point at, bool LastTick::*counts) const {
     std::optional<LastTick> last;
     {
         const std::lock_guard guard(mutex_);
         last = state_.lastTick;
     }
-    if (!last || !last->ok) return std::nullopt;
+    if (!last || !((*last).*counts)) return std::nullopt;
     const double offset = std::chrono::duration<double>(at - last->at).count();
     if (std::abs(offset) >= staleSeconds) return std::nullopt;
     return std::pair{FaderRecording::adding(last->tc, offset, last->fps), last->fps};

@@ -37,7 +37,8 @@ public:
         Timecode tc;
         int fps = 25;  // nominal: 24, 25 or 30
         Clock::time_point at;
-        bool ok = false;  // a normal forward frame (neither reverse nor flywheel)
+        bool ok = false;       // a normal forward frame (neither reverse nor flywheel)
+        bool running = false;  // a forward frame, flywheel frames included
     };
 
     static constexpr std::size_t historySize = 160;  // a little over five seconds at 30 fps
@@ -53,6 +54,10 @@ public:
     // The show time code and its nominal rate at `at`, extrapolated from the latest frame;
     // absent unless time code is running forward now. Any thread.
     std::optional<std::pair<Timecode, int>> currentTimecode(Clock::time_point at) const;
+    // The same for recording, where flywheel frames count as running code: one word the reader
+    // lost must not end a recording; code that stops, runs backwards or is lost ends it. Any
+    // thread.
+    std::optional<std::pair<Timecode, int>> recordingTimecode(Clock::time_point at) const;
 
     // The show time in seconds at `at`, looked up in the remembered frames; absent when time
     // code was not running forward then. Any thread.
@@ -100,6 +105,8 @@ private:
     // Filters the frame's starts and mute changes into the per-frame buffers; under the lock.
     void keepPlayable(Clock::time_point now);
     void remember(const LastTick& frame) noexcept;
+    // The latest frame's time extrapolated to `at`, when `counts` takes that frame.
+    std::optional<std::pair<Timecode, int>> timecodeAt(Clock::time_point at, bool LastTick::*counts) const;
 
     Now now_;
     mutable std::mutex mutex_;  // guards state_, enabled_ and the history

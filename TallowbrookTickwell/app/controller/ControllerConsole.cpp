@@ -26,8 +26,9 @@ void Controller::connectSceneRecall() {
     assertMain();
     // The link outlives the MIDI output (it is made first), whose threads call these.
     LV1Link& link = lv1_;
-    midi_.setLV1Recall([&link](std::int64_t scene, const std::optional<std::string>& name) {
-        return link.recallScene(static_cast<int>(scene), name);
+    midi_.setLV1Recall([&link](std::int64_t scene, const std::optional<std::string>& name, std::uint64_t due) {
+        // Host times are the steady clock's nanoseconds.
+        return link.recallScene(static_cast<int>(scene), name, SerialQueue::Clock::time_point(std::chrono::nanoseconds(due)));
     });
     midi_.setLV1Ready([&link] { return link.isConnected(); });
 }

@@ -182,15 +182,19 @@ void Controller::replanFaders() {
 
     const std::optional<std::pair<Timecode, int>> now =
         automation_.faderMode == FaderMode::on ? faderPlayer_.currentTimecode(env_.now()) : std::nullopt;
+    if (!now) {
+        // Nothing plays now, so nothing left its area: a scene fade that runs on after the code
+        // stopped is not cut by the next edit.
+        fadersLiveNow_.clear();
+        return;
+    }
+    const auto& [tc, rate] = *now;
+    const double t = FaderPlayer::showSeconds(tc, rate);
+    const std::vector<AutoRange> liveAreas = AutoRanges::betweenPoints(setup.autoRanges, points, rate);
     std::unordered_set<FaderTrack> live;
-    if (now) {
-        const auto& [tc, rate] = *now;
-        const double t = FaderPlayer::showSeconds(tc, rate);
-        const std::vector<AutoRange> liveAreas = AutoRanges::betweenPoints(setup.autoRanges, points, rate);
-        for (const FaderPoint& point : points) {
-            if (setup.plays(point.track) && AutoRanges::contains(liveAreas, point.track, t, rate, false)) {
-                live.insert(point.track);
-            }
+    for (const FaderPoint& point : points) {
+        if (setup.plays(point.track) && AutoRanges::contains(liveAreas, point.track, t, rate, false)) {
+            live.insert(point.track);
         }
     }
     // A strip that left its area, got W or lost R stops its running fade at once.

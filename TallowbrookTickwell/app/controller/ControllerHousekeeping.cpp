@@ -96,7 +96,7 @@ void Controller::publishRecPreview() {
 void Controller::finishDueRecMoves() {
     if (recMoves_.empty()) return;
     const Clock::time_point now = env_.now();
-    const std::optional<std::pair<Timecode, int>> current = faderPlayer_.currentTimecode(now);
+    const std::optional<std::pair<Timecode, int>> current = faderPlayer_.recordingTimecode(now);
     const bool on = automation_.faderMode == FaderMode::on;
     // Finishing edits the show and may replan: every recording is decided on first.
     struct Ended {

@@ -48,7 +48,7 @@ void Controller::recordHandMove(const FaderTrack& track, double level, std::opti
             return;
         }
         const auto begin = std::chrono::duration_cast<Clock::duration>(Seconds(leadIn));
-        const std::optional<std::pair<Timecode, int>> now = faderPlayer_.currentTimecode(at - begin);
+        const std::optional<std::pair<Timecode, int>> now = faderPlayer_.recordingTimecode(at - begin);
         if (!now) {
             setFaderNotice(localized<std::string>(
                 "Recording needs running time code. Start the time code, then move the fader.",
@@ -80,7 +80,7 @@ void Controller::recordHandMove(const FaderTrack& track, double level, std::opti
 void Controller::recordHandMute(const FaderTrack& track, bool muted, Clock::time_point at) {
     assertMain();
     if (automation_.faderMode != FaderMode::on || !isSupportedType(track) || !isWriteTrack(track)) return;
-    const std::optional<std::pair<Timecode, int>> now = faderPlayer_.currentTimecode(at);
+    const std::optional<std::pair<Timecode, int>> now = faderPlayer_.recordingTimecode(at);
     if (!now) {
         setFaderNotice(localized<std::string>(
             "Recording needs running time code. Start the time code, then press the mute.",

@@ -224,15 +224,34 @@ struct FakeLink {
     bool ready = true;
     bool takes = true;
     std::vector<std::pair<std::int64_t, std::optional<std::string>>> recalls;
+    std::vector<std::uint64_t> dues;  // the host time each recall is due at
 
     void install(MIDIOutput& midi) {
         midi.setLV1Ready([this] { return ready; });
-        midi.setLV1Recall([this](std::int64_t scene, const std::optional<std::string>& name) {
+        midi.setLV1Recall([this](std::int64_t scene, const std::optional<std::string>& name, std::uint64_t due) {
             recalls.emplace_back(scene, name);
+            dues.push_back(due);
             return takes;
         });
     }
 };
+
+// A network recall is due where a program change would land: at its frame's start, which the
+// tick tells a frame ahead; one sent by hand goes at once.
+TEST_F(MIDIOutputOnJack, ANetworkRecallIsDueAtItsFramesStart) {
+    FakeLink link;
+    link.install(midi);
+    ASSERT_TRUE(midi.setSceneDestination(MIDIOutput::consoleLink, 0));
+    midi.setCues(std::vector{cue({1, 0, 0, 5}, 4, "Verse")});
+    midi.setArmed(true);
+    tick({1, 0, 0, 0}, {1, 0, 0, 8});
+    ASSERT_EQ(link.dues.size(), 1u);
+    EXPECT_EQ(link.dues[0], clock(5 * frameLen));
+    EXPECT_GT(link.dues[0], HostClock::now()) << "the frame has begun already: the test proves nothing";
+    midi.sendNow(cue({1, 0, 0, 0}, 12, "Encore"));
+    ASSERT_EQ(link.dues.size(), 2u);
+    EXPECT_EQ(link.dues[1], 0u);
+}
 
 TEST_F(MIDIOutputOnJack, RecordsANetworkRecallAsSentOnlyOnceTheLinkSentIt) {
     FakeLink link;

@@ -217,6 +217,20 @@ TEST_F(LV1LinkWithFakeConsole, KeepsAnEmptySceneListAsAListAndIgnoresUnusableOne
     EXPECT_EQ(last().scenes, (LV1Link::Scenes{{1, "Intro"}}));
 }
 
+// A recall due later leaves at its time, not when it was handed over; one due in the past at once.
+TEST_F(LV1LinkWithFakeConsole, ARecallDueLaterIsSentAtItsTime) {
+    connect();
+    deliver({FakeConsole::sceneList({{2, "Verse"}, {7, "Outro"}})});
+    const Clock::time_point due = Clock::now() + 200ms;
+    ASSERT_TRUE(link->recallScene(7, std::nullopt, due));
+    ASSERT_TRUE(link->recallScene(2, std::nullopt, Clock::now() - 1s));
+    ASSERT_TRUE(console.waitForMessages("/Scene/Recall", 2));
+    const auto received = console.received("/Scene/Recall");
+    EXPECT_EQ(received[0].message, WOI::recall("Verse"));
+    EXPECT_EQ(received[1].message, WOI::recall("Outro"));
+    EXPECT_GE(received[1].at, due);
+}
+
 TEST_F(LV1LinkWithFakeConsole, RecallsScenesByNameAndRefusesWhatItCannotFind) {
     EXPECT_FALSE(link->recallScene(1, std::nullopt));  // not connected
     connect();

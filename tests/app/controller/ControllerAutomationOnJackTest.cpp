@@ -44,6 +44,15 @@ protected:
         clock.advance(3s);
         return c;
     }
+    // Connected, with `track` written in Latch.
+    Controller& latching(const FaderTrack& track) {
+        Controller& c = connected();
+        FaderSetup setup;
+        setup.write = {track};
+        setup.latch = true;
+        c.setFaderSetup(setup);
+        return c;
+    }
     // LTC at 25 fps from `start`, `frames` long.
     static std::vector<float> ltc(const Timecode& start, int frames) {
         return testkit::LibLTC::encode(testkit::jackRate, FrameRate::fps25, start, frames);
@@ -152,11 +161,7 @@ TEST_F(ControllerAutomationOnJack, TouchMovesOnTheConsoleAreRecordedAndPlayedBac
 }
 
 TEST_F(ControllerAutomationOnJack, ALatchRecordingAndAMutePressAreRecordedUntilTheCodeJumps) {
-    Controller& c = connected();
-    FaderSetup setup;
-    setup.write = {ch2};
-    setup.latch = true;
-    c.setFaderSetup(setup);
+    Controller& c = latching(ch2);
     // Four seconds from one hour, then a jump to 01:00:20:00.
     std::vector<float> samples = ltc({1, 0, 0, 0}, 100);
     const std::vector<float> after = ltc({1, 0, 20, 0}, 75);
@@ -181,10 +186,42 @@ TEST_F(ControllerAutomationOnJack, ALatchRecordingAndAMutePressAreRecordedUntilT
     ASSERT_GE(recorded.size(), 2u);
     const double end = FaderPlayer::showSeconds(recorded.back().tc, 25);
     EXPECT_EQ(recorded.back().level, -12) << "the level was not held to where the code ran";
-    // It runs to the jump, unless a cycle the busy test server missed made the code flywheel
-    // earlier, which ends a Latch recording too.
+    // It runs to the jump: a cycle the busy test server missed makes the code flywheel, which
+    // does not end a Latch recording.
     EXPECT_GT(end, lastMove) << "the level was not held after the last move";
+    EXPECT_GE(end, 3603.8) << "the pass ended before the jump";
     EXPECT_LE(end, 3604.2) << "the recording ran on past the jump";
+}
+
+// A word the reader loses makes the code flywheel for a frame: running code all the same, so the
+// Latch pass holds on to where the code really ends.
+TEST_F(ControllerAutomationOnJack, ALatchRecordingHoldsThroughAMissingAndADamagedWordToTheEndOfTheCode) {
+    Controller& c = latching(ch2);
+    // Eight seconds from one hour; the word at 01:00:03:00 is silent and the one at 01:00:05:00
+    // has its middle wiped out.
+    std::vector<float> samples = ltc({1, 0, 0, 0}, 200);
+    const auto word = static_cast<std::ptrdiff_t>(testkit::jackRate / 25);
+    std::fill(samples.begin() + 75 * word, samples.begin() + 76 * word, 0.0f);
+    std::fill(samples.begin() + 125 * word + word * 3 / 10, samples.begin() + 125 * word + word * 7 / 10, 0.0f);
+    const int dropoutsBefore = c.liveStats().snapshot().dropouts;
+    play(c, std::move(samples));
+    ASSERT_TRUE(codeReaches(c, 3601));
+    handReport(c, gain(ch2, -20));
+    wait(100ms);
+    handReport(c, gain(ch2, -12));
+    ASSERT_TRUE(c.recMoves().contains(ch2)) << "the moves were not recorded";
+
+    ASSERT_TRUE(codeReaches(c, 3606)) << "the code did not run past the damaged words";
+    EXPECT_TRUE(c.recMoves().contains(ch2)) << "a lost word ended the Latch pass";
+    EXPECT_GE(c.liveStats().snapshot().dropouts - dropoutsBefore, 2) << "the words were not lost: the test proves nothing";
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().empty(); }, 10s)) << "the end of the code did not end the recording";
+    const std::vector<FaderPoint> recorded = pointsOf(c, ch2);
+    ASSERT_GE(recorded.size(), 2u);
+    EXPECT_EQ(recorded.back().level, -12);
+    // To the last frame of the code, or a little past it by the flywheel after it.
+    const double end = FaderPlayer::showSeconds(recorded.back().tc, 25);
+    EXPECT_GE(end, 3607.8) << "the pass ended before the code did";
+    EXPECT_LE(end, 3609.5) << "the pass ran on after the code was lost";
 }
 
 TEST_F(ControllerAutomationOnJack, AHandTakesOverAFadeIsReturnedToTheLineAndAHoldIsReleasedByTheNextMove) {

@@ -229,6 +229,31 @@ TEST_F(ControllerRecording, ALatchRecordingHoldsItsLevelToWhereTheTimeCodeStoppe
     }
 }
 
+// Frames the reader predicted over a lost word are running code: the Latch pass holds through
+// them, and a reverse frame (the code no longer running forward) still ends it.
+TEST_F(ControllerRecording, ALatchRecordingHoldsThroughFlywheelFramesButNotAReverseOne) {
+    setLatch(true);
+    c.setWrite({ch1}, true);
+    const auto tick = [&](int second, bool reverse, bool flywheel) {
+        c.faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, reverse, false, flywheel});
+    };
+    tick(10, false, false);
+    c.recordHandMove(ch1, -10, -30, clock.now());
+    for (int second = 11; second <= 14; ++second) {
+        clock.advance(1s);
+        tick(second, false, second == 12 || second == 13);
+        c.faderHousekeeping();
+        ASSERT_TRUE(c.recMoves().contains(ch1)) << "ended at the frame of second " << second;
+        EXPECT_EQ(c.recMoves().at(ch1).lastRun, 3600.0 + second);
+    }
+    clock.advance(40ms);
+    tick(14, true, false);
+    c.faderHousekeeping();
+    EXPECT_TRUE(c.recMoves().empty());
+    ASSERT_FALSE(pointsOf(ch1).empty());
+    EXPECT_EQ(seconds(pointsOf(ch1).back().tc), 3614);
+}
+
 TEST_F(ControllerRecording, SwitchingAutomationOffEndsALatchRecordingWhereItRanTo) {
     setLatch(true);
     c.setWrite({ch1}, true);

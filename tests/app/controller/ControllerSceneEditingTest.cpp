@@ -643,7 +643,7 @@ class ControllerLiveRow : public ControllerSceneEditing {
 protected:
     ControllerLiveRow() {
         c.midi().setLV1Ready([] { return true; });
-        c.midi().setLV1Recall([](std::int64_t, const std::optional<std::string>&) { return true; });
+        c.midi().setLV1Recall([](std::int64_t, const std::optional<std::string>&, std::uint64_t) { return true; });
         c.midi().setSceneDestination(MIDIOutput::consoleLink, 0);
     }
     void sent(const SceneCue& row) {

@@ -11,6 +11,7 @@
 #include "QtEvents.hpp"
 #include "ScopedEnv.hpp"
 #include "console/WOIAnnounce.hpp"
+#include "faders/FaderPoints.hpp"
 
 namespace tickwell {
 namespace {
@@ -256,6 +257,37 @@ TEST_F(ControllerSceneFadesOnConsole, OnlyStripsFreeOfRecordingHandsAndPlayingAu
                                      std::to_string(static_cast<int>(fadeTime)) + ".0 s";
         EXPECT_TRUE(noticeBecomes(expected)) << notice().value_or("no notice");
     }
+}
+
+// With the code stopped nothing plays, so nothing left its automation area: an edit then must not
+// cut a scene fade on a strip that played its line while the code ran.
+TEST_F(ControllerSceneFadesOnConsole, AnEditAfterTheCodeStoppedLeavesARunningSceneFadeAlone) {
+    const std::vector<FaderPoint> line{FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -10),
+                                       FaderPoint(UUID::random(), {1, 0, 30, 0}, ch1, -10)};
+    c->setFaderPoints(line);
+    FaderSetup setup = c->automationState().faderSetup;
+    setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, false)};
+    c->setFaderSetup(setup);
+    c->faderPlayer().tick(FrameTick{{1, 0, 10, 0}, FrameRate::fps25, 0, 1920, false, false, false});
+    c->replanFaders();  // channel 1 plays its line
+    clock.advance(2s);  // and the code has stopped
+    wait(100ms);
+    // The console stands at -40 dB, so the fade to the scene's -10 dB takes its 2.5 s.
+    const auto pongs = fake.received("/pong").size();
+    fake.send(WOI::Message("/Notify/Track/Out/Gain", {std::int32_t(ch1.type), std::int32_t(ch1.idx), -40.0}));
+    fake.send(WOI::Message("/ping", {std::int32_t{7}}));
+    ASSERT_TRUE(fake.waitForMessages("/pong", pongs + 1));
+    wait(50ms);
+
+    recallVerse();
+    ASSERT_TRUE(noticeBecomes("Scene Verse: 3 fader(s) moving in 2.5 s")) << notice().value_or("no notice");
+    ASSERT_TRUE(testkit::spinUntil([&] { return !sent(0).empty(); }, 2s));
+    ASSERT_LT(sent(0).back(), -11) << "the fade ended before the edit: the test proves nothing";
+    std::vector<FaderPoint> edited = line;
+    edited.emplace_back(UUID::random(), Timecode{1, 0, 20, 0}, ch1, -5);
+    c->setFaderPoints(FaderPoints::sorted(edited));
+    EXPECT_TRUE(testkit::spinUntil([&] { return sent(0).back() == -10; }, 5s))
+        << "the scene fade was cut at " << sent(0).back() << " dB";
 }
 
 TEST_F(ControllerSceneFadesOnConsole, TheNoticeSaysNowForNoFadeTimeAndWritesACommaInEstonian) {

@@ -181,6 +181,31 @@ TEST_F(FaderPlayerOnTicks, TellsTheCurrentTimecodeOnlyNearANormalFrame) {
     EXPECT_FALSE(player.currentTimecode(clock.now()));
 }
 
+// Recording takes flywheel frames as running code; reverse or stale frames tell no time.
+TEST_F(FaderPlayerOnTicks, TellsTheRecordingTimecodeAlsoNearAFlywheelFrame) {
+    const struct {
+        FrameTick tick;
+        bool told;
+        const char* described;
+    } frames[] = {
+        {frame({1, 0, 0, 10}), true, "a normal frame"},
+        {frame({1, 0, 0, 11}, false, false, true), true, "a flywheel frame"},
+        {frame({1, 0, 0, 12}, false, true), true, "a restart frame"},
+        {frame({1, 0, 0, 11}, true), false, "a reverse frame"},
+        {frame({1, 0, 0, 10}, true, false, true), false, "a reverse flywheel frame"},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.described);
+        player.tick(f.tick);
+        const auto told = player.recordingTimecode(clock.now() + 200ms);
+        EXPECT_EQ(told.has_value(), f.told);
+        if (told) {
+            EXPECT_EQ(told->first, FaderRecording::adding(f.tick.tc, 0.2, 25));
+        }
+        EXPECT_FALSE(player.recordingTimecode(clock.now() + 300ms));
+    }
+}
+
 TEST_F(FaderPlayerOnTicks, SecondsAtLooksUpTheNearestEarlierFrame) {
     EXPECT_FALSE(player.secondsAt(clock.now()));
     player.tick(frame({1, 0, 0, 0}));
