@@ -359,19 +359,36 @@ void TimelineToolbar::arrange() {
         setFixedHeight(h);
         return;
     }
-    // The tools fill rows from the left, a tool that would not fit whole beginning the next row;
-    // the status group follows on a row of its own.
+    // The tools fill rows from the left, a tool that would not fit whole beginning the next row.
+    // The status group ends the last of several rows when it fits there after the gap, else it
+    // forms a row of its own.
     const auto slice = [&tools](std::size_t from, std::size_t to) {
         return std::vector<QWidget*>(tools.begin() + static_cast<std::ptrdiff_t>(from),
                                      tools.begin() + static_cast<std::ptrdiff_t>(to));
     };
-    int y = 0;
+    std::vector<std::vector<QWidget*>> rows;
     for (std::size_t first = 0; first < tools.size();) {
         std::size_t end = first + 1;
         while (end < tools.size() && rowWidth(slice(first, end + 1)) <= room) ++end;
-        place(slice(first, end), 0, y, toolsHeight, room);
-        y += toolsHeight + rowSpacing;
+        rows.push_back(slice(first, end));
         first = end;
+    }
+    const int statusRoom = room - rowWidth(rows.back()) - 3 * spacing;
+    const bool shared = rows.size() > 1 && rowWidth(status) <= statusRoom;
+    int y = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool withStatus = shared && i + 1 == rows.size();
+        const int h = withStatus ? std::max(toolsHeight, rowHeight(status)) : toolsHeight;
+        place(rows[i], 0, y, h, room);
+        if (withStatus) {
+            const int statusWidth = rowWidth(status) + hintGrowth(status, statusRoom);
+            place(status, width() - statusWidth, y, h, statusWidth);
+        }
+        y += h + rowSpacing;
+    }
+    if (shared) {
+        setFixedHeight(y - rowSpacing);
+        return;
     }
     const int statusHeight = rowHeight(status);
     place(status, 0, y, statusHeight, room);

@@ -23,8 +23,9 @@ class ToolbarToggle;
 // Show all and zoom, the two level recorders with the input settings, the Shape switch and
 // Follow; then the status group: the audio import, the recorders' messages, and the inspector
 // with Delete while points are selected, else a hint on the tool in use. Everything stands in one
-// row while it fits, else the status group forms a row of its own under the tools, which take
-// as many rows as they need to stand whole. It keeps no state of its own:
+// row while it fits, else the status group forms a second row; tools that do not fit in one row
+// take as many rows as they need to stand whole, and the status group then ends their last row
+// when it fits there. It keeps no state of its own:
 // every control shows and changes the timeline's view state (through the frame, which it tells
 // what it changed) or the Controller's. Main thread.
 class TimelineToolbar : public QWidget {
