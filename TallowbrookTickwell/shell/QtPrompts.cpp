@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -25,9 +27,21 @@ QString start(const Prompts::FilePanel& panel) {
     return QString::fromStdString(place.string());
 }
 
-// The panel's title, or its message when it has none: Qt's dialogs have no place for both.
+// The panel's title, or its message when it has none.
 QString caption(const Prompts::FilePanel& panel) {
     return QString::fromStdString(panel.title.empty() ? panel.message : panel.title);
+}
+
+// The message of a panel that has a title as well, as a line under the file list: the desktop's
+// own file dialogs have no place for it, so the panel is Qt's.
+void addMessage(QFileDialog& dialog, const QString& message) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr) return;
+    auto* label = new QLabel(message, &dialog);
+    label->setObjectName(QStringLiteral("panelMessage"));
+    label->setWordWrap(true);
+    grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace
@@ -39,14 +53,12 @@ Prompts::Answer QtPrompts::alert(const Alert& alert) {
 }
 
 std::vector<std::filesystem::path> QtPrompts::openFiles(const FilePanel& panel) {
-    QStringList chosen;
-    if (panel.multiple) {
-        chosen = QFileDialog::getOpenFileNames(window_, caption(panel), start(panel), filter(panel));
-    } else if (const QString one = QFileDialog::getOpenFileName(window_, caption(panel), start(panel), filter(panel)); !one.isEmpty()) {
-        chosen << one;
-    }
+    QFileDialog dialog(window_, caption(panel), start(panel), filter(panel));
+    dialog.setFileMode(panel.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!panel.title.empty() && !panel.message.empty()) addMessage(dialog, QString::fromStdString(panel.message));
+    if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<std::filesystem::path> paths;
-    for (const QString& path : chosen) paths.emplace_back(path.toStdString());
+    for (const QString& path : dialog.selectedFiles()) paths.emplace_back(path.toStdString());
     return paths;
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <memory>
 
@@ -40,6 +41,7 @@
 #include "views/faders/SceneFadeView.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
 #include "views/window/ContentView.hpp"
+#include "views/window/MainWindow.hpp"
 
 namespace tickwell {
 namespace {
@@ -375,6 +377,52 @@ TEST_F(FadersTabInAWindow, PicturesOfTheWindowOnTheFadersTimeline) {
         ASSERT_NE(page.movesPanel().timeline(), nullptr);
         EXPECT_TRUE(page.movesPanel().timeline()->showsLanes());
         testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-faders-timeline-%1.png").arg(language(estonian)));
+        host.reset();
+        controller.reset();
+    }
+}
+
+// At the smallest window the tab's controls keep their whole texts, inside the window: the mode
+// row with Touch, Latch and the status line, the lower panel's toolbar and the timeline's.
+TEST_F(FadersTabInAWindow, AtTheSmallestWindowTheControlsKeepTheirWholeTexts) {
+    testkit::ScopedEnv tabChoice("TB_TAB", std::string("faders"));
+    for (bool estonian : {false, true}) {
+        started(true);
+        controller->setEstonian(estonian);
+        controller->setFaderShowTable(false);
+        controller->setFaderMode(FaderMode::on);
+        auto* view = new ContentView(*controller, updates, {});
+        // As the window holds it: no smaller than its least size, whatever the content asks.
+        view->setMinimumSize(MainWindow::minimumContentSize);
+        host = std::make_unique<testkit::Host>(view);
+        ASSERT_TRUE(host->open(MainWindow::minimumContentSize));
+        testkit::drainEvents();
+        ASSERT_EQ(host->size(), MainWindow::minimumContentSize);
+        auto& page = static_cast<FadersTab&>(view->page());
+        ASSERT_NE(page.movesPanel().timeline(), nullptr);
+        testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-faders-minimum-%1.png").arg(language(estonian)));
+        const QRect window = host->rect();
+        const auto whole = [&](QWidget& widget, const QString& what) {
+            SCOPED_TRACE(what.toStdString());
+            EXPECT_GE(widget.width(), widget.sizeHint().width());
+            EXPECT_TRUE(window.contains(QRect(widget.mapTo(host.get(), QPoint()), widget.size())));
+        };
+        AutomationCard& card = page.automationCard();
+        for (QAbstractButton* button : card.findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) whole(*button, button->text());
+        }
+        for (StatusLine* status : card.findChildren<StatusLine*>()) {
+            if (status->isVisible()) whole(status->label(), status->label().text());
+        }
+        for (QWidget* toolbar : {static_cast<QWidget*>(&page.movesPanel()),
+                                 static_cast<QWidget*>(page.movesPanel().timeline()->toolbarPlace())}) {
+            for (QAbstractButton* button : toolbar->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || !toolbar->isAncestorOf(button)) continue;
+                // The lanes scroll: what is on them stands whole only where scrolled to.
+                if (page.movesPanel().timeline()->lanesScroll()->isAncestorOf(button)) continue;
+                whole(*button, button->text());
+            }
+        }
         host.reset();
         controller.reset();
     }

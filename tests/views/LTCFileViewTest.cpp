@@ -240,6 +240,31 @@ TEST_F(LTCFileTab, MarqueeAndKeysSelectAndDelete) {
     EXPECT_TRUE(stack.selection().empty());
 }
 
+// The marquee is drawn over the rows' cells, not under them.
+TEST_F(LTCFileTab, TheMarqueeIsDrawnOverTheCells) {
+    opened();
+    rows(4, "1:00");
+    LTCFileRows& stack = tab->rows();
+    const int h = static_cast<int>(stack.rowHeight());
+    const QPoint from(300, 4 * h + 20);
+    const QPoint to(420, h + 5);
+    // The marquee's left edge, halfway down the third row: inside its name cell.
+    const QPoint edge(300, 2 * h + h / 2);
+    ASSERT_NE(stack.childAt(edge), nullptr) << "a row's widget lies there";
+    QTest::mousePress(&stack, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), stack.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&stack, &move);
+    testkit::drainEvents();
+    ASSERT_TRUE(stack.marqueeRect());
+    const QColor during = testkit::grabbed(stack).pixelColor(edge);
+    picture(QStringLiteral("marquee-en"));
+    QTest::mouseRelease(&stack, Qt::LeftButton, {}, to);
+    testkit::drainEvents();
+    EXPECT_EQ(stack.selection().ids().size(), 3u);
+    EXPECT_GT(testkit::distance(during, testkit::grabbed(stack).pixelColor(edge)), 20);
+}
+
 Prompts::Answer pressed(std::size_t button, std::vector<std::string> fields = {}) {
     return Prompts::Answer{.button = button, .suppressed = false, .checks = {}, .fields = std::move(fields)};
 }

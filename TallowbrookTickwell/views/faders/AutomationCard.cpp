@@ -28,6 +28,8 @@ namespace {
 constexpr int margin = 14;
 constexpr int spacing = 10;
 constexpr qreal radius = 10;
+// Before the status line where it ends the mode row.
+constexpr int statusGap = 8;
 
 QString text(const char* english, const char* estonian) {
     return localized(QString::fromUtf8(english), QString::fromUtf8(estonian));
@@ -65,6 +67,8 @@ AutomationCard::AutomationCard(Controller& controller, QWidget* parent)
       pause_(new QToolButton),
       paused_(Labels::make(Fonts::text(11, QFont::Bold), Palette::bg)),
       status_(new StatusLine(13, QFont::Medium, 6)),
+      modes_(new QHBoxLayout),
+      statusRow_(new QHBoxLayout),
       help_(wrapped(Fonts::text(13), Palette::dim)),
       writeRows_(Labels::make(Fonts::text(12), Palette::dim)),
       notice_(wrapped(Fonts::text(13, QFont::Medium), Palette::amber)),
@@ -116,17 +120,17 @@ AutomationCard::AutomationCard(Controller& controller, QWidget* parent)
                              "Automaatika pausil: kõik faderid on vabad. Lülita mute-grupp välja (või vajuta P), et "
                              "jätkata."));
 
-    auto* modes = new QHBoxLayout;
-    modes->setSpacing(8);
-    modes->addWidget(off_);
-    modes->addWidget(on_);
-    modes->addLayout(writeMode);
-    modes->addSpacing(6);
-    modes->addWidget(pause_);
-    modes->addWidget(paused_);
-    modes->addSpacing(8);
-    modes->addWidget(status_);
-    modes->addStretch(1);
+    modes_->setSpacing(8);
+    modes_->addWidget(off_);
+    modes_->addWidget(on_);
+    modes_->addLayout(writeMode);
+    modes_->addSpacing(6);
+    modes_->addWidget(pause_);
+    modes_->addWidget(paused_);
+    status_->setContentsMargins(statusGap, 0, 0, 0);
+    modes_->addWidget(status_);
+    modes_->addStretch(1);
+    statusRow_->setContentsMargins(0, 0, 0, 0);
 
     takeovers_->setMaximumHeight(2 * takeovers_->fontMetrics().lineSpacing() + 2);
 
@@ -134,7 +138,8 @@ AutomationCard::AutomationCard(Controller& controller, QWidget* parent)
     stack->setContentsMargins(margin, margin, margin, margin);
     stack->setSpacing(spacing);
     stack->addWidget(title_);
-    stack->addLayout(modes);
+    stack->addLayout(modes_);
+    stack->addLayout(statusRow_);
     stack->addWidget(help_);
     stack->addWidget(writeRows_);
     stack->addWidget(notice_);
@@ -183,6 +188,7 @@ void AutomationCard::refresh() {
         automation.faderMode, c_.consoleState().lv1ConsoleID.has_value(), c_.demo(), c_.consoleValuesState().faderPhase);
     status_->setVisible(status.has_value());
     if (status) status_->setStatus(*status);
+    placeStatus();
 
     Labels::setText(*help_, FaderTabTexts::modeHelp(automation.faderMode, automation.faderSetup.latch));
     const std::optional<QString> writeRows =
@@ -202,7 +208,25 @@ QSize AutomationCard::minimumSizeHint() const { return WrappedHeight::minimumSiz
 
 void AutomationCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeStatus();
     WrappedHeight::resized(*this, *event);
+}
+
+void AutomationCard::placeStatus() {
+    const bool inRow = modes_->indexOf(status_) >= 0;
+    const int row =
+        modes_->sizeHint().width() + (inRow ? 0 : modes_->spacing() + statusGap + status_->sizeHint().width());
+    const bool fits = row <= width() - 2 * margin;
+    if (fits == inRow) return;
+    if (fits) {
+        statusRow_->removeWidget(status_);
+        // Before the closing stretch.
+        modes_->insertWidget(modes_->count() - 1, status_);
+    } else {
+        modes_->removeWidget(status_);
+        statusRow_->addWidget(status_);
+    }
+    status_->setContentsMargins(fits ? statusGap : 0, 0, 0, 0);
 }
 
 void AutomationCard::paintEvent(QPaintEvent*) {

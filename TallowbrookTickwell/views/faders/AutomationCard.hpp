@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -14,8 +15,9 @@ class TabButton;
 
 // The Faders tab's switch board: automation off and on, Touch or Latch, the console mute group
 // that pauses playback, the PAUSED badge, the link's state, the help for the mode and what the
-// engine has to say (hand moves counted, its notice, faders taken over by hand). Outlined in
-// amber while automation is on. Main thread.
+// engine has to say (hand moves counted, its notice, faders taken over by hand). The link's state
+// ends the row of switches while it fits there whole, else it stands on a line of its own under
+// them. Outlined in amber while automation is on. Main thread.
 class AutomationCard : public QWidget {
     Q_OBJECT
 
@@ -48,6 +50,8 @@ protected:
 private:
     void refresh();
     void fillPauseMenu();
+    // Puts the status line at the end of the mode row or under it, by the room there is.
+    void placeStatus();
 
     Controller& c_;
     QLabel* title_;
@@ -58,6 +62,8 @@ private:
     QToolButton* pause_;
     QLabel* paused_;
     StatusLine* status_;
+    QHBoxLayout* modes_;
+    QHBoxLayout* statusRow_;
     QLabel* help_;
     QLabel* writeRows_;
     QLabel* notice_;

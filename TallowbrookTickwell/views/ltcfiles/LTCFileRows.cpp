@@ -31,8 +31,34 @@ QColor withAlpha(QColor color, double alpha) {
 
 }  // namespace
 
+// Draws the marquee over the rows' cells; clicks go through it.
+class LTCFileRows::MarqueeLayer : public QWidget {
+public:
+    MarqueeLayer(const std::optional<QRect>& marquee, QWidget* parent) : QWidget(parent), marquee_(marquee) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!marquee_) return;
+        QPainter painter(this);
+        const QRectF box = QRectF(*marquee_).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setBrush(withAlpha(Palette::text, 0.08));
+        painter.setPen(QPen(withAlpha(Palette::text, 0.5), 1));
+        painter.drawRect(box.width() < 1 || box.height() < 1 ? QRectF(box.topLeft(), QSizeF(1, 1)) : box);
+    }
+
+private:
+    const std::optional<QRect>& marquee_;
+};
+
 LTCFileRows::LTCFileRows(LTCFileMaker& maker, QScrollArea& area, QWidget* parent)
-    : QWidget(parent), m_(maker), area_(area), stack_(new QVBoxLayout(this)), scrollTimer_(new QTimer(this)) {
+    : QWidget(parent),
+      m_(maker),
+      area_(area),
+      stack_(new QVBoxLayout(this)),
+      marqueeLayer_(new MarqueeLayer(marquee_, this)),
+      scrollTimer_(new QTimer(this)) {
     stack_->setContentsMargins(LTCFileTableLayout::leading, 0, LTCFileTableLayout::trailing, 0);
     stack_->setSpacing(0);
     stack_->addStretch(1);
@@ -86,6 +112,7 @@ void LTCFileRows::rebuild() {
         }
     }
     stack_->activate();
+    marqueeLayer_->raise();
     if (!views_.empty()) rowHeight_ = views_.front()->sizeHint().height();
     for (LTCFileRowView* view : views_) {
         if (focused && view->id() == focused->first) view->cell(focused->second).setFocus(Qt::OtherFocusReason);
@@ -145,6 +172,7 @@ void LTCFileRows::endDrag() {
     marquee_.reset();
     scrollTimer_->stop();
     update();
+    marqueeLayer_->update();
 }
 
 void LTCFileRows::updateMarquee() {
@@ -153,6 +181,7 @@ void LTCFileRows::updateMarquee() {
     selection_.marquee(ids(), marquee_->top(), marquee_->bottom(), rowHeight_);
     Q_EMIT selectionChanged();
     update();
+    marqueeLayer_->update();
 }
 
 void LTCFileRows::autoScroll() {
@@ -183,12 +212,11 @@ void LTCFileRows::paintEvent(QPaintEvent*) {
         if (selection_.ids().contains(view->id())) painter.fillRect(row, withAlpha(Palette::text, 0.12));
         painter.fillRect(QRect(0, row.bottom(), width(), 1), withAlpha(Palette::line, 0.6));
     }
-    if (marquee_) {
-        const QRectF box = QRectF(*marquee_).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setBrush(withAlpha(Palette::text, 0.08));
-        painter.setPen(QPen(withAlpha(Palette::text, 0.5), 1));
-        painter.drawRect(box.width() < 1 || box.height() < 1 ? QRectF(box.topLeft(), QSizeF(1, 1)) : box);
-    }
+}
+
+void LTCFileRows::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    marqueeLayer_->setGeometry(rect());
 }
 
 }  // namespace tickwell

@@ -48,8 +48,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class MarqueeLayer;
+
     void rebuild();
     void updateMarquee();
     void autoScroll();
@@ -64,6 +67,8 @@ private:
     std::optional<QPoint> dragStart_;
     QPoint dragNow_;
     std::optional<QRect> marquee_;
+    // Over the rows, so that the marquee is drawn over their cells.
+    MarqueeLayer* marqueeLayer_;
     QTimer* scrollTimer_;
 };
 

@@ -17,9 +17,12 @@ EmptyTimelineHint::EmptyTimelineHint(FaderTimelineView& view, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     column->addStretch(1);
+    // One line across the whole timeline, centred: a wrapped label placed at its own width gets
+    // the height of one line only, and a label as wide as its text would hold the timeline that
+    // wide.
     text_->setAlignment(Qt::AlignCenter);
-    text_->setWordWrap(true);
-    column->addWidget(text_, 0, Qt::AlignHCenter);
+    text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(text_);
     column->addWidget(button_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     const auto refresh = [this] { Labels::setText(*text_, TimelineTexts::emptyHint(view_.state().drawMode)); };

@@ -49,13 +49,15 @@ InputWavePanel::InputWavePanel(Controller& controller, std::vector<AudioDeviceIn
 
     QLabel* deviceLabel = Labels::make(Fonts::text(13));
     deviceLabel->setText(text("Device", "Seade"));
-    device_->setFixedWidth(pickerWidth);
     connect(device_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setInputDeviceUID(value.toString().toStdString()); });
-    auto* deviceRow = new QHBoxLayout;
+    // The picker's width holds its label too, so that the row fits the popover's column.
+    auto* devicePicker = new QWidget;
+    devicePicker->setFixedWidth(pickerWidth);
+    auto* deviceRow = new QHBoxLayout(devicePicker);
+    deviceRow->setContentsMargins(0, 0, 0, 0);
     deviceRow->setSpacing(8);
     deviceRow->addWidget(deviceLabel);
-    deviceRow->addWidget(device_);
-    deviceRow->addStretch(1);
+    deviceRow->addWidget(device_, 1);
 
     first_->setFont(Fonts::text(12));
     first_->setRange(1, firstChannelMax);
@@ -75,7 +77,7 @@ InputWavePanel::InputWavePanel(Controller& controller, std::vector<AudioDeviceIn
     column->setSpacing(10);
     column->addWidget(title);
     column->addWidget(hint);
-    column->addLayout(deviceRow);
+    column->addWidget(devicePicker, 0, Qt::AlignLeft);
     column->addWidget(first_, 0, Qt::AlignLeft);
     column->addLayout(buttons);
 

@@ -28,29 +28,26 @@ std::optional<Number> parseWhole(std::string_view text) {
     return value;
 }
 
+// The pieces between the separators, empty ones dropped ("0/4::96" reads as "0/4:96").
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t begin = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, begin);
-        parts.push_back(text.substr(begin, at == std::string_view::npos ? std::string_view::npos : at - begin));
-        if (at == std::string_view::npos) return parts;
+    while (begin <= text.size()) {
+        const std::size_t at = std::min(text.find(separator, begin), text.size());
+        if (at > begin) parts.push_back(text.substr(begin, at - begin));
         begin = at + 1;
     }
+    return parts;
 }
 
+// A key "type/idx" or "type/idx/aux"; an aux that is no integer reads as none.
 std::optional<FaderTrack> parseKey(std::string_view key) {
     const std::vector<std::string_view> parts = split(key, '/');
     if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
-    std::vector<std::int64_t> numbers;
-    for (std::string_view part : parts) {
-        const std::optional<std::int64_t> number = parseWhole<std::int64_t>(part);
-        if (!number) return std::nullopt;
-        numbers.push_back(*number);
-    }
-    FaderTrack track{numbers[0], numbers[1], std::nullopt};
-    if (numbers.size() == 3) track.aux = numbers[2];
-    return track;
+    const std::optional<std::int64_t> type = parseWhole<std::int64_t>(parts[0]);
+    const std::optional<std::int64_t> idx = parseWhole<std::int64_t>(parts[1]);
+    if (!type || !idx) return std::nullopt;
+    return FaderTrack{*type, *idx, parts.size() == 3 ? parseWhole<std::int64_t>(parts[2]) : std::nullopt};
 }
 
 }  // namespace
@@ -132,7 +129,6 @@ std::size_t hiddenPointCount(const FaderTrack& track, const std::vector<FaderPoi
 
 Heights parseHeights(std::string_view text) {
     Heights heights;
-    if (text.empty()) return heights;
     for (std::string_view entry : split(text, ',')) {
         const std::vector<std::string_view> halves = split(entry, ':');
         if (halves.size() != 2) continue;

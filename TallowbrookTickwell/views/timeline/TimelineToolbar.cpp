@@ -293,6 +293,11 @@ int TimelineToolbar::idealWidth(const QWidget* item) const {
     return item == hint_ ? hintWidth : item->sizeHint().width();
 }
 
+int TimelineToolbar::hintGrowth(const std::vector<QWidget*>& items, int room) const {
+    if (std::find(items.begin(), items.end(), hint_) == items.end()) return 0;
+    return std::clamp(hint_->sizeHint().width() - hintWidth, 0, std::max(0, room - rowWidth(items)));
+}
+
 int TimelineToolbar::rowWidth(const std::vector<QWidget*>& items) const {
     int width = 0;
     for (const QWidget* item : items) width += idealWidth(item);
@@ -323,12 +328,15 @@ void TimelineToolbar::arrange() {
         for (QWidget* item : items) h = std::max(h, item->sizeHint().height());
         return h;
     };
-    // Places `items` from `x` on a row `h` high at `y`, each at its ideal width; the shrinking
-    // labels give way (the hint down to its smallest width) when the row is short of room.
+    // Places `items` from `x` on a row `h` high at `y`, each at its ideal width; the hint takes
+    // the row's spare room up to its whole text, and the shrinking labels give way (the hint down
+    // to its smallest width) when the row is short of room.
     const auto place = [this](const std::vector<QWidget*>& items, int x, int y, int h, int room) {
         int overflow = std::max(0, rowWidth(items) - room);
+        const int growth = hintGrowth(items, room);
         for (QWidget* item : items) {
             int w = idealWidth(item);
+            if (item == hint_) w += growth;
             if (item == hint_ || item == import_) {
                 const int smallest = item == hint_ ? hintMinimum : 0;
                 const int give = std::min(overflow, std::max(0, w - smallest));
@@ -345,14 +353,46 @@ void TimelineToolbar::arrange() {
     if (!twoRows_) {
         const int h = std::max(toolsHeight, rowHeight(status));
         place(tools, 0, 0, h, room);
-        place(status, width() - rowWidth(status), 0, h, rowWidth(status));
+        // Right-aligned after the flexible gap, which gives up room to the hint first.
+        const int statusWidth = rowWidth(status) + hintGrowth(status, room - rowWidth(tools) - 3 * spacing);
+        place(status, width() - statusWidth, 0, h, statusWidth);
         setFixedHeight(h);
         return;
     }
+    // The tools fill rows from the left, a tool that would not fit whole beginning the next row.
+    // The status group ends the last of several rows when it fits there after the gap, else it
+    // forms a row of its own.
+    const auto slice = [&tools](std::size_t from, std::size_t to) {
+        return std::vector<QWidget*>(tools.begin() + static_cast<std::ptrdiff_t>(from),
+                                     tools.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    std::vector<std::vector<QWidget*>> rows;
+    for (std::size_t first = 0; first < tools.size();) {
+        std::size_t end = first + 1;
+        while (end < tools.size() && rowWidth(slice(first, end + 1)) <= room) ++end;
+        rows.push_back(slice(first, end));
+        first = end;
+    }
+    const int statusRoom = room - rowWidth(rows.back()) - 3 * spacing;
+    const bool shared = rows.size() > 1 && rowWidth(status) <= statusRoom;
+    int y = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool withStatus = shared && i + 1 == rows.size();
+        const int h = withStatus ? std::max(toolsHeight, rowHeight(status)) : toolsHeight;
+        place(rows[i], 0, y, h, room);
+        if (withStatus) {
+            const int statusWidth = rowWidth(status) + hintGrowth(status, statusRoom);
+            place(status, width() - statusWidth, y, h, statusWidth);
+        }
+        y += h + rowSpacing;
+    }
+    if (shared) {
+        setFixedHeight(y - rowSpacing);
+        return;
+    }
     const int statusHeight = rowHeight(status);
-    place(tools, 0, 0, toolsHeight, room);
-    place(status, 0, toolsHeight + rowSpacing, statusHeight, room);
-    setFixedHeight(toolsHeight + rowSpacing + statusHeight);
+    place(status, 0, y, statusHeight, room);
+    setFixedHeight(y + statusHeight);
 }
 
 }  // namespace tickwell

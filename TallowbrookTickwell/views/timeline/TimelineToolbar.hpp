@@ -23,7 +23,9 @@ class ToolbarToggle;
 // Show all and zoom, the two level recorders with the input settings, the Shape switch and
 // Follow; then the status group: the audio import, the recorders' messages, and the inspector
 // with Delete while points are selected, else a hint on the tool in use. Everything stands in one
-// row while it fits, else the status group forms a second row. It keeps no state of its own:
+// row while it fits, else the status group forms a second row; tools that do not fit in one row
+// take as many rows as they need to stand whole, and the status group then ends their last row
+// when it fits there. It keeps no state of its own:
 // every control shows and changes the timeline's view state (through the frame, which it tells
 // what it changed) or the Controller's. Main thread.
 class TimelineToolbar : public QWidget {
@@ -32,7 +34,7 @@ class TimelineToolbar : public QWidget {
 public:
     static constexpr int spacing = 8;
     static constexpr int rowSpacing = 6;
-    // The hint's ideal and smallest widths.
+    // The hint's ideal and smallest widths; it takes more while the row has room to spare.
     static constexpr int hintWidth = 160;
     static constexpr int hintMinimum = 40;
 
@@ -94,6 +96,9 @@ private:
     std::vector<QWidget*> shown(const std::vector<QWidget*>& items) const;
     int idealWidth(const QWidget* item) const;
     int rowWidth(const std::vector<QWidget*>& items) const;
+    // How much wider than its ideal width the hint among `items` stands in a row of `room`: as
+    // much as the row spares, up to its whole text.
+    int hintGrowth(const std::vector<QWidget*>& items, int room) const;
 
     FaderTimelineView& view_;
     Controller& c_;

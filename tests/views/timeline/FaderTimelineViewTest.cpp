@@ -103,7 +103,23 @@ TEST_F(TimelineInAWindow, WithoutLanesTheHintAndAddFaderShowUnderTheHeader) {
     const QRect button(timeline.hint().addFaderButton().mapTo(&timeline.hint(), QPoint()), timeline.hint().addFaderButton().size());
     EXPECT_NEAR(button.center().x(), timeline.hint().width() / 2, 1);
     EXPECT_GT(button.top(), timeline.hint().height() / 3);
-    testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-empty-en.png"));
+}
+
+// The hint stands on one line, whole, in both languages, also in the narrowest timeline the
+// window allows.
+TEST_F(TimelineInAWindow, TheEmptyTimelinesHintStandsWholeOnOneLine) {
+    for (bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        FaderTimelineView& timeline = opened({760, 400});
+        const QLabel& hint = timeline.hint().text();
+        SCOPED_TRACE(hint.text().toStdString());
+        const QFontMetrics metrics(hint.font());
+        EXPECT_GE(hint.width(), metrics.horizontalAdvance(hint.text()));
+        EXPECT_GE(hint.height(), metrics.height());
+        EXPECT_LT(hint.height(), 2 * metrics.lineSpacing());
+        testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-empty-%1.png").arg(language(estonian)));
+        host.reset();
+    }
 }
 
 TEST_F(TimelineInAWindow, LanesTakeTheirLayoutHeightsAndTheHeaderItsBands) {

@@ -125,6 +125,10 @@ TEST(LaneLayout, HeightEntriesReadBackSkippingWhatDoesNotParse) {
     const LaneLayout::Heights read = LaneLayout::parseHeights("0/3:96,0/3/-1:48,1/0:10,2/1:900,x/1:50,0/4:,0/5:1:2,0/6/1/2:40,0/7:64.5");
     EXPECT_EQ(read, (LaneLayout::Heights{{channel(3), 96}, {panOf(3), 48}, {{1, 0}, 20}, {{2, 1}, 600}, {channel(7), 64.5}}));
     EXPECT_TRUE(LaneLayout::parseHeights("").empty());
+    // Empty pieces are dropped before reading, and an aux that is no integer reads as none.
+    EXPECT_EQ(LaneLayout::parseHeights(",0/4::96,,0//5:30,"), (LaneLayout::Heights{{channel(4), 96}, {channel(5), 30}}));
+    EXPECT_EQ(LaneLayout::parseHeights("0/4/x:96"), (LaneLayout::Heights{{channel(4), 96}}));
+    EXPECT_EQ(LaneLayout::parseHeights("0/4/2:50,0/4/x:96"), (LaneLayout::Heights{{send(4, 2), 50}, {channel(4), 96}}));
     EXPECT_EQ(LaneLayout::heightEntry(channel(3), 96.7), "0/3:96");
     EXPECT_EQ(LaneLayout::heightEntry(panOf(3), 48), "0/3/-1:48");
     const LaneLayout::Heights both{{channel(3), 96}, {panOf(3), 48}};

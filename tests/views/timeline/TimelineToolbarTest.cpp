@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <algorithm>
 
 #include "TestWav.hpp"
 #include "TimelineWidgetTesting.hpp"
@@ -40,7 +41,9 @@ TEST_F(ToolbarShown, StandsInOneRowWhileItFitsElseTheStatusFormsASecondRow) {
     const int oneRow = t.oneRowWidth();
     ASSERT_LT(oneRow, 1700);
     EXPECT_FALSE(t.isTwoRows());
-    EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintWidth);
+    // The hint takes what the row spares beyond the smallest gap, up to its whole text.
+    const int wholeHint = t.hintLabel().sizeHint().width();
+    EXPECT_EQ(t.hintLabel().width(), std::min(wholeHint, TimelineToolbar::hintWidth + 1700 - oneRow));
     EXPECT_EQ(t.hintLabel().geometry().right(), t.width() - 1);
     EXPECT_EQ(t.hintLabel().geometry().center().y(), t.drawButton().geometry().center().y());
     testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-one-row-en.png"));
@@ -53,6 +56,8 @@ TEST_F(ToolbarShown, StandsInOneRowWhileItFitsElseTheStatusFormsASecondRow) {
 
     // Narrower still, the hint gives way down to 40 points.
     resize(400);
+    EXPECT_EQ(t.hintLabel().width(), 400);
+    resize(TimelineToolbar::hintWidth);
     EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintWidth);
     resize(TimelineToolbar::hintMinimum - 20);
     EXPECT_EQ(t.hintLabel().width(), TimelineToolbar::hintMinimum);
@@ -160,13 +165,23 @@ TEST_F(ToolbarShown, WaveformRecordingWithoutAnInterfaceOpensTheInputSettings) {
     // The test signal is no interface to record from.
     EXPECT_EQ(panel->devicePicker().count(), 1);
     EXPECT_EQ(t.inputPopover()->width(), 360);
+    // The Device picker, its label included, is 320 wide and stands whole in the panel.
+    const auto pickerInPanel = [](InputWavePanel& p) {
+        return QRect(p.devicePicker().mapTo(&p, QPoint(0, 0)), p.devicePicker().size());
+    };
+    EXPECT_LE(pickerInPanel(*panel).right(), panel->width() - 1);
+    EXPECT_EQ(pickerInPanel(*panel).right() + 1, 320);
     testkit::grabbed(*t.inputPopover()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-en.png"));
     t.inputPopover()->close();
     testkit::drainEvents();
     EXPECT_FALSE(state().inputSettingsOpen);
 
+    LanguageFlag::shared().switchTo(true, false);
     click(t.gearButton());
-    EXPECT_NE(t.inputPopover(), nullptr);
+    ASSERT_NE(t.inputPopover(), nullptr);
+    panel = t.inputPopover()->findChild<InputWavePanel*>();
+    EXPECT_LE(pickerInPanel(*panel).right(), panel->width() - 1);
+    testkit::grabbed(*t.inputPopover()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-et.png"));
 }
 
 TEST_F(ToolbarShown, TheShapeBoxIsTheStoredSetting) {
@@ -240,6 +255,34 @@ TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
     click(t.deleteButton());
     EXPECT_TRUE(state().selectedDots.empty());
     EXPECT_TRUE(t.hintLabel().isVisible());
+}
+
+// The pictures at a common window width and at a narrow one, in both languages: only the
+// narrow toolbar cuts the hint.
+TEST_F(ToolbarShown, TheHintIsCutOnlyWhenTheToolbarIsNarrow) {
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
+        view->setDrawMode(false);
+        TimelineToolbar& t = shown(1400);
+        SCOPED_TRACE(language.toStdString());
+        EXPECT_FALSE(t.isTwoRows());
+        EXPECT_GT(t.hintLabel().width(), TimelineToolbar::hintWidth);
+        EXPECT_EQ(t.hintLabel().geometry().right(), t.width() - 1);
+        testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-1400-%1.png").arg(language));
+        resize(900);
+        EXPECT_TRUE(t.isTwoRows());
+        EXPECT_EQ(t.hintLabel().width(), std::min(900, t.hintLabel().sizeHint().width()));
+        testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-900-%1.png").arg(language));
+        // The draw tool's short hint stands whole wherever it goes.
+        t.toggleDrawTool();
+        testkit::drainEvents();
+        EXPECT_EQ(t.hintLabel().shownText(), t.hintLabel().text());
+        resize(1400);
+        EXPECT_EQ(t.hintLabel().shownText(), t.hintLabel().text());
+        EXPECT_EQ(t.hintLabel().width(), t.hintLabel().sizeHint().width());
+        host.reset();
+    }
 }
 
 TEST_F(ToolbarShown, ShowsItsTextsInEstonianButTheShortSigns) {

@@ -26,6 +26,13 @@ namespace {
 
 using Change = FaderTimelineView::Change;
 
+// Pointer moves over a row, and over everything on it, pass on to the column, which shows the
+// resize cursor over the lanes' edges: a widget without mouse tracking drops them.
+void passPointerMoves(QWidget& widget) {
+    widget.setMouseTracking(true);
+    for (QWidget* child : widget.findChildren<QWidget*>()) child->setMouseTracking(true);
+}
+
 }  // namespace
 
 NamesColumn::NamesColumn(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
@@ -40,7 +47,9 @@ NamesColumn::NamesColumn(FaderTimelineView& view, QWidget* parent) : QWidget(par
 }
 
 NamesColumn::~NamesColumn() {
-    if (picker_) picker_->close();
+    // The timeline's state goes with the column: the picker goes without closing, which would
+    // write to that state.
+    delete picker_.data();
 }
 
 void NamesColumn::modelChanged(Controller::Groups groups) {
@@ -83,6 +92,7 @@ void NamesColumn::refresh() {
         const NameRowModel model = NameRowModel::of(c, view_.state(), view_.settings(), band, points);
         row->setGeometry(0, static_cast<int>(band.top), width, static_cast<int>(band.h - band.strip));
         row->setModel(model);
+        passPointerMoves(*row);
         menus().showWaveStartEditor(*row, band.track);
 
         if (band.strip <= 0) continue;
@@ -94,6 +104,7 @@ void NamesColumn::refresh() {
             strip.card = new MuteRowCard(band, model.muteOnCount,
                                          [this, track] { menus().rowActions().toggleMuteRow(track, true); }, this);
             strip.card->show();
+            passPointerMoves(*strip.card);
             strip.height = band.strip;
             strip.onCount = model.muteOnCount;
             strip.estonian = model.estonian;

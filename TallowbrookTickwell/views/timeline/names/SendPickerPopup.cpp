@@ -1,6 +1,8 @@
 #include "views/timeline/names/SendPickerPopup.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -105,8 +107,10 @@ QLabel* text(const QString& words, const QFont& font, const QColor& color = Pale
 }  // namespace
 
 SendPickerPopup::SendPickerPopup(FaderTimelineView& view, const FaderTrack& channel)
-    : QFrame(nullptr, Qt::Popup), view_(view), channel_(channel) {
+    : QFrame(view.window(), Qt::Tool | Qt::FramelessWindowHint), view_(view), channel_(channel) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The timeline's window keeps the keyboard while the picker is open, as under a popup.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("sendPicker"));
     setStyleSheet(QStringLiteral("#sendPicker { background: %1; border: 1px solid %2; }")
                       .arg(Palette::panel.name(), Palette::line.name()));
@@ -220,7 +224,31 @@ void SendPickerPopup::showBeside(const QWidget& anchor) {
     show();
 }
 
+void SendPickerPopup::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    QApplication::instance()->installEventFilter(this);
+}
+
+bool SendPickerPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (QApplication::activeModalWidget() != nullptr) return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget != nullptr && widget->window() != this) close();
+        return false;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<const QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+        close();
+        return true;
+    case QEvent::ApplicationDeactivate: close(); return false;
+    default: return false;
+    }
+}
+
 void SendPickerPopup::hideEvent(QHideEvent* event) {
+    QApplication::instance()->removeEventFilter(this);
     QFrame::hideEvent(event);
     if (view_.state().sendPicker == channel_) {
         view_.state().sendPicker.reset();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -169,6 +171,28 @@ TEST_F(NamesColumnInAWindow, RowsLineUpWithTheLanesAfterHeightDrags) {
     EXPECT_GT(viewChanges, 0) << "the timeline hears of every change";
 }
 
+TEST_F(NamesColumnInAWindow, TheResizeCursorFollowsThePointerOverTheRowsAndWhatIsOnThem) {
+    open();
+    const LaneBand first = layout().front();
+    const auto moveTo = [&](QPoint at) {
+        ASSERT_NE(column->childAt(at), nullptr) << "the pointer is over a row's widget, not the bare column";
+        QTest::mouseMove(column, at);
+        testkit::drainEvents();
+    };
+    const int bottom = static_cast<int>(first.top + first.h);
+    moveTo({100, bottom - 2});
+    EXPECT_EQ(column->cursor().shape(), Qt::SizeVerCursor);
+    moveTo({100, static_cast<int>(first.top) + 20});
+    EXPECT_EQ(column->cursor().shape(), Qt::ArrowCursor);
+    // Over the name's text, next to the edge of the mute strip of the second lane.
+    const LaneBand second = layout()[1];
+    ASSERT_GT(second.strip, 0);
+    moveTo({60, static_cast<int>(second.top + second.h - second.strip) - 2});
+    EXPECT_EQ(column->cursor().shape(), Qt::SizeVerCursor);
+    moveTo({60, static_cast<int>(second.top + second.h - second.strip / 2)});
+    EXPECT_EQ(column->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(NamesColumnInAWindow, ClicksOnNamesSelectAndTheCardsShowIt) {
     open();
     click({100, 20});
@@ -274,6 +298,45 @@ TEST_F(NamesColumnInAWindow, TheLanesBadgeOpensOnePickerThatStaysOpenAcrossItsTi
     EXPECT_EQ(state().sendPicker, ch3);
     column->picker()->close();
     testkit::drainEvents();
+    EXPECT_EQ(state().sendPicker, std::nullopt);
+}
+
+// The question is a real modal dialog here, answered with a click on its button: the picker
+// behind it stays open and shows the change.
+TEST_F(NamesColumnInAWindow, APickerTickThatAsksFirstKeepsThePickerOpen) {
+    open();
+    controller->setFaderPoints({point(fx1, at(2))});
+    controller->setSendRow(fx1, true);
+    settle();
+    buttonsOf<LanesBadge>(ch1)[0]->click();
+    testkit::drainEvents();
+    QPointer<SendPickerPopup> picker = column->picker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    int asked = 0;
+    prompts.whileOpen = [&](const Prompts::Alert&) {
+        ++asked;
+        QDialog question(host.get());
+        auto* remove = new QPushButton(QStringLiteral("Remove"), &question);
+        QObject::connect(remove, &QPushButton::clicked, &question, &QDialog::accept);
+        QTimer::singleShot(0, remove, [remove] { QTest::mouseClick(remove, Qt::LeftButton); });
+        question.exec();
+    };
+    prompts.answers.push_back(answer(0));
+    auto* fx = picker->findChild<QAbstractButton*>("FX 1");
+    ASSERT_NE(fx, nullptr);
+    QTest::mouseClick(fx, Qt::LeftButton);
+    testkit::drainEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(controller->automationState().faderSetup.shownSends.empty());
+    ASSERT_NE(picker, nullptr) << "the picker stays open";
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(state().sendPicker, ch1);
+
+    // A click elsewhere closes it.
+    QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    testkit::drainEvents();
+    EXPECT_EQ(picker, nullptr);
     EXPECT_EQ(state().sendPicker, std::nullopt);
 }
 
