@@ -272,7 +272,9 @@ TEST_F(ToolbarShown, TheHintIsCutOnlyWhenTheToolbarIsNarrow) {
         testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-1400-%1.png").arg(language));
         resize(900);
         EXPECT_TRUE(t.isTwoRows());
-        EXPECT_EQ(t.hintLabel().width(), std::min(900, t.hintLabel().sizeHint().width()));
+        // Under the tools, or ending their last row when they take two: all the room to the
+        // right edge, up to its whole text.
+        EXPECT_EQ(t.hintLabel().width(), std::min(t.width() - t.hintLabel().x(), t.hintLabel().sizeHint().width()));
         testkit::grabbed(t).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-toolbar-900-%1.png").arg(language));
         // The draw tool's short hint stands whole wherever it goes.
         t.toggleDrawTool();
