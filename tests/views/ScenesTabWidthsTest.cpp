@@ -13,6 +13,8 @@
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/LazyRows.hpp"
+#include "views/outputs/MTCCard.hpp"
+#include "views/outputs/OutputsTab.hpp"
 #include "views/scenes/CellButton.hpp"
 #include "views/scenes/CueRow.hpp"
 #include "views/scenes/LV1SceneButton.hpp"
@@ -94,20 +96,22 @@ struct ScenesTabAtWidths : testkit::WindowTest {
     std::unique_ptr<testkit::Host> host;
     ContentView* content = nullptr;
 
-    ScenesView& opened(int width, bool estonian) {
+    ScenesView& opened(int width, bool estonian) { return static_cast<ScenesView&>(openedTab("scenes", width, estonian)); }
+    QWidget& openedTab(const char* name, int width, bool estonian) {
         SceneNames names;
         for (std::int64_t scene = 1; scene <= 9; ++scene) names[scene] = "Song " + std::to_string(scene);
         store.setJSON("sceneNames", Json::encode(names));
-        testkit::ScopedEnv tab("TB_TAB", "scenes");
+        testkit::ScopedEnv tab("TB_TAB", name);
         started(false);
         controller->setEstonian(estonian);
         controller->setCues(filledTable());
         controller->setSceneDestination(0);
+        controller->setMtcDestination(0);
         content = new ContentView(*controller, updates, {});
         host = std::make_unique<testkit::Host>(content);
         EXPECT_TRUE(host->open({width, 760}));
         testkit::drainEvents();
-        return static_cast<ScenesView&>(content->page());
+        return content->page();
     }
     void closed() {
         host.reset();
@@ -233,17 +237,23 @@ TEST_F(ScenesTabAtWidths, EveryCellStandsUnderItsColumnAndPicturesAtEveryWidth) 
     }
 }
 
-// A picker too narrow for its choice shows the start of it and "…", never a word cut short.
-TEST_F(ScenesTabAtWidths, TheDestinationPickerElidesALongChoice) {
-    for (int width : {820, 1200}) {
-        ScenesView& view = opened(width, false);
-        ChoiceBox& picker = view.outputCard().destinationPicker();
-        const QString whole = QStringLiteral("Tallowbrook Tickwell MTC (on this computer)");
+// A picker too narrow for its choice shows the start of it and "…", never a word cut short:
+// the scene destination and the MTC destination of the Outputs tab.
+TEST_F(ScenesTabAtWidths, DestinationPickersElideALongChoice) {
+    const QString whole = QStringLiteral("Tallowbrook Tickwell MTC (on this computer)");
+    const auto expectElided = [&](ChoiceBox& picker) {
         ASSERT_EQ(picker.currentText(), whole);
         const QString shown = picker.shownText();
         EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
         EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
         EXPECT_LT(picker.fontMetrics().horizontalAdvance(shown), picker.width());
+    };
+    for (int width : {820, 1200}) {
+        SCOPED_TRACE(width);
+        expectElided(opened(width, false).outputCard().destinationPicker());
+        closed();
+        expectElided(static_cast<OutputsTab&>(openedTab("outputs", width, false)).mtcCard().destinationPicker());
+        ASSERT_TRUE(testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-outputs-%1-en.png").arg(width)));
         closed();
     }
     // Wide enough, the whole choice.

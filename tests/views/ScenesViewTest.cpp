@@ -58,6 +58,20 @@ struct ScenesViewInAWindow : testkit::WindowTest {
         return *view;
     }
     SceneOutputCard& card() { return view->outputCard(); }
+    // The demonstration's test signal runs from 01:00:00:00 into its row of scene 2 at
+    // 01:00:02, which is given a long delay here and so waits for it: the countdown banner.
+    DelayBanner* waitingForADelayedRecall() {
+        started(true);
+        Controller& c = *controller;
+        c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 60);
+        c.setSceneDestination(0);
+        EXPECT_TRUE(c.sceneRecallState().scenesArmed);
+        view = new ScenesView(c);
+        host = std::make_unique<testkit::Host>(view);
+        EXPECT_TRUE(host->open({980, 700}));
+        DelayBanner& delay = view->delayBanner();
+        return testkit::spinUntil([&] { return delay.isVisible(); }, 5s) ? &delay : nullptr;
+    }
 
     static void pick(ChoiceBox& box, const QVariant& value) {
         for (std::size_t i = 0; i < box.entries().size(); ++i) {
@@ -199,20 +213,11 @@ TEST_F(ScenesViewInAWindow, ClockGrowsWithTheTabAndTheFeedbackLineWaitsForASend)
     EXPECT_FALSE(view->sessionBanner().isVisible());
 }
 
-// The demonstration's test signal runs from 01:00:00:00 into its row of scene 2 at 01:00:02,
-// which is given a long delay here and so waits for it.
 TEST_F(ScenesViewInAWindow, DelayBannerCountsDownAndItsCancelDropsTheRecallOnce) {
-    started(true);
+    DelayBanner* shown = waitingForADelayedRecall();
+    ASSERT_NE(shown, nullptr);
+    DelayBanner& delay = *shown;
     Controller& c = *controller;
-    c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 60);
-    c.setSceneDestination(0);
-    ASSERT_TRUE(c.sceneRecallState().scenesArmed);
-    view = new ScenesView(c);
-    host = std::make_unique<testkit::Host>(view);
-    ASSERT_TRUE(host->open({980, 700}));
-
-    DelayBanner& delay = view->delayBanner();
-    ASSERT_TRUE(testkit::spinUntil([&] { return delay.isVisible(); }, 5s));
     EXPECT_EQ(delay.lead().text(), QStringLiteral("Scene 2 (Opener) in"));
     EXPECT_TRUE(delay.time().text() == QStringLiteral("1:00") || delay.time().text() == QStringLiteral("0:59"));
     EXPECT_FALSE(delay.trail().isVisible());
@@ -243,16 +248,9 @@ TEST_F(ScenesViewInAWindow, DelayBannerCountsDownAndItsCancelDropsTheRecallOnce)
 // Minimising the window hides the banner, which stops its ticks: brought back, it counts on,
 // as it does after the window was hidden and shown.
 TEST_F(ScenesViewInAWindow, DelayCountdownCountsOnAfterTheWindowIsMinimisedOrHidden) {
-    started(true);
-    Controller& c = *controller;
-    c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 60);
-    c.setSceneDestination(0);
-    ASSERT_TRUE(c.sceneRecallState().scenesArmed);
-    view = new ScenesView(c);
-    host = std::make_unique<testkit::Host>(view);
-    ASSERT_TRUE(host->open({980, 700}));
-    DelayBanner& delay = view->delayBanner();
-    ASSERT_TRUE(testkit::spinUntil([&] { return delay.isVisible(); }, 5s));
+    DelayBanner* shown = waitingForADelayedRecall();
+    ASSERT_NE(shown, nullptr);
+    DelayBanner& delay = *shown;
 
     const auto countsOn = [&] {
         const QString shown = delay.time().text();
@@ -272,7 +270,7 @@ TEST_F(ScenesViewInAWindow, DelayCountdownCountsOnAfterTheWindowIsMinimisedOrHid
     testkit::drainEvents();
     ASSERT_TRUE(delay.isVisible());
     EXPECT_TRUE(countsOn());
-    c.setScenesArmed(false);
+    controller->setScenesArmed(false);
 }
 
 TEST_F(ScenesViewInAWindow, SetupButtonOpensTheHelpClosesItAndIgnoresAPressRightAfterAClose) {
