@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "waves/BWF.hpp"
@@ -27,9 +29,21 @@ struct CloseFile {
 };
 using SoundFile = std::unique_ptr<SNDFILE, CloseFile>;
 
-SoundFile open(const std::filesystem::path& file, SF_INFO& info) {
+// libsndfile keeps the error of a failed open in one place for the whole process, so files
+// opened on several threads at once are opened one at a time, each reading back its own error.
+std::mutex opening;
+
+struct Opened {
+    SoundFile sound;
+    std::string error;  // why there is no `sound`
+};
+
+Opened open(const std::filesystem::path& file, SF_INFO& info) {
     info = SF_INFO{};
-    return SoundFile(sf_open(file.c_str(), SFM_READ, &info));
+    const std::lock_guard lock(opening);
+    SoundFile sound(sf_open(file.c_str(), SFM_READ, &info));
+    if (!sound) return {nullptr, sf_strerror(nullptr)};
+    return {std::move(sound), {}};
 }
 
 std::uint8_t windowByte(std::span<const float> samples) {
@@ -51,8 +65,8 @@ std::optional<double> timeReferenceOf(SNDFILE* sound, const SF_INFO& info) {
 AudioWave read(const std::filesystem::path& file, bool useBWF, double start, FunctionRef<bool()> cancelled,
                FunctionRef<void(double)> progress) {
     SF_INFO info;
-    const SoundFile sound = open(file, info);
-    if (!sound) throw Failure(sf_strerror(nullptr));
+    const auto [sound, error] = open(file, info);
+    if (!sound) throw Failure(error);
 
     // One window of samples per column; the take's rate stays 50 also where the windows are
     // not exactly 20 ms (11,025 Hz gives 220 frames, 19.95 ms).
@@ -129,7 +143,7 @@ std::vector<std::string> extensions() {
 
 std::optional<double> timeReference(const std::filesystem::path& file) {
     SF_INFO info;
-    const SoundFile sound = open(file, info);
+    const SoundFile sound = open(file, info).sound;
     return sound ? timeReferenceOf(sound.get(), info) : std::nullopt;
 }
 

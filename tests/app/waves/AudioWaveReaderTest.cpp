@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.hpp"
@@ -267,6 +270,39 @@ TEST(AudioWaveReader, FailsWithTheLibrarysErrorForFilesThatAreNoAudio) {
     EXPECT_THROW(AudioWaveReader::read(dir / "missing.wav", true, 0), AudioWaveReader::Failure);
     Reports reports;
     EXPECT_THROW(reports.read(dir.path(), false, 0), AudioWaveReader::Failure);
+}
+
+// The library keeps the error of a failed open in one place for the whole process: imports on
+// two threads at once still each report the error of their own file.
+TEST(AudioWaveReader, FilesThatFailOnSeveralThreadsAtOnceEachGiveTheirOwnError) {
+    TempDir dir;
+    const auto text = dir / "notes.wav";
+    std::ofstream(text) << "not audio\n";
+    const auto errorOf = [](const std::filesystem::path& file) {
+        try {
+            AudioWaveReader::read(file, false, 0);
+        } catch (const AudioWaveReader::Failure& failure) {
+            return std::string(failure.what());
+        }
+        return std::string("read");
+    };
+    const std::vector<std::filesystem::path> files{text, dir / "missing.wav"};
+    std::vector<std::string> alone;
+    for (const auto& file : files) alone.push_back(errorOf(file));
+    ASSERT_NE(alone[0], alone[1]);
+
+    std::vector<std::vector<std::string>> seen(files.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            threads.emplace_back([&, i] {
+                for (int round = 0; round < 200; ++round) seen[i].push_back(errorOf(files[i]));
+            });
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(std::count(seen[i].begin(), seen[i].end(), alone[i]), 200) << files[i];
+    }
 }
 
 }  // namespace
