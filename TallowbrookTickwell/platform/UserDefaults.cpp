@@ -5,10 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonSettingsFormat.hpp"
+#include "platform/ThreadSanitizer.hpp"
 
 namespace tickwell {
 
 namespace {
+
+// Stores of different files still share QSettings' cache and the C library's time zone.
+ThreadSanitizer::LibraryLock settingsLibrary;
 
 QString qkey(std::string_view key) {
     return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
@@ -70,9 +74,9 @@ UserDefaults& UserDefaults::standard() {
     return store;
 }
 
-UserDefaults::UserDefaults(const std::filesystem::path& file)
-    : file_(file),
-      settings_(std::make_unique<QSettings>(QString::fromStdString(file.string()), JsonSettingsFormat::format())) {
+UserDefaults::UserDefaults(const std::filesystem::path& file) : file_(file) {
+    const ThreadSanitizer::LibraryLock::Held library(settingsLibrary);
+    settings_ = std::make_unique<QSettings>(QString::fromStdString(file.string()), JsonSettingsFormat::format());
     if (settings_->status() == QSettings::FormatError) {
         // An unreadable file is kept aside rather than overwritten by the next write.
         const std::filesystem::path aside = file_.string() + ".unreadable";
@@ -87,10 +91,14 @@ UserDefaults::UserDefaults(const std::filesystem::path& file)
     settings_->moveToThread(nullptr);
 }
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::~UserDefaults() {
+    const ThreadSanitizer::LibraryLock::Held library(settingsLibrary);
+    settings_.reset();
+}
 
 std::optional<UserDefaults::Value> UserDefaults::object(std::string_view key) const {
     std::lock_guard guard(mutex_);
+    const ThreadSanitizer::LibraryLock::Held library(settingsLibrary);
     const QVariant value = settings_->value(qkey(key));
     if (!value.isValid()) return std::nullopt;
     return fromVariant(value);
@@ -131,12 +139,14 @@ std::optional<nlohmann::json> UserDefaults::json(std::string_view key) const {
 
 void UserDefaults::set(std::string_view key, Value value) {
     std::lock_guard guard(mutex_);
+    const ThreadSanitizer::LibraryLock::Held library(settingsLibrary);
     settings_->setValue(qkey(key), toVariant(value));
     written();
 }
 
 void UserDefaults::update(const std::vector<std::pair<std::string_view, std::optional<Value>>>& changes) {
     std::lock_guard guard(mutex_);
+    const ThreadSanitizer::LibraryLock::Held library(settingsLibrary);
     for (const auto& [key, value] : changes) {
         if (value) {
             settings_->setValue(qkey(key), toVariant(*value));
@@ -154,6 +164,7 @@ void UserDefaults::setJSON(std::string_view key, const nlohmann::json& document)
 
 void UserDefaults::remove(std::string_view key) {
     std::lock_guard guard(mutex_);
+    const ThreadSanitizer::LibraryLock::Held library(settingsLibrary);
     settings_->remove(qkey(key));
     written();
 }
