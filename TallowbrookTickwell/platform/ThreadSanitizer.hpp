@@ -20,6 +20,17 @@ extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
 #endif
 
+// A test binary whose only other threads are a library's own (Qt Network's transfers, Qt D-Bus's
+// connection), which hand everything on inside the library, names itself with this once at file
+// scope: under ThreadSanitizer it then checks only the accesses made from instrumented code.
+// Never in a binary that runs JACK: its client threads start and end inside libjack.
+#ifdef TICKWELL_THREAD_SANITIZER
+#define TICKWELL_THREADS_ONLY_INSIDE_LIBRARIES() \
+    extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#else
+#define TICKWELL_THREADS_ONLY_INSIDE_LIBRARIES()
+#endif
+
 namespace tickwell::ThreadSanitizer {
 
 // Whatever a thread wrote before `release(token)` is seen by a thread after its

@@ -14,6 +14,9 @@
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "platform/FileViewer.hpp"
+#include "platform/ThreadSanitizer.hpp"
+
+TICKWELL_THREADS_ONLY_INSIDE_LIBRARIES()
 
 namespace tickwell {
 namespace {
