@@ -14,6 +14,7 @@ ThreadSanitizer::HandOff eventQueue;
 
 void async(QObject& context, std::function<void()> task) {
     const ThreadSanitizer::HandOff::Sending sending(eventQueue);
+    const ThreadSanitizer::InsideLibrary posting;
     QMetaObject::invokeMethod(
         &context,
         [task = std::move(task)] {

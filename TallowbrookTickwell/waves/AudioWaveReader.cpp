@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "waves/BWF.hpp"
@@ -34,6 +36,10 @@ struct CloseFile {
 };
 using SoundFile = std::unique_ptr<SNDFILE, CloseFile>;
 
+// libsndfile keeps the error of a failed open in one place for the whole process, so files
+// opened on several threads at once are opened one at a time, each reading back its own error.
+std::mutex opening;
+
 // Regular files only, opened without blocking: a FIFO would block the open (or never end) and
 // a device could be endless. Throws Failure.
 SoundFile open(const std::filesystem::path& file, SF_INFO& info) {
@@ -45,6 +51,7 @@ SoundFile open(const std::filesystem::path& file, SF_INFO& info) {
         ::close(fd);
         throw Failure("Not a regular file.");
     }
+    const std::lock_guard lock(opening);
     // The library closes the descriptor with the file, also when it cannot open it.
     SoundFile sound(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
     if (!sound) throw Failure(sf_strerror(nullptr));

@@ -10,6 +10,9 @@
 #include "platform/LanguageFlag.hpp"
 #include "app/UpdateChecker.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/ThreadSanitizer.hpp"
+
+TICKWELL_THREADS_ONLY_INSIDE_LIBRARIES()
 
 namespace tickwell {
 

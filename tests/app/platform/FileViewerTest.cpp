@@ -7,12 +7,16 @@
 #include <QUrl>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string_view>
 
 #include "QtEvents.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "platform/FileViewer.hpp"
+#include "platform/ThreadSanitizer.hpp"
+
+TICKWELL_THREADS_ONLY_INSIDE_LIBRARIES()
 
 namespace tickwell {
 namespace {
@@ -20,18 +24,29 @@ namespace {
 constexpr const char* service = "org.freedesktop.FileManager1";
 constexpr const char* objectPath = "/org/freedesktop/FileManager1";
 
-// A file manager on the bus that records every call it gets and answers it.
+// A file manager on the bus that records every call it gets and answers it. Qt D-Bus hands
+// calls to a virtual object on its own thread.
 class FakeFileManager : public QDBusVirtualObject {
 public:
-    std::vector<QDBusMessage> calls;
+    std::vector<QDBusMessage> calls() const {
+        const std::lock_guard lock(mutex_);
+        return calls_;
+    }
 
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        calls.push_back(message);
+        {
+            const std::lock_guard lock(mutex_);
+            calls_.push_back(message);
+        }
         connection.send(message.createReply());
         return true;
     }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<QDBusMessage> calls_;
 };
 
 std::vector<std::string> lines(const std::filesystem::path& file) {
@@ -66,8 +81,8 @@ TEST_F(FileViewerOnAPrivateBus, AsksTheFileManagerOnTheSessionBusToShowTheFile) 
     ASSERT_TRUE(other.registerService(QString::fromLatin1(service)));
 
     FileViewer::reveal(file);
-    ASSERT_TRUE(testkit::spinUntil([&] { return !manager.calls.empty(); }));
-    const QDBusMessage& call = manager.calls[0];
+    ASSERT_TRUE(testkit::spinUntil([&] { return !manager.calls().empty(); }));
+    const QDBusMessage call = manager.calls()[0];
     EXPECT_EQ(call.interface().toStdString(), service);
     EXPECT_EQ(call.member().toStdString(), "ShowItems");
     ASSERT_EQ(call.arguments().size(), 2);

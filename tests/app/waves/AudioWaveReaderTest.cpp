@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Fifo.hpp"
@@ -322,6 +325,40 @@ TEST(AudioWaveReader, RefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
     std::optional<double> reference = 0;
     EXPECT_TRUE(fifo.returnsWithin([&] { reference = AudioWaveReader::timeReference(fifo.path()); }));
     EXPECT_FALSE(reference);
+}
+
+
+// The library keeps the error of a failed open in one place for the whole process: imports on
+// two threads at once still each report the error of their own file.
+TEST(AudioWaveReader, FilesThatFailOnSeveralThreadsAtOnceEachGiveTheirOwnError) {
+    TempDir dir;
+    const auto text = dir / "notes.wav";
+    std::ofstream(text) << "not audio\n";
+    const auto errorOf = [](const std::filesystem::path& file) {
+        try {
+            AudioWaveReader::read(file, false, 0);
+        } catch (const AudioWaveReader::Failure& failure) {
+            return std::string(failure.what());
+        }
+        return std::string("read");
+    };
+    const std::vector<std::filesystem::path> files{text, dir / "missing.wav"};
+    std::vector<std::string> alone;
+    for (const auto& file : files) alone.push_back(errorOf(file));
+    ASSERT_NE(alone[0], alone[1]);
+
+    std::vector<std::vector<std::string>> seen(files.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            threads.emplace_back([&, i] {
+                for (int round = 0; round < 200; ++round) seen[i].push_back(errorOf(files[i]));
+            });
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(std::count(seen[i].begin(), seen[i].end(), alone[i]), 200) << files[i];
+    }
 }
 
 }  // namespace
