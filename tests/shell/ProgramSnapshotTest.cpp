@@ -3,10 +3,15 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "Fifo.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "views/common/Palette.hpp"
@@ -25,7 +30,7 @@ struct ProgramSnapshot : ::testing::Test {
         QImage picture;
     };
 
-    Run run(const std::map<std::string, std::string>& switches, const std::string& picture = "window.png") {
+    Run run(const std::map<std::string, std::string>& switches, const std::string& picture = "window.png", bool demo = true) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"TB_TAB", "TB_LANG", "TB_WINDOW", "TB_SCREENSHOT", "TB_SESSION", "TB_LV1_AUTO"}) {
             environment.remove(QString::fromLatin1(name));
@@ -43,7 +48,7 @@ struct ProgramSnapshot : ::testing::Test {
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(TICKWELL_PROGRAM), {QStringLiteral("--demo")});
+        program.start(QStringLiteral(TICKWELL_PROGRAM), demo ? QStringList{QStringLiteral("--demo")} : QStringList{});
         Run result;
         if (!program.waitForFinished(30000)) {
             program.kill();
@@ -94,6 +99,32 @@ TEST_F(ProgramSnapshot, EndsWithStatusOneWhenThePictureCannotBeWritten) {
     const Run shot = run({}, (dir / "no such folder" / "window.png").string());
     EXPECT_EQ(shot.status, 1);
     EXPECT_TRUE(shot.picture.isNull());
+}
+
+// Reading a settings file of nested brackets recursively overflowed the stack at every start,
+// until the user found and deleted the file.
+TEST_F(ProgramSnapshot, StartsWithItsDefaultsOverASettingsFileNestedTooDeepAndKeepsTheFile) {
+    const std::filesystem::path settings = dir / "config" / "TallowbrookTickwell" / "settings.json";
+    std::filesystem::create_directories(settings.parent_path());
+    const std::string deep = R"({"language": "et", "sceneCues": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    std::ofstream(settings) << deep;
+    const Run shot = run({}, "deep.png", false);
+    EXPECT_EQ(shot.status, 0);
+    EXPECT_FALSE(shot.picture.isNull());
+    std::ifstream kept(settings.string() + ".unreadable");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), deep);
+}
+
+// A named pipe at the last show's path held the start before the window for good.
+TEST_F(ProgramSnapshot, StartsWhenTheLastShowIsANamedPipe) {
+    const std::filesystem::path settings = dir / "config" / "TallowbrookTickwell" / "settings.json";
+    std::filesystem::create_directories(settings.parent_path());
+    const testkit::Fifo fifo(dir / "Gala.tbtickwell");
+    ASSERT_TRUE(fifo.made());
+    std::ofstream(settings) << nlohmann::json{{"showPath", fifo.path().string()}}.dump();
+    const Run shot = run({}, "fifo.png", false);
+    EXPECT_EQ(shot.status, 0);
+    EXPECT_FALSE(shot.picture.isNull());
 }
 
 }  // namespace

@@ -255,6 +255,41 @@ TEST_F(ContentViewInAWindow, InputBarComesWithAMissingInterfaceAndFollowsTheLang
     LanguageFlag::shared().switchTo(false, false);
 }
 
+// A level file that cannot be written (its folder cannot be made, as on a full disk) shows the
+// warning for as long as it fails, in both languages; pictures of the window with it.
+TEST_F(ContentViewInAWindow, StorageBarSaysWhatCouldNotBeWrittenInBothLanguages) {
+    controller = std::make_unique<Controller>(ControllerEnvironment{
+        .store = store,
+        .audio = audio,
+        .language = LanguageFlag::shared(),
+        .prompts = prompts,
+        .dataFolder = "/proc/tickwell-no-such-folder",
+        .stateFolder = dir / "state",
+    });
+    controller->start();
+    testkit::drainEvents();
+    opened();
+    EXPECT_EQ(view->warnings().storageBar(), nullptr);
+    const LevelTake take{UUID::random(), 0, 25, {FaderTrack{FaderTrack::channel, 0}}, {LevelBytes(std::vector<std::uint8_t>(30, 100))}};
+    controller->setLevelTakes({take});
+    controller->saveLevelTakes();
+    ASSERT_TRUE(testkit::spinUntil([&] {
+        controller->poll();
+        return view->warnings().storageBar() != nullptr;
+    }));
+    const WarnBar* bar = view->warnings().storageBar();
+    EXPECT_EQ(bar->text(), QStringLiteral("The program's own copy of the show could not be written (levels.json: No such file or "
+                                          "directory). It keeps trying; save the show to another disk with Save As."));
+    EXPECT_EQ(bar->color(), Palette::red);
+    ASSERT_TRUE(testkit::grabbed(*view).save(QStringLiteral(TICKWELL_PICTURE_DIR "/window-storage-en.png")));
+    controller->setEstonian(true);
+    testkit::drainEvents();
+    EXPECT_EQ(bar->text(), QString::fromUtf8("Programmi enda koopiat showst ei saanud kirjutada (levels.json: No such file or "
+                                             "directory). Proovin edasi; salvesta show teisele kettale käsuga „Salvesta nimega…“."));
+    ASSERT_TRUE(testkit::grabbed(*view).save(QStringLiteral(TICKWELL_PICTURE_DIR "/window-storage-et.png")));
+    LanguageFlag::shared().switchTo(false, false);
+}
+
 // Pictures of the whole window content in the demonstration, for a look at the layout.
 struct ContentViewPicture : ContentViewInAWindow {
     void draw(const char* name) {

@@ -29,7 +29,8 @@ WarningStack::WarningStack(Controller& controller, UpdateChecker& updates, Sessi
       stack_(new QVBoxLayout(this)),
       updateBar_(new UpdateBar(updates)),
       testSignal_(new WarnBar({}, {})),
-      input_(new WarnBar({}, {})) {
+      input_(new WarnBar({}, {})),
+      storage_(new WarnBar({}, {})) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(0);
@@ -37,18 +38,23 @@ WarningStack::WarningStack(Controller& controller, UpdateChecker& updates, Sessi
     // The session offer bar is made anew for each offer, in this place.
     stack_->addWidget(testSignal_);
     stack_->addWidget(input_);
+    stack_->addWidget(storage_);
     testSignal_->hide();
     input_->hide();
+    storage_->hide();
     connect(&c_, &Controller::changed, this, &WarningStack::refresh);
     updateBar_->setScenesArmed(c_.sceneRecallState().scenesArmed);
     refreshOffer();
     refreshTestSignal();
     refreshInput();
+    refreshStorage();
 }
 
 const WarnBar* WarningStack::testSignalBar() const { return testSignal_->isHidden() ? nullptr : testSignal_; }
 
 const WarnBar* WarningStack::inputBar() const { return input_->isHidden() ? nullptr : input_; }
+
+const WarnBar* WarningStack::storageBar() const { return storage_->isHidden() ? nullptr : storage_; }
 
 void WarningStack::refresh(Controller::Groups groups) {
     using G = Controller::Group;
@@ -58,6 +64,7 @@ void WarningStack::refresh(Controller::Groups groups) {
     if (language || groups.testAnyFlags(G::console | G::sceneTable)) refreshOffer();
     if (language || groups.testAnyFlags(G::input | G::sceneRecall)) refreshTestSignal();
     if (language || groups.testAnyFlags(G::input | G::engine)) refreshInput();
+    if (language || groups.testFlag(G::show)) refreshStorage();
 }
 
 void WarningStack::refreshOffer() {
@@ -90,5 +97,7 @@ void WarningStack::refreshInput() {
                        .audioStalled = c_.engineStatus().audioStalled,
                    }));
 }
+
+void WarningStack::refreshStorage() { place(*storage_, WarningTexts::storage(c_.showState().storeFailure)); }
 
 }  // namespace tickwell

@@ -15,9 +15,9 @@ class UpdateBar;
 class UpdateChecker;
 class WarnBar;
 
-// The bars between the header and the tab: the update bar, the session offer, the test signal
-// and at most one warning about the audio input, top to bottom, each only while its condition
-// holds. It follows the Controller's change signal and keeps no state of its own.
+// The bars between the header and the tab: the update bar, the session offer, the test signal,
+// at most one warning about the audio input and the warning that stored state cannot be
+// written, top to bottom, each only while its condition holds. It follows the Controller's change signal and keeps no state of its own.
 class WarningStack : public QWidget {
     Q_OBJECT
 
@@ -30,12 +30,14 @@ public:
     const SessionOfferBar* sessionOfferBar() const { return offerBar_; }
     const WarnBar* testSignalBar() const;
     const WarnBar* inputBar() const;
+    const WarnBar* storageBar() const;
 
 private:
     void refresh(Controller::Groups groups);
     void refreshOffer();
     void refreshTestSignal();
     void refreshInput();
+    void refreshStorage();
 
     Controller& c_;
     SessionOfferBar::Actions offerActions_;
@@ -46,6 +48,7 @@ private:
     bool shownTableEmpty_ = false;
     WarnBar* testSignal_;
     WarnBar* input_;
+    WarnBar* storage_;
 };
 
 }  // namespace tickwell

@@ -50,6 +50,17 @@ std::optional<Warning> input(const InputConditions& conditions) {
     return std::nullopt;
 }
 
+std::optional<Warning> storage(const std::optional<StoreFailure>& failure) {
+    if (!failure) return std::nullopt;
+    const QString what = QString::fromStdString(failure->file + ": " + failure->reason);
+    return Warning{text("The program's own copy of the show could not be written (%1). It keeps trying; "
+                        "save the show to another disk with Save As.",
+                        "Programmi enda koopiat showst ei saanud kirjutada (%1). Proovin edasi; "
+                        "salvesta show teisele kettale käsuga „Salvesta nimega…“.")
+                       .arg(what),
+                   Palette::red};
+}
+
 bool deviceMissing(const std::vector<AudioDeviceInfo>& devices, const std::optional<std::string>& deviceUID) {
     return deviceUID && chosen(devices, deviceUID) == nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controller/ShowState.hpp"
 #include "audio/AudioDeviceInfo.hpp"
 
 namespace tickwell {
@@ -37,6 +38,10 @@ std::optional<Warning> testSignal(const std::vector<AudioDeviceInfo>& devices, c
 // At most one warning about the audio input: the first that applies of a refused permission, an
 // input error, a missing interface and an interface that sends no audio.
 std::optional<Warning> input(const InputConditions& conditions);
+
+// While what the program keeps between starts cannot be written (a full disk): which file and
+// why, that it is tried again, and where the engineer's work is safe.
+std::optional<Warning> storage(const std::optional<StoreFailure>& failure);
 
 // Whether the chosen input device is set and not among `devices`.
 bool deviceMissing(const std::vector<AudioDeviceInfo>& devices, const std::optional<std::string>& deviceUID);
