@@ -6,7 +6,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "PrivateNetwork.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "views/common/Palette.hpp"
@@ -43,7 +45,11 @@ struct ProgramSnapshot : ::testing::Test {
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(TICKWELL_PROGRAM), {QStringLiteral("--demo")});
+        // The demonstration sends time code to 127.0.0.1: in a network of its own where one can
+        // be made, so that a show running on the machine does not receive it.
+        const std::pair<QString, QStringList> demo{QStringLiteral(TICKWELL_PROGRAM), {QStringLiteral("--demo")}};
+        const auto [command, arguments] = testkit::privateNetworkAvailable() ? testkit::inPrivateNetwork(demo.first, demo.second) : demo;
+        program.start(command, arguments);
         Run result;
         if (!program.waitForFinished(30000)) {
             program.kill();
