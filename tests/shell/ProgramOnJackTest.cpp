@@ -6,11 +6,13 @@
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "Eventually.hpp"
 #include "JackTestClient.hpp"
+#include "PrivateNetwork.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "UdpCapture.hpp"
@@ -23,11 +25,12 @@ using namespace std::chrono_literals;
 constexpr std::uint16_t artNetPort = 6454;
 
 // The real program in demonstration mode on the JACK test server for a few seconds, with a MIDI
-// device listening on its own MTC port and a receiver on the Art-Net port of 127.0.0.1.
+// device listening on its own MTC port and a receiver on the Art-Net port of 127.0.0.1, both
+// in the program's own network namespace.
 TEST(ProgramOnJack, SendsMTCAndArtNetTimecodeInDemonstrationModeAndQuitsOnSIGTERM) {
+    if (!testkit::privateNetworkAvailable()) GTEST_SKIP() << "No network namespace can be made here (this needs root).";
     testkit::TestApplication<> app;
     testkit::TempDir dir;
-    testkit::UdpCapture artNet(artNetPort);
     testkit::JackTestClient device("smoke", 0, 0, true);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -39,7 +42,8 @@ TEST(ProgramOnJack, SendsMTCAndArtNetTimecodeInDemonstrationModeAndQuitsOnSIGTER
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(TICKWELL_PROGRAM), {QStringLiteral("--demo")});
+    const auto [command, arguments] = testkit::inPrivateNetwork(QStringLiteral(TICKWELL_PROGRAM), {QStringLiteral("--demo")});
+    program.start(command, arguments);
     ASSERT_TRUE(program.waitForStarted());
 
     // The program's own MTC port, which other programs connect to.
@@ -47,6 +51,8 @@ TEST(ProgramOnJack, SendsMTCAndArtNetTimecodeInDemonstrationModeAndQuitsOnSIGTER
     ASSERT_TRUE(testkit::eventually([&] { return jack_port_by_name(device.client(), ownPort.c_str()) != nullptr; }, 10s))
         << "the program's MIDI port did not appear";
     ASSERT_EQ(jack_connect(device.client(), ownPort.c_str(), device.midiInput().c_str()), 0);
+    std::unique_ptr<testkit::UdpCapture> artNet;
+    ASSERT_TRUE(testkit::insideNetworkOf(program.processId(), [&] { artNet = std::make_unique<testkit::UdpCapture>(artNetPort); }));
 
     // The test signal runs from 01:00:00:00 at 25 fps: two seconds bring quarter frames and
     // Art-Net timecode packets.
@@ -57,7 +63,7 @@ TEST(ProgramOnJack, SendsMTCAndArtNetTimecodeInDemonstrationModeAndQuitsOnSIGTER
     };
     const auto timecodePackets = [&] {
         int count = 0;
-        for (const auto& datagram : artNet.received()) {
+        for (const auto& datagram : artNet->received()) {
             const auto& bytes = datagram.bytes;
             // "Art-Net", OpTimeCode 0x9700 (little-endian)
             count += bytes.size() >= 19 && std::string(bytes.begin(), bytes.begin() + 7) == "Art-Net" && bytes[8] == 0x00 &&

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Fifo.hpp"
+#include "PrivateNetwork.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "views/common/Palette.hpp"
@@ -48,7 +50,13 @@ struct ProgramSnapshot : ::testing::Test {
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(TICKWELL_PROGRAM), demo ? QStringList{QStringLiteral("--demo")} : QStringList{});
+        // The demonstration sends time code to 127.0.0.1: in a network of its own where one can
+        // be made, so that a show running on the machine does not receive it.
+        const std::pair<QString, QStringList> plain{QStringLiteral(TICKWELL_PROGRAM),
+                                                    demo ? QStringList{QStringLiteral("--demo")} : QStringList{}};
+        const auto [command, arguments] =
+            testkit::privateNetworkAvailable() ? testkit::inPrivateNetwork(plain.first, plain.second) : plain;
+        program.start(command, arguments);
         Run result;
         if (!program.waitForFinished(30000)) {
             program.kill();

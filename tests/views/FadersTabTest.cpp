@@ -124,6 +124,7 @@ TEST_F(FadersTabInAWindow, ModeButtonsReachTheConsoleAndTheStatusLineFollowsTheL
     click(card.offButton());
     EXPECT_EQ(controller->automationState().faderMode, FaderMode::off);
     EXPECT_TRUE(testkit::spinUntil([&] { return controller->consoleValuesState().faderPhase == Phase::off; }));
+    testkit::drainEvents();  // the change reaches the card in the event loop's next turn
     EXPECT_FALSE(card.status().isVisible());
     EXPECT_TRUE(card.help().text().startsWith(QStringLiteral("Off:")));
 }

@@ -39,6 +39,8 @@ struct WindowTest : ViewTest {
             .dataFolder = dir / "data",
             .stateFolder = dir / "state",
             .demo = demo,
+            // Announcements of consoles on the machine's networks do not reach the tests.
+            .discoveryPort = 0,
         });
         return *controller;
     }

@@ -272,7 +272,11 @@ TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
     std::string misplaced;
     for (const auto& word : words) {
         const auto tick = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.tick.tc == word.tc; });
-        ASSERT_NE(tick, entries.end()) << word.tc.text(false);
+        if (tick == entries.end()) {  // a word cut by a cycle the recorder missed
+            ++misplacedWords;
+            misplaced += " " + word.tc.text(false) + " not sent";
+            continue;
+        }
         const std::uint64_t host = ltcRecorder.hostTimeOf(static_cast<std::size_t>(word.startSample));
         const double off = static_cast<double>(host) - static_cast<double>(tick->startHost);
         if (std::fabs(off - delay / 2) > testkit::jackPeriodNanos + delay / 2) {

@@ -187,6 +187,11 @@ TEST_F(ControllerSceneFadesOnConsole, ARecallTheConsoleReportsFadesTheChosenStri
     const auto recalled = clock.now();
     recallVerse();
     ASSERT_TRUE(noticeBecomes("Scene Verse: 2 fader(s) moving in 2.5 s")) << notice().value_or("no notice");
+    ASSERT_TRUE(testkit::spinUntil([&] { return !sent(0).empty() && !sent(1).empty(); }));
+    EXPECT_EQ(sent(0).back(), -10);
+    EXPECT_EQ(sent(1).back(), -10);
+    EXPECT_TRUE(sent(2).empty()) << "a W strip moved";
+
     c->recordHandMove(ch2, -15, -10, clock.now());  // held by hand from now on
     recallVerse();
     settleRecalls();
@@ -194,10 +199,6 @@ TEST_F(ControllerSceneFadesOnConsole, ARecallTheConsoleReportsFadesTheChosenStri
     // rightly have handled the second recall.
     ASSERT_LT(clock.now() - recalled, 1500ms) << "the recalls did not come within 1.5 s of each other";
     EXPECT_EQ(notice(), "Scene Verse: 2 fader(s) moving in 2.5 s") << "the same recall within 1.5 s was handled";
-    ASSERT_TRUE(testkit::spinUntil([&] { return !sent(0).empty() && !sent(1).empty(); }));
-    EXPECT_EQ(sent(0).back(), -10);
-    EXPECT_EQ(sent(1).back(), -10);
-    EXPECT_TRUE(sent(2).empty()) << "a W strip moved";
 
     clock.advance(2s);
     recallVerse();

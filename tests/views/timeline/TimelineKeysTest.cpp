@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "TimelineCommandTesting.hpp"
 #include "faders/AutoRanges.hpp"
+#include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/keys/TimelineKeys.hpp"
 
 namespace tickwell {
@@ -170,6 +172,44 @@ TEST_F(TimelineKeysOnAShow, MarkerAtTheWorkingTimeWithItsNameOpen) {
     EXPECT_EQ(state().renameText, "Marker 3");
     EXPECT_DOUBLE_EQ(state().viewStart, 497);
     EXPECT_FALSE(state().follow);
+}
+
+// Where M puts the marker: the running code before the edit cursor, the edit cursor before a
+// code that is not running, and the window's centre only without any code.
+TEST_F(TimelineKeysOnAShow, MarkerAtTheRunningCodeTheEditCursorTheEnginesCodeOrTheCentre) {
+    const struct {
+        const char* what;
+        LockState lock;
+        std::optional<Timecode> engine;
+        std::optional<double> editCursor;
+        Timecode expected;
+        bool inView;  // the window stays where it is, still following
+    } cases[] = {
+        {"running, the cursor elsewhere", LockState::running, Timecode{1, 2, 3, 4}, 90, {1, 2, 3, 4}, false},
+        {"running, no cursor", LockState::running, Timecode{1, 0, 10, 12}, std::nullopt, {1, 0, 10, 12}, true},
+        {"locking, the cursor set", LockState::locking, Timecode{1, 0, 0, 0}, 90, {0, 1, 30, 0}, false},
+        {"flywheeling, the cursor set", LockState::flywheel, Timecode{1, 0, 0, 0}, 90, {0, 1, 30, 0}, false},
+        {"locking, no cursor", LockState::locking, Timecode{1, 0, 0, 0}, std::nullopt, {1, 0, 0, 0}, true},
+        {"no code, no cursor", LockState::noSignal, std::nullopt, std::nullopt, {1, 0, 15, 0}, true},
+    };
+    make();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        setEngine(k.lock, k.engine);
+        state().viewStart = 3600;
+        state().span = 30;
+        state().follow = true;
+        state().editCursor = k.editCursor;
+        EXPECT_TRUE(press(Qt::Key_M));
+        const std::vector<TimeMarker>& markers = controller->automationState().faderSetup.markers;
+        const auto made = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == state().renaming; });
+        ASSERT_NE(made, markers.end());
+        EXPECT_EQ(made->tc, k.expected);
+        EXPECT_EQ(state().renameText, made->name);
+        const double seconds = TimeWindow::seconds(k.expected, 25);
+        EXPECT_DOUBLE_EQ(state().viewStart, k.inView ? 3600 : seconds - 3);
+        EXPECT_EQ(state().follow, k.inView);
+    }
 }
 
 }  // namespace
