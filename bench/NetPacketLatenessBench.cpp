@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "audio/NetOutput.hpp"
 #include "platform/HostClock.hpp"
 #include "platform/RealTimePriority.hpp"
+#include "time/NetPackets.hpp"
 
 namespace tickwell {
 namespace {
@@ -20,6 +22,7 @@ constexpr double sampleRate = 48000;
 constexpr double frameLen = 1920;  // 25 fps
 constexpr std::uint64_t frameNanos = 40'000'000;
 constexpr int frames = 250;  // 10 s
+constexpr const char* oscPattern = "/tallowbrook/timecode";
 
 // Whether the thread named `name` of this process runs under SCHED_FIFO.
 bool realTime(const std::string& name) {
@@ -51,7 +54,7 @@ void BM_NetPacketLatenessUnderLoad(benchmark::State& state) {
     testkit::UdpCapture art;
     testkit::UdpCapture osc;
     NetOutput net;
-    net.setTargets({art.address(), osc.address(), "/tallowbrook/timecode", true, true, true, true});
+    net.setTargets({art.address(), osc.address(), oscPattern, true, true, true, true});
 
     std::atomic<bool> loaded = true;
     std::vector<std::jthread> load;
@@ -80,11 +83,21 @@ void BM_NetPacketLatenessUnderLoad(benchmark::State& state) {
     loaded = false;
     load.clear();
 
+    // Each packet is taken for the frame whose bytes it carries: one lost on the way shifts none.
+    std::map<std::vector<std::uint8_t>, std::uint64_t> dueOf;
+    Timecode tc{10, 0, 0, 0};
+    for (const std::uint64_t time : due) {
+        const NetPackets::ArtTimeCode artNet = NetPackets::artNet(tc, FrameRate::fps25);
+        dueOf[{artNet.begin(), artNet.end()}] = time;
+        dueOf[NetPackets::osc(oscPattern, tc.text(false))] = time;
+        tc = tc.next(FrameRate::fps25);
+    }
     std::vector<double> lateness;
     for (const auto* capture : {&art, &osc}) {
-        const auto received = capture->received();
-        for (std::size_t i = 0; i < received.size() && i < due.size(); ++i) {
-            lateness.push_back((static_cast<double>(received[i].host) - static_cast<double>(due[i])) / 1e6);
+        for (const auto& packet : capture->received()) {
+            if (const auto frame = dueOf.find(packet.bytes); frame != dueOf.end()) {
+                lateness.push_back((static_cast<double>(packet.host) - static_cast<double>(frame->second)) / 1e6);
+            }
         }
     }
     if (lateness.empty()) {
