@@ -1,6 +1,7 @@
 #include "shell/QtPrompts.hpp"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -21,11 +22,6 @@ QString filter(const Prompts::FilePanel& panel) {
     return patterns.join(QLatin1Char(' '));
 }
 
-QString start(const Prompts::FilePanel& panel) {
-    std::filesystem::path place = panel.directory.value_or(std::filesystem::path());
-    if (!panel.proposedName.empty()) place /= panel.proposedName;
-    return QString::fromStdString(place.string());
-}
 
 // The panel's title, or its message when it has none.
 QString caption(const Prompts::FilePanel& panel) {
@@ -46,6 +42,12 @@ void addMessage(QFileDialog& dialog, const QString& message) {
 
 }  // namespace
 
+QString QtPrompts::start(const FilePanel& panel) const {
+    std::filesystem::path place = panel.directory.value_or(lastFolder_.value_or(QDir::homePath().toStdString()));
+    if (!panel.proposedName.empty()) place /= panel.proposedName;
+    return QString::fromStdString(place.string());
+}
+
 Prompts::Answer QtPrompts::alert(const Alert& alert) {
     AlertDialog dialog(alert, window_);
     dialog.exec();
@@ -59,13 +61,20 @@ std::vector<std::filesystem::path> QtPrompts::openFiles(const FilePanel& panel) 
     if (dialog.exec() != QDialog::Accepted) return {};
     std::vector<std::filesystem::path> paths;
     for (const QString& path : dialog.selectedFiles()) paths.emplace_back(path.toStdString());
+    if (!paths.empty()) lastFolder_ = paths.front().parent_path();
     return paths;
 }
 
 std::optional<std::filesystem::path> QtPrompts::saveFile(const FilePanel& panel) {
-    QString path = QFileDialog::getSaveFileName(window_, caption(panel), start(panel), filter(panel));
-    if (path.isEmpty()) return std::nullopt;
-    // A name typed without the file type gets it, as the panel only makes files of that type.
+    QFileDialog dialog(window_, caption(panel), start(panel), filter(panel));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the file type to a name typed without one before it asks whether to
+    // replace a file of that name, so "Gala" over "Gala.tbtickwell" is asked about.
+    if (!panel.extensions.empty()) dialog.setDefaultSuffix(QString::fromStdString(panel.extensions.front()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    QString path = dialog.selectedFiles().front();
+    // A name with some other ending still gets the file type, as the panel only makes files of
+    // that type.
     if (!panel.extensions.empty()) {
         const QString extension = QStringLiteral(".") + QString::fromStdString(panel.extensions.front());
         bool typed = false;
@@ -74,7 +83,9 @@ std::optional<std::filesystem::path> QtPrompts::saveFile(const FilePanel& panel)
         }
         if (!typed) path += extension;
     }
-    return std::filesystem::path(path.toStdString());
+    std::filesystem::path chosen(path.toStdString());
+    lastFolder_ = chosen.parent_path();
+    return chosen;
 }
 
 std::optional<std::filesystem::path> QtPrompts::chooseFolder(const FilePanel& panel) {
@@ -83,7 +94,9 @@ std::optional<std::filesystem::path> QtPrompts::chooseFolder(const FilePanel& pa
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!panel.prompt.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(panel.prompt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    std::filesystem::path chosen(dialog.selectedFiles().front().toStdString());
+    lastFolder_ = chosen;
+    return chosen;
 }
 
 void QtPrompts::beep() { QApplication::beep(); }

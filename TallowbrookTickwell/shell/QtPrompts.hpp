@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <filesystem>
+#include <optional>
+
 #include "app/controller/Prompts.hpp"
 
 class QWidget;
@@ -7,7 +11,9 @@ class QWidget;
 namespace tickwell {
 
 // The Controller's prompts as the program shows them: modal alerts (`AlertDialog`) and Qt's file
-// dialogs over the main window, and the desktop's beep. Main thread.
+// dialogs over the main window, and the desktop's beep. A file dialog opens in the folder the
+// panel names, else in the folder of the last file or folder chosen in one, else in the user's
+// home folder. Main thread.
 class QtPrompts final : public Prompts {
 public:
     // The window the dialogs stand over; none before it exists.
@@ -21,7 +27,11 @@ public:
     void endEditing() override;
 
 private:
+    // Where a dialog opens, with the proposed name.
+    QString start(const FilePanel& panel) const;
+
     QWidget* window_ = nullptr;
+    std::optional<std::filesystem::path> lastFolder_;  // of the last file or folder chosen
 };
 
 }  // namespace tickwell

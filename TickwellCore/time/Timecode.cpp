@@ -159,7 +159,7 @@ std::string Timecode::typing(std::string_view old, std::string_view now) {
     return text;
 }
 
-Timecode::Edit Timecode::edit(std::string_view old, std::string_view now, int caret) {
+Timecode::Edit Timecode::edit(std::string_view old, std::string_view now, int caret, std::optional<int> replacedFrom) {
     const auto next = Graphemes::split(now);
     if (next.empty() || isMask(next)) return {std::string(now), std::nullopt};
     auto previous = Graphemes::split(old);
@@ -173,9 +173,14 @@ Timecode::Edit Timecode::edit(std::string_view old, std::string_view now, int ca
     const int tail = static_cast<int>(maskLength) + c - n;  // where the unchanged tail of `old` begins
     const int tail0 = std::max(tail, 0);
 
-    int p = 0;
+    // Where the edit began: a "0" typed over a selected "01:…" is typed, not kept.
     const int prefixLimit = std::min(tail0, c);
-    while (p < prefixLimit && previous[static_cast<std::size_t>(p)] == next[static_cast<std::size_t>(p)]) ++p;
+    int p = 0;
+    if (replacedFrom) {
+        p = std::clamp(*replacedFrom, 0, prefixLimit);
+    } else {
+        while (p < prefixLimit && previous[static_cast<std::size_t>(p)] == next[static_cast<std::size_t>(p)]) ++p;
+    }
     const std::string typed = digitsOf(next, static_cast<std::size_t>(p), static_cast<std::size_t>(c));
 
     if (p == 0 && tail0 == static_cast<int>(maskLength) && !typed.empty()) {

@@ -45,8 +45,11 @@ struct Timecode {
         std::optional<int> caret;  // nullopt leaves the caret where the text field put it
         friend bool operator==(const Edit&, const Edit&) = default;
     };
-    // One edit of a time-code entry field; `caret` counts characters of `now`.
-    static Edit edit(std::string_view old, std::string_view now, int caret);
+    // One edit of a time-code entry field; `caret` counts characters of `now`. `replacedFrom` is
+    // where the selection that the edit replaced began in `old` (characters), when there was one:
+    // what was typed starts there even where it repeats the text it replaced.
+    static Edit edit(std::string_view old, std::string_view now, int caret,
+                     std::optional<int> replacedFrom = std::nullopt);
 };
 
 // Stored form: {"h","m","s","f"}, all four integers required.

@@ -86,7 +86,9 @@ TEST_F(TimecodeBlurFill, WorksWithTypingAsTheOffsetFieldUsesThem) {
     auto* edits = new TextEdits(*field);
     const std::optional<QString> fallback = QStringLiteral("00:00:00:00");
     QObject::connect(edits, &TextEdits::edited, field,
-                     [&](const QString& old, const QString& now) { timecodeTyping(old, now, fallback, *field); });
+                     [&](const QString& old, const QString& now, std::optional<int> replacedFrom) {
+                         timecodeTyping(old, now, replacedFrom, fallback, *field);
+                     });
     focusWith(QString());
     type(QStringLiteral("12"));
     EXPECT_EQ(field->text(), QStringLiteral("12:"));

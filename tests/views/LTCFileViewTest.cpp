@@ -5,6 +5,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "KeyTyping.hpp"
 #include "LibLTC.hpp"
 #include "WindowTesting.hpp"
 #include "app/LTCFileMaker.hpp"
@@ -288,6 +289,104 @@ TEST_F(LTCFileTab, ImportFromScenesReplacesTheRowsAndTheirSelection) {
     EXPECT_EQ(tab->rows().rowViews()[1]->cell(Column::name).text(), "Finale");
     EXPECT_TRUE(tab->rows().selection().empty());
     EXPECT_EQ(button("Delete selected (2)"), nullptr);
+}
+
+// Every edit is written to the list at once, and the list is redrawn after each: keys typed
+// before that redraw are still in the cell, never eaten by it.
+TEST_F(LTCFileTab, KeysTypedFasterThanTheListIsRedrawnAllReachIt) {
+    opened();
+    rows(1, "5:00");
+    const struct {
+        Column column;
+        const char* typed;
+    } typings[] = {
+        {Column::name, "abcdefghijklmnopqrstuvwxyz"},
+        {Column::name, "Encore Song"},
+        {Column::length, "0:30"},
+    };
+    for (const auto& typing : typings) {
+        for (const testkit::Pace& pace : testkit::paces) {
+            SCOPED_TRACE(std::string(pace.name) + ", " + typing.typed);
+            maker.setField(maker.rows()[0].id, typing.column, "old");
+            testkit::drainEvents();
+            LTCFileCell& cell = tab->rows().rowViews().at(0)->cell(typing.column);
+            testkit::retypeAndReturn(cell, QString::fromUtf8(typing.typed), pace);
+            EXPECT_EQ(maker.field(maker.rows()[0].id, typing.column), typing.typed);
+            EXPECT_EQ(cell.text().toStdString(), typing.typed);
+        }
+    }
+}
+
+// Tab and Shift+Tab move down and up the column and leave the table at its ends; the arrows move
+// the same way but stay at the ends. A start left half typed is completed when the focus leaves.
+TEST_F(LTCFileTab, TabShiftTabAndArrowsMoveAlongTheColumnAndALeftStartIsCompleted) {
+    opened();
+    rows(3, "5:00");
+    const auto& views = tab->rows().rowViews();
+    auto cell = [&](std::size_t row, Column column) -> LTCFileCell& { return views.at(row)->cell(column); };
+    auto focusedAt = [&](std::size_t row, Column column) {
+        return testkit::spinUntil([&] { return QApplication::focusWidget() == &cell(row, column); }, std::chrono::seconds(2));
+    };
+    const struct {
+        std::size_t from;
+        Column column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<std::size_t> to;  // none: no cell keeps the focus
+        const char* described;
+    } moves[] = {
+        {0, Column::length, Qt::Key_Tab, Qt::NoModifier, 1, "Tab moves down"},
+        {1, Column::length, Qt::Key_Tab, Qt::NoModifier, 2, "Tab stays in its column"},
+        {2, Column::name, Qt::Key_Tab, Qt::NoModifier, std::nullopt, "Tab in the last row leaves"},
+        {2, Column::start, Qt::Key_Backtab, Qt::ShiftModifier, 1, "Shift+Tab moves up"},
+        {0, Column::name, Qt::Key_Backtab, Qt::ShiftModifier, std::nullopt, "Shift+Tab in the first row leaves"},
+        {0, Column::start, Qt::Key_Down, Qt::NoModifier, 1, "Down moves down"},
+        {2, Column::start, Qt::Key_Down, Qt::NoModifier, 2, "Down in the last row stays"},
+        {1, Column::name, Qt::Key_Up, Qt::NoModifier, 0, "Up moves up"},
+        {0, Column::length, Qt::Key_Up, Qt::NoModifier, 0, "Up in the first row stays"},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.described);
+        QTest::mouseClick(&cell(move.from, move.column), Qt::LeftButton);
+        ASSERT_TRUE(focusedAt(move.from, move.column));
+        testkit::keyToFocus(move.key, move.modifiers);
+        if (move.to) {
+            EXPECT_TRUE(focusedAt(*move.to, move.column));
+        } else {
+            testkit::drainEvents();
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+        }
+    }
+
+    // The minutes of the second start blanked by hand, then Tab: the blanks become zeros.
+    const std::string second = maker.rows()[1].start;
+    QTest::mouseClick(&cell(1, Column::start), Qt::LeftButton);
+    ASSERT_TRUE(focusedAt(1, Column::start));
+    // Entered with its whole text selected; then the caret goes after the minutes.
+    ASSERT_TRUE(testkit::spinUntil([&] { return cell(1, Column::start).selectedText().size() == 11; }, std::chrono::seconds(2)));
+    testkit::keyToFocus(Qt::Key_Home);
+    for (int i = 0; i < 5; ++i) testkit::keyToFocus(Qt::Key_Right);
+    testkit::drainEvents();
+    for (int i = 0; i < 2; ++i) {
+        testkit::keyToFocus(Qt::Key_Backspace);
+        testkit::drainEvents();
+    }
+    const std::string blanked = second.substr(0, 3) + "  " + second.substr(5);
+    EXPECT_EQ(maker.rows()[1].start, blanked) << "each edit reaches the list at once";
+    testkit::keyToFocus(Qt::Key_Tab);
+    ASSERT_TRUE(focusedAt(2, Column::start));
+    EXPECT_EQ(maker.rows()[1].start, second.substr(0, 3) + "00" + second.substr(5));
+    EXPECT_EQ(cell(1, Column::start).text().toStdString(), maker.rows()[1].start);
+    // A start that is no mask is left as it is.
+    QTest::mouseClick(&cell(0, Column::start), Qt::LeftButton);
+    ASSERT_TRUE(focusedAt(0, Column::start));
+    testkit::keyToFocus(Qt::Key_A, Qt::ControlModifier);
+    for (const char key : {'1', '2'}) QTest::keyClicks(QApplication::focusWidget(), QString(QChar(key)));
+    testkit::drainEvents();
+    testkit::keyToFocus(Qt::Key_Return);
+    testkit::drainEvents();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(maker.rows()[0].start, "12:");
 }
 
 // A column pasted into a cell, by the cell's own paste or by Ctrl+V, with its question.

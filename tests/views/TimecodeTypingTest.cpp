@@ -20,7 +20,9 @@ struct TimecodeTypingField : testkit::TimecodeFieldTest {
     TimecodeTypingField() {
         auto* edits = new TextEdits(*field);
         QObject::connect(edits, &TextEdits::edited, field,
-                         [this](const QString& old, const QString& now) { timecodeTyping(old, now, fallback, *field); });
+                         [this](const QString& old, const QString& now, std::optional<int> replacedFrom) {
+                             timecodeTyping(old, now, replacedFrom, fallback, *field);
+                         });
         QObject::connect(field, &QLineEdit::textChanged, field, [this](const QString& text) { changes << text; });
     }
 
@@ -61,6 +63,9 @@ TEST_F(TimecodeTypingField, RewritesEachEditAsTheTimeCodeEntryRulesSay) {
         {"01:02:03:04", 0, 11, [](TimecodeTypingField& f) { f.paste(QStringLiteral("1234")); }, "pastes 1234 over all",
          "12:34:", 6},
         {"01:02:03:04", 0, 11, backspace, "deletes all", "", 0},
+        {"01:02:03:04", 0, 11, types("0"), "types 0 over all", "0", 1},
+        {"01:02:03:04", 0, 2, types("0"), "types 0 over the hours", " 0:02:03:04", 2},
+        {"01:02:03:04", 3, 2, types("0"), "types 0 over the minutes", "01: 0:03:04", 5},
         {"01:02:03:04", 11, 0, types("5"), "types 5 after a full mask", "01:02:03:45", 11},
     };
     for (const Edit& edit : edits) {
@@ -97,13 +102,15 @@ TEST_F(TimecodeTypingField, TypesOverAMaskPairByPair) {
 }
 
 TEST_F(TimecodeTypingField, SelectAllAndTypeStartsAfresh) {
-    show(QStringLiteral("01:02:03:04"), 4);
-    key(Qt::Key_A, Qt::ControlModifier);
-    type(QStringLiteral("5"));
-    EXPECT_EQ(field->text(), QStringLiteral("5"));
-    type(QStringLiteral("0"));
-    EXPECT_EQ(field->text(), QStringLiteral("50:"));
-    EXPECT_EQ(field->cursorPosition(), 3);
+    for (const char* first : {"5", "0"}) {
+        show(QStringLiteral("01:02:03:04"), 4);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QString::fromLatin1(first));
+        EXPECT_EQ(field->text(), QString::fromLatin1(first));
+        type(QStringLiteral("0"));
+        EXPECT_EQ(field->text(), QString::fromLatin1(first) + QStringLiteral("0:"));
+        EXPECT_EQ(field->cursorPosition(), 3);
+    }
 }
 
 TEST_F(TimecodeTypingField, ShowsTheFallbackWhenATextIsClearedButNotWhenItWasEmpty) {
@@ -133,27 +140,27 @@ TEST_F(TimecodeTypingCall, LeavesTextAloneThatWasNotTypedIntoTheFocusedField) {
     field->setText(QStringLiteral("12"));
     other->setFocus();
     testkit::drainEvents();
-    timecodeTyping(QStringLiteral("1"), QStringLiteral("12"), std::nullopt, *field);
+    timecodeTyping(QStringLiteral("1"), QStringLiteral("12"), std::nullopt, std::nullopt, *field);
     EXPECT_EQ(field->text(), QStringLiteral("12")) << "another field has the focus";
 
     field->setFocus();
     testkit::drainEvents();
-    timecodeTyping(QStringLiteral("1"), QStringLiteral("13"), std::nullopt, *field);
+    timecodeTyping(QStringLiteral("1"), QStringLiteral("13"), std::nullopt, std::nullopt, *field);
     EXPECT_EQ(field->text(), QStringLiteral("12")) << "the field shows another text";
 
-    timecodeTyping(QStringLiteral("1"), QStringLiteral("12"), std::nullopt, *field);
+    timecodeTyping(QStringLiteral("1"), QStringLiteral("12"), std::nullopt, std::nullopt, *field);
     EXPECT_EQ(field->text(), QStringLiteral("12:"));
 }
 
 TEST_F(TimecodeTypingCall, PlacesTheCaretAfterTheRewriteUnlessTheTextChangedMeanwhile) {
     field->setText(QStringLiteral("12"));
-    timecodeTyping(QStringLiteral("1"), QStringLiteral("12"), std::nullopt, *field);
+    timecodeTyping(QStringLiteral("1"), QStringLiteral("12"), std::nullopt, std::nullopt, *field);
     field->setCursorPosition(0);
     testkit::drainEvents();
     EXPECT_EQ(field->cursorPosition(), 3);
 
     field->setText(QStringLiteral("45"));
-    timecodeTyping(QStringLiteral("4"), QStringLiteral("45"), std::nullopt, *field);
+    timecodeTyping(QStringLiteral("4"), QStringLiteral("45"), std::nullopt, std::nullopt, *field);
     field->setText(QStringLiteral("45:6"));
     field->setCursorPosition(1);
     testkit::drainEvents();

@@ -23,6 +23,7 @@ void Controller::openShowPanel() {
     Prompts::FilePanel panel;
     panel.title = localized<std::string>("Open show", "Ava show");
     panel.extensions = {showFileExtension};
+    if (show_.showURL) panel.directory = show_.showURL->parent_path();
     const std::vector<std::filesystem::path> chosen = env_.prompts.openFiles(panel);
     if (!chosen.empty()) openShow(chosen.front());
 }

@@ -41,7 +41,9 @@ CommitField::CommitField(Controller& controller, std::string key, Read value, Co
     connect(this, &QLineEdit::returnPressed, this, &CommitField::commitText);
     if (timecode_) {
         connect(new TextEdits(*this), &TextEdits::edited, this,
-                [this](const QString& old, const QString& now) { timecodeTyping(old, now, std::nullopt, *this); });
+                [this](const QString& old, const QString& now, std::optional<int> replacedFrom) {
+                    timecodeTyping(old, now, replacedFrom, std::nullopt, *this);
+                });
     }
 }
 

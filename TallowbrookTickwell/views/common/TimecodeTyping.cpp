@@ -26,12 +26,14 @@ int positionOfCharacter(const QString& text, int characters) {
 
 }  // namespace
 
-void timecodeTyping(const QString& old, const QString& now, const std::optional<QString>& fallback, QLineEdit& text) {
+void timecodeTyping(const QString& old, const QString& now, std::optional<int> replacedFrom,
+                    const std::optional<QString>& fallback, QLineEdit& text) {
     if (QApplication::focusWidget() != &text) return;
     if (text.text() != now) return;
 
     const int caret = charactersBefore(now, text.hasSelectedText() ? text.selectionStart() : text.cursorPosition());
-    const Timecode::Edit edit = Timecode::edit(old.toStdString(), now.toStdString(), caret);
+    if (replacedFrom) replacedFrom = charactersBefore(old, *replacedFrom);
+    const Timecode::Edit edit = Timecode::edit(old.toStdString(), now.toStdString(), caret, replacedFrom);
     QString rewritten = QString::fromStdString(edit.text);
     std::optional<int> newCaret = edit.caret;
     if (rewritten.isEmpty() && fallback && !old.isEmpty()) {

@@ -17,9 +17,10 @@ LTCFileCell::LTCFileCell(LTCFileMaker& maker, UUID row, LTCFileMaker::Column col
     setFont(column == Column::name ? Fonts::text(13) : Fonts::mono(13));
     setTextMargins(7, 4, 7, 4);
     refresh();
-    connect(new TextEdits(*this), &TextEdits::edited, this, [this](const QString& old, const QString& now) {
-        if (column_ == LTCFileMaker::Column::start) timecodeTyping(old, now, std::nullopt, *this);
-        m_.setField(row_, column_, text().toStdString());
+    connect(new TextEdits(*this), &TextEdits::edited, this, [this](const QString& old, const QString& now, std::optional<int> replacedFrom) {
+        if (column_ == LTCFileMaker::Column::start) timecodeTyping(old, now, replacedFrom, std::nullopt, *this);
+        // Already handed over when the focus left the cell meanwhile.
+        if (text() != handed_) hand(text());
         // A block of lines goes to the column paste, not into this cell.
         refresh();
     });
@@ -33,8 +34,17 @@ void LTCFileCell::setInvalid(bool invalid) {
 }
 
 void LTCFileCell::refresh() {
+    // Keys typed since the last edit reached the maker are not in its value yet: rewriting the
+    // cell now would eat them. Their edit hands them over on the next turn.
+    if (hasFocus() && text() != handed_) return;
     const QString value = QString::fromStdString(m_.field(row_, column_));
+    handed_ = value;
     if (value != text()) setText(value);
+}
+
+void LTCFileCell::hand(const QString& value) {
+    handed_ = value;
+    m_.setField(row_, column_, value.toStdString());
 }
 
 bool LTCFileCell::event(QEvent* event) {
@@ -65,11 +75,13 @@ void LTCFileCell::focusInEvent(QFocusEvent* event) {
 
 void LTCFileCell::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A start left with blanks in its mask gets them as zeros.
-    if (column_ != LTCFileMaker::Column::start) return;
-    const std::string typed = m_.field(row_, column_);
-    const std::string filled = Timecode::filled(typed);
-    if (filled != typed) m_.setField(row_, column_, filled);
+    // The last keys' edit may still be on its way: the cell's text goes to the maker now, before
+    // the cell, no longer focused, follows the maker again. A start left with blanks in its mask
+    // gets them as zeros.
+    QString value = text();
+    if (column_ == LTCFileMaker::Column::start) value = QString::fromStdString(Timecode::filled(value.toStdString()));
+    if (value != handed_) hand(value);
+    refresh();
 }
 
 }  // namespace tickwell

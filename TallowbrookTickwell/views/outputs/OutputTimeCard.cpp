@@ -80,7 +80,9 @@ OutputTimeCard::OutputTimeCard(Controller& controller, std::span<const FrameRate
         if (text.toStdString() != c_.outputState().offsetText) c_.setOffsetText(text.toStdString());
     });
     connect(new TextEdits(*offset_), &TextEdits::edited, this,
-            [this](const QString& old, const QString& now) { timecodeTyping(old, now, zeroOffset, *offset_); });
+            [this](const QString& old, const QString& now, std::optional<int> replacedFrom) {
+                timecodeTyping(old, now, replacedFrom, zeroOffset, *offset_);
+            });
     new FillTimecodeOnBlur(*offset_, applyLater);
     connect(offset_, &QLineEdit::returnPressed, this, [this, applyLater] {
         offset_->clearFocus();

@@ -77,7 +77,9 @@ QHBoxLayout* CueRow::buildMainTimeLine() {
 void CueRow::connectTimeField() {
     QLineEdit& field = *cells_[CueField::time];
     connect(new TextEdits(field), &TextEdits::edited, this,
-            [&field](const QString& old, const QString& now) { timecodeTyping(old, now, std::nullopt, field); });
+            [&field](const QString& old, const QString& now, std::optional<int> replacedFrom) {
+                timecodeTyping(old, now, replacedFrom, std::nullopt, field);
+            });
     connect(&field, &QLineEdit::textChanged, this, &CueRow::timeChanged);
 }
 

@@ -408,6 +408,12 @@ TEST_F(ControllerShowFiles, TheOpenPanelAsksForShowFilesAfterTheQuestion) {
     EXPECT_EQ(c.showState().showURL, gala);
     EXPECT_EQ(c.currentShow().cues, stored(gala).cues);
     EXPECT_FALSE(c.hasUnsavedChanges());
+    // Without a show the panel opens where the dialogs choose; with one, in the show's folder.
+    EXPECT_EQ(prompts.panels[0].directory, std::nullopt);
+    prompts.files.push_back({});
+    c.openShowPanel();
+    ASSERT_EQ(prompts.panels.size(), 2u);
+    EXPECT_EQ(prompts.panels[1].directory, gala.parent_path());
 }
 
 TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {

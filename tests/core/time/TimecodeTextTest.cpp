@@ -103,6 +103,31 @@ TEST(TimecodeText, EditsAMaskFieldByField) {
     }
 }
 
+// What was typed over a selection starts where the selection began, even where it repeats the
+// text it replaced: show times before 10:00 all begin with the "0" typed over them.
+TEST(TimecodeText, TypingOverASelectionStartsWhereTheSelectionBegan) {
+    struct Row {
+        const char* old;
+        const char* now;
+        int caret;
+        int replacedFrom;
+        Timecode::Edit expected;
+    };
+    const Row rows[] = {
+        // Select all, type 0 over a time that begins with 0: free typing of "0".
+        {"01:00:25:00", "0", 1, 0, {"0", 1}},
+        {"01:00:25:00", "5", 1, 0, {"5", 1}},
+        // The seconds selected, a 2 typed over their 2: it lands in the seconds field.
+        {"01:00:20:00", "01:00:2:00", 7, 6, {"01:00: 2:00", 8}},
+        // The minutes and a colon selected and deleted: the digits blank, the colon stays.
+        {"01:23:45:06", "01:45:06", 3, 3, {"01:  :45:06", 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.old) + " -> " + row.now);
+        EXPECT_EQ(Timecode::edit(row.old, row.now, row.caret, row.replacedFrom), row.expected);
+    }
+}
+
 TEST(TimecodeText, CountsCharactersNotBytes) {
     // "é" is two bytes and "e" with a combining accent two code points: each is one character,
     // so the caret lands after the digits, not inside a character.
