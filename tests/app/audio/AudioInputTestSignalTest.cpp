@@ -48,7 +48,7 @@ TEST_F(AudioInputTestSignal, LocksOnTheThirdWordAndRunsFromOneHourAtTwentyFiveFr
     EXPECT_EQ(entries[0].tick.tc, (Timecode{1, 0, 0, 5}));
     EXPECT_TRUE(entries[0].tick.restart);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        [[maybe_unused]] const auto& [tick, startHost, arrived, clock] = entries[i];
+        const auto& [tick, startHost, arrived, clock] = entries[i];
         EXPECT_EQ(tick.rate, FrameRate::fps25);
         EXPECT_FALSE(tick.flywheel);
         EXPECT_FALSE(tick.reverse);
