@@ -69,7 +69,9 @@ std::optional<std::filesystem::path> QtPrompts::saveFile(const FilePanel& panel)
     QFileDialog dialog(window_, caption(panel), start(panel), filter(panel));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the file type to a name typed without one before it asks whether to
-    // replace a file of that name, so "Gala" over "Gala.tbtickwell" is asked about.
+    // replace a file of that name, so "Gala" over "Gala.tbtickwell" is asked about. Qt's own
+    // dialog, as a desktop's native one checks the name before the type is added.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!panel.extensions.empty()) dialog.setDefaultSuffix(QString::fromStdString(panel.extensions.front()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     QString path = dialog.selectedFiles().front();
