@@ -204,35 +204,24 @@ TEST_F(ControllerPoll, AStoppedInputFreezesTheCountAndClearsTheActivityFlags) {
 }
 
 TEST_F(ControllerPoll, AFreshInputHasASecondBeforeItCountsAsStalled) {
-    // Only the clock the Controller reads decides, and it moves only when the test moves it.
-    testkit::ManualClock frozen(testkit::ManualClock::Mode::frozen);
-    Controller& c = makeController(false, [&](ControllerEnvironment& environment) { environment.now = [&] { return frozen.now(); }; });
-    c.start();
+    Controller& c = started();
     c.refreshDevices();
     c.setDeviceUID(AudioDeviceInfo::testSignalUID);
-    // One poll, and the block count it surely took: none came while it ran.
-    const auto polled = [&]() -> std::optional<std::uint64_t> {
-        const std::uint64_t before = c.audioInput().blocks();
-        c.poll();
-        return c.audioInput().blocks() == before ? std::optional(before) : std::nullopt;
-    };
-    // The test signal's blocks come in real time. A poll that took a new count starts the second;
-    // `gap` later on the clock, a poll that took the same count judges the stall.
-    const auto stalledAfter = [&](std::chrono::milliseconds gap) -> std::optional<bool> {
-        std::optional<std::uint64_t> last = polled();
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (last && !eventually([&] { return c.audioInput().blocks() != *last; })) return std::nullopt;
-            const std::optional<std::uint64_t> first = polled();
-            if (!first || !last || first == last) {
-                last = first;
-                continue;
-            }
-            frozen.advance(gap);
-            const std::optional<std::uint64_t> second = polled();
-            if (second == first) return c.engineStatus().audioStalled;
-            last = second;
+    // Two polls closer together than the test signal's blocks see the block count stand still:
+    // only the time since the last new block (on the steady clock) decides. The counts are read
+    // right after the first poll and right before the second: a poll may go on to look for a
+    // JACK server after taking its counts, which can outlast a block.
+    const auto stalledAfter = [&](std::chrono::milliseconds gap) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));  // a new block for the first poll
+            c.poll();
+            const std::uint64_t blocks = c.audioInput().blocks();
+            clock.advance(gap);
+            const bool still = c.audioInput().blocks() == blocks;
+            c.poll();
+            if (still) return std::optional(c.engineStatus().audioStalled);
         }
-        return std::nullopt;
+        return std::optional<bool>();
     };
     EXPECT_EQ(stalledAfter(std::chrono::milliseconds(900)), false);
     EXPECT_EQ(stalledAfter(std::chrono::milliseconds(1100)), true);
