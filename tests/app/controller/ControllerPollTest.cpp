@@ -10,7 +10,6 @@
 
 #include "ControllerFixture.hpp"
 #include "Eventually.hpp"
-#include "ManualClock.hpp"
 #include "QtEvents.hpp"
 
 namespace tickwell {
