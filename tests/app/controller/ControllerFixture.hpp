@@ -54,12 +54,17 @@ protected:
     // when it goes.
     void dropController() { controller_.reset(); }
 
-    // The settings file as it is on disk now, through a copy that no test writes to.
+    // The settings file as it is on disk now, read through a copy that no test writes to. The copy
+    // goes once read: tests poll this, and megabytes of automation copied on every turn of a slow
+    // machine's event loop would fill its disk.
     std::unique_ptr<UserDefaults> reopened() {
-        const std::filesystem::path copy = dir / ("copy" + std::to_string(copies_++) + ".json");
-        std::error_code missing;
-        std::filesystem::copy_file(dir / "settings.json", copy, missing);
-        return std::make_unique<UserDefaults>(copy);
+        const std::filesystem::path copy = dir / "reopened.json";
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+        std::filesystem::copy_file(dir / "settings.json", copy, ignored);
+        auto file = std::make_unique<UserDefaults>(copy);
+        std::filesystem::remove(copy, ignored);
+        return file;
     }
 
     TestApplication<> app;
@@ -71,7 +76,6 @@ protected:
     std::chrono::milliseconds saveDelay{100};
 
 private:
-    int copies_ = 0;
     std::unique_ptr<Controller> controller_;
 };
 
