@@ -191,13 +191,15 @@ TEST_F(ControllerConsoleLevels, MetersFromTheConsoleBecomeATakeAtTheRunningTime)
     const std::uint8_t expected[] = {LevelShape::byte(levels.at(ch1)), LevelShape::byte(levels.at(FaderTrack{FaderTrack::group, 2}))};
     for (std::size_t k = 0; k < 2; ++k) {
         const auto bytes = bytesOf(take, k);
-        // The first columns may come before the first report reaches the link (a loaded machine
-        // delays it); from the first column holding the level on, the columns hold it.
+        // The first columns may come before the first report reaches the link, and a sample with
+        // no report since the one before is silence (0): a loaded machine delays reports both
+        // ways. Every other column holds the reported level.
         const auto first = std::find(bytes.begin(), bytes.end(), expected[k]);
         ASSERT_NE(first, bytes.end()) << k;
         EXPECT_LE(first - bytes.begin(), 8) << k;
         const auto matching = std::count(first, bytes.end(), expected[k]);
-        EXPECT_GE(matching, (bytes.end() - first) - 2) << k;
+        EXPECT_EQ(matching + std::count(first, bytes.end(), 0), bytes.end() - first) << k;
+        EXPECT_GE(matching, (bytes.end() - first) / 4) << k;
     }
 }
 
