@@ -49,7 +49,8 @@ bool realTime(const std::string& name) {
 // with work of normal priority (one spinning thread per core): the kernel's receive time stamp
 // on loopback against the frame's host time, median and p99 in ms over 250 frames of 25 fps.
 // Frames are handed over one frame ahead of their start from a real-time thread, as JACK's
-// process thread hands them over.
+// process thread hands them over. The reference is the machine's own floor under the same load:
+// a bare real-time thread of the sender's priority that only sleeps until each frame's start.
 void BM_NetPacketLatenessUnderLoad(benchmark::State& state) {
     testkit::UdpCapture art;
     testkit::UdpCapture osc;
@@ -65,10 +66,19 @@ void BM_NetPacketLatenessUnderLoad(benchmark::State& state) {
         });
     }
     std::vector<std::uint64_t> due;
+    std::vector<double> reference;
     for (auto _ : state) {
+        const SampleClock clock(HostClock::now() + 2 * frameNanos, 0, sampleRate);
+        std::jthread sleeper([&] {
+            RealTimePriority::raiseCurrentThread(RealTimePriority::belowAudio);
+            for (int k = 0; k < frames; ++k) {
+                const std::uint64_t start = clock(k * frameLen);
+                HostClock::sleepUntil(start);
+                reference.push_back(static_cast<double>(HostClock::now() - start) / 1e6);
+            }
+        });
         std::jthread feeder([&] {
             RealTimePriority::raiseCurrentThread(RealTimePriority::belowAudio + 1);
-            const SampleClock clock(HostClock::now() + 2 * frameNanos, 0, sampleRate);
             Timecode tc{10, 0, 0, 0};
             for (int k = 0; k < frames; ++k, tc = tc.next(FrameRate::fps25)) {
                 const double start = k * frameLen;
@@ -104,11 +114,15 @@ void BM_NetPacketLatenessUnderLoad(benchmark::State& state) {
         state.SkipWithError("no packet arrived");
         return;
     }
-    std::sort(lateness.begin(), lateness.end());
-    const auto at = [&](double quantile) { return lateness[static_cast<std::size_t>(quantile * static_cast<double>(lateness.size() - 1))]; };
-    state.counters["late_median_ms"] = at(0.5);
-    state.counters["late_p99_ms"] = at(0.99);
+    const auto at = [](std::vector<double>& values, double quantile) {
+        std::sort(values.begin(), values.end());
+        return values[static_cast<std::size_t>(quantile * static_cast<double>(values.size() - 1))];
+    };
+    state.counters["late_median_ms"] = at(lateness, 0.5);
+    state.counters["late_p99_ms"] = at(lateness, 0.99);
     state.counters["late_max_ms"] = lateness.back();
+    state.counters["reference_p99_ms"] = at(reference, 0.99);
+    state.counters["reference_max_ms"] = reference.back();
     state.counters["packets"] = static_cast<double>(lateness.size());
     state.counters["cores_loaded"] = std::thread::hardware_concurrency();
 }
