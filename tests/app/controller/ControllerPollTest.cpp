@@ -207,18 +207,23 @@ TEST_F(ControllerPoll, AFreshInputHasASecondBeforeItCountsAsStalled) {
     c.refreshDevices();
     c.setDeviceUID(AudioDeviceInfo::testSignalUID);
     // Two polls closer together than the test signal's blocks see the block count stand still:
-    // only the time since the last new block (on the steady clock) decides. The counts are read
-    // right after the first poll and right before the second: a poll may go on to look for a
-    // JACK server after taking its counts, which can outlast a block.
+    // only the time since the last new block (on the steady clock) decides. A pair counts only
+    // when the count read on both sides of each poll agrees (the count only grows, so the polls
+    // saw it too) and is new to the first: a poll may go on to look for a JACK server after
+    // taking its counts, and a loaded machine can bring a block meanwhile.
     const auto stalledAfter = [&](std::chrono::milliseconds gap) {
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        std::uint64_t seen = c.audioInput().blocks();  // no poll so far saw more
+        // Clean pairs are rare on a loaded machine, where polls outlast blocks: tries for a while.
+        for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             std::chrono::steady_clock::now() < giveUp;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(15));  // a new block for the first poll
-            c.poll();
             const std::uint64_t blocks = c.audioInput().blocks();
-            clock.advance(gap);
-            const bool still = c.audioInput().blocks() == blocks;
             c.poll();
-            if (still) return std::optional(c.engineStatus().audioStalled);
+            const bool firstSawIt = blocks > seen && c.audioInput().blocks() == blocks;
+            clock.advance(gap);
+            c.poll();
+            seen = c.audioInput().blocks();
+            if (firstSawIt && seen == blocks) return std::optional(c.engineStatus().audioStalled);
         }
         return std::optional<bool>();
     };
