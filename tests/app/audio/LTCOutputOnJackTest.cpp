@@ -9,6 +9,7 @@
 #include "TickLog.hpp"
 #include "audio/AudioDeviceInfo.hpp"
 #include "audio/LTCOutput.hpp"
+#include "platform/HostClock.hpp"
 
 namespace tickwell {
 namespace {
@@ -32,17 +33,18 @@ TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
     LTCOutput output(audio);
     output.setAmplitude(0.5f);
     ASSERT_EQ(output.start(testkit::deviceOf(audio, recorder, true), 1), std::nullopt);
-    recorder.capture(1, captureSamples);
+    recorder.capture(1, 2 * captureSamples);
     ASSERT_TRUE(testkit::eventually([&] { return recorder.captured() > 0; }));
 
-    const std::uint64_t first = recorder.hostTimeOf(0) + 200'000'000;
+    // Queued ahead of time even where the wait for the first capture took long (a loaded machine).
+    const std::uint64_t first = std::max(recorder.hostTimeOf(0), HostClock::now()) + 200'000'000;
     const Timecode start{2, 0, 0, 0};
     constexpr int frames = 15;
     for (int k = 0; k < frames; ++k) {
         output.enqueue(Timecode::fromFrameNumber(start.frameNumber(FrameRate::fps25) + k, FrameRate::fps25), FrameRate::fps25,
                        first + static_cast<std::uint64_t>(k) * frameNanos, frameNanos);
     }
-    ASSERT_TRUE(testkit::eventually([&] { return recorder.captured() == captureSamples; }));
+    ASSERT_TRUE(testkit::eventually([&] { return recorder.captured() == 2 * captureSamples; }));
 
     // Every word read back carries the label queued for its start and starts at that time. The
     // last word ends on a held level with no edge to close its sync word, so a reader misses it.

@@ -126,7 +126,8 @@ TEST_F(ControllerAutomation, StoredAutomationThatDoesNotDecodeIsKeptBeforeTheSav
     const Controller& c = started();
     EXPECT_TRUE(c.automationState().faderPoints.empty());
     EXPECT_TRUE(c.automationState().muteCues.empty());
-    ASSERT_TRUE(testkit::spinUntil([&] { return reopened()->json("faderPoints") == nlohmann::json::array(); }));  // the save came
+    // The save came (20,000 points take a while to read back under a sanitizer).
+    ASSERT_TRUE(testkit::spinUntil([&] { return reopened()->json("faderPoints") == nlohmann::json::array(); }, std::chrono::minutes(1)));
     for (const auto& [key, document] : {std::pair{"faderPoints", damagedPoints}, std::pair{"muteCues", damagedMutes}}) {
         const auto kept = dir / ("settings.json." + std::string(key) + ".unreadable");
         std::ifstream in(kept, std::ios::binary);

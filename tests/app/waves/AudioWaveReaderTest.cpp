@@ -17,6 +17,7 @@
 #include "Fifo.hpp"
 #include "TempDir.hpp"
 #include "TestWav.hpp"
+#include "platform/ThreadSanitizer.hpp"
 #include "waves/AudioWaveReader.hpp"
 #include "waves/LevelShape.hpp"
 
@@ -299,7 +300,11 @@ TEST(AudioWaveReader, ReadsAFileOfManyChannelsInBuffersOfBoundedSize) {
             }
             rusage after{};
             ::getrusage(RUSAGE_SELF, &after);
+#ifdef TICKWELL_THREAD_SANITIZER
+            constexpr long limitKB = 6 * 128 * 1024;  // its shadow memory counts in the peak
+#else
             constexpr long limitKB = 128 * 1024;
+#endif
             ::_exit(status != 0 ? status : after.ru_maxrss - before.ru_maxrss > limitKB ? 1 : 0);
         }
         int status = -1;
