@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "PrivateNetwork.hpp"
 #include "QtEvents.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
@@ -18,8 +19,10 @@ namespace tickwell {
 namespace {
 
 // The whole program in this process, stopped the way a terminal or the session stops it. Its
-// settings live in a folder of the build that this test empties first.
+// settings live in a folder of the build that this test empties first; where allowed, it listens
+// on a network of its own, away from a show running on the same machine.
 TEST(TallowbrookTickwellApp, QuitStepsRunOnSIGTERMAndWriteThePendingAutomation) {
+    testkit::enterPrivateNetwork();
     const std::filesystem::path settings =
         std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "TallowbrookTickwell" / "settings.json";
     std::filesystem::remove(settings);

@@ -28,6 +28,11 @@ inline std::pair<QString, QStringList> inPrivateNetwork(const QString& program, 
     return {QStringLiteral("unshare"), wrapped};
 }
 
+// Moves the calling thread, and the threads it starts from then on, into a network namespace of
+// its own (with no interface up): for a test that runs the whole program in its own process. False
+// where that is not allowed; the test then runs on the machine's network.
+inline bool enterPrivateNetwork() { return unshare(CLONE_NEWNET) == 0; }
+
 // Runs `work` on a thread inside the network namespace of the running process `pid`: sockets it
 // makes there stay there. False when the namespace could not be entered.
 template <class Work>
