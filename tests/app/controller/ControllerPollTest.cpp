@@ -206,29 +206,31 @@ TEST_F(ControllerPoll, AFreshInputHasASecondBeforeItCountsAsStalled) {
     Controller& c = started();
     c.refreshDevices();
     c.setDeviceUID(AudioDeviceInfo::testSignalUID);
-    // Two polls closer together than the test signal's blocks see the block count stand still:
-    // only the time since the last new block (on the steady clock) decides. A pair counts only
-    // when the count read on both sides of each poll agrees (the count only grows, so the polls
-    // saw it too) and is new to the first: a poll may go on to look for a JACK server after
-    // taking its counts, and a loaded machine can bring a block meanwhile.
-    const auto stalledAfter = [&](std::chrono::milliseconds gap) {
-        std::uint64_t seen = c.audioInput().blocks();  // no poll so far saw more
-        // Clean pairs are rare on a loaded machine, where polls outlast blocks: tries for a while.
+    // Pairs of polls `gap` apart on the steady clock, the first right after a new block: only the
+    // time since the last new block decides. A pair's answer is taken as `wanted` says, tried for
+    // up to 30 s, as polls can outlast the test signal's 10 ms blocks on a loaded machine.
+    std::uint64_t seen = c.audioInput().blocks();  // no poll so far saw more
+    const auto pairs = [&](std::chrono::milliseconds gap, auto wanted) {
         for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
              std::chrono::steady_clock::now() < giveUp;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(15));  // a new block for the first poll
-            const std::uint64_t blocks = c.audioInput().blocks();
+            const std::uint64_t before = c.audioInput().blocks();
             c.poll();
-            const bool firstSawIt = blocks > seen && c.audioInput().blocks() == blocks;
+            // The count only grows: the same on both sides, the first poll saw it, and it was new.
+            const bool fresh = before > seen && c.audioInput().blocks() == before;
             clock.advance(gap);
             c.poll();
             seen = c.audioInput().blocks();
-            if (firstSawIt && seen == blocks) return std::optional(c.engineStatus().audioStalled);
+            if (const std::optional<bool> answer = wanted(fresh, c.engineStatus().audioStalled)) return answer;
         }
         return std::optional<bool>();
     };
-    EXPECT_EQ(stalledAfter(std::chrono::milliseconds(900)), false);
-    EXPECT_EQ(stalledAfter(std::chrono::milliseconds(1100)), true);
+    // Under a second after a new block: never stalled, whatever came during the pair.
+    EXPECT_EQ(pairs(std::chrono::milliseconds(900), [](bool fresh, bool stalled) { return fresh ? std::optional(stalled) : std::nullopt; }),
+              false);
+    // Over a second: stalled, unless a block came while the pair ran; tried until a pair saw none.
+    EXPECT_EQ(pairs(std::chrono::milliseconds(1100), [](bool, bool stalled) { return stalled ? std::optional(true) : std::nullopt; }),
+              true);
     EXPECT_TRUE(eventually([&] {
         c.poll();
         return !c.engineStatus().audioStalled;
