@@ -5,10 +5,8 @@
 
 #include "app/controller/Controller.hpp"
 
-class QLabel;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace tickwell {
 

@@ -25,7 +25,6 @@ public:
     ~TimelineModel() override;
 
     Controller& controller() { return c_; }
-    const Controller& controller() const { return c_; }
 
     // Derived at each use, never kept.
     int fps() const;
