@@ -13,6 +13,7 @@
 #include "views/timeline/FaderPlayhead.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimelineHeader.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 namespace {
@@ -106,10 +107,10 @@ void BM_FaderPlayhead_ticks(benchmark::State& state) {
     FaderTimelineView view(bench.c);
     view.resize(1200, 800);
     view.show();
-    view.state().follow = false;
-    view.state().viewStart = 3600;
-    view.state().span = 30;
-    view.touched(FaderTimelineView::Change::window);
+    view.model().state().follow = false;
+    view.model().state().viewStart = 3600;
+    view.model().state().span = 30;
+    view.model().touched(TimelineViewModel::Change::window);
     // The first layout and paint settle before the watch begins.
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < settled) QApplication::processEvents();

@@ -40,6 +40,7 @@
 #include "views/faders/SceneFadeStrips.hpp"
 #include "views/faders/SceneFadeView.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/window/ContentView.hpp"
 #include "views/window/MainWindow.hpp"
 
@@ -353,14 +354,14 @@ TEST_F(FadersTabInAWindow, TheTimelineKeepsItsWindowAcrossASwitchToTheTable) {
     ASSERT_NE(panel.timeline(), nullptr);
     FaderTimelineView* timeline = panel.timeline();
     EXPECT_TRUE(timeline->isVisible());
-    EXPECT_TRUE(timeline->state().fitted);
-    timeline->state().viewStart = 5000;
-    timeline->touched(FaderTimelineView::Change::window);
+    EXPECT_TRUE(timeline->model().state().fitted);
+    timeline->model().state().viewStart = 5000;
+    timeline->model().touched(TimelineViewModel::Change::window);
     click(panel.tableButton());
     EXPECT_EQ(panel.timeline(), nullptr);
     click(panel.timelineButton());
     ASSERT_EQ(panel.timeline(), timeline);
-    EXPECT_EQ(timeline->state().viewStart, 5000);
+    EXPECT_EQ(timeline->model().state().viewStart, 5000);
     EXPECT_TRUE(timeline->isVisible());
 }
 

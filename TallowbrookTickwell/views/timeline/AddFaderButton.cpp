@@ -5,10 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/controller/Controller.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
 #include "views/faders/FaderChoiceList.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineSymbols.hpp"
 #include "views/timeline/TimelineTexts.hpp"
 
@@ -20,7 +21,7 @@ constexpr int symbol = 10;
 constexpr int gap = 4;
 }  // namespace
 
-AddFaderButton::AddFaderButton(FaderTimelineView& view, QWidget* parent) : QAbstractButton(parent), view_(view) {
+AddFaderButton::AddFaderButton(TimelineModel& model, QWidget* parent) : QAbstractButton(parent), model_(model) {
     setFocusPolicy(Qt::NoFocus);
     setToolTip(TimelineTexts::addFaderHelp());
     setText(TimelineTexts::addFader());
@@ -33,9 +34,9 @@ QSize AddFaderButton::sizeHint() const {
     return {padding + symbol + gap + metrics.horizontalAdvance(text()) + padding, 24};
 }
 
-FaderChoiceList* AddFaderButton::makePicker(FaderTimelineView& view, std::function<void(const FaderTrack&)> choose) {
-    Controller& c = view.controller();
-    const std::vector<FaderTrack> lanes = view.lanes();
+FaderChoiceList* AddFaderButton::makePicker(TimelineModel& model, std::function<void(const FaderTrack&)> choose) {
+    Controller& c = model.controller();
+    const std::vector<FaderTrack> lanes = model.lanes();
     const std::vector<FaderTrack>& hidden = c.automationState().faderSetup.hidden;
     auto* list = new FaderChoiceList(c, std::nullopt, true, {lanes.begin(), lanes.end()}, {hidden.begin(), hidden.end()},
                                      std::move(choose));
@@ -44,16 +45,16 @@ FaderChoiceList* AddFaderButton::makePicker(FaderTimelineView& view, std::functi
 }
 
 void AddFaderButton::openPicker() {
-    FaderChoiceList* list = makePicker(view_, [this](const FaderTrack& track) {
-        view_.addLane(track);
+    FaderChoiceList* list = makePicker(model_, [this](const FaderTrack& track) {
+        model_.addLane(track);
         popover_.close();
     });
-    view_.state().addOpenBottom = true;
+    model_.state().addOpenBottom = true;
     popover_.open(this, list, TimelinePopover::Edge::trailing, [this] {
-        view_.state().addOpenBottom = false;
-        view_.touched(FaderTimelineView::Change::popovers);
+        model_.state().addOpenBottom = false;
+        model_.touched(TimelineViewModel::Change::popovers);
     });
-    view_.touched(FaderTimelineView::Change::popovers);
+    model_.touched(TimelineViewModel::Change::popovers);
 }
 
 FaderChoiceList* AddFaderButton::picker() const {

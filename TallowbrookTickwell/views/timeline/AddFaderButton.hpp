@@ -10,7 +10,7 @@
 namespace tickwell {
 
 class FaderChoiceList;
-class FaderTimelineView;
+class TimelineModel;
 
 // "Add fader" under the lane names and in the empty timeline's hint: opens the fader picker
 // (pans and sends too, without the strips that have a lane), and a chosen strip gets a lane.
@@ -19,11 +19,11 @@ class AddFaderButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit AddFaderButton(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit AddFaderButton(TimelineModel& model, QWidget* parent = nullptr);
 
     void openPicker();
     // The add-fader picker: every strip, pan and send without a lane; `choose` gets the one picked.
-    static FaderChoiceList* makePicker(FaderTimelineView& view, std::function<void(const FaderTrack&)> choose);
+    static FaderChoiceList* makePicker(TimelineModel& model, std::function<void(const FaderTrack&)> choose);
     // The picker while it is open.
     FaderChoiceList* picker() const;
     TimelinePopover& popover() { return popover_; }
@@ -34,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     TimelinePopover popover_;
 };
 

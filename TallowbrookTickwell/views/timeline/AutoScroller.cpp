@@ -6,14 +6,14 @@
 #include <QScrollBar>
 
 #include "views/timeline/AutoScroll.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
-AutoScroller::AutoScroller(FaderTimelineView& view) : view_(view), pointer_([] { return QCursor::pos(); }) {
+AutoScroller::AutoScroller(TimelineModel& model) : model_(model), pointer_([] { return QCursor::pos(); }) {
     timer_.setInterval(1000 / 30);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, &view_, [this] { tick(); });
+    QObject::connect(&timer_, &QTimer::timeout, &model_, [this] { tick(); });
 }
 
 void AutoScroller::start(std::vector<LaneBand> lay) {
@@ -24,11 +24,11 @@ void AutoScroller::start(std::vector<LaneBand> lay) {
 
 void AutoScroller::stop() {
     timer_.stop();
-    view_.state().lastDragLocal.reset();
+    model_.state().lastDragLocal.reset();
 }
 
 void AutoScroller::tick() {
-    TimelineViewState& state = view_.state();
+    TimelineViewState& state = model_.state();
     if (!state.lastDragLocal || !scrollView_ || !scrollView_->window() || !scrollView_->isVisible()) return;
     QWidget* viewport = scrollView_->viewport();
     const QPoint at = viewport->mapFromGlobal(pointer_());
@@ -39,15 +39,15 @@ void AutoScroller::tick() {
     const double before = state.viewStart;
     const AutoScroll::Step step =
         AutoScroll::step(state, ViewPoint{static_cast<double>(at.x()), static_cast<double>(at.y())}, scroller,
-                         view_.namesWidth(), lay_, view_.lanes());
+                         model_.namesWidth(), lay_, model_.lanes());
     if (step.stop) {
-        view_.stopAutoScroll();
+        model_.stopAutoScroll();
         return;
     }
     bar->setValue(static_cast<int>(std::lround(step.offset)));
-    FaderTimelineView::Changes what = FaderTimelineView::Change::drag;
-    if (state.viewStart != before) what |= FaderTimelineView::Change::window | FaderTimelineView::Change::tools;
-    view_.touched(what);
+    TimelineViewModel::Changes what = TimelineViewModel::Change::drag;
+    if (state.viewStart != before) what |= TimelineViewModel::Change::window | TimelineViewModel::Change::tools;
+    model_.touched(what);
 }
 
 }  // namespace tickwell

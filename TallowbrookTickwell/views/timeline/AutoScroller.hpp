@@ -11,7 +11,7 @@ class QScrollArea;
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
 // The timer of the timeline's auto-scroll: 30 steps a second on the main thread from the first
 // move of a selecting or painting drag until that drag ends or becomes another kind. A step
@@ -21,7 +21,7 @@ class AutoScroller {
 public:
     using Pointer = std::function<QPoint()>;  // global coordinates
 
-    explicit AutoScroller(FaderTimelineView& view);
+    explicit AutoScroller(TimelineModel& model);
 
     void setScrollView(QScrollArea* scroll) { scrollView_ = scroll; }
     QScrollArea* scrollView() const { return scrollView_; }
@@ -34,7 +34,7 @@ public:
     void tick();
 
 private:
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     QPointer<QScrollArea> scrollView_;
     Pointer pointer_;
     QTimer timer_;

@@ -7,13 +7,13 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/timeline/AddFaderButton.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineTexts.hpp"
 
 namespace tickwell {
 
-EmptyTimelineHint::EmptyTimelineHint(FaderTimelineView& view, QWidget* parent)
-    : QWidget(parent), view_(view), text_(Labels::make(Fonts::text(13), Palette::dim)), button_(new AddFaderButton(view)) {
+EmptyTimelineHint::EmptyTimelineHint(TimelineModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), text_(Labels::make(Fonts::text(13), Palette::dim)), button_(new AddFaderButton(model)) {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     column->addStretch(1);
@@ -25,9 +25,9 @@ EmptyTimelineHint::EmptyTimelineHint(FaderTimelineView& view, QWidget* parent)
     column->addWidget(text_);
     column->addWidget(button_, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    const auto refresh = [this] { Labels::setText(*text_, TimelineTexts::emptyHint(view_.state().drawMode)); };
-    connect(&view_, &FaderTimelineView::viewChanged, this, [refresh](FaderTimelineView::Changes what) {
-        if (what.testFlag(FaderTimelineView::Change::tools)) refresh();
+    const auto refresh = [this] { Labels::setText(*text_, TimelineTexts::emptyHint(model_.state().drawMode)); };
+    connect(&model_, &TimelineViewModel::changed, this, [refresh](TimelineViewModel::Changes what) {
+        if (what.testFlag(TimelineViewModel::Change::tools)) refresh();
     });
     refresh();
 }

@@ -7,7 +7,7 @@ class QLabel;
 namespace tickwell {
 
 class AddFaderButton;
-class FaderTimelineView;
+class TimelineModel;
 
 // What the timeline shows under its header while no strip has a lane: how to begin, and the
 // Add fader button. Main thread.
@@ -15,13 +15,13 @@ class EmptyTimelineHint : public QWidget {
     Q_OBJECT
 
 public:
-    explicit EmptyTimelineHint(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit EmptyTimelineHint(TimelineModel& model, QWidget* parent = nullptr);
 
     QLabel& text() { return *text_; }
     AddFaderButton& addFaderButton() { return *button_; }
 
 private:
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     QLabel* text_;
     AddFaderButton* button_;
 };

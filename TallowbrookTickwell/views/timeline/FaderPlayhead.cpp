@@ -3,36 +3,37 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/controller/Controller.hpp"
 #include "views/common/Palette.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/PlayheadFollow.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
-FaderPlayhead::FaderPlayhead(FaderTimelineView& view, bool follows, QWidget* parent)
-    : QWidget(parent), view_(view), follows_(follows) {
+FaderPlayhead::FaderPlayhead(TimelineModel& model, bool follows, QWidget* parent)
+    : QWidget(parent), model_(model), follows_(follows) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    connect(&view_.controller().liveClock(), &LiveClock::changed, this, [this](LiveClock::Groups groups) {
+    connect(&model_.controller().liveClock(), &LiveClock::changed, this, [this](LiveClock::Groups groups) {
         if (groups.testFlag(LiveClock::Group::clock)) clockChanged();
     });
-    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
-        if (!what.testFlag(FaderTimelineView::Change::window)) return;
+    connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
+        if (!what.testFlag(TimelineViewModel::Change::window)) return;
         update(column(drawnX_));
         update(column(lineX()));
     });
-    time_ = PlayheadFollow::time(view_.controller().liveClock().snapshot());
+    time_ = PlayheadFollow::time(model_.controller().liveClock().snapshot());
 }
 
 std::optional<double> FaderPlayhead::lineX() const {
     if (!time_) return std::nullopt;
-    const TimelineViewState& state = view_.state();
+    const TimelineViewState& state = model_.state();
     return PlayheadFollow::x(*time_, state.viewStart, state.span, state.width);
 }
 
 bool FaderPlayhead::following() const {
-    const TimelineViewState& state = view_.state();
-    return follows_ && state.follow && view_.controller().automationState().faderMode == FaderMode::on && !state.drag;
+    const TimelineViewState& state = model_.state();
+    return follows_ && state.follow && model_.controller().automationState().faderMode == FaderMode::on && !state.drag;
 }
 
 QRect FaderPlayhead::column(std::optional<double> x) const {
@@ -41,13 +42,13 @@ QRect FaderPlayhead::column(std::optional<double> x) const {
 }
 
 void FaderPlayhead::clockChanged() {
-    const EngineSnapshot& snapshot = view_.controller().liveClock().snapshot();
+    const EngineSnapshot& snapshot = model_.controller().liveClock().snapshot();
     const std::optional<double> t = PlayheadFollow::time(snapshot);
     if (t == time_) return;
     time_ = t;
     if (t && following() && snapshot.state == LockState::running &&
-        PlayheadFollow::page(view_.state(), *t)) {
-        view_.touched(FaderTimelineView::Change::window);
+        PlayheadFollow::page(model_.state(), *t)) {
+        model_.touched(TimelineViewModel::Change::window);
         return;
     }
     const std::optional<double> x = lineX();

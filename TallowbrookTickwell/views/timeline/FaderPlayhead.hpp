@@ -5,7 +5,7 @@
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
 // The amber line at the running time over the lanes (or over one waveform row): it listens to
 // the live clock by itself, so a clock tick repaints only the line's old and new columns and
@@ -18,7 +18,7 @@ class FaderPlayhead : public QWidget {
 public:
     static constexpr double lineWidth = 2;
 
-    FaderPlayhead(FaderTimelineView& view, bool follows, QWidget* parent);
+    FaderPlayhead(TimelineModel& model, bool follows, QWidget* parent);
 
     // The line's x, none while it is not drawn.
     std::optional<double> lineX() const;
@@ -31,7 +31,7 @@ private:
     bool following() const;
     QRect column(std::optional<double> x) const;
 
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     bool follows_;
     std::optional<double> time_;  // as first seen when made, which pages nothing
     std::optional<double> drawnX_;

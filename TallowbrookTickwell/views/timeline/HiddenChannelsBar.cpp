@@ -7,14 +7,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "app/controller/Controller.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/Rule.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/FilledCell.hpp"
 #include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineSymbols.hpp"
 #include "views/timeline/TimelineTexts.hpp"
 
@@ -37,8 +38,8 @@ public:
 
 }  // namespace
 
-HiddenChannelsBar::HiddenChannelsBar(FaderTimelineView& view, QWidget* parent)
-    : QWidget(parent), view_(view), count_(new PlainButton) {
+HiddenChannelsBar::HiddenChannelsBar(TimelineModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), count_(new PlainButton) {
     setFixedHeight(27);  // 26 and the rule under it
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 1);
@@ -49,14 +50,14 @@ HiddenChannelsBar::HiddenChannelsBar(FaderTimelineView& view, QWidget* parent)
     layout->addWidget(count_);
     layout->addStretch(1);
     connect(count_, &QAbstractButton::clicked, this, &HiddenChannelsBar::openList);
-    connect(&view_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
     refresh();
 }
 
 void HiddenChannelsBar::refresh() {
-    const std::vector<FaderTrack>& hidden = view_.controller().automationState().faderSetup.hidden;
+    const std::vector<FaderTrack>& hidden = model_.controller().automationState().faderSetup.hidden;
     const QString text = TimelineTexts::hiddenChannels(hidden.size());
     if (count_->text() != text) count_->setText(text);
     if (!popover_.isOpen() || hidden == shown_) return;
@@ -71,13 +72,13 @@ void HiddenChannelsBar::refresh() {
 }
 
 void HiddenChannelsBar::openList() {
-    shown_ = view_.controller().automationState().faderSetup.hidden;
-    view_.state().hiddenOpen = true;
+    shown_ = model_.controller().automationState().faderSetup.hidden;
+    model_.state().hiddenOpen = true;
     popover_.open(count_, makeList(shown_), TimelinePopover::Edge::bottom, [this] {
-        view_.state().hiddenOpen = false;
-        view_.touched(FaderTimelineView::Change::popovers);
+        model_.state().hiddenOpen = false;
+        model_.touched(TimelineViewModel::Change::popovers);
     });
-    view_.touched(FaderTimelineView::Change::popovers);
+    model_.touched(TimelineViewModel::Change::popovers);
 }
 
 QWidget* HiddenChannelsBar::list() const { return popover_.frame(); }
@@ -98,8 +99,8 @@ QWidget* HiddenChannelsBar::makeList(const std::vector<FaderTrack>& hidden) {
     top->addSpacing(8);
     top->addWidget(new BoxButton(TimelineTexts::showAll(), [this] {
         const std::vector<FaderTrack> all = shown_;
-        view_.pushUndo();
-        view_.controller().unhideTracks(all);
+        model_.pushUndo();
+        model_.controller().unhideTracks(all);
         popover_.close();
     }));
     column->addWidget(header);
@@ -126,13 +127,13 @@ void HiddenChannelsBar::fillRows(QVBoxLayout& rows, const std::vector<FaderTrack
         delete item->widget();
         delete item;
     }
-    const std::vector<FaderPoint>& points = view_.controller().automationState().faderPoints;
+    const std::vector<FaderPoint>& points = model_.controller().automationState().faderPoints;
     for (const FaderTrack& track : hidden) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 4, 10, 4);
         QLabel* label = Labels::make(Fonts::text(13), Palette::text);
-        label->setText(QString::fromStdString(view_.controller().trackLabel(track)));
+        label->setText(QString::fromStdString(model_.controller().trackLabel(track)));
         layout->addWidget(label);
         layout->addStretch(1);
         layout->addSpacing(6);
@@ -140,8 +141,8 @@ void HiddenChannelsBar::fillRows(QVBoxLayout& rows, const std::vector<FaderTrack
         count->setText(TimelineTexts::points(LaneLayout::hiddenPointCount(track, points)));
         layout->addWidget(count);
         layout->addWidget(new BoxButton(TimelineTexts::show(), [this, track] {
-            view_.pushUndo();
-            view_.controller().unhideTracks({track});
+            model_.pushUndo();
+            model_.controller().unhideTracks({track});
         }));
         rows.addWidget(row);
     }

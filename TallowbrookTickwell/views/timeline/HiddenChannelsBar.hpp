@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
 // The bar above the lanes while channels are hidden: their count, which opens the list of
 // hidden channels with their point counts, to show them again one by one or all at once (each
@@ -20,7 +20,7 @@ class HiddenChannelsBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HiddenChannelsBar(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit HiddenChannelsBar(TimelineModel& model, QWidget* parent = nullptr);
 
     QAbstractButton& countButton() { return *count_; }
     void openList();
@@ -38,7 +38,7 @@ private:
     QWidget* makeList(const std::vector<FaderTrack>& hidden);
     void fillRows(QVBoxLayout& rows, const std::vector<FaderTrack>& hidden);
 
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     QAbstractButton* count_;
     TimelinePopover popover_;
     std::vector<FaderTrack> shown_;  // the hidden list the open list shows

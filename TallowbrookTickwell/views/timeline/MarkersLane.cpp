@@ -16,8 +16,8 @@
 #include "views/common/Palette.hpp"
 #include "views/timeline/MarkerEdits.hpp"
 #include "views/timeline/MarkerFlag.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/TimelineColors.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
@@ -33,18 +33,18 @@ constexpr int hintTop = 5;
 constexpr int fieldWidth = 180;
 constexpr int popoverPadding = 10;
 
-using Change = FaderTimelineView::Change;
+using Change = TimelineViewModel::Change;
 
 const std::vector<TimeMarker>& markersOf(const Controller& c) { return c.automationState().faderSetup.markers; }
 
 }  // namespace
 
-MarkersLane::MarkersLane(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view), c_(view.controller()) {
+MarkersLane::MarkersLane(TimelineModel& model, QWidget* parent) : QWidget(parent), model_(model), c_(model.controller()) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
-    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+    connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testAnyFlags(Change::window | Change::markers)) refresh();
     });
     refresh();
@@ -58,8 +58,8 @@ MarkerFlag* MarkersLane::flag(const UUID& id) const {
 bool MarkersLane::showsHint() const { return markersOf(c_).empty(); }
 
 void MarkersLane::refresh() {
-    const TimelineViewState& state = view_.state();
-    const int fps = view_.fps();
+    const TimelineViewState& state = model_.state();
+    const int fps = model_.fps();
     std::unordered_map<UUID, MarkerFlag*> kept;
     for (const TimeMarker& marker : markersOf(c_)) {
         const double x = MarkerEdits::flagX(marker, state.viewStart, state.span, state.width, fps);
@@ -76,8 +76,8 @@ void MarkersLane::refresh() {
             const UUID id = marker.id;
             connect(flag, &MarkerFlag::dragged, this, [this, id](double dx) { dragMarker(id, dx); });
             connect(flag, &MarkerFlag::dragEnded, this, [this] {
-                view_.state().markerDrag.reset();
-                view_.touched(Change::markers);
+                model_.state().markerDrag.reset();
+                model_.touched(Change::markers);
             });
             connect(flag, &MarkerFlag::renameAsked, this, [this, id] { beginRename(id); });
             connect(flag, &MarkerFlag::menuAsked, this, [this, id](const QPoint& at) { openMenu(id, at); });
@@ -108,11 +108,11 @@ void MarkersLane::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) addMarkerAt(event->position().x());
 }
 
-void MarkersLane::addMarkerAt(double x) { beginRename(MarkerEdits::add(c_, view_.timeAtX(x), view_.fps())); }
+void MarkersLane::addMarkerAt(double x) { beginRename(MarkerEdits::add(c_, model_.timeAtX(x), model_.fps())); }
 
 void MarkersLane::dragMarker(const UUID& id, double dx) {
-    TimelineViewState& state = view_.state();
-    const int fps = view_.fps();
+    TimelineViewState& state = model_.state();
+    const int fps = model_.fps();
     if (!state.markerDrag || state.markerDrag->id != id) {
         const auto& markers = markersOf(c_);
         const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
@@ -120,8 +120,8 @@ void MarkersLane::dragMarker(const UUID& id, double dx) {
         state.markerDrag = TimelineViewState::MarkerDrag{id, FaderTimeline::seconds(marker->tc, fps)};
     }
     MarkerEdits::move(c_, id, state.markerDrag->orig + dx * state.span / state.width, fps);
-    view_.setFollow(false);
-    view_.touched(Change::markers);
+    model_.setFollow(false);
+    model_.touched(Change::markers);
 }
 
 void MarkersLane::openMenu(const UUID& id, const QPoint& at) {
@@ -140,27 +140,27 @@ void MarkersLane::openMenu(const UUID& id, const QPoint& at) {
 void MarkersLane::beginRename(const UUID& id) {
     // Another marker's field closes first, keeping what was typed there.
     commitRename();
-    TimelineViewState& state = view_.state();
+    TimelineViewState& state = model_.state();
     const auto& markers = markersOf(c_);
     const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
     state.renameText = marker == markers.end() ? std::string() : marker->name;
     state.renaming = id;
-    view_.touched(Change::markers);
+    model_.touched(Change::markers);
 }
 
 void MarkersLane::openRenamePopover() {
-    const UUID id = *view_.state().renaming;
+    const UUID id = *model_.state().renaming;
     MarkerFlag* anchor = flag(id);
     if (!anchor) return;
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(popoverPadding, popoverPadding, popoverPadding, popoverPadding);
     row->setSpacing(8);
-    field_ = new QLineEdit(QString::fromStdString(view_.state().renameText));
+    field_ = new QLineEdit(QString::fromStdString(model_.state().renameText));
     field_->setPlaceholderText(text("Name", "Nimi"));
     field_->setFixedWidth(fieldWidth);
     field_->setFont(Fonts::text(13));
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) { view_.state().renameText = typed.toStdString(); });
+    connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) { model_.state().renameText = typed.toStdString(); });
     connect(field_, &QLineEdit::returnPressed, this, &MarkersLane::commitRename);
     row->addWidget(field_);
     row->addWidget(new BoxButton(QStringLiteral("OK"), [this] { commitRename(); }));
@@ -168,21 +168,21 @@ void MarkersLane::openRenamePopover() {
     // another rename began leaves that one alone.
     popover_.open(anchor, content, TimelinePopover::Edge::bottom, [this, id] {
         field_ = nullptr;
-        if (view_.state().renaming == id) commitRename();
+        if (model_.state().renaming == id) commitRename();
     });
     field_->setFocus(Qt::PopupFocusReason);
     field_->selectAll();
 }
 
 void MarkersLane::commitRename() {
-    TimelineViewState& state = view_.state();
+    TimelineViewState& state = model_.state();
     if (!state.renaming) return;
     const UUID id = *state.renaming;
     state.renaming.reset();
     field_ = nullptr;
     popover_.close();
     MarkerEdits::rename(c_, id, QString::fromStdString(state.renameText));
-    view_.touched(Change::markers);
+    model_.touched(Change::markers);
 }
 
 }  // namespace tickwell

@@ -11,8 +11,8 @@ class QLineEdit;
 namespace tickwell {
 
 class Controller;
-class FaderTimelineView;
 class MarkerFlag;
+class TimelineModel;
 
 // The markers lane of the timeline's header: a flag per marker at its time, the hint while there
 // is none, and the gestures on them: a double click on the lane adds a marker there and opens
@@ -24,7 +24,7 @@ class MarkersLane : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MarkersLane(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit MarkersLane(TimelineModel& model, QWidget* parent = nullptr);
 
     // Opens the name field of the marker (as soon as its flag is on screen).
     void beginRename(const UUID& id);
@@ -49,7 +49,7 @@ private:
     void openMenu(const UUID& id, const QPoint& at);
     void openRenamePopover();
 
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     Controller& c_;
     std::unordered_map<UUID, MarkerFlag*> flags_;
     TimelinePopover popover_;

@@ -2,21 +2,22 @@
 
 #include <QPainter>
 
+#include "app/controller/Controller.hpp"
 #include "views/common/Fonts.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/RulerMarks.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
-using Change = FaderTimelineView::Change;
+using Change = TimelineViewModel::Change;
 
-SceneRowStrip::SceneRowStrip(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
+SceneRowStrip::SceneRowStrip(TimelineModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setFixedHeight(fixedHeight);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+    connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testFlag(Change::window)) update();
     });
-    connect(&view_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups.testAnyFlags(Controller::Group::sceneTable | Controller::Group::automation)) update();
     });
 }
@@ -30,8 +31,8 @@ void SceneRowStrip::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(Palette::dim);
-    const std::vector<RulerMarks::Scene> scenes = RulerMarks::scenes(view_.controller().sceneFirings(), view_.fps());
-    for (const RulerMarks::SceneMark& mark : RulerMarks::sceneMarks(scenes, view_.state(), w)) {
+    const std::vector<RulerMarks::Scene> scenes = RulerMarks::scenes(model_.controller().sceneFirings(), model_.fps());
+    for (const RulerMarks::SceneMark& mark : RulerMarks::sceneMarks(scenes, model_.state(), w)) {
         painter.fillRect(QRectF(mark.x, 2, 1.5, h - 2), Palette::dim);
         painter.save();
         painter.setClipRect(QRectF(mark.x, 0, mark.labelWidth, h));

@@ -4,7 +4,7 @@
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
 // The scene row over the markers lane: a line and the name of every scene recall of the table,
 // each name cut before the next recall. It takes no clicks. Main thread.
@@ -14,13 +14,13 @@ class SceneRowStrip : public QWidget {
 public:
     static constexpr int fixedHeight = 17;
 
-    explicit SceneRowStrip(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit SceneRowStrip(TimelineModel& model, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    FaderTimelineView& view_;
+    TimelineModel& model_;
 };
 
 }  // namespace tickwell

@@ -7,14 +7,14 @@
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
 // The fader timeline's keyboard, event monitors and context menus, held by the timeline's frame
 // for as long as it lives. The piece that places the lanes area wires the lanes' own operations
 // into `hooks()`. Main thread.
 class TimelineCommands {
 public:
-    explicit TimelineCommands(FaderTimelineView& view);
+    explicit TimelineCommands(TimelineModel& model);
     TimelineCommands(const TimelineCommands&) = delete;
     TimelineCommands& operator=(const TimelineCommands&) = delete;
 

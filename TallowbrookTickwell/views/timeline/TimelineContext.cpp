@@ -1,13 +1,13 @@
 #include "views/timeline/TimelineContext.hpp"
 
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
 std::vector<FaderTrack> TimelineContext::selectedLanesInOrder() const {
     std::vector<FaderTrack> selected;
-    for (const FaderTrack& lane : view.lanes()) {
-        if (view.state().selectedLanes.contains(lane)) selected.push_back(lane);
+    for (const FaderTrack& lane : model.lanes()) {
+        if (model.state().selectedLanes.contains(lane)) selected.push_back(lane);
     }
     return selected;
 }

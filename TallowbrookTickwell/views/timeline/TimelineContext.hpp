@@ -9,9 +9,9 @@
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
-// What the timeline's keyboard, event monitors and menus work on: the timeline's frame (its
+// What the timeline's keyboard, event monitors and menus work on: the timeline's model (its
 // state, settings, window and undo) and the lanes' own operations, which the frame wires in from
 // the lanes area. Main thread.
 struct TimelineContext {
@@ -28,7 +28,7 @@ struct TimelineContext {
         std::function<void()> commitWaveStart;
     };
 
-    FaderTimelineView& view;
+    TimelineModel& model;
     LaneHooks hooks;
 
     // The lanes of the selection, top to bottom.

@@ -4,14 +4,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/controller/Controller.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/FilledCell.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/SceneRowStrip.hpp"
 #include "views/timeline/TimelineButton.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineRuler.hpp"
 #include "views/timeline/TimelineSymbols.hpp"
 #include "views/timeline/TimelineTexts.hpp"
@@ -19,7 +20,7 @@
 
 namespace tickwell {
 
-using Change = FaderTimelineView::Change;
+using Change = TimelineViewModel::Change;
 
 namespace {
 
@@ -32,14 +33,14 @@ QHBoxLayout* row(QWidget* owner, int spacing, QMargins margins) {
 
 }  // namespace
 
-TimelineHeader::TimelineHeader(FaderTimelineView& view, QWidget* parent)
+TimelineHeader::TimelineHeader(TimelineModel& model, QWidget* parent)
     : QWidget(parent),
-      view_(view),
+      model_(model),
       timeColumn_(new QWidget),
       markersPlace_(new FilledCell(timelineLight, true, true)),
       scrollBarRoom_(new FilledCell(timelineDark, false, false)),
-      sceneRow_(new SceneRowStrip(view)),
-      ruler_(new TimelineRuler(view)) {
+      sceneRow_(new SceneRowStrip(model)),
+      ruler_(new TimelineRuler(model)) {
     setFixedHeight(fixedHeight);
     names_ = namesCells();
     auto* layout = row(this, 0, {});
@@ -61,12 +62,12 @@ TimelineHeader::TimelineHeader(FaderTimelineView& view, QWidget* parent)
     layout->addWidget(timeColumn_, 1);
     scrollBarRoom_->setFixedWidth(0);
     layout->addWidget(scrollBarRoom_);
-    handle_ = new WidthHandle(view_, this);
+    handle_ = new WidthHandle(model_, this);
 
-    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+    connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testAnyFlags(Change::lanes | Change::selection)) refresh();
     });
-    connect(&view_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
     refresh();
@@ -102,7 +103,7 @@ QWidget* TimelineHeader::markersCell() {
     layout->addStretch(1);
     layout->addSpacing(2);
     addMarker_ = new TimelineButton(QStringLiteral("+"), {QSize(22, 18), Fonts::text(13, QFont::Medium), 4, Palette::control, Palette::text},
-                                    [this] { view_.addMarkerAndRename(); });
+                                    [this] { model_.addMarkerAndRename(); });
     addMarker_->setToolTip(TimelineTexts::addMarkerHelp());
     layout->addWidget(addMarker_);
     return cell;
@@ -125,12 +126,12 @@ QWidget* TimelineHeader::rowsCell() {
     height->addSpacing(2);
     const TimelineButton::Look step{QSize(26, 13), Fonts::text(11, QFont::Bold), 3, Palette::control, Palette::text};
     taller_ = new TimelineButton(QStringLiteral("+"), step, [this] {
-        LaneLayout::changeHeights(true, view_.state().selectedLanes, view_.settings());
-        view_.touched(Change::lanes);
+        LaneLayout::changeHeights(true, model_.state().selectedLanes, model_.settings());
+        model_.touched(Change::lanes);
     });
     lower_ = new TimelineButton(QStringLiteral("\u2212"), step, [this] {
-        LaneLayout::changeHeights(false, view_.state().selectedLanes, view_.settings());
-        view_.touched(Change::lanes);
+        LaneLayout::changeHeights(false, model_.state().selectedLanes, model_.settings());
+        model_.touched(Change::lanes);
     });
     auto* steps = new QVBoxLayout;
     steps->setSpacing(1);
@@ -148,14 +149,14 @@ QWidget* TimelineHeader::rowsCell() {
     auto* rw = new QWidget;
     QHBoxLayout* buttons = row(rw, 4, {0, 0, 10, 0});
     readAll_ = new RWButton(QStringLiteral("R"), Palette::green, [this] {
-        const AutomationState& automation = view_.controller().automationState();
+        const AutomationState& automation = model_.controller().automationState();
         const std::vector<FaderTrack> tracks = LaneLayout::rowsCellTracks(automation);
-        view_.controller().setRead(tracks, !LaneLayout::allRead(tracks, automation.faderSetup));
+        model_.controller().setRead(tracks, !LaneLayout::allRead(tracks, automation.faderSetup));
     });
     readAll_->setToolTip(TimelineTexts::readAllHelp());
     writeAll_ = new RWButton(QStringLiteral("W"), Palette::red, [this] {
-        const AutomationState& automation = view_.controller().automationState();
-        view_.controller().setWriteAll(!automation.faderSetup.writeNew, LaneLayout::rowsCellTracks(automation));
+        const AutomationState& automation = model_.controller().automationState();
+        model_.controller().setWriteAll(!automation.faderSetup.writeNew, LaneLayout::rowsCellTracks(automation));
     });
     writeAll_->setToolTip(TimelineTexts::writeAllHelp());
     buttons->addWidget(readAll_);
@@ -165,12 +166,12 @@ QWidget* TimelineHeader::rowsCell() {
 }
 
 void TimelineHeader::refresh() {
-    names_->setFixedWidth(static_cast<int>(view_.namesWidth()));
+    names_->setFixedWidth(static_cast<int>(model_.namesWidth()));
     handle_->place(names_->width(), fixedHeight);
-    const AutomationState& automation = view_.controller().automationState();
+    const AutomationState& automation = model_.controller().automationState();
     readAll_->setOn(LaneLayout::allRead(LaneLayout::rowsCellTracks(automation), automation.faderSetup));
     writeAll_->setOn(automation.faderSetup.writeNew);
-    const QString help = TimelineTexts::heightHelp(!view_.state().selectedLanes.empty());
+    const QString help = TimelineTexts::heightHelp(!model_.state().selectedLanes.empty());
     if (heightControl_->toolTip() != help) heightControl_->setToolTip(help);
 }
 

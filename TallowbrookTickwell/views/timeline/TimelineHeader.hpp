@@ -6,10 +6,10 @@ class QLabel;
 
 namespace tickwell {
 
-class FaderTimelineView;
 class RWButton;
 class SceneRowStrip;
 class TimelineButton;
+class TimelineModel;
 class TimelineRuler;
 class WidthHandle;
 
@@ -22,7 +22,7 @@ class TimelineHeader : public QWidget {
 public:
     static constexpr int fixedHeight = 71;
 
-    explicit TimelineHeader(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit TimelineHeader(TimelineModel& model, QWidget* parent = nullptr);
 
     // The column over the lanes: its width is the timeline's.
     QWidget* timeColumn() const { return timeColumn_; }
@@ -48,7 +48,7 @@ private:
     QWidget* rowsCell();
     void refresh();
 
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     QWidget* names_ = nullptr;
     QWidget* timeColumn_;
     QWidget* markersPlace_;

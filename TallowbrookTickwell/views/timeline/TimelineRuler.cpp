@@ -6,18 +6,18 @@
 #include <cmath>
 
 #include "views/common/Fonts.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/RulerMarks.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineTexts.hpp"
 
 namespace tickwell {
 
-using Change = FaderTimelineView::Change;
+using Change = TimelineViewModel::Change;
 
-TimelineRuler::TimelineRuler(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
+TimelineRuler::TimelineRuler(TimelineModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setFixedHeight(fixedHeight);
     setToolTip(TimelineTexts::rulerHelp());
-    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+    connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testAnyFlags(Change::window | Change::cursor)) update();
     });
 }
@@ -31,14 +31,14 @@ void TimelineRuler::paintEvent(QPaintEvent*) {
     QColor label = Palette::text;
     label.setAlphaF(0.8);
     const QFontMetricsF metrics(font);
-    for (const RulerMarks::Tick& tick : RulerMarks::ticks(view_.state())) {
+    for (const RulerMarks::Tick& tick : RulerMarks::ticks(model_.state())) {
         painter.fillRect(QRectF(tick.x, h - 6, 1, 6), Palette::dim);
         painter.setPen(label);
         const double baseline = h / 2 - 2 + (metrics.ascent() - metrics.descent()) / 2;
         painter.drawText(QPointF(tick.x + 3, baseline), QString::fromStdString(tick.label));
     }
-    if (const std::optional<double> cursor = view_.state().editCursor) {
-        const double x = view_.xAtTime(*cursor);
+    if (const std::optional<double> cursor = model_.state().editCursor) {
+        const double x = model_.xAtTime(*cursor);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath triangle;
         triangle.moveTo(x - 5, 0);
@@ -61,26 +61,26 @@ void TimelineRuler::mouseMoveEvent(QMouseEvent* event) {
     const double translation = event->position().x() - pressX_;
     if (!dragged_ && std::abs(translation) < 2) return;
     dragged_ = true;
-    TimelineViewState& state = view_.state();
+    TimelineViewState& state = model_.state();
     if (state.drag && std::holds_alternative<PanDrag>(*state.drag)) {
         state.viewStart = std::get<PanDrag>(*state.drag).from - translation * state.span / state.width;
-        view_.touched(Change::window);
+        model_.touched(Change::window);
         return;
     }
     state.drag = PanDrag{state.viewStart};
     state.follow = false;
-    view_.touched(Change::drag | Change::tools);
+    model_.touched(Change::drag | Change::tools);
 }
 
 void TimelineRuler::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     if (!dragged_) {
-        view_.setEditCursor(view_.timeAtX(event->position().x()));
+        model_.setEditCursor(model_.timeAtX(event->position().x()));
         return;
     }
     dragged_ = false;
-    view_.state().drag.reset();
-    view_.touched(Change::drag);
+    model_.state().drag.reset();
+    model_.touched(Change::drag);
 }
 
 }  // namespace tickwell

@@ -4,7 +4,7 @@
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
 // The time ruler over the lanes: a labelled tick at readable spacing and the blue edit cursor. A
 // click places the edit cursor; a drag of 2 points or more moves the window in time, the content
@@ -15,7 +15,7 @@ class TimelineRuler : public QWidget {
 public:
     static constexpr int fixedHeight = 28;
 
-    explicit TimelineRuler(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit TimelineRuler(TimelineModel& model, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,7 +24,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     double pressX_ = 0;
     bool dragged_ = false;
 };

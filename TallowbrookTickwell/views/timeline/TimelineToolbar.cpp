@@ -18,7 +18,7 @@
 #include "views/faders/FaderIcon.hpp"
 #include "views/faders/FaderChoiceList.hpp"
 #include "views/timeline/AddFaderButton.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/FollowButton.hpp"
 #include "views/timeline/InputWavePanel.hpp"
 #include "views/timeline/LaneLayout.hpp"
@@ -36,7 +36,7 @@ QString text(const char* english, const char* estonian) {
     return localized(QString::fromUtf8(english), QString::fromUtf8(estonian));
 }
 
-using Change = FaderTimelineView::Change;
+using Change = TimelineViewModel::Change;
 
 constexpr double zoomOutFactor = 1.5;
 constexpr double zoomInFactor = 2.0 / 3.0;
@@ -58,16 +58,16 @@ std::vector<AudioDeviceInfo> inputInterfaces(const Controller& c) {
 
 }  // namespace
 
-TimelineToolbar::TimelineToolbar(FaderTimelineView& view, QWidget* parent)
+TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
     : QWidget(parent),
-      view_(view),
-      c_(view.controller()),
+      model_(model),
+      c_(model.controller()),
       draw_(new ToolbarToggle(ToolbarToggle::Mark::pencil, text("Draw", "Joonista"), Palette::amber, [this] { toggleDrawTool(); }, this)),
       area_(new ToolbarToggle(ToolbarToggle::Mark::areaSquare, text("Automation area", "Automaatika ala"), Palette::text,
                               [this] { toggleAreaTool(); }, this)),
       addFader_(new BoxButton(text("Add fader", "Lisa fader"), [this] { openAddFader(); }, this)),
       audioFile_(new BoxButton(text("Audio file…", "Helifail…"), [this] { addAudioFiles(); }, this)),
-      undo_(new BoxButton(text("Undo", "Võta tagasi"), [this] { view_.undo(); }, this)),
+      undo_(new BoxButton(text("Undo", "Võta tagasi"), [this] { model_.undo(); }, this)),
       divider_(new QWidget(this)),
       showAll_(new BoxButton(text("Show all", "Näita kõike"), [this] { showAll(); }, this)),
       zoomOut_(new BoxButton(QString::fromUtf8("G −"), [this] { zoom(zoomOutFactor); }, this)),
@@ -78,13 +78,13 @@ TimelineToolbar::TimelineToolbar(FaderTimelineView& view, QWidget* parent)
                                  [this] { toggleWaveformRecording(); }, this)),
       gear_(new SymbolButton(FaderSymbol::gear, 12, Palette::dim, {22, 24}, [this] { openInputSettings(); }, this)),
       shapeBox_(new QCheckBox(text("Shape", "Kuju"), this)),
-      follow_(new FollowButton([this] { view_.setFollow(!view_.state().follow); }, this)),
+      follow_(new FollowButton([this] { model_.setFollow(!model_.state().follow); }, this)),
       import_(new ElidedLabel(this)),
       cancel_(new BoxButton(text("Cancel", "Katkesta"), [this] { c_.cancelAudioImports(); }, this)),
       inputRec_(recorderLabel()),
       levelRec_(recorderLabel()),
       inspector_(new PointInspector(c_, this)),
-      delete_(new BoxButton(text("Delete", "Kustuta"), [this] { view_.deleteSelectedPoints(); }, this)),
+      delete_(new BoxButton(text("Delete", "Kustuta"), [this] { model_.deleteSelectedPoints(); }, this)),
       hint_(new ElidedLabel(this)) {
     inputRec_->setParent(this);
     levelRec_->setParent(this);
@@ -120,10 +120,10 @@ TimelineToolbar::TimelineToolbar(FaderTimelineView& view, QWidget* parent)
     shapeBox_->setFocusPolicy(Qt::NoFocus);
     shapeBox_->setToolTip(text("Shows the recorded level shape behind the rows.", "Näitab salvestatud taseme kuju ridade taustal."));
     connect(shapeBox_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == view_.settings().showShape()) return;
-        view_.settings().setShowShape(on);
+        if (on == model_.settings().showShape()) return;
+        model_.settings().setShowShape(on);
         // The lanes draw the console level shapes, or stop drawing them.
-        view_.touched(Change::lanes);
+        model_.touched(Change::lanes);
     });
     follow_->setToolTip(text("Follow the play position (F): the view moves along with the time code.",
                              "Järgi mängukohta (F): vaade liigub timecode'iga kaasa."));
@@ -148,7 +148,7 @@ TimelineToolbar::TimelineToolbar(FaderTimelineView& view, QWidget* parent)
             if (auto* panel = inputPopover()->findChild<InputWavePanel*>()) panel->setDevices(inputInterfaces(c_));
         }
     });
-    connect(&view_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+    connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testAnyFlags(Change::tools | Change::selection | Change::window)) refresh();
     });
     refresh();
@@ -156,13 +156,13 @@ TimelineToolbar::TimelineToolbar(FaderTimelineView& view, QWidget* parent)
 
 void TimelineToolbar::refresh() {
     const LevelsState& levels = c_.levelsState();
-    const TimelineViewState& state = view_.state();
+    const TimelineViewState& state = model_.state();
     draw_->setOn(state.drawMode);
     area_->setOn(state.freeMode);
     undo_->setEnabled(!c_.timelineState().timelineUndo.empty());
     shapeRec_->setOn(levels.levelRecording);
     waveRec_->setOn(levels.inputRecording);
-    const bool showShape = view_.settings().showShape();
+    const bool showShape = model_.settings().showShape();
     if (shapeBox_->isChecked() != showShape) {
         const QSignalBlocker quiet(shapeBox_);
         shapeBox_->setChecked(showShape);
@@ -189,57 +189,57 @@ void TimelineToolbar::refreshStatus() {
     };
     recorder(*inputRec_, ToolbarStatus::inputRecorder(levels));
     recorder(*levelRec_, ToolbarStatus::levelRecorder(levels));
-    const TimelineViewState& state = view_.state();
+    const TimelineViewState& state = model_.state();
     const bool selected = !state.selectedDots.empty();
     inspector_->setVisible(selected);
     delete_->setVisible(selected);
     hint_->setVisible(!selected);
-    if (selected) inspector_->setSelection(state.selectedDots, view_.fps());
+    if (selected) inspector_->setSelection(state.selectedDots, model_.fps());
     hint_->setText(ToolbarStatus::hint(state.freeMode, state.drawMode));
     arrange();
 }
 
 void TimelineToolbar::toggleDrawTool() {
-    view_.state().selectedDots.clear();
-    view_.setDrawMode(!view_.state().drawMode);
-    view_.touched(Change::selection);
+    model_.state().selectedDots.clear();
+    model_.setDrawMode(!model_.state().drawMode);
+    model_.touched(Change::selection);
 }
 
-void TimelineToolbar::toggleAreaTool() { view_.setFreeMode(!view_.state().freeMode); }
+void TimelineToolbar::toggleAreaTool() { model_.setFreeMode(!model_.state().freeMode); }
 
 void TimelineToolbar::openAddFader() {
-    view_.state().addOpen = true;
-    FaderChoiceList* list = AddFaderButton::makePicker(view_, [this](const FaderTrack& track) {
-        view_.addLane(track);
+    model_.state().addOpen = true;
+    FaderChoiceList* list = AddFaderButton::makePicker(model_, [this](const FaderTrack& track) {
+        model_.addLane(track);
         addPopover_.close();
         // The new lane can be drawn on at once.
-        view_.setDrawMode(true);
+        model_.setDrawMode(true);
     });
     addPopover_.open(addFader_, list, TimelinePopover::Edge::bottom, [this] {
-        view_.state().addOpen = false;
-        view_.touched(Change::popovers);
+        model_.state().addOpen = false;
+        model_.touched(Change::popovers);
     });
-    view_.touched(Change::popovers);
+    model_.touched(Change::popovers);
 }
 
 void TimelineToolbar::addAudioFiles() {
-    const TimelineViewState& state = view_.state();
-    const double playhead = view_.engineSeconds().value_or(state.viewStart);
+    const TimelineViewState& state = model_.state();
+    const double playhead = model_.engineSeconds().value_or(state.viewStart);
     c_.setAudioSummary(std::nullopt);
     std::vector<FaderTrack> rows;
-    for (const FaderTrack& lane : view_.lanes()) {
+    for (const FaderTrack& lane : model_.lanes()) {
         if (state.selectedLanes.contains(lane)) rows.push_back(lane);
     }
     c_.addAudioFiles(rows, state.editCursor, playhead);
 }
 
 void TimelineToolbar::showAll() {
-    view_.state().follow = false;
-    view_.fitToContent();
-    view_.touched(Change::tools | Change::window);
+    model_.state().follow = false;
+    model_.fitToContent();
+    model_.touched(Change::tools | Change::window);
 }
 
-void TimelineToolbar::zoom(double factor) { view_.zoom(factor, view_.zoomAnchor()); }
+void TimelineToolbar::zoom(double factor) { model_.zoom(factor, model_.zoomAnchor()); }
 
 void TimelineToolbar::toggleShapeRecording() { c_.setLevelRecording(!c_.levelsState().levelRecording); }
 
@@ -252,9 +252,9 @@ void TimelineToolbar::toggleWaveformRecording() {
 }
 
 void TimelineToolbar::openInputSettings() {
-    view_.state().inputSettingsOpen = true;
+    model_.state().inputSettingsOpen = true;
     if (inputPopover_.isOpen()) return;
-    auto* panel = new InputWavePanel(c_, inputInterfaces(c_), [this] { view_.pushUndo(); });
+    auto* panel = new InputWavePanel(c_, inputInterfaces(c_), [this] { model_.pushUndo(); });
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(inputPopoverPadding, inputPopoverPadding, inputPopoverPadding, inputPopoverPadding);
@@ -262,10 +262,10 @@ void TimelineToolbar::openInputSettings() {
     content->setFixedWidth(inputPopoverWidth - 2 * popoverFrame);
     connect(panel, &InputWavePanel::finished, this, [this] { inputPopover_.close(); });
     inputPopover_.open(gear_, content, TimelinePopover::Edge::bottom, [this] {
-        view_.state().inputSettingsOpen = false;
-        view_.touched(Change::popovers);
+        model_.state().inputSettingsOpen = false;
+        model_.touched(Change::popovers);
     });
-    view_.touched(Change::popovers);
+    model_.touched(Change::popovers);
 }
 
 bool TimelineToolbar::event(QEvent* event) {

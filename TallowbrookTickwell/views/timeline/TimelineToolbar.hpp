@@ -13,10 +13,10 @@ namespace tickwell {
 class BoxButton;
 class Controller;
 class ElidedLabel;
-class FaderTimelineView;
 class FollowButton;
 class PointInspector;
 class SymbolButton;
+class TimelineModel;
 class ToolbarToggle;
 
 // The fader timeline's toolbar: the Draw and Automation area tools, Add fader, audio files, undo,
@@ -26,8 +26,8 @@ class ToolbarToggle;
 // row while it fits, else the status group forms a second row; tools that do not fit in one row
 // take as many rows as they need to stand whole, and the status group then ends their last row
 // when it fits there. It keeps no state of its own:
-// every control shows and changes the timeline's view state (through the frame, which it tells
-// what it changed) or the Controller's. Main thread.
+// every control shows and changes the timeline's view state (through the timeline's model, which
+// it tells what it changed) or the Controller's. Main thread.
 class TimelineToolbar : public QWidget {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public:
     static constexpr int hintWidth = 160;
     static constexpr int hintMinimum = 40;
 
-    explicit TimelineToolbar(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit TimelineToolbar(TimelineModel& model, QWidget* parent = nullptr);
 
     // Shows the view state and the Controller's as they are now.
     void refresh();
@@ -100,7 +100,7 @@ private:
     // much as the row spares, up to its whole text.
     int hintGrowth(const std::vector<QWidget*>& items, int room) const;
 
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     Controller& c_;
     ToolbarToggle* draw_;
     ToolbarToggle* area_;

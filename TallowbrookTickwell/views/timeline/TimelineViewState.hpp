@@ -14,7 +14,7 @@ namespace tickwell {
 // What the fader timeline keeps of its display and of the engineer's gestures. The automation
 // itself belongs to the Controller; every piece of the timeline (frame, toolbar, ruler, markers,
 // waveform rows, names column, lanes area) reads and writes this one state, held by the
-// timeline's frame for as long as the frame lives. The stored display settings are in
+// timeline's model (`TimelineViewModel`) for as long as the frame lives. The stored display settings are in
 // TimelineSettings. Main thread only.
 struct TimelineViewState {
     // Time window: x = (t - viewStart) * width / span.

@@ -19,7 +19,7 @@
 #include "views/common/Palette.hpp"
 #include "views/faders/FaderIcon.hpp"
 #include "views/timeline/FaderPlayhead.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 #include "views/timeline/WaveformCanvas.hpp"
@@ -37,10 +37,10 @@ constexpr int startFieldWidth = 120;
 
 }  // namespace
 
-WaveFileRow::WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent)
+WaveFileRow::WaveFileRow(TimelineModel& model, UUID wave, QWidget* parent)
     : QWidget(parent),
-      timeline_(timeline),
-      c_(timeline.controller()),
+      model_(model),
+      c_(model.controller()),
       wave_(wave),
       block_(new QWidget),
       name_(new ElidedLabel),
@@ -53,8 +53,8 @@ WaveFileRow::WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent
           },
           [this](const QString& typed) { return commitStart(typed); },
           {.placeholder = {}, .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true})),
-      canvas_(new WaveformCanvas(c_, wave, [&timeline] { timeline.pushUndo(); })),
-      playhead_(new FaderPlayhead(timeline, false, canvas_)),
+      canvas_(new WaveformCanvas(c_, wave, [&model] { model.pushUndo(); })),
+      playhead_(new FaderPlayhead(model, false, canvas_)),
       handle_(new QWidget(this)) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -97,8 +97,8 @@ WaveFileRow::WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent
     canvas_->installEventFilter(this);
     connect(canvas_, &WaveformCanvas::moved, this, [this] {
         // A move shows no readout.
-        timeline_.state().readout.reset();
-        timeline_.touched(FaderTimelineView::Change::hover | FaderTimelineView::Change::waves);
+        model_.state().readout.reset();
+        model_.touched(TimelineViewModel::Change::hover | TimelineViewModel::Change::waves);
     });
 
     handle_->setCursor(Qt::SizeVerCursor);
@@ -133,21 +133,21 @@ void WaveFileRow::resizeEvent(QResizeEvent* event) {
     handle_->setGeometry(0, height() - handleHeight, width(), handleHeight);
 }
 
-bool WaveFileRow::commitStart(const QString& typed) { return WaveFileRows::applyStart(timeline_, wave_, typed); }
+bool WaveFileRow::commitStart(const QString& typed) { return WaveFileRows::applyStart(model_, wave_, typed); }
 
 void WaveFileRow::moveUnder(const FaderTrack& track) {
-    timeline_.pushUndo();
+    model_.pushUndo();
     c_.setAudioWaveLane(wave_, track);
 }
 
 void WaveFileRow::startToCursor() {
     if (!view_.editCursor) return;
-    timeline_.pushUndo();
+    model_.pushUndo();
     c_.setAudioWaveStart(wave_, *view_.editCursor);
 }
 
 void WaveFileRow::remove() {
-    timeline_.pushUndo();
+    model_.pushUndo();
     std::vector<AudioWave> waves = c_.levelsState().audioWaves;
     std::erase_if(waves, [&](const AudioWave& w) { return w.id == wave_; });
     c_.setAudioWaves(std::move(waves));

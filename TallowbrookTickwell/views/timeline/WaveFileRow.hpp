@@ -14,8 +14,8 @@ class CommitField;
 class Controller;
 class ElidedLabel;
 class FaderPlayhead;
-class FaderTimelineView;
 class SymbolButton;
+class TimelineModel;
 class WaveformCanvas;
 
 // The row of one audio file that has no lane: its name, start field and remove button in a block
@@ -27,7 +27,7 @@ class WaveFileRow : public QWidget {
     Q_OBJECT
 
 public:
-    WaveFileRow(FaderTimelineView& timeline, UUID wave, QWidget* parent = nullptr);
+    WaveFileRow(TimelineModel& model, UUID wave, QWidget* parent = nullptr);
 
     const UUID& wave() const { return wave_; }
     void setView(const WaveRowView& view, double rowHeight);
@@ -61,7 +61,7 @@ private:
     void openMenu(const QPoint& at);
     void startDrag();
 
-    FaderTimelineView& timeline_;
+    TimelineModel& model_;
     Controller& c_;
     UUID wave_;
     WaveRowView view_;

@@ -7,18 +7,18 @@
 #include "app/controller/Prompts.hpp"
 #include "platform/UserDefaults.hpp"
 #include "views/common/Rule.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/WaveFileRow.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 
 namespace tickwell {
 
-WaveFileRows::WaveFileRows(FaderTimelineView& view, QWidget* parent)
+WaveFileRows::WaveFileRows(TimelineModel& model, QWidget* parent)
     : QWidget(parent),
-      timeline_(view),
-      c_(view.controller()),
+      model_(model),
+      c_(model.controller()),
       view_(currentView()),
-      rowHeight_(view.settings().waveRowH()),
+      rowHeight_(model.settings().waveRowH()),
       column_(new QVBoxLayout(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -28,42 +28,42 @@ WaveFileRows::WaveFileRows(FaderTimelineView& view, QWidget* parent)
         // The rate, the channel lanes.
         if (groups.testAnyFlags(Controller::Group::automation | Controller::Group::engine)) setView(currentView());
     });
-    connect(&timeline_, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
-        using Change = FaderTimelineView::Change;
+    connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
+        using Change = TimelineViewModel::Change;
         if (what.testAnyFlags(Change::window | Change::cursor | Change::lanes | Change::waves)) setView(currentView());
     });
     refresh();
 }
 
 WaveRowView WaveFileRows::currentView() const {
-    const TimelineViewState& state = timeline_.state();
-    std::vector<FaderTrack> channels = timeline_.lanes();
+    const TimelineViewState& state = model_.state();
+    std::vector<FaderTrack> channels = model_.lanes();
     std::erase_if(channels, [](const FaderTrack& track) { return track.aux.has_value(); });
     return WaveRowView{.window = {state.viewStart, state.span, state.width},
-                       .fps = timeline_.fps(),
-                       .labelWidth = timeline_.settings().labelWidth(),
-                       .gain = timeline_.settings().waveGain(),
+                       .fps = model_.fps(),
+                       .labelWidth = model_.settings().labelWidth(),
+                       .gain = model_.settings().waveGain(),
                        .editCursor = state.editCursor,
                        .channelLanes = std::move(channels)};
 }
 
-bool WaveFileRows::applyStart(FaderTimelineView& view, const UUID& id, const QString& typed) {
-    const std::optional<double> seconds = WaveRowEdits::parseStart(typed, view.fps());
+bool WaveFileRows::applyStart(TimelineModel& model, const UUID& id, const QString& typed) {
+    const std::optional<double> seconds = WaveRowEdits::parseStart(typed, model.fps());
     if (!seconds) return false;
-    view.pushUndo();
-    view.controller().setAudioWaveStart(id, *seconds);
+    model.pushUndo();
+    model.controller().setAudioWaveStart(id, *seconds);
     return true;
 }
 
-void WaveFileRows::commitWaveStart(FaderTimelineView& view) {
-    TimelineViewState& state = view.state();
+void WaveFileRows::commitWaveStart(TimelineModel& model) {
+    TimelineViewState& state = model.state();
     if (!state.waveEdit) return;
-    if (!applyStart(view, *state.waveEdit, QString::fromStdString(state.waveStartText))) {
-        view.controller().prompts().beep();
+    if (!applyStart(model, *state.waveEdit, QString::fromStdString(state.waveStartText))) {
+        model.controller().prompts().beep();
         return;
     }
     state.waveEdit.reset();
-    view.touched(FaderTimelineView::Change::waves);
+    model.touched(TimelineViewModel::Change::waves);
 }
 
 WaveFileRow* WaveFileRows::row(const UUID& wave) const {
@@ -81,9 +81,9 @@ void WaveFileRows::setRowHeight(double height) {
     const double kept = std::clamp(height, WaveRowEdits::minRowHeight, WaveRowEdits::maxRowHeight);
     if (kept == rowHeight_) return;
     rowHeight_ = kept;
-    timeline_.settings().setWaveRowH(rowHeight_);
+    model_.settings().setWaveRowH(rowHeight_);
     for (WaveFileRow* row : rows_) row->setView(view_, rowHeight_);
-    timeline_.touched(FaderTimelineView::Change::waves);
+    model_.touched(TimelineViewModel::Change::waves);
 }
 
 void WaveFileRows::refresh() {
@@ -109,7 +109,7 @@ void WaveFileRows::refresh() {
     }
     rows_.clear();
     for (const UUID& id : unplaced) {
-        auto* row = new WaveFileRow(timeline_, id);
+        auto* row = new WaveFileRow(model_, id);
         row->setView(view_, rowHeight_);
         connect(row, &WaveFileRow::rowHeightDragged, this, &WaveFileRows::setRowHeight);
         column_->addWidget(row);

@@ -11,7 +11,7 @@ class QVBoxLayout;
 namespace tickwell {
 
 class Controller;
-class FaderTimelineView;
+class TimelineModel;
 class WaveFileRow;
 
 // The rows of the audio files that have no lane, in the order of the Controller's list, each
@@ -22,7 +22,7 @@ class WaveFileRows : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WaveFileRows(FaderTimelineView& view, QWidget* parent = nullptr);
+    explicit WaveFileRows(TimelineModel& model, QWidget* parent = nullptr);
 
     // What the rows take from the timeline now.
     WaveRowView currentView() const;
@@ -34,17 +34,17 @@ public:
 
     // A typed start for the wave `id`: false when it is no time code; else an undo step and the
     // wave starts there (within the day).
-    static bool applyStart(FaderTimelineView& view, const UUID& id, const QString& typed);
+    static bool applyStart(TimelineModel& model, const UUID& id, const QString& typed);
     // The start field of a lane's waveform menu: the view state's typed start for the wave in
     // `waveEdit`, which then closes; a text that is no time code beeps and stays.
-    static void commitWaveStart(FaderTimelineView& view);
+    static void commitWaveStart(TimelineModel& model);
     WaveFileRow* row(const UUID& wave) const;
 
 private:
     void refresh();
     void setView(const WaveRowView& view);
 
-    FaderTimelineView& timeline_;
+    TimelineModel& model_;
     Controller& c_;
     WaveRowView view_;
     double rowHeight_;

@@ -3,12 +3,12 @@
 #include <QMouseEvent>
 #include <cmath>
 
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineViewModel.hpp"
 #include "views/timeline/TimelineTexts.hpp"
 
 namespace tickwell {
 
-WidthHandle::WidthHandle(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
+WidthHandle::WidthHandle(TimelineViewModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setCursor(Qt::SizeHorCursor);
     setToolTip(TimelineTexts::widthHandleHelp());
 }
@@ -28,25 +28,25 @@ void WidthHandle::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
     const double translation = event->globalPosition().x() - pressX_;
     if (!dragging_ && std::abs(translation) < 1) return;
-    TimelineViewState& state = view_.state();
-    if (!dragging_) state.labelWidthDrag = view_.settings().labelWidth();
+    TimelineViewState& state = model_.state();
+    if (!dragging_) state.labelWidthDrag = model_.settings().labelWidth();
     dragging_ = true;
-    view_.settings().setLabelWidth(
+    model_.settings().setLabelWidth(
         TimelineSettings::clampedLabelWidth(state.labelWidthDrag.value_or(TimelineSettings::normalLabelWidth) + translation));
-    view_.touched(FaderTimelineView::Change::lanes);
+    model_.touched(TimelineViewModel::Change::lanes);
 }
 
 void WidthHandle::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragging_) return;
     dragging_ = false;
-    view_.state().labelWidthDrag.reset();
-    view_.touched(FaderTimelineView::Change::lanes);
+    model_.state().labelWidthDrag.reset();
+    model_.touched(TimelineViewModel::Change::lanes);
 }
 
 void WidthHandle::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    view_.settings().setLabelWidth(TimelineSettings::normalLabelWidth);
-    view_.touched(FaderTimelineView::Change::lanes);
+    model_.settings().setLabelWidth(TimelineSettings::normalLabelWidth);
+    model_.touched(TimelineViewModel::Change::lanes);
 }
 
 }  // namespace tickwell

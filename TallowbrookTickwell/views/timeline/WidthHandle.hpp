@@ -4,7 +4,7 @@
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineViewModel;
 
 // The clear 7-point strip over a divider of the names column: dragging it sets the column's
 // width (150...400 points, stored at every move), a double click puts back the normal 200. The
@@ -15,7 +15,7 @@ class WidthHandle : public QWidget {
 public:
     static constexpr int stripWidth = 7;
 
-    explicit WidthHandle(FaderTimelineView& view, QWidget* parent);
+    explicit WidthHandle(TimelineViewModel& model, QWidget* parent);
 
     // Centres the strip on the 1-point divider whose left edge is at `dividerX`.
     void place(int dividerX, int height);
@@ -27,7 +27,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    FaderTimelineView& view_;
+    TimelineViewModel& model_;
     double pressX_ = 0;
     bool dragging_ = false;
 };

@@ -14,6 +14,7 @@
 #include "views/timeline/EmptyTimelineHint.hpp"
 #include "views/timeline/FaderPlayhead.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/HiddenChannelsBar.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/SceneRowStrip.hpp"
@@ -26,7 +27,7 @@ namespace {
 
 using testkit::channel;
 using testkit::point;
-using Change = FaderTimelineView::Change;
+using Change = TimelineViewModel::Change;
 
 QString language(bool estonian) { return estonian ? QStringLiteral("et") : QStringLiteral("en"); }
 
@@ -98,7 +99,7 @@ TEST_F(TimelineInAWindow, WithoutLanesTheHintAndAddFaderShowUnderTheHeader) {
     EXPECT_TRUE(timeline.hint().isVisible());
     EXPECT_TRUE(timeline.header().isVisible());
     EXPECT_EQ(timeline.hint().text().text(), QStringLiteral("Record moves, or press Add fader and draw with the pencil."));
-    timeline.setDrawMode(true);
+    timeline.model().setDrawMode(true);
     EXPECT_EQ(timeline.hint().text().text(), QStringLiteral("Press Add fader to choose a fader to draw on."));
     const QRect button(timeline.hint().addFaderButton().mapTo(&timeline.hint(), QPoint()), timeline.hint().addFaderButton().size());
     EXPECT_NEAR(button.center().x(), timeline.hint().width() / 2, 1);
@@ -126,7 +127,7 @@ TEST_F(TimelineInAWindow, LanesTakeTheirLayoutHeightsAndTheHeaderItsBands) {
     loadShow();
     FaderTimelineView& timeline = opened();
     ASSERT_TRUE(timeline.showsLanes());
-    const std::vector<LaneBand> bands = timeline.layout();
+    const std::vector<LaneBand> bands = timeline.model().layout();
     ASSERT_EQ(bands.size(), 3u);
     EXPECT_EQ(timeline.lanesPlace()->height(), 64 + 96 + 64);
     EXPECT_EQ(timeline.namesPlace()->height(), 64 + 96 + 64);
@@ -156,22 +157,22 @@ TEST_F(TimelineInAWindow, ANarrowStoredNamesColumnIsDrawnAt150AndThePlayheadBegi
 TEST_F(TimelineInAWindow, TheWidthIsTheTimeColumnsAndNeverBelow100) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    EXPECT_EQ(timeline.state().width, timeline.header().timeColumn()->width());
+    EXPECT_EQ(timeline.model().state().width, timeline.header().timeColumn()->width());
     EXPECT_EQ(timeline.lanesPlace()->width(), timeline.header().timeColumn()->width());
     host->resize(200 + 1 + 80 + timeline.lanesScroll()->verticalScrollBar()->sizeHint().width(), 600);
     testkit::drainEvents();
     EXPECT_EQ(timeline.header().timeColumn()->width(), 80);
-    EXPECT_EQ(timeline.state().width, 100);
+    EXPECT_EQ(timeline.model().state().width, 100);
 }
 
 TEST_F(TimelineInAWindow, ThePlayheadStandsAtItsTimeOverTheLanes) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    timeline.state().follow = false;
+    timeline.model().state().follow = false;
     tick({1, 0, 15, 0});
     ASSERT_TRUE(timeline.playhead().lineX());
     const double x = *timeline.playhead().lineX();
-    EXPECT_DOUBLE_EQ(x, timeline.xAtTime(3615));
+    EXPECT_DOUBLE_EQ(x, timeline.model().xAtTime(3615));
     const QImage image = testkit::grabbed(*host);
     const QPoint lanes = at(timeline.lanesPlace());
     EXPECT_EQ(image.pixelColor(lanes + QPoint(static_cast<int>(x), 20)), Palette::amber);
@@ -183,9 +184,9 @@ TEST_F(TimelineInAWindow, ThePlayheadStandsAtItsTimeOverTheLanes) {
 TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    timeline.state().viewStart = 3600;
-    timeline.state().span = 30;
-    timeline.touched(Change::window);
+    timeline.model().state().viewStart = 3600;
+    timeline.model().state().span = 30;
+    timeline.model().touched(Change::window);
     tick({1, 0, 1, 0});
     PaintCounter counter;
     counter.watch(timeline.lanesPlace());
@@ -193,7 +194,7 @@ TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
     counter.watch(&timeline.header());
     counter.watch(timeline.waveRowsPlace());
     counter.watch(&timeline.playhead());
-    const double viewStart = timeline.state().viewStart;
+    const double viewStart = timeline.model().state().viewStart;
     Timecode tc{1, 0, 1, 0};
     QRegion columns;
     for (int frame = 0; frame < 90; ++frame) {
@@ -203,7 +204,7 @@ TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
         ASSERT_TRUE(timeline.playhead().lineX());
         columns += QRect(origin.x() + static_cast<int>(*timeline.playhead().lineX()) - 1, -10000, 5, 20000);
     }
-    EXPECT_EQ(timeline.state().viewStart, viewStart);
+    EXPECT_EQ(timeline.model().state().viewStart, viewStart);
     const auto playheadPaints = std::count_if(counter.paints.begin(), counter.paints.end(),
                                               [&](const auto& paint) { return paint.first == &timeline.playhead(); });
     EXPECT_GE(playheadPaints, 45);  // the line moves 0.8 points a frame: most ticks repaint it
@@ -218,24 +219,24 @@ TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
 TEST_F(TimelineInAWindow, FollowingPagesTheWindowWhileAutomationPlays) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    timeline.state().viewStart = 3600;
-    timeline.state().span = 30;
-    timeline.touched(Change::window);
+    timeline.model().state().viewStart = 3600;
+    timeline.model().state().span = 30;
+    timeline.model().touched(Change::window);
     tick({1, 0, 27, 0});
     controller->setFaderMode(FaderMode::on);
     testkit::drainEvents();
     tick({1, 0, 27, 1});
-    EXPECT_NEAR(timeline.state().viewStart, 3627.04 - 3, 1e-9);
+    EXPECT_NEAR(timeline.model().state().viewStart, 3627.04 - 3, 1e-9);
     tick({1, 0, 40, 0}, LockState::flywheel);
-    EXPECT_NEAR(timeline.state().viewStart, 3624.04, 1e-9);
-    timeline.state().drag = RubberDrag{};
+    EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
+    timeline.model().state().drag = RubberDrag{};
     tick({1, 2, 0, 0});
-    EXPECT_NEAR(timeline.state().viewStart, 3624.04, 1e-9);
-    timeline.state().drag.reset();
+    EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
+    timeline.model().state().drag.reset();
     controller->setFaderMode(FaderMode::off);
     testkit::drainEvents();
     tick({1, 3, 0, 0});
-    EXPECT_NEAR(timeline.state().viewStart, 3624.04, 1e-9);
+    EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
 }
 
 TEST_F(TimelineInAWindow, TheWidthHandleDragsWithinItsLimitsAndADoubleClickGivesTheNormalWidth) {
@@ -252,7 +253,7 @@ TEST_F(TimelineInAWindow, TheWidthHandleDragsWithinItsLimitsAndADoubleClickGives
     QTest::mouseMove(handle, QPoint(3 + 400, 30));
     EXPECT_EQ(store.number("faderLabelWidth"), 400.0);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(3 + 400, 30));
-    EXPECT_FALSE(timeline.state().labelWidthDrag);
+    EXPECT_FALSE(timeline.model().state().labelWidthDrag);
     testkit::drainEvents();
     EXPECT_EQ(timeline.namesPlace()->width(), 400);
     QTest::mouseDClick(handle, Qt::LeftButton, {}, QPoint(3, 30));
@@ -263,21 +264,21 @@ TEST_F(TimelineInAWindow, ARulerClickPlacesTheCursorOnAFrameAndADragPansWithoutF
     loadShow();
     FaderTimelineView& timeline = opened();
     TimelineRuler& ruler = timeline.header().ruler();
-    timeline.state().viewStart = 3600;
-    timeline.touched(Change::window);
-    const double perPoint = timeline.state().span / timeline.state().width;
+    timeline.model().state().viewStart = 3600;
+    timeline.model().touched(Change::window);
+    const double perPoint = timeline.model().state().span / timeline.model().state().width;
     QTest::mouseClick(&ruler, Qt::LeftButton, {}, QPoint(100, 10));
-    ASSERT_TRUE(timeline.state().editCursor);
-    EXPECT_NEAR(*timeline.state().editCursor, std::round((3600 + 100 * perPoint) * 25) / 25, 1e-9);
+    ASSERT_TRUE(timeline.model().state().editCursor);
+    EXPECT_NEAR(*timeline.model().state().editCursor, std::round((3600 + 100 * perPoint) * 25) / 25, 1e-9);
 
     QTest::mousePress(&ruler, Qt::LeftButton, {}, QPoint(300, 10));
     QTest::mouseMove(&ruler, QPoint(305, 10));
-    EXPECT_EQ(timeline.state().viewStart, 3600);
-    EXPECT_FALSE(timeline.state().follow);
+    EXPECT_EQ(timeline.model().state().viewStart, 3600);
+    EXPECT_FALSE(timeline.model().state().follow);
     QTest::mouseMove(&ruler, QPoint(340, 10));
-    EXPECT_NEAR(timeline.state().viewStart, 3600 - 40 * perPoint, 1e-9);
+    EXPECT_NEAR(timeline.model().state().viewStart, 3600 - 40 * perPoint, 1e-9);
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(340, 10));
-    EXPECT_FALSE(timeline.state().drag);
+    EXPECT_FALSE(timeline.model().state().drag);
 }
 
 TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
@@ -290,7 +291,7 @@ TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
     EXPECT_EQ(timeline.hiddenBar().countButton().text(), QStringLiteral("3 hidden channels · Show"));
     timeline.hiddenBar().openList();
     ASSERT_NE(timeline.hiddenBar().list(), nullptr);
-    EXPECT_TRUE(timeline.state().hiddenOpen);
+    EXPECT_TRUE(timeline.model().state().hiddenOpen);
     QStringList counts;
     for (QLabel* label : timeline.hiddenBar().list()->findChildren<QLabel*>()) counts << label->text();
     EXPECT_TRUE(counts.contains(QStringLiteral("2 points")));
@@ -298,12 +299,12 @@ TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
     EXPECT_TRUE(counts.contains(QStringLiteral("0 points")));
     testkit::grabbed(*timeline.hiddenBar().list()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-hidden-en.png"));
 
-    timeline.pushUndo();
+    timeline.model().pushUndo();
     controller->unhideTracks({channel(7)});
     testkit::drainEvents();
     EXPECT_EQ(timeline.hiddenBar().countButton().text(), QStringLiteral("2 hidden channels · Show"));
     ASSERT_NE(timeline.hiddenBar().list(), nullptr);
-    timeline.undo();
+    timeline.model().undo();
     testkit::drainEvents();
     EXPECT_EQ(controller->automationState().faderSetup.hidden.size(), 3u);
 }
@@ -311,16 +312,16 @@ TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
 TEST_F(TimelineInAWindow, AddingALaneFromThePickerSelectsItAndLeavesTheDrawToolAlone) {
     FaderTimelineView& timeline = opened();
     timeline.hint().addFaderButton().openPicker();
-    EXPECT_TRUE(timeline.state().addOpenBottom);
+    EXPECT_TRUE(timeline.model().state().addOpenBottom);
     ASSERT_NE(timeline.hint().addFaderButton().picker(), nullptr);
-    timeline.addLane(channel(3));
+    timeline.model().addLane(channel(3));
     timeline.hint().addFaderButton().popover().close();
     testkit::drainEvents();
-    EXPECT_FALSE(timeline.state().addOpenBottom);
+    EXPECT_FALSE(timeline.model().state().addOpenBottom);
     EXPECT_EQ(controller->automationState().faderSetup.rows, std::vector<FaderTrack>{channel(3)});
-    EXPECT_EQ(timeline.state().selectedLanes, std::unordered_set<FaderTrack>{channel(3)});
-    EXPECT_EQ(timeline.state().laneCursor, channel(3));
-    EXPECT_FALSE(timeline.state().drawMode);
+    EXPECT_EQ(timeline.model().state().selectedLanes, std::unordered_set<FaderTrack>{channel(3)});
+    EXPECT_EQ(timeline.model().state().laneCursor, channel(3));
+    EXPECT_FALSE(timeline.model().state().drawMode);
     EXPECT_TRUE(timeline.showsLanes());
     EXPECT_TRUE(controller->timelineState().timelineUndo.empty());
     timeline.addFaderButton().openPicker();
@@ -358,8 +359,8 @@ TEST_F(TimelineInAWindow, TheHeightButtonsStepTheSelectedLanesOrTheDefault) {
     timeline.header().taller().click();
     EXPECT_EQ(store.number("faderLaneHeight"), 96.0);
     EXPECT_EQ(timeline.lanesPlace()->height(), 96 + 96 + 48 + 96);
-    timeline.state().selectedLanes = {channel(0)};
-    timeline.touched(Change::selection);
+    timeline.model().state().selectedLanes = {channel(0)};
+    timeline.model().touched(Change::selection);
     EXPECT_EQ(timeline.header().heightControl()->toolTip(), QStringLiteral("Height of the selected rows: + taller, − lower."));
     timeline.header().lower().click();
     EXPECT_EQ(store.text("faderLaneHeights"), "0/0:64");
@@ -368,15 +369,15 @@ TEST_F(TimelineInAWindow, TheHeightButtonsStepTheSelectedLanesOrTheDefault) {
 TEST_F(TimelineInAWindow, TheMarkersButtonAddsAMarkerAtTheCursorAndOpensItsName) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    timeline.setEditCursor(7200);
+    timeline.model().setEditCursor(7200);
     timeline.header().addMarker().click();
     const std::vector<TimeMarker>& markers = controller->automationState().faderSetup.markers;
     ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers.back().tc, (Timecode{2, 0, 0, 0}));
-    EXPECT_EQ(timeline.state().renaming, markers.back().id);
-    EXPECT_EQ(timeline.state().renameText, "Marker 3");
-    EXPECT_FALSE(timeline.state().follow);
-    EXPECT_DOUBLE_EQ(timeline.state().viewStart, 7200 - 0.1 * timeline.state().span);
+    EXPECT_EQ(timeline.model().state().renaming, markers.back().id);
+    EXPECT_EQ(timeline.model().state().renameText, "Marker 3");
+    EXPECT_FALSE(timeline.model().state().follow);
+    EXPECT_DOUBLE_EQ(timeline.model().state().viewStart, 7200 - 0.1 * timeline.model().state().span);
 }
 
 TEST_F(TimelineInAWindow, PicturesOfTheTimelineInBothLanguages) {
@@ -384,8 +385,8 @@ TEST_F(TimelineInAWindow, PicturesOfTheTimelineInBothLanguages) {
     for (bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
         FaderTimelineView& timeline = opened({1100, 520});
-        timeline.state().follow = false;
-        timeline.setEditCursor(3605);
+        timeline.model().state().follow = false;
+        timeline.model().setEditCursor(3605);
         tick({1, 0, 10, 0});
         FaderSetup setup = controller->automationState().faderSetup;
         setup.hidden = {channel(9)};

@@ -17,7 +17,7 @@ namespace {
 struct MarkersLaneShown : testkit::TimelineTest {
     // 600 points for 30 s from 01:00:00:00 at first: 20 points a second.
     MarkersLane& shown() {
-        auto* lane = new MarkersLane(*view);
+        auto* lane = new MarkersLane(view->model());
         lane->setFixedHeight(24);
         return shownAtTop(lane, {600, 60});
     }

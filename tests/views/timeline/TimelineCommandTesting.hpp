@@ -7,6 +7,7 @@
 #include "WindowTesting.hpp"
 #include "faders/FaderPoints.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineCommands.hpp"
 
 namespace tickwell::testkit {
@@ -58,8 +59,8 @@ struct TimelineTest : WindowTest {
         };
         return *view;
     }
-    TimelineViewState& state() { return view->state(); }
-    TimelineSettings& settings() { return view->settings(); }
+    TimelineViewState& state() { return view->model().state(); }
+    TimelineSettings& settings() { return view->model().settings(); }
     TimelineKeys& keys() { return view->commands().keys(); }
     TimelineMenus& menus() { return view->commands().menus(); }
     TimelineEvents& events() { return view->commands().events(); }

@@ -36,12 +36,12 @@ struct TimelineEventsInAWindow : testkit::TimelineTest {
         state().follow = true;
     }
     FaderTimelineView& timeline() { return *content->findChild<FaderTimelineView*>(); }
-    TimelineViewState& state() { return timeline().state(); }
+    TimelineViewState& state() { return timeline().model().state(); }
     TimelineEvents& events() { return timeline().commands().events(); }
     // A point of the lanes in window coordinates, `fraction` of the way across.
     QPointF inLanes(double fraction) {
         const ViewRect frame = state().frameInWindow;
-        const double left = frame.x + timeline().namesWidth() + 1;
+        const double left = frame.x + timeline().model().namesWidth() + 1;
         return {left + fraction * state().width, frame.y + frame.height - 20};
     }
     void wheel(QPointF at, QPoint pixels, QPoint angle = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

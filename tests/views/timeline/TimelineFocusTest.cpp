@@ -73,14 +73,14 @@ struct TimelineWithRealFocus : testkit::TimelineTest {
         testkit::drainEvents();
         state().viewStart = 0;
         state().span = 30;
-        timeline->touched(FaderTimelineView::Change::window);
+        timeline->model().touched(TimelineViewModel::Change::window);
         testkit::drainEvents();
     }
-    TimelineViewState& state() { return timeline->state(); }
+    TimelineViewState& state() { return timeline->model().state(); }
     LanesArea& lanes() { return *timeline->lanesPlace()->findChild<LanesArea*>(); }
     NamesColumn& names() { return *timeline->namesPlace()->findChild<NamesColumn*>(); }
     LaneBand band(const FaderTrack& track) {
-        for (const LaneBand& b : timeline->layout()) {
+        for (const LaneBand& b : timeline->model().layout()) {
             if (b.track == track) return b;
         }
         ADD_FAILURE() << "no lane";
@@ -88,7 +88,7 @@ struct TimelineWithRealFocus : testkit::TimelineTest {
     }
     // Where a point is drawn in the lanes area.
     QPoint placeOf(const FaderPoint& point) {
-        const double seconds = FaderTimeline::seconds(point.tc, timeline->fps());
+        const double seconds = FaderTimeline::seconds(point.tc, timeline->model().fps());
         return {static_cast<int>(std::lround(TimeWindow::xAtTime(state(), seconds))),
                 static_cast<int>(std::lround(LaneGeometry::y(band(point.track), FaderLaw::position(point.level))))};
     }

@@ -29,7 +29,7 @@ const FaderTrack ch2{FaderTrack::channel, 1};
 FaderPoint point(const FaderTrack& track, Timecode tc, double level) { return FaderPoint(UUID::random(), tc, track, level); }
 
 struct ToolbarShown : testkit::TimelineTest {
-    TimelineToolbar& shown(int width) { return shownAtTop(new TimelineToolbar(*view), {width, 120}); }
+    TimelineToolbar& shown(int width) { return shownAtTop(new TimelineToolbar(view->model()), {width, 120}); }
     void resize(int width) {
         host->resize(width, 120);
         testkit::drainEvents();
@@ -263,7 +263,7 @@ TEST_F(ToolbarShown, TheHintIsCutOnlyWhenTheToolbarIsNarrow) {
     for (const bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
         const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
-        view->setDrawMode(false);
+        view->model().setDrawMode(false);
         TimelineToolbar& t = shown(1400);
         SCOPED_TRACE(language.toStdString());
         EXPECT_FALSE(t.isTwoRows());

@@ -6,6 +6,7 @@
 
 #include "WindowTesting.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "waves/AudioWave.hpp"
 
 namespace tickwell::testkit {
@@ -27,7 +28,7 @@ struct TimelineTest : WindowTest {
         LanguageFlag::shared().switchTo(false, false);
     }
 
-    TimelineViewState& state() { return view->state(); }
+    TimelineViewState& state() { return view->model().state(); }
     std::size_t undoCount() const { return controller->timelineState().timelineUndo.size(); }
 
     // Shows `piece` at the top of a window `size` large.

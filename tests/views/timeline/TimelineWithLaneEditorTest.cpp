@@ -29,8 +29,8 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
         made();
         editor = std::make_unique<LaneEditor>(*controller, state(), modifiers,
                                               LaneEditor::Hooks{
-                                                  .fps = [this] { return view->fps(); },
-                                                  .engineSeconds = [this] { return view->engineSeconds(); },
+                                                  .fps = [this] { return view->model().fps(); },
+                                                  .engineSeconds = [this] { return view->model().engineSeconds(); },
                                                   .startAutoScroll = [](const std::vector<LaneBand>&) {},
                                                   .finishDrag = [] {},
                                                   .setCursor = [](LaneEditor::Cursor) {},
@@ -49,7 +49,7 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return keys().handleKeyPress(QKeyEvent(QEvent::KeyPress, key, modifiers));
     }
-    std::vector<LaneBand> layout() { return LaneLayout::layout(controller->automationState(), view->settings()); }
+    std::vector<LaneBand> layout() { return LaneLayout::layout(controller->automationState(), view->model().settings()); }
 };
 
 TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) {
@@ -103,7 +103,7 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     controller->setMuteRow(ch1, true);
     controller->setMuteCues({muteAt(ch1, 2, true)});
     std::vector<std::vector<MenuEntry>> opened;
-    auto* area = new LanesArea(*controller, state(), view->settings(), modifiers,
+    auto* area = new LanesArea(*controller, state(), view->model().settings(), modifiers,
                                LanesArea::Frame{
                                    .layout = [this] { return layout(); },
                                    .touched = [] {},

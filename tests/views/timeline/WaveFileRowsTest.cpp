@@ -22,13 +22,13 @@ struct WaveRowsShown : testkit::TimelineTest {
     AudioWave a = wave("Intro.wav", 3605, 50 * 20);
     AudioWave b = wave("Outro.wav", 3620, 50 * 5);
 
-    WaveFileRows& shown() { return shownAtTop(new WaveFileRows(*view), {801, 200}); }
+    WaveFileRows& shown() { return shownAtTop(new WaveFileRows(view->model()), {801, 200}); }
     // The edit cursor, and lanes for `channels`.
     void setCursorAndLanes(std::optional<double> cursor, const std::vector<FaderTrack>& channels) {
         state().editCursor = cursor;
         for (const FaderTrack& channel : channels) controller->addFaderRow(channel);
         testkit::drainEvents();
-        view->touched(FaderTimelineView::Change::cursor);
+        view->model().touched(TimelineViewModel::Change::cursor);
     }
     double start(const AudioWave& w) const { return WaveRowEdits::find(controller->levelsState().audioWaves, w.id)->take.start; }
     static QStringList titles(const QMenu& menu) {
@@ -68,8 +68,8 @@ TEST_F(WaveRowsShown, TheLabelBlockIsTheNamesColumnsWidthWithinItsLimits) {
     controller->setAudioWaves({a});
     WaveFileRows& r = shown();
     for (const auto& [stored, shownWidth] : std::vector<std::pair<double, int>>{{120, 150}, {260, 260}, {500, 400}}) {
-        view->settings().setLabelWidth(stored);
-        view->touched(FaderTimelineView::Change::lanes);
+        view->model().settings().setLabelWidth(stored);
+        view->model().touched(TimelineViewModel::Change::lanes);
         testkit::drainEvents();
         EXPECT_EQ(r.rows()[0]->labelBlock().width(), shownWidth) << stored;
     }
@@ -110,7 +110,7 @@ TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
     // Far to the left the start stops at the start of the day.
     state().viewStart = 0;
     state().span = 86400;
-    view->touched(FaderTimelineView::Change::window);
+    view->model().touched(TimelineViewModel::Change::window);
     drag(canvas, {500, 20}, {10, 20});
     EXPECT_EQ(start(a), 0);
     EXPECT_EQ(undoCount(), 2u);
@@ -169,18 +169,18 @@ TEST_F(WaveRowsShown, TheMenuOffersTheChannelLanesTheCursorAndRemove) {
 
 TEST_F(WaveRowsShown, TheLaneMenusStartFieldCommitsOrBeepsAndStaysOpen) {
     controller->setAudioWaves({a});
-    WaveFileRows::commitWaveStart(*view);
+    WaveFileRows::commitWaveStart(view->model());
     EXPECT_EQ(undoCount(), 0u) << "nothing while no start field is open";
 
     state().waveEdit = a.id;
     state().waveStartText = "99:99";
-    WaveFileRows::commitWaveStart(*view);
+    WaveFileRows::commitWaveStart(view->model());
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(state().waveEdit, a.id);
     EXPECT_EQ(undoCount(), 0u);
 
     state().waveStartText = "01:00:30:00";
-    WaveFileRows::commitWaveStart(*view);
+    WaveFileRows::commitWaveStart(view->model());
     EXPECT_EQ(start(a), 3630);
     EXPECT_EQ(state().waveEdit, std::nullopt);
     EXPECT_EQ(undoCount(), 1u);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/keys/KeyEvents.hpp"
 #include "views/timeline/keys/TimelineCursors.hpp"
@@ -14,9 +14,9 @@ namespace tickwell {
 namespace {
 
 // What a key command may change of the view state.
-constexpr FaderTimelineView::Changes keyChanges =
-    FaderTimelineView::Change::window | FaderTimelineView::Change::cursor | FaderTimelineView::Change::selection |
-    FaderTimelineView::Change::tools | FaderTimelineView::Change::hover | FaderTimelineView::Change::markers;
+constexpr TimelineViewModel::Changes keyChanges =
+    TimelineViewModel::Change::window | TimelineViewModel::Change::cursor | TimelineViewModel::Change::selection |
+    TimelineViewModel::Change::tools | TimelineViewModel::Change::hover | TimelineViewModel::Change::markers;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -27,12 +27,12 @@ struct Overloaded : Ts... {
 
 TimelineKeys::TimelineKeys(TimelineContext& context) : context_(context), edits_(context) {}
 
-FaderTimelineView& TimelineKeys::view() const { return context_.view; }
+TimelineModel& TimelineKeys::model() const { return context_.model; }
 
-Controller& TimelineKeys::controller() const { return context_.view.controller(); }
+Controller& TimelineKeys::controller() const { return context_.model.controller(); }
 
 TimelineKeyTable::KeyConditions TimelineKeys::conditions() const {
-    const TimelineViewState& state = view().state();
+    const TimelineViewState& state = model().state();
     return {
         .pointsSelected = !state.selectedDots.empty(),
         .lanesSelectedOrCursor = !state.selectedLanes.empty() || state.laneCursor.has_value(),
@@ -49,24 +49,24 @@ bool TimelineKeys::handleKeyPress(const QKeyEvent& event) {
 
 bool TimelineKeys::handle(const TimelineKeyTable::KeyPress& press) {
     const bool handled = run(press);
-    if (handled) view().touched(keyChanges);
+    if (handled) model().touched(keyChanges);
     return handled;
 }
 
 bool TimelineKeys::handleLetter(std::string_view letter) {
     const bool handled = runLetter(letter);
-    if (handled) view().touched(keyChanges);
+    if (handled) model().touched(keyChanges);
     return handled;
 }
 
 bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
     using namespace TimelineKeyTable;
-    TimelineViewState& state = view().state();
+    TimelineViewState& state = model().state();
     const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
     return std::visit(
         Overloaded{
             [&](const MovePointCursor& move) {
-                return TimelineCursors::movePointCursor(points, view().fps(),
+                return TimelineCursors::movePointCursor(points, model().fps(),
                                                         {state.selectedDots, state.dotCursor, state.dotAnchor},
                                                         move.forward, move.extend);
             },
@@ -76,10 +76,10 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
             },
             [&](const MoveLaneCursor& move) {
                 return TimelineCursors::moveLaneCursor(
-                    view().lanes(), {state.selectedLanes, state.laneCursor, state.laneAnchor}, move.up, move.extend);
+                    model().lanes(), {state.selectedLanes, state.laneCursor, state.laneAnchor}, move.up, move.extend);
             },
             [&](const Undo&) {
-                view().undo();
+                model().undo();
                 return true;
             },
             [&](const Copy&) {
@@ -110,7 +110,7 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
 
 bool TimelineKeys::runLetter(std::string_view letter) {
     using TimelineKeyTable::LetterCommand;
-    TimelineViewState& state = view().state();
+    TimelineViewState& state = model().state();
     const std::vector<FaderTrack> targets =
         letter == "r" || letter == "w" ? readWriteTargets() : std::vector<FaderTrack>{};
     const std::optional<LetterCommand> command =
@@ -120,10 +120,10 @@ bool TimelineKeys::runLetter(std::string_view letter) {
     if (!command) return false;
     const FaderSetup& setup = controller().automationState().faderSetup;
     switch (*command) {
-    case LetterCommand::zoomOut: view().zoom(zoomOutFactor, view().zoomAnchor()); return true;
-    case LetterCommand::zoomIn: view().zoom(zoomInFactor, view().zoomAnchor()); return true;
-    case LetterCommand::addMarker: view().addMarkerAndRename(); return true;
-    case LetterCommand::toggleFollow: view().setFollow(!state.follow); return true;
+    case LetterCommand::zoomOut: model().zoom(zoomOutFactor, model().zoomAnchor()); return true;
+    case LetterCommand::zoomIn: model().zoom(zoomInFactor, model().zoomAnchor()); return true;
+    case LetterCommand::addMarker: model().addMarkerAndRename(); return true;
+    case LetterCommand::toggleFollow: model().setFollow(!state.follow); return true;
     case LetterCommand::togglePause:
         controller().setFaderPauseKey(!controller().faderPauseKey());
         controller().updateFaderPause();
@@ -147,9 +147,9 @@ bool TimelineKeys::runLetter(std::string_view letter) {
 }
 
 std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
-    const TimelineViewState& state = view().state();
+    const TimelineViewState& state = model().state();
     std::vector<FaderTrack> targets;
-    for (const FaderTrack& lane : view().lanes()) {
+    for (const FaderTrack& lane : model().lanes()) {
         if (state.selectedLanes.contains(lane)) targets.push_back(lane);
     }
     if (!targets.empty()) return targets;
@@ -162,7 +162,7 @@ std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
 }
 
 void TimelineKeys::clearSelections() {
-    TimelineViewState& state = view().state();
+    TimelineViewState& state = model().state();
     state.selectedDots.clear();
     state.selectedLanes.clear();
     state.selectedFree.clear();

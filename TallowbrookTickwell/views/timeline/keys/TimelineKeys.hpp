@@ -13,7 +13,7 @@ class QKeyEvent;
 namespace tickwell {
 
 class Controller;
-class FaderTimelineView;
+class TimelineModel;
 struct TimelineContext;
 
 // The fader timeline's keyboard: the key table carried out on the view while it has the focus,
@@ -39,9 +39,9 @@ public:
     static constexpr double zoomInFactor = 2.0 / 3.0;
 
 private:
-    FaderTimelineView& view() const;
+    TimelineModel& model() const;
     Controller& controller() const;
-    // Each answers whether the key did something, without telling the view.
+    // Each answers whether the key did something, without telling the model.
     bool run(const TimelineKeyTable::KeyPress& press);
     bool runLetter(std::string_view letter);
     TimelineKeyTable::KeyConditions conditions() const;

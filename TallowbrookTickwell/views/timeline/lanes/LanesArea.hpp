@@ -22,8 +22,8 @@ class LaneView;
 // The lanes of the fader timeline, right of the names column: one lane per entry of the lane
 // layout, each painted by its own view from its `LanesCanvas`, and over them one overlay with
 // the rubber band, readout, edge grip, add ghost and hovered point. It carries the hover and the
-// one drag gesture of the lanes (through `LaneEditor`). The frame owns the view state and hands
-// in what only it knows (`Frame`); the area rebuilds its lanes' values on every change of the
+// one drag gesture of the lanes (through `LaneEditor`). The timeline's model holds the view
+// state; the frame hands in what only the model and the frame know (`Frame`); the area rebuilds its lanes' values on every change of the
 // Controller or the view state, and a lane paints again only when its value changed, so hover,
 // the playhead and overlay changes never repaint a lane. Main thread.
 class LanesArea : public QWidget {
@@ -32,7 +32,7 @@ class LanesArea : public QWidget {
 public:
     struct Frame {
         std::function<std::vector<LaneBand>()> layout;
-        // The area changed the view state: the frame tells every piece of the timeline.
+        // The area changed the view state: the model tells every piece of the timeline.
         std::function<void()> touched;
         LaneEditor::Hooks hooks;  // its `setCursor` is the area's own
         // A secondary click: the spans under the click's own place, for the context menu.

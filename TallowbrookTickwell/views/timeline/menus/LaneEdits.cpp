@@ -8,7 +8,7 @@
 #include "faders/FaderPoints.hpp"
 #include "faders/MuteTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "waves/LevelShape.hpp"
@@ -26,16 +26,16 @@ std::string text(const char* english, const char* estonian) { return localized<s
 
 LaneEdits::LaneEdits(TimelineContext& context) : context_(context) {}
 
-FaderTimelineView& LaneEdits::view() const { return context_.view; }
+TimelineModel& LaneEdits::model() const { return context_.model; }
 
-Controller& LaneEdits::controller() const { return context_.view.controller(); }
+Controller& LaneEdits::controller() const { return context_.model.controller(); }
 
-std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
-    const auto& selected = view.state().selectedDots;
+std::vector<LaneEdits::Span> LaneEdits::selectedSpans(TimelineModel& model) {
+    const auto& selected = model.state().selectedDots;
     if (selected.size() < 2) return {};
-    const int fps = view.fps();
+    const int fps = model.fps();
     std::vector<std::pair<FaderTrack, std::vector<double>>> times;
-    for (const FaderPoint& point : view.controller().automationState().faderPoints) {
+    for (const FaderPoint& point : model.controller().automationState().faderPoints) {
         if (!selected.contains(point.id)) continue;
         const double t = TimeWindow::seconds(point.tc, fps);
         const auto strip =
@@ -55,66 +55,66 @@ std::vector<LaneEdits::Span> LaneEdits::selectedSpans(FaderTimelineView& view) {
 }
 
 void LaneEdits::makeAutomationArea() {
-    view().pushUndo();
+    model().pushUndo();
     FaderSetup setup = controller().automationState().faderSetup;
-    for (const Span& span : selectedSpans(view())) {
-        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, view().fps(), false);
+    for (const Span& span : selectedSpans(model())) {
+        setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, model().fps(), false);
     }
     controller().setFaderSetup(std::move(setup));
 }
 
 void LaneEdits::deleteMuteSpan(const FaderTrack& track, double from, std::optional<double> to) {
-    view().pushUndo();
+    model().pushUndo();
     controller().setMuteCues(
-        MuteTimeline::set(controller().automationState().muteCues, track, from, to, false, view().fps()));
+        MuteTimeline::set(controller().automationState().muteCues, track, from, to, false, model().fps()));
     controller().replanFaders();
 }
 
 void LaneEdits::deleteAreaSpan(const FaderTrack& track, double from, double to, bool mute) {
-    view().pushUndo();
+    model().pushUndo();
     FaderSetup setup = controller().automationState().faderSetup;
-    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, view().fps(), mute);
+    setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, model().fps(), mute);
     controller().setFaderSetup(std::move(setup));
-    view().state().selectedFree.clear();
-    view().touched(FaderTimelineView::Change::selection);
+    model().state().selectedFree.clear();
+    model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneEdits::cutSelectedAreaSpans() {
-    view().pushUndo();
+    model().pushUndo();
     FaderSetup setup = controller().automationState().faderSetup;
-    for (const auto& span : view().state().selectedFree) {
+    for (const auto& span : model().state().selectedFree) {
         setup.autoRanges =
-            AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, view().fps(), span.mute);
+            AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, model().fps(), span.mute);
     }
     controller().setFaderSetup(std::move(setup));
-    view().state().selectedFree.clear();
-    view().touched(FaderTimelineView::Change::selection);
+    model().state().selectedFree.clear();
+    model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneEdits::nudgeSelectedPoints(bool up) {
     const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
-    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, view().state().selectedDots, up);
+    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, model().state().selectedDots, up);
     if (nudged == points) return;
-    view().pushUndo();
+    model().pushUndo();
     controller().setFaderPoints(std::move(nudged));
     controller().replanFaders();
 }
 
 void LaneEdits::audioFilesToCursor(double at) {
-    view().pushUndo();
+    model().pushUndo();
     controller().shiftAudioWaves(at);
 }
 
 void LaneEdits::deleteInputWaveInView() {
-    view().pushUndo();
-    const TimelineViewState& state = view().state();
+    model().pushUndo();
+    const TimelineViewState& state = model().state();
     controller().setInputTakes(
         LevelShape::erase(controller().levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteShapeInView() {
-    view().pushUndo();
-    const TimelineViewState& state = view().state();
+    model().pushUndo();
+    const TimelineViewState& state = model().state();
     controller().setLevelTakes(
         LevelShape::erase(controller().levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
 }
@@ -127,13 +127,13 @@ void LaneEdits::deleteWholeShape() {
                              "Faderipunktid jäävad alles. Võta tagasi toob kuju tagasi.");
     alert.buttons = {text("Delete", "Kustuta"), text("Cancel", "Katkesta")};
     if (controller().prompts().alert(alert).button != 0) return;
-    view().pushUndo();
+    model().pushUndo();
     controller().setLevelTakes({});
 }
 
 void LaneEdits::setWaveGain(double factor) {
-    view().settings().setWaveGain(factor);
-    view().touched(FaderTimelineView::Change::lanes);
+    model().settings().setWaveGain(factor);
+    model().touched(TimelineViewModel::Change::lanes);
 }
 
 void LaneEdits::copySelectedPoints() {
@@ -144,6 +144,6 @@ void LaneEdits::pasteAtCursor() {
     if (context_.hooks.paste) context_.hooks.paste(std::nullopt);
 }
 
-void LaneEdits::deleteSelectedPoints() { view().deleteSelectedPoints(); }
+void LaneEdits::deleteSelectedPoints() { model().deleteSelectedPoints(); }
 
 }  // namespace tickwell

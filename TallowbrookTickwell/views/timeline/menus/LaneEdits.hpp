@@ -9,7 +9,7 @@
 namespace tickwell {
 
 class Controller;
-class FaderTimelineView;
+class TimelineModel;
 struct TimelineContext;
 
 // The timeline's edits of areas, mutes, level shapes and audio files that the lanes' context
@@ -28,7 +28,7 @@ public:
         double to = 0;
         friend bool operator==(const Span&, const Span&) = default;
     };
-    static std::vector<Span> selectedSpans(FaderTimelineView& view);
+    static std::vector<Span> selectedSpans(TimelineModel& model);
 
     // An automation area over each selected span; the selection stays.
     void makeAutomationArea();
@@ -56,7 +56,7 @@ public:
     void deleteSelectedPoints();
 
 private:
-    FaderTimelineView& view() const;
+    TimelineModel& model() const;
     Controller& controller() const;
     TimelineContext& context_;
 };

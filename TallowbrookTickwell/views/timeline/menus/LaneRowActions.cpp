@@ -5,7 +5,7 @@
 
 #include "app/controller/Controller.hpp"
 #include "faders/FaderRecording.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/menus/RowConfirmations.hpp"
 
@@ -22,30 +22,30 @@ const AudioWave* waveWithID(const std::vector<AudioWave>& waves, const UUID& id)
 
 LaneRowActions::LaneRowActions(TimelineContext& context) : context_(context) {}
 
-FaderTimelineView& LaneRowActions::view() const { return context_.view; }
+TimelineModel& LaneRowActions::model() const { return context_.model; }
 
-Controller& LaneRowActions::controller() const { return context_.view.controller(); }
+Controller& LaneRowActions::controller() const { return context_.model.controller(); }
 
-void LaneRowActions::deleteRows(const FaderTrack& track) { view().laneMenuDeleteRows(track); }
+void LaneRowActions::deleteRows(const FaderTrack& track) { model().laneMenuDeleteRows(track); }
 
 void LaneRowActions::addAudioFileHere(const FaderTrack& track) {
-    const TimelineViewState& state = view().state();
-    controller().addAudioFile(track, state.editCursor, view().engineSeconds().value_or(state.viewStart));
+    const TimelineViewState& state = model().state();
+    controller().addAudioFile(track, state.editCursor, model().engineSeconds().value_or(state.viewStart));
 }
 
 void LaneRowActions::takeFromConsole(bool multi, const FaderTrack& track) {
-    view().pushUndo();
+    model().pushUndo();
     const std::vector<FaderTrack> lanes = multi ? context_.selectedLanesInOrder() : std::vector<FaderTrack>{track};
-    const TimelineViewState& state = view().state();
-    const double at = view().engineSeconds().value_or(state.editCursor.value_or(state.viewStart));
-    const int fps = view().fps();
+    const TimelineViewState& state = model().state();
+    const double at = model().engineSeconds().value_or(state.editCursor.value_or(state.viewStart));
+    const int fps = model().fps();
     Controller& c = controller();
     c.readConsoleValues(true, lanes, {}, [controller = QPointer<Controller>(&c), lanes, at, fps] {
         if (controller) controller->addPointsFromConsole(lanes, at, fps);
     });
 }
 
-void LaneRowActions::copyRowAutomation(const FaderTrack& track) { view().copyRowAutomation(track); }
+void LaneRowActions::copyRowAutomation(const FaderTrack& track) { model().copyRowAutomation(track); }
 
 void LaneRowActions::pasteRowAutomation(bool multi, const FaderTrack& track) {
     const std::vector<FaderTrack> targets = multi ? context_.selectedLanesInOrder() : std::vector<FaderTrack>{track};
@@ -55,7 +55,7 @@ void LaneRowActions::pasteRowAutomation(bool multi, const FaderTrack& track) {
 
 void LaneRowActions::toggleMuteRow(const FaderTrack& track, bool shown) {
     if (shown && !RowConfirmations::confirmMuteRowRemoval(controller(), track)) return;
-    view().pushUndo();
+    model().pushUndo();
     controller().setMuteRow(track, !shown);
 }
 
@@ -64,47 +64,47 @@ void LaneRowActions::togglePanRow(const FaderTrack& pan, bool shown) {
         removeSendRow(pan);
         return;
     }
-    view().pushUndo();
+    model().pushUndo();
     controller().setSendRow(pan, true);
 }
 
 void LaneRowActions::removeSendRow(const FaderTrack& track) {
     if (!RowConfirmations::confirmSendRowRemoval(controller(), track)) return;
-    view().pushUndo();
+    model().pushUndo();
     controller().setSendRow(track, false);
-    view().state().selectedLanes.erase(track);
-    view().touched(FaderTimelineView::Change::selection);
+    model().state().selectedLanes.erase(track);
+    model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneRowActions::hideChannels(const std::vector<FaderTrack>& channels) {
-    view().pushUndo();
+    model().pushUndo();
     controller().hideTracks(channels);
-    for (const FaderTrack& channel : channels) view().state().selectedLanes.erase(channel);
-    view().touched(FaderTimelineView::Change::selection);
+    for (const FaderTrack& channel : channels) model().state().selectedLanes.erase(channel);
+    model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneRowActions::editWaveStart(const UUID& wave) {
     const AudioWave* found = waveWithID(controller().levelsState().audioWaves, wave);
     if (!found) return;
-    TimelineViewState& state = view().state();
+    TimelineViewState& state = model().state();
     state.waveEdit = wave;
     state.waveStartText =
-        FaderRecording::adding(Timecode{}, std::max(found->take.start, 0.0), view().fps()).text(false);
-    view().touched(FaderTimelineView::Change::waves);
+        FaderRecording::adding(Timecode{}, std::max(found->take.start, 0.0), model().fps()).text(false);
+    model().touched(TimelineViewModel::Change::waves);
 }
 
 void LaneRowActions::moveWaveStartToCursor(const UUID& wave) {
-    view().pushUndo();
-    controller().setAudioWaveStart(wave, view().cursorTime());
+    model().pushUndo();
+    controller().setAudioWaveStart(wave, model().cursorTime());
 }
 
 void LaneRowActions::showWaveAsRowAbove(const UUID& wave) {
-    view().pushUndo();
+    model().pushUndo();
     controller().setAudioWaveLane(wave, std::nullopt);
 }
 
 void LaneRowActions::removeWave(const UUID& wave) {
-    view().pushUndo();
+    model().pushUndo();
     std::vector<AudioWave> waves = controller().levelsState().audioWaves;
     std::erase_if(waves, [&](const AudioWave& entry) { return entry.id == wave; });
     controller().setAudioWaves(std::move(waves));

@@ -8,7 +8,7 @@
 namespace tickwell {
 
 class Controller;
-class FaderTimelineView;
+class TimelineModel;
 struct TimelineContext;
 
 // What the lane row menu and the sub-row "−" boxes do. Removing a row hides it and stops its
@@ -43,7 +43,7 @@ public:
     void removeWave(const UUID& wave);
 
 private:
-    FaderTimelineView& view() const;
+    TimelineModel& model() const;
     Controller& controller() const;
     TimelineContext& context_;
 };

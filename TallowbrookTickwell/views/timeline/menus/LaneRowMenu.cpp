@@ -4,8 +4,8 @@
 
 #include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/menus/LaneRowActions.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::LaneRowMenu {
 
@@ -44,9 +44,9 @@ QString hideText(std::size_t channels) {
 
 }  // namespace
 
-Inputs inputs(FaderTimelineView& view, const FaderTrack& track) {
-    const TimelineViewState& state = view.state();
-    const AutomationState& automation = view.controller().automationState();
+Inputs inputs(TimelineModel& model, const FaderTrack& track) {
+    const TimelineViewState& state = model.state();
+    const AutomationState& automation = model.controller().automationState();
     const auto holds = [](const std::vector<FaderTrack>& list, const FaderTrack& t) {
         return std::find(list.begin(), list.end(), t) != list.end();
     };
@@ -54,7 +54,7 @@ Inputs inputs(FaderTimelineView& view, const FaderTrack& track) {
     read.track = track;
     read.selectedLanes = state.selectedLanes.size();
     read.multi = state.selectedLanes.contains(track) && read.selectedLanes >= 2;
-    for (const AudioWave& wave : view.controller().levelsState().audioWaves) {
+    for (const AudioWave& wave : model.controller().levelsState().audioWaves) {
         if (wave.lane == track) read.waves.push_back({wave.id, QString::fromStdString(wave.name)});
     }
     read.rowHasPoints = std::any_of(automation.faderPoints.begin(), automation.faderPoints.end(),

@@ -12,7 +12,7 @@
 namespace tickwell {
 
 class LaneRowActions;
-class FaderTimelineView;
+class TimelineModel;
 
 // The context menu of a row of the lane names: delete rows, audio files behind the lane and a
 // submenu per file placed there, a point from the console, the row's whole automation copied and
@@ -40,7 +40,7 @@ struct Inputs {
 };
 
 // The inputs as they are now, for the row of `track`.
-Inputs inputs(FaderTimelineView& view, const FaderTrack& track);
+Inputs inputs(TimelineModel& model, const FaderTrack& track);
 
 std::vector<MenuEntry> entries(const Inputs& inputs, LaneRowActions& actions);
 

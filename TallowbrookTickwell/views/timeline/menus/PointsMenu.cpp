@@ -2,8 +2,8 @@
 
 #include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
 #include "views/timeline/menus/LaneEdits.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::PointsMenu {
 
@@ -47,19 +47,19 @@ MenuEntry targetEntry(const HoverTarget& target, LaneEdits& edits) {
         title, [&edits, area] { edits.deleteAreaSpan(area.track, area.from, area.to, area.mute); }, true);
 }
 
-Inputs inputs(FaderTimelineView& view, std::vector<HoverTarget> targets) {
-    const TimelineViewState& state = view.state();
-    const LevelsState& levels = view.controller().levelsState();
+Inputs inputs(TimelineModel& model, std::vector<HoverTarget> targets) {
+    const TimelineViewState& state = model.state();
+    const LevelsState& levels = model.controller().levelsState();
     return {
         .targets = std::move(targets),
-        .spansSelected = !LaneEdits::selectedSpans(view).empty(),
+        .spansSelected = !LaneEdits::selectedSpans(model).empty(),
         .selectedPoints = state.selectedDots.size(),
         .clipWhole = state.clip ? std::optional<bool>(state.clip->whole) : std::nullopt,
         .audioWaves = !levels.audioWaves.empty(),
         .levelTakes = !levels.levelTakes.empty(),
         .inputTakes = !levels.inputTakes.empty(),
         .editCursor = state.editCursor,
-        .waveGain = view.settings().waveGain(),
+        .waveGain = model.settings().waveGain(),
     };
 }
 

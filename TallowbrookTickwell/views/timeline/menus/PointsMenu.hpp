@@ -10,7 +10,7 @@
 namespace tickwell {
 
 class LaneEdits;
-class FaderTimelineView;
+class TimelineModel;
 
 // The lanes area's context menu: first one entry per span under the mouse (a muted span or an
 // area, to delete it), then what acts on the selected points, the clipboard, the waveform display
@@ -35,7 +35,7 @@ struct Inputs {
 inline constexpr double waveZoomFactors[] = {1, 2, 4, 8};
 
 // The inputs as they are now, with the spans under the point the menu was asked for.
-Inputs inputs(FaderTimelineView& view, std::vector<HoverTarget> targets);
+Inputs inputs(TimelineModel& model, std::vector<HoverTarget> targets);
 
 std::vector<MenuEntry> entries(const Inputs& inputs, LaneEdits& edits);
 

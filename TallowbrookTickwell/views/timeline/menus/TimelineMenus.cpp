@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/menus/LaneRowMenu.hpp"
 #include "views/timeline/menus/PointsMenu.hpp"
@@ -18,11 +18,11 @@ TimelineMenus::TimelineMenus(TimelineContext& context) : context_(context), edit
 TimelineMenus::~TimelineMenus() { delete popup_.data(); }
 
 std::vector<MenuEntry> TimelineMenus::pointsMenu(std::vector<HoverTarget> targets) {
-    return PointsMenu::entries(PointsMenu::inputs(context_.view, std::move(targets)), edits_);
+    return PointsMenu::entries(PointsMenu::inputs(context_.model, std::move(targets)), edits_);
 }
 
 std::vector<MenuEntry> TimelineMenus::rowMenu(const FaderTrack& track) {
-    return LaneRowMenu::entries(LaneRowMenu::inputs(context_.view, track), rowActions_);
+    return LaneRowMenu::entries(LaneRowMenu::inputs(context_.model, track), rowActions_);
 }
 
 void TimelineMenus::showPointsMenu(const QPoint& global, std::vector<HoverTarget> targets, QWidget* parent) {
@@ -40,29 +40,29 @@ void TimelineMenus::showMenu(const QPoint& global, const std::vector<MenuEntry>&
 }
 
 bool TimelineMenus::waveStartEditorShown(const FaderTrack& row) const {
-    if (!context_.view.state().waveEdit) return false;
-    const std::vector<AudioWave>& waves = context_.view.controller().levelsState().audioWaves;
+    if (!context_.model.state().waveEdit) return false;
+    const std::vector<AudioWave>& waves = context_.model.controller().levelsState().audioWaves;
     const auto wave = std::find_if(waves.begin(), waves.end(),
-                                   [&](const AudioWave& entry) { return entry.id == *context_.view.state().waveEdit; });
+                                   [&](const AudioWave& entry) { return entry.id == *context_.model.state().waveEdit; });
     return wave != waves.end() && wave->lane == row;
 }
 
 void TimelineMenus::setWaveStartEditorShown(bool shown) {
-    if (shown || !context_.view.state().waveEdit) return;
-    context_.view.state().waveEdit.reset();
-    context_.view.touched(FaderTimelineView::Change::waves);
+    if (shown || !context_.model.state().waveEdit) return;
+    context_.model.state().waveEdit.reset();
+    context_.model.touched(TimelineViewModel::Change::waves);
 }
 
 void TimelineMenus::showWaveStartEditor(const QWidget& row, const FaderTrack& track) {
     if (popup_ || !waveStartEditorShown(track)) return;
     popup_ = new WaveStartPopup(
-        QString::fromStdString(context_.view.state().waveStartText),
+        QString::fromStdString(context_.model.state().waveStartText),
         {
-            .edited = [this](const QString& text) { context_.view.state().waveStartText = text.toStdString(); },
+            .edited = [this](const QString& text) { context_.model.state().waveStartText = text.toStdString(); },
             .commit =
                 [this] {
                     if (context_.hooks.commitWaveStart) context_.hooks.commitWaveStart();
-                    if (!context_.view.state().waveEdit && popup_) popup_->close();
+                    if (!context_.model.state().waveEdit && popup_) popup_->close();
                 },
             .closed = [this] { setWaveStartEditorShown(false); },
         });

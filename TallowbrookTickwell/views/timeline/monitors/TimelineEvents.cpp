@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/keys/KeyEvents.hpp"
 #include "views/timeline/keys/TimelineKeyTable.hpp"
@@ -24,29 +24,29 @@ void TimelineEvents::installMonitors(const QWidget& shownIn) {
 void TimelineEvents::removeMonitors() { monitors_.remove(); }
 
 bool TimelineEvents::scrollOrMagnify(const ScrollZoom::Event& event) {
-    FaderTimelineView& view = context_.view;
-    TimelineViewState& state = view.state();
+    TimelineModel& model = context_.model;
+    TimelineViewState& state = model.state();
     const ViewRect& frame = state.frameInWindow;
     const ScrollZoom::View place{.frameInWindow = {frame.x, frame.y, frame.width, frame.height},
-                                 .labelWidth = view.settings().labelWidth(),
+                                 .labelWidth = model.settings().labelWidth(),
                                  .width = state.width,
                                  .viewStart = state.viewStart,
                                  .span = state.span};
     const ScrollZoom::Outcome outcome = ScrollZoom::outcome(event, place);
     if (const auto* pan = std::get_if<ScrollZoom::Pan>(&outcome)) {
         state.viewStart = pan->viewStart;
-        view.touched(FaderTimelineView::Change::window);
+        model.touched(TimelineViewModel::Change::window);
     } else if (const auto* zoom = std::get_if<ScrollZoom::Zoom>(&outcome)) {
-        view.zoom(zoom->factor, zoom->around);
+        model.zoom(zoom->factor, zoom->around);
     } else {
         return false;
     }
-    view.setFollow(false);
+    model.setFollow(false);
     return true;
 }
 
 bool TimelineEvents::letterKeyDown(const QKeyEvent& event) {
-    if (context_.view.state().focused || !KeyEvents::monitorMayTake(event)) return false;
+    if (context_.model.state().focused || !KeyEvents::monitorMayTake(event)) return false;
     const std::string letter = TimelineKeyTable::lowerCased(KeyEvents::press(event).characters);
     return TimelineKeyTable::isCommandLetter(letter) && keys_.handleLetter(letter);
 }

@@ -18,7 +18,7 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/RoundedBox.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"
 #include "views/timeline/names/FoldButton.hpp"
@@ -80,8 +80,8 @@ private:
 
 }  // namespace
 
-LaneNameRow::LaneNameRow(FaderTimelineView& view, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent)
-    : QWidget(parent), view_(view), menus_(menus), openPicker_(std::move(openPicker)) {
+LaneNameRow::LaneNameRow(TimelineModel& timeline, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent)
+    : QWidget(parent), timeline_(timeline), menus_(menus), openPicker_(std::move(openPicker)) {
     setAcceptDrops(true);
     // The content between two stretches: centred vertically, full width.
     auto* frame = new QVBoxLayout(this);
@@ -126,7 +126,7 @@ void LaneNameRow::rebuild() {
     first->setSpacing(4);
     if (model_.channelRow()) {
         first->addWidget(new FoldButton(model_.open, model_.foldEnabled,
-                                        [this, track] { view_.controller().toggleRowOpen(track); }),
+                                        [this, track] { timeline_.controller().toggleRowOpen(track); }),
                          0, Qt::AlignVCenter);
     }
     if (!model_.title.badge.empty()) {
@@ -141,7 +141,7 @@ void LaneNameRow::rebuild() {
     first->addWidget(name_, 0, Qt::AlignVCenter);
     first->addStretch(1);
     first->addSpacing(2);
-    auto* group = new RowButtonGroup(model_, view_, menus_, openPicker_);
+    auto* group = new RowButtonGroup(model_, timeline_, menus_, openPicker_);
     buttons_ = group;
     lines->addLayout(first);
     if (!model_.twoLines()) {
@@ -161,9 +161,9 @@ void LaneNameRow::rebuild() {
             const std::vector<RemovedLane> removed = model_.removed;
             connect(button, &QAbstractButton::clicked, this, [this, bringBack, removed, track] {
                 if (bringBack) {
-                    RemovedLanes::bringBack(view_.controller(), removed);
+                    RemovedLanes::bringBack(timeline_.controller(), removed);
                 } else {
-                    view_.controller().toggleRowOpen(track);
+                    timeline_.controller().toggleRowOpen(track);
                 }
             });
             second->addWidget(button, 1, Qt::AlignVCenter);
@@ -206,7 +206,7 @@ void LaneNameRow::dragMoveEvent(QDragMoveEvent* event) {
 
 void LaneNameRow::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (!data || !LaneDrop::dropOnLane(view_.controller(), view_.state(), data->urls(), model_.band.track)) return;
+    if (!data || !LaneDrop::dropOnLane(timeline_.controller(), timeline_.state(), data->urls(), model_.band.track)) return;
     event->acceptProposedAction();
 }
 

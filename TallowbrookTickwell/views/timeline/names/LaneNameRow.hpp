@@ -11,8 +11,8 @@ namespace tickwell {
 
 class ElidedLabel;
 class RowButtonGroup;
-class FaderTimelineView;
 class TimelineMenus;
+class TimelineModel;
 
 // The fader part of one lane's row in the names column, as tall as the lane without its mute
 // strip: a card (amber while the lane is selected, tinted while it holds the lane cursor) with the
@@ -26,7 +26,7 @@ class LaneNameRow : public QWidget {
 public:
     using OpenPicker = std::function<void(const FaderTrack&, QWidget& badge)>;
 
-    LaneNameRow(FaderTimelineView& view, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent = nullptr);
+    LaneNameRow(TimelineModel& timeline, TimelineMenus& menus, OpenPicker openPicker, QWidget* parent = nullptr);
 
     const NameRowModel& model() const { return model_; }
     // Builds the row's content again only when the model differs.
@@ -51,7 +51,7 @@ protected:
 private:
     void rebuild();
 
-    FaderTimelineView& view_;
+    TimelineModel& timeline_;
     TimelineMenus& menus_;
     OpenPicker openPicker_;
     NameRowModel model_;

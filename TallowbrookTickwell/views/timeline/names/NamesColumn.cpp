@@ -6,10 +6,8 @@
 #include <chrono>
 
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/LaneLayout.hpp"
-#include "views/timeline/TimelineCommands.hpp"
-#include "views/timeline/WaveFileRows.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/MuteStripHeader.hpp"
@@ -24,7 +22,7 @@ namespace tickwell {
 
 namespace {
 
-using Change = FaderTimelineView::Change;
+using Change = TimelineViewModel::Change;
 
 // Pointer moves over a row, and over everything on it, pass on to the column, which shows the
 // resize cursor over the lanes' edges: a widget without mouse tracking drops them.
@@ -35,12 +33,11 @@ void passPointerMoves(QWidget& widget) {
 
 }  // namespace
 
-NamesColumn::NamesColumn(FaderTimelineView& view, QWidget* parent) : QWidget(parent), view_(view) {
-    // The rows' start field of a lane's audio file commits as the waveform rows' own field does.
-    view.commands().hooks().commitWaveStart = [&view] { WaveFileRows::commitWaveStart(view); };
+NamesColumn::NamesColumn(TimelineModel& timeline, TimelineMenus& menus, QWidget* parent)
+    : QWidget(parent), timeline_(timeline), menus_(menus) {
     setMouseTracking(true);
-    connect(&view.controller(), &Controller::changed, this, &NamesColumn::modelChanged);
-    connect(&view, &FaderTimelineView::viewChanged, this, [this](FaderTimelineView::Changes what) {
+    connect(&timeline.controller(), &Controller::changed, this, &NamesColumn::modelChanged);
+    connect(&timeline, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what & (Change::selection | Change::lanes | Change::waves | Change::popovers)) refresh();
     });
     refresh();
@@ -67,13 +64,13 @@ MuteRowCard* NamesColumn::muteCard(const FaderTrack& track) const {
     return found != strips_.end() ? found->second.card.data() : nullptr;
 }
 
-std::vector<LaneBand> NamesColumn::layout() const { return view_.layout(); }
+std::vector<LaneBand> NamesColumn::layout() const { return timeline_.layout(); }
 
 void NamesColumn::refresh() {
-    const Controller& c = view_.controller();
+    const Controller& c = timeline_.controller();
     const std::vector<LaneBand> bands = layout();
     const auto points = NameRowModel::pointCounts(c.automationState().faderPoints);
-    const int width = static_cast<int>(view_.namesWidth());
+    const int width = static_cast<int>(timeline_.namesWidth());
     setFixedWidth(width);
     setMinimumHeight(static_cast<int>(std::ceil(LaneLayout::totalHeight(bands))));
 
@@ -82,18 +79,18 @@ void NamesColumn::refresh() {
     for (const LaneBand& band : bands) {
         LaneNameRow* row = this->row(band.track);
         if (!row) {
-            row = new LaneNameRow(view_, menus(), [this](const FaderTrack& channel, QWidget& anchor) {
+            row = new LaneNameRow(timeline_, menus_, [this](const FaderTrack& channel, QWidget& anchor) {
                 openPicker(channel, anchor);
             }, this);
             row->show();
         }
         rows_.erase(band.track);
         rows[band.track] = row;
-        const NameRowModel model = NameRowModel::of(c, view_.state(), view_.settings(), band, points);
+        const NameRowModel model = NameRowModel::of(c, timeline_.state(), timeline_.settings(), band, points);
         row->setGeometry(0, static_cast<int>(band.top), width, static_cast<int>(band.h - band.strip));
         row->setModel(model);
         passPointerMoves(*row);
-        menus().showWaveStartEditor(*row, band.track);
+        menus_.showWaveStartEditor(*row, band.track);
 
         if (band.strip <= 0) continue;
         Strip strip = strips_.contains(band.track) ? strips_[band.track] : Strip{};
@@ -102,7 +99,7 @@ void NamesColumn::refresh() {
             if (strip.card) strip.card->deleteLater();
             const FaderTrack track = band.track;
             strip.card = new MuteRowCard(band, model.muteOnCount,
-                                         [this, track] { menus().rowActions().toggleMuteRow(track, true); }, this);
+                                         [this, track] { menus_.rowActions().toggleMuteRow(track, true); }, this);
             strip.card->show();
             passPointerMoves(*strip.card);
             strip.height = band.strip;
@@ -123,14 +120,12 @@ void NamesColumn::refresh() {
 
 SendPickerPopup* NamesColumn::picker() const { return picker_; }
 
-TimelineMenus& NamesColumn::menus() { return view_.commands().menus(); }
-
 void NamesColumn::openPicker(const FaderTrack& channel, QWidget& anchor) {
     if (picker_) picker_->close();
-    view_.state().sendPicker = channel;
-    picker_ = new SendPickerPopup(view_, channel);
+    timeline_.state().sendPicker = channel;
+    picker_ = new SendPickerPopup(timeline_, channel, *window());
     picker_->showBeside(anchor);
-    view_.touched(Change::popovers);
+    timeline_.touched(Change::popovers);
 }
 
 void NamesColumn::hover(double y) {
@@ -142,9 +137,9 @@ void NamesColumn::hover(double y) {
 }
 
 void NamesColumn::dragged(QPointF at) {
-    LabelDrags::changed(view_.state(), view_.settings(), layout(), view_.lanes(), {*pressAt_, {at.x(), at.y()}},
-                        view_.modifiers().current());
-    view_.touched(Change::selection | Change::lanes);
+    LabelDrags::changed(timeline_.state(), timeline_.settings(), layout(), timeline_.lanes(), {*pressAt_, {at.x(), at.y()}},
+                        timeline_.modifiers().current());
+    timeline_.touched(Change::selection | Change::lanes);
 }
 
 void NamesColumn::mousePressEvent(QMouseEvent* event) {
@@ -164,9 +159,9 @@ void NamesColumn::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressAt_) return QWidget::mouseReleaseEvent(event);
     const LabelDrags::Gesture gesture{*pressAt_, {event->position().x(), event->position().y()}};
     pressAt_.reset();
-    LabelDrags::ended(view_.state(), view_.settings(), layout(), gesture, view_.modifiers().current(),
+    LabelDrags::ended(timeline_.state(), timeline_.settings(), layout(), gesture, timeline_.modifiers().current(),
                       TimelineClock::now(), std::chrono::milliseconds(QApplication::doubleClickInterval()));
-    view_.touched(Change::selection | Change::lanes);
+    timeline_.touched(Change::selection | Change::lanes);
     hover(event->position().y());
 }
 

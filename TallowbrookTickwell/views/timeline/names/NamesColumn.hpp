@@ -11,23 +11,23 @@
 
 namespace tickwell {
 
-class FaderTimelineView;
 class LaneNameRow;
 class MuteRowCard;
 class SendPickerPopup;
 class TimelineMenus;
+class TimelineModel;
 
 // The lane names column at the left of the fader timeline: one row per lane, each exactly as tall
 // as its lane and at the lane's own y, so the column and the lanes area scroll together as one.
 // Clicks and drags on it select lanes and size them (the rows pass their presses on to it); the
 // rows carry the lane's buttons, menus and drops. It keeps no state of its own: `refresh()` makes
-// it show the view state and the Controller as they are, and the frame calls it whenever the view
-// state changed. Main thread.
+// it show the view state and the Controller as they are, and it runs whenever either changed what
+// the column shows. Main thread.
 class NamesColumn : public QWidget {
     Q_OBJECT
 
 public:
-    explicit NamesColumn(FaderTimelineView& view, QWidget* parent = nullptr);
+    NamesColumn(TimelineModel& timeline, TimelineMenus& menus, QWidget* parent = nullptr);
     ~NamesColumn() override;
 
     // Rows made, moved, changed or dropped to match the lanes; idempotent.
@@ -57,9 +57,9 @@ private:
     // The gesture's events, in the column's points.
     void dragged(QPointF at);
     std::vector<LaneBand> layout() const;
-    TimelineMenus& menus();
 
-    FaderTimelineView& view_;
+    TimelineModel& timeline_;
+    TimelineMenus& menus_;
     std::unordered_map<FaderTrack, LaneNameRow*> rows_;
     std::unordered_map<FaderTrack, Strip> strips_;
     QPointer<SendPickerPopup> picker_;

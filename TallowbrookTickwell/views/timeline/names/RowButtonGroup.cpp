@@ -4,7 +4,7 @@
 
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Palette.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineButton.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/SubRowRemoveButton.hpp"
@@ -15,7 +15,7 @@
 
 namespace tickwell {
 
-RowButtonGroup::RowButtonGroup(const NameRowModel& model, FaderTimelineView& view, TimelineMenus& menus,
+RowButtonGroup::RowButtonGroup(const NameRowModel& model, TimelineModel& timeline, TimelineMenus& menus,
                                std::function<void(const FaderTrack&, QWidget& badge)> openPicker, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -36,7 +36,7 @@ RowButtonGroup::RowButtonGroup(const NameRowModel& model, FaderTimelineView& vie
                                               [&menus, track] { menus.rowActions().removeSendRow(track); }),
                        0, Qt::AlignVCenter);
     }
-    FaderTimelineView* v = &view;
+    TimelineModel* t = &timeline;
     const auto rw = [row](const QString& letter, bool on, const QColor& color, const std::string& help,
                           std::function<void()> click) {
         auto* button = new RWButton(letter, color, std::move(click));
@@ -45,11 +45,11 @@ RowButtonGroup::RowButtonGroup(const NameRowModel& model, FaderTimelineView& vie
         row->addWidget(button, 0, Qt::AlignVCenter);
     };
     rw(QStringLiteral("R"), model.reads, Palette::green, RowButtons::readHelp(),
-       [v, track] { RowButtons::clickRead(v->controller(), track, v->state().selectedLanes); });
+       [t, track] { RowButtons::clickRead(t->controller(), track, t->state().selectedLanes); });
     rw(QStringLiteral("W"), model.writes, Palette::red, RowButtons::writeHelp(),
-       [v, track] { RowButtons::clickWrite(v->controller(), track, v->state().selectedLanes); });
+       [t, track] { RowButtons::clickWrite(t->controller(), track, t->state().selectedLanes); });
     if (model.hand) {
-        row->addWidget(new HandBadge([v, track] { RowButtons::clickHand(v->controller(), track, v->state().selectedLanes); }),
+        row->addWidget(new HandBadge([t, track] { RowButtons::clickHand(t->controller(), track, t->state().selectedLanes); }),
                        0, Qt::AlignVCenter);
     }
 }

@@ -8,8 +8,8 @@
 namespace tickwell {
 
 class LanesBadge;
-class FaderTimelineView;
 class TimelineMenus;
+class TimelineModel;
 
 // The buttons of a lane row, left to right: the Lanes badge of a channel row (or the "−" box of
 // a pan or send row), R, W and, while the strip is held by hand, HAND. Made from the row's model;
@@ -19,7 +19,7 @@ class RowButtonGroup : public QWidget {
 
 public:
     // `openPicker` is asked to open the channel's send picker beside the badge.
-    RowButtonGroup(const NameRowModel& model, FaderTimelineView& view, TimelineMenus& menus,
+    RowButtonGroup(const NameRowModel& model, TimelineModel& timeline, TimelineMenus& menus,
                    std::function<void(const FaderTrack&, QWidget& badge)> openPicker, QWidget* parent = nullptr);
 
     LanesBadge* badge() const { return badge_; }

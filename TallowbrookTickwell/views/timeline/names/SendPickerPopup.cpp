@@ -18,7 +18,7 @@
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/Rule.hpp"
-#include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/names/SendPickerRows.hpp"
 
@@ -106,8 +106,8 @@ QLabel* text(const QString& words, const QFont& font, const QColor& color = Pale
 
 }  // namespace
 
-SendPickerPopup::SendPickerPopup(FaderTimelineView& view, const FaderTrack& channel)
-    : QFrame(view.window(), Qt::Tool | Qt::FramelessWindowHint), view_(view), channel_(channel) {
+SendPickerPopup::SendPickerPopup(TimelineModel& model, const FaderTrack& channel, QWidget& window)
+    : QFrame(&window, Qt::Tool | Qt::FramelessWindowHint), model_(model), channel_(channel) {
     setAttribute(Qt::WA_DeleteOnClose);
     // The timeline's window keeps the keyboard while the picker is open, as under a popup.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -119,7 +119,7 @@ SendPickerPopup::SendPickerPopup(FaderTimelineView& view, const FaderTrack& chan
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    QLabel* title = text(QString::fromStdString(SendPickerRows::title(channel, view.controller())),
+    QLabel* title = text(QString::fromStdString(SendPickerRows::title(channel, model.controller())),
                          Fonts::text(12, QFont::DemiBold), Palette::dim);
     title->setContentsMargins(12, 8, 12, 8);
     column->addWidget(title);
@@ -141,7 +141,7 @@ SendPickerPopup::SendPickerPopup(FaderTimelineView& view, const FaderTrack& chan
     rebuild();
     scroll->setFixedHeight(std::min(maxListHeight, content->sizeHint().height()));
 
-    connect(&view.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
         if (groups & (Controller::Group::automation | Controller::Group::consoleValues)) rebuild();
     });
 }
@@ -151,16 +151,16 @@ void SendPickerPopup::rebuild() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    Controller& c = view_.controller();
+    Controller& c = model_.controller();
     for (const SendPickerRows::Row& entry : SendPickerRows::rows(channel_, c)) {
         const FaderTrack track = entry.track;
         const bool mute = entry.kind == SendPickerRows::Row::Kind::mute;
         auto* line = new LineButton(
             [this, track, mute] {
                 if (mute) {
-                    SendPickerRows::toggleMuteRow(view_.controller(), track);
+                    SendPickerRows::toggleMuteRow(model_.controller(), track);
                 } else {
-                    SendPickerRows::toggleSendRow(view_.controller(), track);
+                    SendPickerRows::toggleSendRow(model_.controller(), track);
                 }
             },
             mute ? QString::fromStdString(SendPickerRows::muteRowHelp()) : QString());
@@ -192,7 +192,7 @@ void SendPickerPopup::rebuild() {
             continue;
         }
         line->row->setContentsMargins(12, 5, 0, 5);
-        auto* onOff = new LineButton([this, track] { SendPickerRows::toggleMuteRow(view_.controller(), track); },
+        auto* onOff = new LineButton([this, track] { SendPickerRows::toggleMuteRow(model_.controller(), track); },
                                      QString::fromStdString(SendPickerRows::onOffHelp()));
         onOff->setObjectName(QString::fromStdString(entry.label) + QStringLiteral(" ON/OFF"));
         onOff->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -250,9 +250,9 @@ bool SendPickerPopup::eventFilter(QObject* watched, QEvent* event) {
 void SendPickerPopup::hideEvent(QHideEvent* event) {
     QApplication::instance()->removeEventFilter(this);
     QFrame::hideEvent(event);
-    if (view_.state().sendPicker == channel_) {
-        view_.state().sendPicker.reset();
-        view_.touched(FaderTimelineView::Change::popovers);
+    if (model_.state().sendPicker == channel_) {
+        model_.state().sendPicker.reset();
+        model_.touched(TimelineViewModel::Change::popovers);
     }
 }
 

@@ -8,7 +8,7 @@ class QVBoxLayout;
 
 namespace tickwell {
 
-class FaderTimelineView;
+class TimelineModel;
 
 // The send picker of a channel, popped out beside its Lanes badge: a tick per sub-lane (the
 // mute row, the pan row, each send row and each send's ON/OFF row), with dots for those holding
@@ -23,7 +23,8 @@ public:
     static constexpr int pickerWidth = 300;
     static constexpr int maxListHeight = 420;
 
-    SendPickerPopup(FaderTimelineView& view, const FaderTrack& channel);
+    // A tool window of the timeline's `window`.
+    SendPickerPopup(TimelineModel& model, const FaderTrack& channel, QWidget& window);
 
     const FaderTrack& channel() const { return channel_; }
     // To the right of `anchor`, vertically centred on it, kept on its screen.
@@ -39,7 +40,7 @@ protected:
 private:
     void rebuild();
 
-    FaderTimelineView& view_;
+    TimelineModel& model_;
     FaderTrack channel_;
     QVBoxLayout* list_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "faders/AutoRanges.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/TimelineButton.hpp"
 #include "views/timeline/TimelineCommands.hpp"
@@ -64,8 +65,8 @@ struct NamesColumnInAWindow : testkit::WindowTest {
         for (const FaderTrack& track : {ch1, ch2, ch3}) controller->addFaderRow(track);
         controller->setMuteRow(ch2, true);
         view = new FaderTimelineView(*controller);
-        view->modifiers().setReader([this] { return keys; });
-        QObject::connect(view, &FaderTimelineView::viewChanged, [this] { ++viewChanges; });
+        view->model().modifiers().setReader([this] { return keys; });
+        QObject::connect(&view->model(), &TimelineViewModel::changed, [this] { ++viewChanges; });
         host = std::make_unique<testkit::Host>(view);
         ASSERT_TRUE(host->open(size));
         column = view->findChild<NamesColumn*>();
@@ -77,8 +78,8 @@ struct NamesColumnInAWindow : testkit::WindowTest {
         chosen.button = button;
         return chosen;
     }
-    TimelineViewState& state() { return view->state(); }
-    TimelineSettings& settings() { return view->settings(); }
+    TimelineViewState& state() { return view->model().state(); }
+    TimelineSettings& settings() { return view->model().settings(); }
     std::size_t undoSteps() const { return controller->timelineState().timelineUndo.size(); }
     void settle() {
         testkit::drainEvents();
@@ -91,7 +92,7 @@ struct NamesColumnInAWindow : testkit::WindowTest {
         controller->setManualMoves(moves);
         settle();
     }
-    std::vector<LaneBand> layout() { return view->layout(); }
+    std::vector<LaneBand> layout() { return view->model().layout(); }
     template <class Button>
     QList<Button*> buttonsOf(const FaderTrack& track) {
         return column->row(track)->buttons()->findChildren<Button*>();
@@ -462,7 +463,7 @@ TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWavef
         state().follow = false;
         state().selectedLanes = {ch2};
         state().laneCursor = ch2;
-        view->touched(FaderTimelineView::everything);
+        view->model().touched(TimelineViewModel::everything);
         settle();
 
         const std::vector<LaneBand> bands = layout();
