@@ -49,7 +49,8 @@ TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
     // Every word read back carries the label queued for its start and starts at that time. The
     // last word ends on a held level with no edge to close its sync word, so a reader misses it.
     const auto decoded = testkit::LibLTC::decode(recorder.samples(), testkit::jackRate, FrameRate::fps25);
-    EXPECT_GE(decoded.size(), static_cast<std::size_t>(frames - 1 - testkit::glitchBudget));
+    EXPECT_GE(decoded.size(), static_cast<std::size_t>(frames - 1 - testkit::glitchBudget))
+        << recorder.xruns() << " cycles missed, " << output.status().framesPlayed << " frames played";
     int previous = -1;
     for (const auto& word : decoded) {
         const std::uint64_t host = recorder.hostTimeOf(static_cast<std::size_t>(word.startSample));

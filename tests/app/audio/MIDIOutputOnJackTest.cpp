@@ -94,9 +94,10 @@ TEST_F(MIDIOutputOnJack, ListsOtherClientsMIDIInputsWithIdsFromTheirNames) {
 
 TEST_F(MIDIOutputOnJack, SendsMTCOnlyToTheChosenDestinationAndStartsAgainWithAFullFrame) {
     ASSERT_TRUE(midi.setMTC(true, deviceID()));
-    EXPECT_EQ(jack_port_connected_to(testkit::programPortSeenBy(device, MIDIOutput::mtcPortName),
-                                     device.midiInput().c_str()),
-              1);
+    // Another client sees a new connection once the server has switched its graph.
+    EXPECT_TRUE(eventually([&] {
+        return jack_port_connected_to(testkit::programPortSeenBy(device, MIDIOutput::mtcPortName), device.midiInput().c_str()) == 1;
+    }));
     startClock();
     midi.sendMTC(frame({1, 2, 3, 4}, 0, true), clock);
     midi.sendMTC(frame({1, 2, 3, 5}, 1), clock);
@@ -191,9 +192,9 @@ TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimer) {
 
 TEST_F(MIDIOutputOnJack, CountsEchoesAndTakesTheSecondCopyAsTheConsolesAnswer) {
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 0));
-    EXPECT_EQ(jack_port_connected_to(testkit::programPortSeenBy(device, MIDIOutput::replyPortName),
-                                     device.midiOutput().c_str()),
-              1);
+    EXPECT_TRUE(eventually([&] {
+        return jack_port_connected_to(testkit::programPortSeenBy(device, MIDIOutput::replyPortName), device.midiOutput().c_str()) == 1;
+    }));
     midi.sendNow(cue({1, 0, 0, 0}, 5));
     const Bytes echo{0xC0, 0x04};
     device.sendMidi(echo);
