@@ -132,7 +132,8 @@ TEST_F(ControllerAutomationOnJack, TouchMovesOnTheConsoleAreRecordedAndPlayedBac
         handReport(c, gain(ch1, db));
         wait(100ms);
     }
-    ASSERT_TRUE(c.recMoves().contains(ch1)) << "the moves were not recorded";
+    // The reports reach the Controller through the link's queue, later on a loaded machine.
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().contains(ch1); })) << "the moves were not recorded";
     const double start = FaderPlayer::showSeconds(c.recMoves().at(ch1).tc, 25);
     ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().empty(); }, 4s)) << "the Touch recording did not end";
 

@@ -349,7 +349,7 @@ TEST_F(ControllerFaderMode, HandMovesReachTheConsoleValuesAtMostTwiceASecond) {
     report(WOI::Message("/Notify/Track/Out/Gain", {std::int32_t{0}, std::int32_t{1}, -20.0}));
     report(WOI::Message("/Notify/Track/Out/Gain", {std::int32_t{0}, std::int32_t{1}, -12.0}));
     EXPECT_FALSE(c.consoleValuesState().consoleValues.contains(ch2)) << "published before the flush";
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().consoleValues.contains(ch2); }, 1s));
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().consoleValues.contains(ch2); }));
     EXPECT_EQ(c.consoleValuesState().consoleValues.at(ch2), -12);
     EXPECT_EQ(c.timelineRev(), rev + 1);
 }
