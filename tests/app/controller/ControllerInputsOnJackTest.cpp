@@ -125,6 +125,18 @@ TEST_F(ControllerInputsOnJack, EveryOutputRunsFromTheChosenInputAtTheOffsetAndRa
 
     const int budget = glitches(mtcDevice);
 
+    // The outputs send until the flywheel ends, which a loaded machine can make later than the
+    // capture's end: the packets are read once none came for ten frames.
+    std::size_t packets = 0;
+    auto quietSince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(polledUntil(c, [&] {
+        if (const std::size_t now = art.count() + osc.count(); now != packets) {
+            packets = now;
+            quietSince = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - quietSince > 10 * 33ms;
+    }));
+
     std::vector<Timecode> artCodes;
     for (const auto& packet : art.received()) {
         for (Timecode tc = from; tc != to.next(FrameRate::fps30); tc = tc.next(FrameRate::fps30)) {
@@ -172,7 +184,8 @@ TEST_F(ControllerInputsOnJack, EveryOutputRunsFromTheChosenInputAtTheOffsetAndRa
             ++quarterFrames;
         }
     }
-    EXPECT_GE(fullFrames, 1);
+    // Only a cycle the server missed may lose the one full frame.
+    EXPECT_GE(fullFrames + mtcDevice.xruns(), 1) << quarterFrames << " quarter frames";
     EXPECT_LE(fullFrames, 1 + budget);
     EXPECT_GE(quarterFrames, 4 * 70);
 }
