@@ -94,18 +94,18 @@ void BM_NetPacketLatenessUnderLoad(benchmark::State& state) {
     load.clear();
 
     // Each packet is taken for the frame whose bytes it carries: one lost on the way shifts none.
-    std::map<std::vector<std::uint8_t>, std::uint64_t> dueOf;
+    const auto key = [](const auto& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    std::map<std::string, std::uint64_t> dueOf;
     Timecode tc{10, 0, 0, 0};
     for (const std::uint64_t time : due) {
-        const NetPackets::ArtTimeCode artNet = NetPackets::artNet(tc, FrameRate::fps25);
-        dueOf[{artNet.begin(), artNet.end()}] = time;
-        dueOf[NetPackets::osc(oscPattern, tc.text(false))] = time;
+        dueOf[key(NetPackets::artNet(tc, FrameRate::fps25))] = time;
+        dueOf[key(NetPackets::osc(oscPattern, tc.text(false)))] = time;
         tc = tc.next(FrameRate::fps25);
     }
     std::vector<double> lateness;
     for (const auto* capture : {&art, &osc}) {
         for (const auto& packet : capture->received()) {
-            if (const auto frame = dueOf.find(packet.bytes); frame != dueOf.end()) {
+            if (const auto frame = dueOf.find(key(packet.bytes)); frame != dueOf.end()) {
                 lateness.push_back((static_cast<double>(packet.host) - static_cast<double>(frame->second)) / 1e6);
             }
         }

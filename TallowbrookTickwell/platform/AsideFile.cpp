@@ -20,7 +20,10 @@ constexpr int maxCopies = 1000;
 
 std::filesystem::path candidate(const std::filesystem::path& file, int number) {
     std::string name = file.string() + ".unreadable";
-    if (number > 1) name += "-" + std::to_string(number);
+    if (number > 1) {
+        name += '-';
+        name += std::to_string(number);
+    }
     return name;
 }
 

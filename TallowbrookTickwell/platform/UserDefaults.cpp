@@ -229,7 +229,8 @@ std::optional<std::filesystem::path> UserDefaults::keepUnreadable(std::string_vi
         }
     }
     std::filesystem::path copy = file_;
-    copy += "." + std::string(key);
+    copy += ".";
+    copy += std::string(key);
     const std::optional<std::filesystem::path> kept =
         AsideFile::write(copy, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     const std::string name(key);

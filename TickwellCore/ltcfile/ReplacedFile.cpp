@@ -26,7 +26,10 @@ constexpr std::size_t nameBytes = 200;
 
 // ".<name>.tickwell-": the start of every temporary name of `target`.
 std::string temporaryPrefix(const std::filesystem::path& target) {
-    return "." + target.filename().string().substr(0, nameBytes) + ".tickwell-";
+    std::string prefix = ".";
+    prefix += target.filename().string().substr(0, nameBytes);
+    prefix += ".tickwell-";
+    return prefix;
 }
 
 // The process that wrote a temporary file is gone, or is this one, whose one writer of the target
