@@ -1,6 +1,6 @@
 #include "views/timeline/TimelineModel.hpp"
 
-#include <QScrollArea>
+#include <QScrollArea>  // the auto-scroller's view, destroyed with it here
 #include <algorithm>
 
 #include "app/controller/Controller.hpp"
@@ -55,7 +55,8 @@ void TimelineModel::setFollow(bool follow) {
     if (follow == s.follow) return;
     s.follow = follow;
     if (follow) {
-        const std::optional<double> t = engineSeconds() ? engineSeconds() : s.editCursor;
+        const std::optional<double> engine = engineSeconds();
+        const std::optional<double> t = engine ? engine : s.editCursor;
         if (t) s.viewStart = *t - 0.1 * s.span;
     }
     touched(Change::tools | Change::window);
