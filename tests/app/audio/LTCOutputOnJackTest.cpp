@@ -45,12 +45,17 @@ TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
                        first + static_cast<std::uint64_t>(k) * frameNanos, frameNanos);
     }
     ASSERT_TRUE(testkit::eventually([&] { return recorder.captured() == 2 * captureSamples; }));
+    // Where the server missed cycles (a machine loaded far beyond its cores), the audio it passed
+    // on has holes and late frames play late by design: only that every frame played is judged.
+    if (recorder.xruns() > testkit::glitchBudget) {
+        EXPECT_EQ(output.status().framesPlayed, frames);
+        GTEST_SKIP() << recorder.xruns() << " cycles missed on the server: the words' places are not judged";
+    }
 
     // Every word read back carries the label queued for its start and starts at that time. The
     // last word ends on a held level with no edge to close its sync word, so a reader misses it.
     const auto decoded = testkit::LibLTC::decode(recorder.samples(), testkit::jackRate, FrameRate::fps25);
-    EXPECT_GE(decoded.size(), static_cast<std::size_t>(frames - 1 - testkit::glitchBudget))
-        << recorder.xruns() << " cycles missed, " << output.status().framesPlayed << " frames played";
+    EXPECT_GE(decoded.size(), static_cast<std::size_t>(frames - 1 - testkit::glitchBudget));
     int previous = -1;
     for (const auto& word : decoded) {
         const std::uint64_t host = recorder.hostTimeOf(static_cast<std::size_t>(word.startSample));

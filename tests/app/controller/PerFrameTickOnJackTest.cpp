@@ -43,10 +43,17 @@ TEST(PerFrameTickOnJack, ASceneDueOnAFrameLeavesBeforeThatFramesMTC) {
     for (int index = 0; index < 6; ++index, tc = tc.next(FrameRate::fps25)) {
         tick(FrameTick{tc, FrameRate::fps25, index * frameLen, frameLen, false, index == 0, false}, clock);
     }
-    ASSERT_TRUE(testkit::eventually([&] { return HostClock::now() > clock(7 * frameLen); }));
+    const auto isChange = [](const auto& m) { return m.size == 2 && m.data[0] == 0xC0; };
+    // The listener reads its messages in a cycle of its own, later on a loaded machine: waited
+    // for until the change and the message after it are in.
+    testkit::eventually([&] {
+        const auto got = listener.midiReceived();
+        const auto change = std::find_if(got.begin(), got.end(), isChange);
+        return HostClock::now() > clock(7 * frameLen) && change != got.end() && change + 1 != got.end();
+    });
 
     const auto received = listener.midiReceived();
-    const auto change = std::find_if(received.begin(), received.end(), [](const auto& m) { return m.size == 2 && m.data[0] == 0xC0; });
+    const auto change = std::find_if(received.begin(), received.end(), isChange);
     ASSERT_NE(change, received.end()) << "the scene was not sent";
     EXPECT_EQ(change->data[1], 7);
     ASSERT_NE(change + 1, received.end());
