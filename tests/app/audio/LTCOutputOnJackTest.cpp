@@ -55,7 +55,9 @@ TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
     // Every word read back carries the label queued for its start and starts at that time. The
     // last word ends on a held level with no edge to close its sync word, so a reader misses it.
     const auto decoded = testkit::LibLTC::decode(recorder.samples(), testkit::jackRate, FrameRate::fps25);
-    EXPECT_GE(decoded.size(), static_cast<std::size_t>(frames - 1 - testkit::glitchBudget));
+    // Each cycle the server missed (at most the budget here) may cut one word.
+    const int missed = recorder.xruns();
+    EXPECT_GE(decoded.size(), static_cast<std::size_t>(frames - 1 - testkit::glitchBudget - missed));
     int previous = -1;
     for (const auto& word : decoded) {
         const std::uint64_t host = recorder.hostTimeOf(static_cast<std::size_t>(word.startSample));
@@ -68,15 +70,15 @@ TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
         previous = k;
     }
     // Nothing before the first frame; the level held after the last word until three frame
-    // lengths after its start, silence from then on (give or take clock noise, and a period by
-    // which a lost cycle may have raised the delay).
+    // lengths after its start, silence from then on (give or take clock noise, and a period for
+    // each missed cycle, which may have raised the delay).
     const auto& samples = recorder.samples();
     const auto silent = [](auto from, auto to) { return std::all_of(from, to, [](float x) { return x == 0; }); };
     const std::size_t begin = indexAt(recorder, first - toleranceNanos);
     const std::uint64_t quiet = first + (frames - 1 + 3) * frameNanos;
     const std::size_t heldFrom = indexAt(recorder, quiet - 2 * frameNanos + toleranceNanos);
     const std::size_t heldTo = indexAt(recorder, quiet - toleranceNanos);
-    const std::size_t silence = indexAt(recorder, quiet + static_cast<std::uint64_t>(testkit::jackPeriodNanos) + toleranceNanos);
+    const std::size_t silence = indexAt(recorder, quiet + static_cast<std::uint64_t>((1 + missed) * testkit::jackPeriodNanos) + toleranceNanos);
     ASSERT_LT(silence + 2000, samples.size());
     EXPECT_TRUE(silent(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(begin)));
     const auto held = std::count_if(samples.begin() + static_cast<std::ptrdiff_t>(heldFrom),
@@ -86,8 +88,8 @@ TEST(LTCOutputOnJack, PlaysQueuedFramesAtTheirHostTimesAndThenFallsSilent) {
 
     const LTCOutput::Status status = output.status();
     EXPECT_EQ(status.framesPlayed, frames);
-    // Every frame arrived ahead of its time: no delay, unless a lost cycle made one late.
-    EXPECT_LE(status.delayMS, testkit::jackPeriodNanos / 1e6);
+    // Every frame arrived ahead of its time: no delay, unless missed cycles made one late.
+    EXPECT_LE(status.delayMS, (1 + missed) * testkit::jackPeriodNanos / 1e6);
 }
 
 TEST(LTCOutputOnJack, WritesNothingForAChannelTheDeviceLacks) {
