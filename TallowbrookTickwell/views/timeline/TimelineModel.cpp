@@ -106,10 +106,6 @@ void TimelineModel::copyRowAutomation(const FaderTrack& track) {
     if (std::optional<Clip> clip = RowClipboard::copyRow(c_.automationState().faderPoints, track, fps())) state().clip = std::move(clip);
 }
 
-std::vector<std::pair<FaderTrack, FaderTrack>> TimelineModel::pasteTargets(const std::vector<Clip::Item>& items) const {
-    return RowClipboard::pasteTargets(items, lanes(), state().selectedLanes);
-}
-
 void TimelineModel::addLane(const FaderTrack& track) {
     if (!track.isSend()) {
         const std::vector<FaderTrack>& hidden = c_.automationState().faderSetup.hidden;

@@ -50,7 +50,6 @@ public:
     void laneMenuDeleteRows(const FaderTrack& clicked);
     // The row clipboard.
     void copyRowAutomation(const FaderTrack& track);
-    std::vector<std::pair<FaderTrack, FaderTrack>> pasteTargets(const std::vector<Clip::Item>& items) const;
     // A lane for `track` from the add-fader pickers; no undo step.
     void addLane(const FaderTrack& track);
     // A marker at the play position, its name field opened.
