@@ -5,9 +5,10 @@
 
 namespace tickwell::Patchbay {
 
-void open() {
+Outcome open() {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("qjackctl"));
-    if (!program.isEmpty()) QProcess::startDetached(program, {});
+    if (program.isEmpty()) return Outcome::missing;
+    return QProcess::startDetached(program, {}) ? Outcome::started : Outcome::failed;
 }
 
 }  // namespace tickwell::Patchbay

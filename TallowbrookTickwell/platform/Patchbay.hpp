@@ -9,7 +9,13 @@ namespace tickwell::Patchbay {
 // The name the program's texts give it.
 inline const QString name = QStringLiteral("QjackCtl");
 
-// Starts the patchbay when it is installed; nothing otherwise. Main thread; returns at once.
-void open();
+enum class Outcome {
+    started,
+    missing,  // not installed: no "qjackctl" on the PATH
+    failed,   // installed, but it could not be started
+};
+
+// Starts the patchbay. Main thread; returns at once.
+Outcome open();
 
 }  // namespace tickwell::Patchbay

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
 #include <optional>
@@ -160,6 +161,36 @@ TEST_F(CommitFieldInAWindow, ARefusedTextBeepsShowsTheValueAgainAndStaysRedUntil
     press(field, Qt::Key_Return);
     EXPECT_FALSE(field->isBad());
     EXPECT_EQ(delay.seconds, 6);
+}
+
+// Counts the Returns that reach the widget it watches.
+struct ReturnsReaching : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) ++count;
+        return false;
+    }
+};
+
+// A Return goes on to the field's window (where a dialog's default button acts) once its text is
+// stored or was unchanged; a Return whose text was refused stays with the field.
+TEST_F(CommitFieldInAWindow, AReturnGoesOnToTheWindowUnlessItsTextWasRefused) {
+    delay.seconds = 5;
+    CommitField* field = opened();
+    field->refresh();
+    ReturnsReaching window;
+    box->installEventFilter(&window);
+    typeInto(field, QStringLiteral("abc"));
+    press(field, Qt::Key_Return);
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_EQ(window.count, 0) << "refused";
+    press(field, Qt::Key_Return);
+    EXPECT_EQ(window.count, 1) << "unchanged";
+    typeInto(field, QStringLiteral("7"));
+    press(field, Qt::Key_Return);
+    EXPECT_EQ(delay.seconds, 7);
+    EXPECT_EQ(window.count, 2) << "stored";
+    box->removeEventFilter(&window);
 }
 
 TEST_F(CommitFieldInAWindow, AnAcceptedTextThatTheModelKeepsAsItWasGivesWayToTheModelsValueOnceUnfocused) {

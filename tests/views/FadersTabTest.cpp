@@ -87,6 +87,16 @@ struct FadersTabInAWindow : testkit::WindowTest {
         QTest::mouseClick(&widget, Qt::LeftButton);
         testkit::drainEvents();
     }
+    // Types into a field after selecting what it holds, then leaves it with Tab.
+    static void tabOut(QLineEdit& field, const QString& keys) {
+        field.setFocus(Qt::OtherFocusReason);
+        testkit::drainEvents();
+        field.selectAll();
+        if (keys.isEmpty()) QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClicks(&field, keys);
+        QTest::keyClick(&field, Qt::Key_Tab);
+        testkit::drainEvents();
+    }
     // Types into a field after selecting what it holds, then presses Return.
     static void enter(QLineEdit& field, const QString& keys) {
         field.setFocus(Qt::OtherFocusReason);
@@ -552,21 +562,21 @@ TEST_F(SceneFadeSheetInAWindow, ReadingASessionShowsItsScenesAndStripsAndEditsTh
     EXPECT_EQ(intro->moves().text(), QStringLiteral("1")) << "the first scene counts every chosen strip it has";
     EXPECT_EQ(verse->moves().text(), QStringLiteral("1"));
     EXPECT_EQ(verse->time().placeholderText(), QStringLiteral("3.0"));
-    enter(verse->time(), QStringLiteral("2,5 s"));
+    tabOut(verse->time(), QStringLiteral("2,5 s"));
     EXPECT_EQ(setup.fades.at("Verse"), 2.5);
     EXPECT_EQ(verse->time().text(), QStringLiteral("2.5"));
-    enter(verse->time(), QStringLiteral("  "));
+    tabOut(verse->time(), QStringLiteral("  "));
     EXPECT_FALSE(setup.fades.contains("Verse"));
     EXPECT_EQ(verse->time().text(), QString());
-    enter(view.defaultField(), QString());
+    tabOut(view.defaultField(), QString());
     EXPECT_EQ(setup.defaultFade, 0);
     EXPECT_EQ(verse->time().placeholderText(), QStringLiteral("0.0"));
     const int beeps = prompts.beeps;
-    enter(view.defaultField(), QStringLiteral("later"));
+    tabOut(view.defaultField(), QStringLiteral("later"));
     EXPECT_EQ(prompts.beeps, beeps + 1);
     EXPECT_EQ(setup.defaultFade, 0);
-    enter(view.defaultField(), QStringLiteral("4"));
-    EXPECT_NE(tab->sceneFade(), nullptr) << "Return in a field stores the time and leaves the sheet open";
+    tabOut(view.defaultField(), QStringLiteral("4"));
+    EXPECT_EQ(setup.defaultFade, 4);
     testkit::grabbed(view).save(QStringLiteral(TICKWELL_PICTURE_DIR "/scene-fade-en.png"));
 
     // A file that is no session leaves the setup and says why.
@@ -575,6 +585,83 @@ TEST_F(SceneFadeSheetInAWindow, ReadingASessionShowsItsScenesAndStripsAndEditsTh
     click(view.readButton());
     EXPECT_EQ(setup.scenes.size(), 2u);
     EXPECT_TRUE(view.notice().isVisible());
+}
+
+// Close is the sheet's default button: Return in a time field stores the typed time, then closes
+// the sheet. A time the field refuses keeps the sheet open under its red outline, until the next
+// Return.
+TEST_F(SceneFadeSheetInAWindow, ReturnInATimeFieldStoresTheTimeAndClosesTheSheet) {
+    struct Case {
+        bool estonian;
+        bool sceneTime;  // else the default time
+        QString typed;
+    };
+    for (const Case& test : {Case{false, true, QStringLiteral("2.5")}, Case{true, true, QStringLiteral("2,5")},
+                             Case{false, false, QStringLiteral("4.5 s")}, Case{true, false, QStringLiteral("4,5")}}) {
+        SCOPED_TRACE(testing::Message() << (test.estonian ? "et" : "en") << (test.sceneTime ? " scene" : " default"));
+        store.remove("sceneFade");  // each case from the session's own times
+        started(true);
+        controller->setEstonian(test.estonian);
+        controller->importSceneFadeSession(sessionFile());
+        opened(false);
+        SceneFadeView& view = sheet();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        auto* verse = static_cast<SceneFadeRow*>(view.sceneRows().widget("1\nVerse"));
+        ASSERT_NE(verse, nullptr);
+        CommitField& field = test.sceneTime ? verse->time() : view.defaultField();
+        QTest::mouseClick(&field, Qt::LeftButton);
+        testkit::drainEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &field);
+        field.selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), test.typed);
+        testkit::drainEvents();
+        if (test.sceneTime) {
+            testkit::grabbed(view).save(
+                QStringLiteral(TICKWELL_PICTURE_DIR "/scene-fade-typing-%1.png").arg(language(test.estonian)));
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testkit::drainEvents();
+        EXPECT_EQ(tab->sceneFade(), nullptr) << "Return closes the sheet";
+        const SceneFadeSetup& setup = controller->automationState().sceneFade;
+        if (test.sceneTime) {
+            EXPECT_EQ(setup.fades.at("Verse"), 2.5) << "the typed time is kept";
+            EXPECT_EQ(setup.defaultFade, 3);
+        } else {
+            EXPECT_EQ(setup.defaultFade, 4.5) << "the typed time is kept";
+            EXPECT_TRUE(setup.fades.empty());
+        }
+        EXPECT_EQ(prompts.beeps, 0);
+        host.reset();
+        controller.reset();
+    }
+}
+
+TEST_F(SceneFadeSheetInAWindow, ReturnOnARefusedTimeBeepsAndKeepsTheSheetOpenUntilTheNextReturn) {
+    started(true);
+    controller->importSceneFadeSession(sessionFile());
+    opened(false);
+    SceneFadeView& view = sheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QPointer<SceneFadeView> open = &view;
+    QTest::mouseClick(&view.defaultField(), Qt::LeftButton);
+    testkit::drainEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &view.defaultField());
+    view.defaultField().selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("soon"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    testkit::drainEvents();
+    EXPECT_EQ(prompts.beeps, 1);
+    ASSERT_EQ(tab->sceneFade(), open.data()) << "the refusal is seen before the sheet goes";
+    EXPECT_TRUE(view.defaultField().isBad());
+    EXPECT_EQ(view.defaultField().text(), QStringLiteral("3.0"));
+    testkit::grabbed(view).save(QStringLiteral(TICKWELL_PICTURE_DIR "/scene-fade-refused-en.png"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    testkit::drainEvents();
+    EXPECT_EQ(tab->sceneFade(), nullptr);
+    EXPECT_EQ(controller->automationState().sceneFade.defaultFade, 3);
+    EXPECT_EQ(prompts.beeps, 1);
 }
 
 TEST_F(SceneFadeSheetInAWindow, PictureOfTheSheetInEstonian) {

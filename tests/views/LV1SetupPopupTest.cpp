@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -8,9 +9,11 @@
 #include <fstream>
 #include <memory>
 
+#include "PatchbayTesting.hpp"
 #include "ScopedEnv.hpp"
 #include "TempDir.hpp"
 #include "WindowTesting.hpp"
+#include "views/common/PatchbayButton.hpp"
 #include "views/common/TabButton.hpp"
 #include "views/scenes/LV1SetupButton.hpp"
 #include "views/scenes/LV1SetupHelp.hpp"
@@ -111,6 +114,66 @@ TEST_F(SetupPopupOnALaptop, StaysOnTheScreenWithEitherPageInEitherLanguage) {
             painter.drawImage(popup->geometry().topLeft(), testkit::grabbed(*popup));
         }
         ASSERT_TRUE(picture.save(QStringLiteral(TICKWELL_PICTURE_DIR "/popover-setup-laptop-midi-%1.png").arg(language)));
+
+        button->popover().setShown(false);
+        testkit::drainEvents();
+        host.reset();
+        controller.reset();
+    }
+}
+
+// Without QjackCtl on the PATH the guide's QjackCtl button says so and how to connect the ports
+// instead; the popup grows to hold the note and stays on the screen.
+TEST_F(SetupPopupOnALaptop, TheQjackCtlButtonSaysWhenQjackCtlIsNotInstalled) {
+    const testkit::PatchbayOnPath path(testkit::PatchbayOnPath::Kind::none);
+    for (bool estonian : {false, true}) {
+        const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
+        SCOPED_TRACE(language.toStdString());
+        testkit::ScopedEnv tab("TB_TAB", "scenes");
+        started(false);
+        controller->setEstonian(estonian);
+        controller->viewSettings().set(LV1SetupHelp::midiPageKey, true);
+        auto* content = new ContentView(*controller, updates, {});
+        auto host = std::make_unique<testkit::Host>(content);
+        host->move(0, 0);
+        ASSERT_TRUE(host->open({1400, 900}));
+        const QRect screen = host->screen()->availableGeometry();
+        auto* button = content->page().findChild<LV1SetupButton*>();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(testkit::spinUntil(
+            [] { return LV1SetupPopover::mayToggle(LV1SetupPopover::Clock::now(), LV1SetupPopover::lastClosed()); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        testkit::drainEvents();
+        QFrame* popup = button->popover().popup();
+        ASSERT_NE(popup, nullptr);
+        auto* help = popup->findChild<LV1SetupHelp*>();
+        ASSERT_NE(help, nullptr);
+        auto* patchbay = help->findChild<PatchbayButton*>();
+        ASSERT_NE(patchbay, nullptr);
+        const int before = help->height();
+
+        QTest::mouseClick(&patchbay->button(), Qt::LeftButton);
+        testkit::drainEvents();
+        ASSERT_EQ(button->popover().popup(), popup) << "the popup stays";
+        QLabel& note = patchbay->note();
+        ASSERT_TRUE(note.isVisible());
+        EXPECT_EQ(note.text(), PatchbayButton::noteText(Patchbay::Outcome::missing));
+        EXPECT_GE(note.height(), note.heightForWidth(note.width()));
+        EXPECT_GT(help->height(), before) << "the guide grew by the note";
+        EXPECT_GE(help->height(), help->sizeHint().height());
+        EXPECT_TRUE(screen.contains(popup->geometry()));
+        auto* scroller = popup->findChild<QScrollArea*>();
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), scroller->viewport()->height() < help->height());
+
+        QImage picture(screen.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        {
+            QPainter painter(&picture);
+            painter.drawImage(host->geometry().topLeft(), testkit::grabbed(*host));
+            painter.drawImage(popup->geometry().topLeft(), testkit::grabbed(*popup));
+        }
+        ASSERT_TRUE(picture.save(QStringLiteral(TICKWELL_PICTURE_DIR "/popover-setup-no-qjackctl-%1.png").arg(language)));
 
         button->popover().setShown(false);
         testkit::drainEvents();

@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "PatchbayTesting.hpp"
 #include "ScopedEnv.hpp"
 #include "TabTextsTesting.hpp"
 #include "WindowTesting.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/FastClockText.hpp"
+#include "views/common/PatchbayButton.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/StatusLine.hpp"
 #include "views/outputs/ArtNetCard.hpp"
@@ -23,6 +25,7 @@
 #include "views/outputs/OutputTimeCard.hpp"
 #include "views/outputs/OutputsTab.hpp"
 #include "views/window/ContentView.hpp"
+#include "views/window/MainWindow.hpp"
 
 namespace tickwell {
 namespace {
@@ -285,7 +288,49 @@ TEST_F(OutputsTabInAWindow, TitlesLabelsAndPlaceholdersThatStayTheSameInEstonian
     EXPECT_EQ(tab->mtcCard().header().checkBox().text(), QStringLiteral("Saada MTC"));
     EXPECT_EQ(tab->oscCard().header().status().status().text, QStringLiteral("Sisesta IP"));
     // The JACK patchbay that stands in for macOS's Audio MIDI Setup, by its own name.
-    EXPECT_EQ(tab->mtcCard().patchbayButton().text(), QStringLiteral("QjackCtl"));
+    EXPECT_EQ(tab->mtcCard().patchbay().button().text(), QStringLiteral("QjackCtl"));
+}
+
+// Without QjackCtl on the PATH (as on most PipeWire desktops) the MTC card's QjackCtl button
+// says so and how to connect the ports instead, whole at the window's smallest size, and in the
+// other language after a switch.
+TEST_F(OutputsTabInAWindow, TheQjackCtlButtonSaysWhenQjackCtlIsNotInstalled) {
+    const testkit::PatchbayOnPath path(testkit::PatchbayOnPath::Kind::none);
+    testkit::ScopedEnv tabSwitch("TB_TAB", "outputs");
+    for (bool estonian : {false, true}) {
+        SCOPED_TRACE(estonian ? "et" : "en");
+        started(false);
+        controller->setEstonian(estonian);
+        auto* view = new ContentView(*controller, updates, {});
+        host = std::make_unique<testkit::Host>(view);
+        ASSERT_TRUE(host->open(MainWindow::minimumContentSize));
+        MTCCard& card = static_cast<OutputsTab&>(view->page()).mtcCard();
+        QLabel& note = card.patchbay().note();
+        EXPECT_FALSE(note.isVisible());
+        QTest::mouseClick(&card.patchbay().button(), Qt::LeftButton);
+        testkit::drainEvents();
+        ASSERT_TRUE(note.isVisible());
+        EXPECT_EQ(note.text(), PatchbayButton::noteText(Patchbay::Outcome::missing));
+        EXPECT_TRUE(note.text().startsWith(estonian ? QStringLiteral("QjackCtl pole paigaldatud")
+                                                    : QStringLiteral("QjackCtl is not installed")));
+        // Whole: as high as its lines need, inside the card and the window.
+        EXPECT_GE(note.height(), note.heightForWidth(note.width()));
+        const QRect inCard(note.mapTo(&card, QPoint(0, 0)), note.size());
+        EXPECT_TRUE(card.rect().contains(inCard));
+        EXPECT_TRUE(host->rect().contains(QRect(card.mapTo(host.get(), QPoint(0, 0)), card.size())));
+        const QImage picture = testkit::grabbed(*host);
+        picture.save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-outputs-no-qjackctl-%1.png").arg(estonian ? "et" : "en"));
+        EXPECT_LE(testkit::distance(testkit::ink(picture, QRect(note.mapTo(host.get(), QPoint(0, 0)), note.size()), Palette::panel),
+                                    Palette::amber),
+                  6);
+
+        controller->setEstonian(!estonian);
+        testkit::drainEvents();
+        EXPECT_TRUE(note.text().startsWith(estonian ? QStringLiteral("QjackCtl is not installed")
+                                                    : QStringLiteral("QjackCtl pole paigaldatud")));
+        host.reset();
+        controller.reset();
+    }
 }
 
 // Pictures of the Outputs tab as the window opens on it, in both languages, to look at.

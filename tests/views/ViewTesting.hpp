@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QImage>
 #include <QPalette>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -51,6 +54,16 @@ public:
 };
 
 inline QImage grabbed(QWidget& widget) { return widget.grab().toImage(); }
+
+// A real modal dialog over `parent`, closed by a mouse click on its button: what a question's
+// dialog does to the windows behind it while it is answered.
+inline void clickThroughADialog(QWidget* parent) {
+    QDialog question(parent);
+    auto* answer = new QPushButton(QStringLiteral("Answer"), &question);
+    QObject::connect(answer, &QPushButton::clicked, &question, &QDialog::accept);
+    QTimer::singleShot(0, answer, [answer] { QTest::mouseClick(answer, Qt::LeftButton); });
+    question.exec();
+}
 
 // The largest difference of one colour channel.
 inline int distance(const QColor& a, const QColor& b) {

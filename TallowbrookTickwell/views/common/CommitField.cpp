@@ -1,6 +1,7 @@
 #include "views/common/CommitField.hpp"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <optional>
@@ -38,7 +39,6 @@ CommitField::CommitField(Controller& controller, std::string key, Read value, Co
     setAlignment(options.align);
     setText(value_());
     shown_ = text();
-    connect(this, &QLineEdit::returnPressed, this, &CommitField::commitText);
     if (timecode_) {
         connect(new TextEdits(*this), &TextEdits::edited, this,
                 [this](const QString& old, const QString& now, std::optional<int> replacedFrom) {
@@ -49,14 +49,14 @@ CommitField::CommitField(Controller& controller, std::string key, Read value, Co
 
 CommitField::~CommitField() { c_.removeRowCommit(key_); }
 
-void CommitField::commitText() {
-    if (text() == value_()) return;
+bool CommitField::commitText() {
+    if (text() == value_()) return true;
     if (!commit_(text())) {
         setBad(true);
         c_.prompts().beep();
         setText(value_());
         shown_ = text();
-        return;
+        return false;
     }
     setBad(false);
     if (!hasFocus()) {
@@ -70,6 +70,7 @@ void CommitField::commitText() {
     }
     // What was accepted is the model's now: a later change of the model replaces it.
     shown_ = text();
+    return true;
 }
 
 void CommitField::refresh() {
@@ -93,6 +94,14 @@ void CommitField::registerCommit() {
     c_.setRowCommit(key_, [field = QPointer<CommitField>(this)] {
         if (field) field->commitText();
     });
+}
+
+void CommitField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->setAccepted(!commitText());
 }
 
 void CommitField::focusInEvent(QFocusEvent* event) {

@@ -38,8 +38,9 @@ public:
                 QWidget* parent = nullptr);
     ~CommitField() override;
 
-    // Hands a changed text to the model. A text equal to the model's value calls nothing.
-    void commitText();
+    // Hands a changed text to the model. A text equal to the model's value calls nothing. False
+    // when the model refused the text.
+    bool commitText();
     // The model changed: the field shows its value unless the user is editing.
     void refresh();
     // The field now stands for another value of the model, known by `key`; the text follows it.
@@ -49,6 +50,9 @@ public:
     bool isBad() const { return bad_; }
 
 protected:
+    // Return commits. A refused text keeps its Return, so that a dialog's default action does not
+    // run over the beep and the red outline; otherwise the Return goes on to the field's window.
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;

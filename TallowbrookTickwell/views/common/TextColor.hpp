@@ -15,9 +15,9 @@ inline void setTextColor(QWidget& widget, const QColor& color) {
     widget.setPalette(palette);
 }
 
-// The same for a colour that changes while the widget lives: as a style rule of its own, because
-// a palette set after the widget was polished is lost when the application's style sheet
-// polishes it again (as it does when the widget's tree is put into another parent).
+// The same for a colour that changes while the widget lives, or for a widget that is put under a
+// style sheet of its parents: as a style rule of its own, because a palette is lost when a style
+// sheet polishes the widget again (as it does when the widget's tree is put into another parent).
 inline void setStyledTextColor(QWidget& widget, const QColor& color) {
     const QString rule = QStringLiteral("color: %1").arg(color.name());
     if (widget.styleSheet() != rule) widget.setStyleSheet(rule);

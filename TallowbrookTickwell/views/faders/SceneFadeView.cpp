@@ -333,14 +333,12 @@ void SceneFadeView::done(int result) {
 }
 
 void SceneFadeView::keyPressEvent(QKeyEvent* event) {
-    // Return closes the sheet, except in a text field, where it stores the time typed: several
-    // scene times are typed one after another.
-    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (returnKey && !qobject_cast<QLineEdit*>(focusWidget())) {
+    // Close is the default button, also from a time field: the field has stored the time before
+    // the Return comes here, and keeps a Return whose time it refused.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();
         return;
     }
-    if (returnKey) return;
     QDialog::keyPressEvent(event);
 }
 

@@ -5,11 +5,10 @@
 
 #include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "platform/Patchbay.hpp"
-#include "views/common/BoxButton.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/FieldRow.hpp"
 #include "views/common/Labels.hpp"
+#include "views/common/PatchbayButton.hpp"
 #include "views/outputs/OutputHeader.hpp"
 #include "views/outputs/OutputTexts.hpp"
 
@@ -28,14 +27,14 @@ MTCCard::MTCCard(Controller& controller, QWidget* parent)
       destination_(new ChoiceBox),
       destinationRow_(new FieldRow({}, destination_)),
       hint_(Labels::hint()),
-      patchbay_(new BoxButton(Patchbay::name, &Patchbay::open)) {
+      patchbay_(new PatchbayButton) {
     auto* stack = new QVBoxLayout(content());
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
     stack->addWidget(header_);
     stack->addWidget(destinationRow_);
     stack->addWidget(hint_);
-    stack->addWidget(patchbay_, 0, Qt::AlignLeft);
+    stack->addWidget(patchbay_);
 
     connect(destination_, &ChoiceBox::picked, this,
             [this](const QVariant& value) { c_.setMtcDestination(OutputTexts::destinationOf(value)); });
@@ -62,6 +61,7 @@ void MTCCard::refresh() {
                                                      "LV1 network. See LV1 setup on the Scenes tab, Older LV1 (MIDI), steps 1–6."),
                                       QStringLiteral("LV1 jaoks vali võrgu-MIDI sessioon. MTC vajab rtpMIDI-d ka siis, kui stseenid käivad "
                                                      "LV1 võrgu kaudu. Vaata LV1 setup vahelehel Stseenid, Vanem LV1 (MIDI), sammud 1–6.")));
+    patchbay_->refresh();
 }
 
 }  // namespace tickwell

@@ -6,11 +6,11 @@ class QLabel;
 
 namespace tickwell {
 
-class BoxButton;
 class ChoiceBox;
 class Controller;
 class FieldRow;
 class OutputHeader;
+class PatchbayButton;
 
 // MIDI Time Code: on or off, where it goes (a MIDI destination, or the program's own port that
 // other programs connect to), whether it is going out, and the JACK patchbay where network MIDI
@@ -23,7 +23,7 @@ public:
 
     OutputHeader& header() { return *header_; }
     ChoiceBox& destinationPicker() { return *destination_; }
-    BoxButton& patchbayButton() { return *patchbay_; }
+    PatchbayButton& patchbay() { return *patchbay_; }
 
 private:
     void refresh();
@@ -33,7 +33,7 @@ private:
     ChoiceBox* destination_;
     FieldRow* destinationRow_;
     QLabel* hint_;
-    BoxButton* patchbay_;
+    PatchbayButton* patchbay_;
 };
 
 }  // namespace tickwell

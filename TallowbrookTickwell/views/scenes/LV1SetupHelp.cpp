@@ -5,12 +5,11 @@
 #include <QVBoxLayout>
 
 #include "platform/LanguageFlag.hpp"
-#include "platform/Patchbay.hpp"
 #include "platform/UserDefaults.hpp"
-#include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
+#include "views/common/PatchbayButton.hpp"
 #include "views/common/TabButton.hpp"
 
 #ifndef TICKWELL_RTPMIDI_URL
@@ -81,15 +80,6 @@ QVBoxLayout* column(QWidget* owner) {
     return layout;
 }
 
-QWidget* indented(QWidget* item, int left) {
-    auto* box = new QWidget;
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(left, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(item, 0, Qt::AlignLeft);
-    return box;
-}
-
 }  // namespace
 
 LV1SetupHelp::LV1SetupHelp(UserDefaults& settings, QStringList ips, QWidget* parent)
@@ -134,7 +124,7 @@ void LV1SetupHelp::setMidiPage(bool midi) {
     page_->show();
     setFixedWidth(midi ? midiWidth : networkWidth);
     adjustSize();
-    Q_EMIT pageChanged();
+    Q_EMIT sizeChanged();
 }
 
 QSize LV1SetupHelp::sizeHint() const {
@@ -173,7 +163,7 @@ QWidget* LV1SetupHelp::makeNetworkPage() const {
     return page;
 }
 
-QWidget* LV1SetupHelp::makeMidiPage() const {
+QWidget* LV1SetupHelp::makeMidiPage() {
     auto* page = new QWidget;
     QVBoxLayout* items = column(page);
     items->addWidget(intro(text(
@@ -208,7 +198,13 @@ QWidget* LV1SetupHelp::makeMidiPage() const {
                               "ports to the rtpmidid session, and the session's output to Vastus.",
                               "JACK-i patchbay's (JACK-i või PipeWire'i MIDI ühendused) ühenda Tallowbrook Tickwell'i Scenes ja "
                               "MTC pordid rtpmidid sessiooniga ning sessiooni väljund Vastusega.")));
-    l->addWidget(indented(new BoxButton(Patchbay::name, &Patchbay::open), 22));
+    auto* patchbay = new PatchbayButton;
+    patchbay->setContentsMargins(22, 0, 0, 0);
+    connect(patchbay, &PatchbayButton::noteChanged, this, [this] {
+        adjustSize();
+        Q_EMIT sizeChanged();
+    });
+    l->addWidget(patchbay);
     l->addWidget(heading(text("On LV1 (once)", "LV1-s (üks kord)")));
     l->addWidget(step(3, text("On a computer, download rtpMIDI from the address below and copy the ZIP to a USB stick. Then on LV1: "
                               "Setup > ADMIN > External Drives > USB stick. Admin Kiosk closes the LV1 program.",

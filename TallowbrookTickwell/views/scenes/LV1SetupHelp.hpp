@@ -41,12 +41,12 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 Q_SIGNALS:
-    // The other page is shown, at its own size.
-    void pageChanged();
+    // The guide changed its size: the other page is shown, or the patchbay's note came.
+    void sizeChanged();
 
 private:
     QWidget* makeNetworkPage() const;
-    QWidget* makeMidiPage() const;
+    QWidget* makeMidiPage();
 
     UserDefaults& settings_;
     QStringList ips_;

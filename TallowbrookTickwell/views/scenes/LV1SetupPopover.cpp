@@ -78,7 +78,7 @@ void LV1SetupPopover::setShown(bool shown) {
     if (popup_ || !anchor_.isVisible()) return;
     auto* help = new LV1SetupHelp(settings_, LV1SetupHelp::localIPAddresses());
     popup_ = new SetupPopup(help, [this] { popupClosed(); });
-    connect(help, &LV1SetupHelp::pageChanged, this, &LV1SetupPopover::fit);
+    connect(help, &LV1SetupHelp::sizeChanged, this, &LV1SetupPopover::fit);
     fit();
     popup_->show();
 }

@@ -7,13 +7,19 @@
 #include <algorithm>
 
 #include "views/common/Palette.hpp"
+#include "views/common/PopoverCloser.hpp"
 
 namespace tickwell {
 
-void TimelinePopover::open(QWidget* anchor, QWidget* content, Edge edge, std::function<void()> closed) {
+void TimelinePopover::open(QWidget* anchor, QWidget* content, Edge edge, std::function<void()> closed, Kind kind) {
     close();
-    auto* frame = new QFrame(anchor, Qt::Popup);
+    auto* frame = new QFrame(anchor, kind == Kind::popup ? Qt::Popup : Qt::Tool | Qt::FramelessWindowHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    if (kind == Kind::asking) {
+        // The window keeps the keyboard, as under a popup, until a click into the popover.
+        frame->setAttribute(Qt::WA_ShowWithoutActivating);
+        new PopoverCloser(*frame);
+    }
     frame->setObjectName(QStringLiteral("timelinePopover"));
     frame->setStyleSheet(QStringLiteral("#timelinePopover { background: %1; border: 1px solid %2; }")
                              .arg(Palette::panel.name(), Palette::line.name()));

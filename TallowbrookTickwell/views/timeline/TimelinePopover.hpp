@@ -12,6 +12,10 @@ namespace tickwell {
 class TimelinePopover {
 public:
     enum class Edge { bottom, trailing };
+    // A Qt popup takes the keyboard, and closes when a dialog opens. A popover that asks
+    // questions is a window of its own that closes as a popup does but stays while its question
+    // is answered.
+    enum class Kind { popup, asking };
 
     TimelinePopover() = default;
     // The owner goes: an open popover goes with it at once and calls no one back, as what it
@@ -21,7 +25,7 @@ public:
     TimelinePopover& operator=(const TimelinePopover&) = delete;
 
     // Opens a new popover, closing one still open.
-    void open(QWidget* anchor, QWidget* content, Edge edge, std::function<void()> closed);
+    void open(QWidget* anchor, QWidget* content, Edge edge, std::function<void()> closed, Kind kind = Kind::popup);
     void close();
     QWidget* frame() const { return frame_; }
     bool isOpen() const { return frame_ != nullptr; }

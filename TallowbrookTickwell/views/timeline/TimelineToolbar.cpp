@@ -261,10 +261,14 @@ void TimelineToolbar::openInputSettings() {
     column->addWidget(panel);
     content->setFixedWidth(inputPopoverWidth - 2 * popoverFrame);
     connect(panel, &InputWavePanel::finished, this, [this] { inputPopover_.close(); });
-    inputPopover_.open(gear_, content, TimelinePopover::Edge::bottom, [this] {
-        model_.state().inputSettingsOpen = false;
-        model_.touched(Change::popovers);
-    });
+    // It asks before deleting every waveform.
+    inputPopover_.open(
+        gear_, content, TimelinePopover::Edge::bottom,
+        [this] {
+            model_.state().inputSettingsOpen = false;
+            model_.touched(Change::popovers);
+        },
+        TimelinePopover::Kind::asking);
     model_.touched(Change::popovers);
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <algorithm>
 
 #include "TestWav.hpp"
@@ -182,6 +183,57 @@ TEST_F(ToolbarShown, WaveformRecordingWithoutAnInterfaceOpensTheInputSettings) {
     panel = t.inputPopover()->findChild<InputWavePanel*>();
     EXPECT_LE(pickerInPanel(*panel).right(), panel->width() - 1);
     testkit::grabbed(*t.inputPopover()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-et.png"));
+}
+
+// The question of "Delete all waveforms…" is a real modal dialog here, answered with a click:
+// the popover stays open behind it, whatever the answer, and a click elsewhere closes it.
+TEST_F(ToolbarShown, TheInputPopoverStaysOpenWhileItsDeleteQuestionIsAnswered) {
+    const LevelTake take{UUID::random(), 3600, 50, {ch1}, {LevelBytes(std::vector<std::uint8_t>(100, 9))}};
+    for (const bool estonian : {false, true}) {
+        SCOPED_TRACE(estonian ? "et" : "en");
+        LanguageFlag::shared().switchTo(estonian, false);
+        controller->setInputTakes({take});
+        TimelineToolbar& t = shown(1700);
+        click(t.gearButton());
+        QPointer<QWidget> popover = t.inputPopover();
+        ASSERT_NE(popover, nullptr);
+        auto* panel = popover->findChild<InputWavePanel*>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->deleteButton().isVisible());
+        int asked = 0;
+        prompts.whileOpen = [&](const Prompts::Alert&) {
+            ++asked;
+            testkit::clickThroughADialog(host.get());
+        };
+        const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
+        for (const std::size_t button : {std::size_t{1}, std::size_t{0}}) {
+            const bool deleting = button == 0;
+            SCOPED_TRACE(deleting ? "Delete" : "Cancel");
+            Prompts::Answer answer;
+            answer.button = button;
+            prompts.answers.push_back(answer);
+            QTest::mouseClick(&panel->deleteButton(), Qt::LeftButton);
+            testkit::drainEvents();
+            EXPECT_EQ(asked, deleting ? 2 : 1);
+            EXPECT_EQ(controller->levelsState().inputTakes.empty(), deleting);
+            ASSERT_NE(popover, nullptr) << "the popover stays open";
+            EXPECT_TRUE(popover->isVisible());
+            EXPECT_TRUE(state().inputSettingsOpen);
+            EXPECT_EQ(panel->deleteButton().isVisible(), !deleting);
+            testkit::grabbed(*popover).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-%1-%2.png")
+                                                .arg(deleting ? QStringLiteral("deleted") : QStringLiteral("kept"), language));
+        }
+        prompts.whileOpen = nullptr;
+
+        click(t.hintLabel());
+        EXPECT_EQ(popover, nullptr) << "a click elsewhere closes it";
+        EXPECT_FALSE(state().inputSettingsOpen);
+        click(t.gearButton());
+        ASSERT_NE(t.inputPopover(), nullptr);
+        QTest::keyClick(host.get(), Qt::Key_Escape);  // the window keeps the keyboard
+        testkit::drainEvents();
+        EXPECT_FALSE(state().inputSettingsOpen) << "so does Escape";
+    }
 }
 
 TEST_F(ToolbarShown, TheShapeBoxIsTheStoredSetting) {

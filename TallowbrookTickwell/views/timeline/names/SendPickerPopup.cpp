@@ -1,8 +1,6 @@
 #include "views/timeline/names/SendPickerPopup.hpp"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,7 +15,9 @@
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
+#include "views/common/PopoverCloser.hpp"
 #include "views/common/Rule.hpp"
+#include "views/common/TextColor.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/names/SendPickerRows.hpp"
@@ -97,8 +97,11 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// The colour as a style rule: a palette set here is lost when the picker's style sheet polishes
+// the label again once its row is put into the list.
 QLabel* text(const QString& words, const QFont& font, const QColor& color = Palette::text) {
-    QLabel* label = Labels::make(font, color);
+    QLabel* label = Labels::make(font);
+    setStyledTextColor(*label, color);
     label->setText(words);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -111,6 +114,7 @@ SendPickerPopup::SendPickerPopup(TimelineModel& model, const FaderTrack& channel
     setAttribute(Qt::WA_DeleteOnClose);
     // The timeline's window keeps the keyboard while the picker is open, as under a popup.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    new PopoverCloser(*this);
     setObjectName(QStringLiteral("sendPicker"));
     setStyleSheet(QStringLiteral("#sendPicker { background: %1; border: 1px solid %2; }")
                       .arg(Palette::panel.name(), Palette::line.name()));
@@ -224,31 +228,7 @@ void SendPickerPopup::showBeside(const QWidget& anchor) {
     show();
 }
 
-void SendPickerPopup::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
-    QApplication::instance()->installEventFilter(this);
-}
-
-bool SendPickerPopup::eventFilter(QObject* watched, QEvent* event) {
-    if (QApplication::activeModalWidget() != nullptr) return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto* widget = qobject_cast<const QWidget*>(watched);
-        if (widget != nullptr && widget->window() != this) close();
-        return false;
-    }
-    case QEvent::KeyPress:
-        if (static_cast<const QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-        close();
-        return true;
-    case QEvent::ApplicationDeactivate: close(); return false;
-    default: return false;
-    }
-}
-
 void SendPickerPopup::hideEvent(QHideEvent* event) {
-    QApplication::instance()->removeEventFilter(this);
     QFrame::hideEvent(event);
     if (model_.state().sendPicker == channel_) {
         model_.state().sendPicker.reset();

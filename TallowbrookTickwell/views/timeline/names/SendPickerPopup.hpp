@@ -14,8 +14,8 @@ class TimelineModel;
 // mute row, the pan row, each send row and each send's ON/OFF row), with dots for those holding
 // automation. It follows every change of the automation while open and stays open across its own
 // ticks, also those that ask first; a click elsewhere or Escape closes it, and closing it
-// (however) clears the view's open picker. It is a window of its own rather than a Qt popup: a
-// popup closes when the question's dialog takes the pointer. Main thread.
+// (however) clears the view's open picker. It is a window of its own rather than a Qt popup
+// (PopoverCloser): a popup closes when the question's dialog takes the pointer. Main thread.
 class SendPickerPopup : public QFrame {
     Q_OBJECT
 
@@ -31,11 +31,7 @@ public:
     void showBeside(const QWidget& anchor);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Every press and key of the program while shown: a press elsewhere and Escape close it,
-    // except while a dialog is open.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();

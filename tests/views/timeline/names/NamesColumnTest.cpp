@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -31,6 +29,7 @@
 #include "views/timeline/names/NamesColumn.hpp"
 #include "views/timeline/names/RowButtonGroup.hpp"
 #include "views/timeline/names/SendPickerPopup.hpp"
+#include "views/timeline/names/SendPickerRows.hpp"
 
 namespace tickwell {
 namespace {
@@ -317,11 +316,7 @@ TEST_F(NamesColumnInAWindow, APickerTickThatAsksFirstKeepsThePickerOpen) {
     int asked = 0;
     prompts.whileOpen = [&](const Prompts::Alert&) {
         ++asked;
-        QDialog question(host.get());
-        auto* remove = new QPushButton(QStringLiteral("Remove"), &question);
-        QObject::connect(remove, &QPushButton::clicked, &question, &QDialog::accept);
-        QTimer::singleShot(0, remove, [remove] { QTest::mouseClick(remove, Qt::LeftButton); });
-        question.exec();
+        testkit::clickThroughADialog(host.get());
     };
     prompts.answers.push_back(answer(0));
     auto* fx = picker->findChild<QAbstractButton*>("FX 1");
@@ -339,6 +334,55 @@ TEST_F(NamesColumnInAWindow, APickerTickThatAsksFirstKeepsThePickerOpen) {
     testkit::drainEvents();
     EXPECT_EQ(picker, nullptr);
     EXPECT_EQ(state().sendPicker, std::nullopt);
+}
+
+// The picker's texts in their colours, read from its picture: "automation" dim, a send's
+// "ON/OFF" red while that send holds ON/OFF changes and dim otherwise, the title dim.
+TEST_F(NamesColumnInAWindow, ThePickerDrawsItsTextsInTheirColours) {
+    const FaderTrack fx2{FaderTrack::channel, 0, 1};
+    for (const bool estonian : {false, true}) {
+        SCOPED_TRACE(estonian ? "et" : "en");
+        LanguageFlag::shared().switchTo(estonian, false);
+        made();
+        open();
+        controller->setMuteCues({mute(fx1, at(2)), mute(fx1, at(4), false)});
+        settle();
+        buttonsOf<LanesBadge>(ch1)[0]->click();
+        testkit::drainEvents();
+        QPointer<SendPickerPopup> picker = column->picker();
+        ASSERT_NE(picker, nullptr);
+        const std::vector<SendPickerRows::Row> rows = SendPickerRows::rows(ch1, *controller);
+        ASSERT_GE(rows.size(), 4u);
+        ASSERT_EQ(rows[2].track, fx1);
+        ASSERT_EQ(rows[3].track, fx2);
+        const QImage picture = picker->grab().toImage();
+        picture.save(QStringLiteral(TICKWELL_PICTURE_DIR "/send-picker-%1.png").arg(estonian ? "et" : "en"));
+        const auto inkOf = [&](const QString& button, const QString& words) {
+            auto* owner = picker->findChild<QAbstractButton*>(button);
+            EXPECT_NE(owner, nullptr) << button.toStdString();
+            if (owner == nullptr) return QColor();
+            for (QLabel* label : owner->findChildren<QLabel*>()) {
+                if (label->text() == words) {
+                    return testkit::ink(picture, QRect(label->mapTo(picker.data(), QPoint(0, 0)), label->size()), Palette::panel);
+                }
+            }
+            ADD_FAILURE() << "no " << words.toStdString() << " on " << button.toStdString();
+            return QColor();
+        };
+        const QString automation = estonian ? QStringLiteral("automaatika") : QStringLiteral("automation");
+        const QString fx1Name = QString::fromStdString(rows[2].label);
+        const QString fx2Name = QString::fromStdString(rows[3].label);
+        EXPECT_LE(testkit::distance(inkOf(QStringLiteral("Mute"), automation), Palette::dim), 6);
+        EXPECT_LE(testkit::distance(inkOf(fx1Name + QStringLiteral(" ON/OFF"), QStringLiteral("ON/OFF")), Palette::red), 6);
+        EXPECT_LE(testkit::distance(inkOf(fx2Name + QStringLiteral(" ON/OFF"), QStringLiteral("ON/OFF")), Palette::dim), 6);
+        EXPECT_LE(testkit::distance(inkOf(fx2Name, fx2Name), Palette::text), 6);
+        auto* title = picker->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(title, nullptr);
+        EXPECT_LE(testkit::distance(testkit::ink(picture, title->geometry(), Palette::panel), Palette::dim), 6);
+        picker->close();
+        host.reset();
+        controller.reset();
+    }
 }
 
 TEST_F(NamesColumnInAWindow, AMuteStripRemovesItselfAfterAsking) {
