@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,32 +31,50 @@ const std::string& showText(int points) {
     return entry->second;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// How long `parse` takes for `text`; the document is freed outside the timing.
 template <class Parse>
-void parseShow(benchmark::State& state, Parse parse) {
-    const std::string& text = showText(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        nlohmann::json document = parse(text);
-        benchmark::DoNotOptimize(document);
-        if (document.is_discarded()) state.SkipWithError("the show did not parse");
-        state.PauseTiming();
-        document = nullptr;  // freed outside the timing
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+double parseSeconds(benchmark::State& state, const std::string& text, Parse parse) {
+    const Clock::time_point start = Clock::now();
+    nlohmann::json document = parse(text);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    benchmark::DoNotOptimize(document);
+    if (document.is_discarded()) state.SkipWithError("the show did not parse");
+    return seconds;
 }
 
-// Every stored document is parsed with its nesting checked.
+// Every stored document is parsed with its nesting checked (the iteration's time). The plain
+// parse of the same show, taken in turn with it so that both see the same load, is the
+// reference: `checked_over_plain` is the ratio of their total times.
 void BM_StoredJson_parse(benchmark::State& state) {
-    parseShow(state, [](const std::string& text) { return Json::parse(text); });
+    const std::string& text = showText(static_cast<int>(state.range(0)));
+    const auto checked = [](const std::string& t) { return Json::parse(t); };
+    const auto plain = [](const std::string& t) { return nlohmann::json::parse(t, nullptr, false); };
+    double checkedTotal = 0;
+    double plainTotal = 0;
+    bool checkedFirst = true;  // in turns, so that neither always finds the heap as the other left it
+    for (auto _ : state) {
+        double c = 0;
+        double p = 0;
+        if (checkedFirst) {
+            c = parseSeconds(state, text, checked);
+            p = parseSeconds(state, text, plain);
+        } else {
+            p = parseSeconds(state, text, plain);
+            c = parseSeconds(state, text, checked);
+        }
+        checkedFirst = !checkedFirst;
+        checkedTotal += c;
+        plainTotal += p;
+        state.SetIterationTime(c);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["plain_ms"] = 1e3 * plainTotal / static_cast<double>(state.iterations());
+    state.counters["checked_over_plain"] = checkedTotal / plainTotal;
 }
-BENCHMARK(BM_StoredJson_parse)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
-
-// The reference: the same document parsed without the check.
-void BM_StoredJson_parsePlain(benchmark::State& state) {
-    parseShow(state, [](const std::string& text) { return nlohmann::json::parse(text, nullptr, false); });
-}
-BENCHMARK(BM_StoredJson_parsePlain)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredJson_parse)->Arg(100'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tickwell

@@ -26,7 +26,6 @@ public:
         ConsoleReporter::Finalize();
         ratio("BM_LTCDecode_ours", "BM_LTCDecode_libltc", "LTC decoding, ours over libltc");
         ratio("BM_TimelineUndo_push", "BM_TimelineUndo_copyBytes", "Timeline undo step, against copying its level bytes");
-        ratio("BM_StoredJson_parse/100000", "BM_StoredJson_parsePlain/100000", "Stored JSON with its nesting check, against the plain parse");
     }
 
 private:
