@@ -34,8 +34,6 @@ void timecodeTyping(const QString& old, const QString& now, std::optional<int> r
     const int caret = charactersBefore(now, text.hasSelectedText() ? text.selectionStart() : text.cursorPosition());
     if (replacedFrom) replacedFrom = charactersBefore(old, *replacedFrom);
     const Timecode::Edit edit = Timecode::edit(old.toStdString(), now.toStdString(), caret, replacedFrom);
-    // The caret goes with the rewrite, not on a later turn of the event loop: a key read in
-    // between would land at the end of the rewritten text, where setText() leaves the caret.
     if (edit.text.empty() && fallback && !old.isEmpty()) {
         // Selected, so the field stays cleared: typing replaces the fallback as it replaces any
         // selection, instead of rolling digits through its frames.
@@ -47,6 +45,8 @@ void timecodeTyping(const QString& old, const QString& now, std::optional<int> r
     if (rewritten == now) return;
 
     text.setText(rewritten);
+    // The caret goes with the rewrite, not on a later turn of the event loop: a key read in
+    // between would land at the end of the text, where setText() leaves the caret.
     if (edit.caret) text.setCursorPosition(positionOfCharacter(rewritten, *edit.caret));
 }
 
