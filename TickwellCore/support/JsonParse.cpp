@@ -4,20 +4,43 @@ namespace tickwell::Json {
 
 using nlohmann::json;
 
+namespace {
+
+// Whether the arrays and objects of `text` nest deeper than `maxDepth`. Brackets inside strings
+// do not count, so for every text the parser accepts this is exactly its nesting; any other text
+// the parser refuses anyway.
+bool nestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 nlohmann::json parse(std::string_view text) {
-    // The parser itself keeps its own stack; the callback only marks the document. Skipping the
-    // deep value keeps the parse cheap, and the mark refuses the whole document.
-    bool tooDeep = false;
-    json document = json::parse(
-        text,
-        [&tooDeep](int depth, json::parse_event_t event, json&) {
-            const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-            if (opens && depth >= maxDepth) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep) return json(json::value_t::discarded);
-    return document;
+    // Counted in a scan of its own before the plain parse: the parser's callback form, the other
+    // way to see the depth, scans each finished object's parent again and makes a long array of
+    // objects take quadratic time.
+    if (nestsTooDeep(text)) return json(json::value_t::discarded);
+    return json::parse(text, nullptr, false);
 }
 
 }  // namespace tickwell::Json

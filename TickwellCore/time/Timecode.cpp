@@ -183,7 +183,11 @@ Timecode::Edit Timecode::edit(std::string_view old, std::string_view now, int ca
     }
     const std::string typed = digitsOf(next, static_cast<std::size_t>(p), static_cast<std::size_t>(c));
 
-    if (p == 0 && tail0 == static_cast<int>(maskLength) && !typed.empty()) {
+    // Typed over the whole text, or into a mask whose digits were all deleted: free typing from
+    // the start, as into an empty field; pairwise typing would push every digit into one pair.
+    const bool replacedWhole = p == 0 && tail0 == static_cast<int>(maskLength);
+    const bool cleared = digitsOf(previous, 0, maskLength).empty();
+    if (!typed.empty() && (replacedWhole || cleared)) {
         std::string text = typing("", typed);
         return {text, static_cast<int>(Graphemes::count(text))};
     }

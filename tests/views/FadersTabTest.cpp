@@ -13,6 +13,7 @@
 
 #include "EmoFile.hpp"
 #include "FakeConsole.hpp"
+#include "KeyTyping.hpp"
 #include "ScopedEnv.hpp"
 #include "TabTextsTesting.hpp"
 #include "WindowTesting.hpp"
@@ -252,6 +253,25 @@ TEST_F(FadersTabInAWindow, APointRowCommitsItsTimeAndLevelAndRefusesWhatIsNoValu
     enter(edited.levelField(), QStringLiteral("loud"));
     EXPECT_EQ(prompts.beeps, beeps + 2);
     EXPECT_EQ(point().level, -144);
+}
+
+TEST_F(FadersTabInAWindow, APointRowTakesATimeTypedIntoItsClearedTimeField) {
+    started(true);
+    const FaderPoint point(UUID::random(), {1, 0, 25, 0}, ch1, -6);
+    opened(true);
+    const auto stored = [&]() -> std::optional<Timecode> {
+        for (const FaderPoint& p : controller->automationState().faderPoints) {
+            if (p.id == point.id) return p.tc;
+        }
+        return std::nullopt;
+    };
+    testkit::typeIntoClearedField(
+        [&]() -> QLineEdit& {
+            controller->setFaderPoints({point});
+            testkit::drainEvents();
+            return table().row(point.id)->timeField();
+        },
+        stored);
 }
 
 TEST_F(FadersTabInAWindow, APanRowShowsAndTakesPanTexts) {

@@ -67,6 +67,8 @@ TEST_F(TimecodeTypingField, RewritesEachEditAsTheTimeCodeEntryRulesSay) {
         {"01:02:03:04", 0, 2, types("0"), "types 0 over the hours", " 0:02:03:04", 2},
         {"01:02:03:04", 3, 2, types("0"), "types 0 over the minutes", "01: 0:03:04", 5},
         {"01:02:03:04", 11, 0, types("5"), "types 5 after a full mask", "01:02:03:45", 11},
+        {"  :  :  :  ", 0, 0, types("0"), "types 0 into the empty mask", "0", 1},
+        {"  :  :  :  ", 6, 0, types("5"), "types 5 into the empty mask's seconds", "5", 1},
     };
     for (const Edit& edit : edits) {
         show(QString::fromUtf8(edit.before), edit.caret);
@@ -120,6 +122,10 @@ TEST_F(TimecodeTypingField, ShowsTheFallbackWhenATextIsClearedButNotWhenItWasEmp
     key(Qt::Key_Backspace);
     EXPECT_EQ(field->text(), QStringLiteral("00:00:00:00"));
     EXPECT_EQ(field->cursorPosition(), 11);
+    // Still cleared: typing replaces the fallback instead of rolling through its frames.
+    EXPECT_EQ(field->selectedText(), QStringLiteral("00:00:00:00"));
+    type(QStringLiteral("15"));
+    EXPECT_EQ(field->text(), QStringLiteral("15:"));
 
     show(QString(), 0);
     type(QStringLiteral("a"));
@@ -152,19 +158,24 @@ TEST_F(TimecodeTypingCall, LeavesTextAloneThatWasNotTypedIntoTheFocusedField) {
     EXPECT_EQ(field->text(), QStringLiteral("12:"));
 }
 
-TEST_F(TimecodeTypingCall, PlacesTheCaretAfterTheRewriteUnlessTheTextChangedMeanwhile) {
-    field->setText(QStringLiteral("12"));
-    timecodeTyping(QStringLiteral("1"), QStringLiteral("12"), std::nullopt, std::nullopt, *field);
-    field->setCursorPosition(0);
-    testkit::drainEvents();
-    EXPECT_EQ(field->cursorPosition(), 3);
+TEST_F(TimecodeTypingCall, PlacesTheCaretWithTheRewrite) {
+    field->setText(QStringLiteral("017:23:45:06"));
+    field->setCursorPosition(3);
+    timecodeTyping(QStringLiteral("01:23:45:06"), QStringLiteral("017:23:45:06"), std::nullopt, std::nullopt, *field);
+    EXPECT_EQ(field->text(), QStringLiteral("17:23:45:06"));
+    EXPECT_EQ(field->cursorPosition(), 2) << "without a turn of the event loop";
+}
 
-    field->setText(QStringLiteral("45"));
-    timecodeTyping(QStringLiteral("4"), QStringLiteral("45"), std::nullopt, std::nullopt, *field);
-    field->setText(QStringLiteral("45:6"));
-    field->setCursorPosition(1);
-    testkit::drainEvents();
-    EXPECT_EQ(field->cursorPosition(), 1);
+// The next key may be read in the very turn after the rewrite (a busy program reads the keys
+// that came meanwhile): it goes where the rewrite put the caret, not to the end of the text.
+TEST_F(TimecodeTypingField, AKeyReadRightAfterARewriteGoesToTheRewrittenCaret) {
+    show(QStringLiteral("01:02:03:04"), 0);
+    QTest::keyClicks(field, QStringLiteral("5"));
+    QCoreApplication::sendPostedEvents();  // the edit's report, and nothing it posts in turn
+    ASSERT_EQ(field->text(), QStringLiteral("15:02:03:04"));
+    type(QStringLiteral("6"));
+    EXPECT_EQ(field->text(), QStringLiteral("56:02:03:04"));
+    EXPECT_EQ(field->cursorPosition(), 2);
 }
 
 TEST_F(TimecodeTypingField, CountsTheCaretInCharactersNotUtf16Units) {

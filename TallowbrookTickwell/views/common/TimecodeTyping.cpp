@@ -34,24 +34,20 @@ void timecodeTyping(const QString& old, const QString& now, std::optional<int> r
     const int caret = charactersBefore(now, text.hasSelectedText() ? text.selectionStart() : text.cursorPosition());
     if (replacedFrom) replacedFrom = charactersBefore(old, *replacedFrom);
     const Timecode::Edit edit = Timecode::edit(old.toStdString(), now.toStdString(), caret, replacedFrom);
-    QString rewritten = QString::fromStdString(edit.text);
-    std::optional<int> newCaret = edit.caret;
-    if (rewritten.isEmpty() && fallback && !old.isEmpty()) {
-        rewritten = *fallback;
-        newCaret = static_cast<int>(Graphemes::count(fallback->toStdString()));
+    if (edit.text.empty() && fallback && !old.isEmpty()) {
+        // Selected, so the field stays cleared: typing replaces the fallback as it replaces any
+        // selection, instead of rolling digits through its frames.
+        text.setText(*fallback);
+        text.selectAll();
+        return;
     }
+    const QString rewritten = QString::fromStdString(edit.text);
     if (rewritten == now) return;
 
     text.setText(rewritten);
-    if (!newCaret) return;
-    // After the rewrite has reached the field, unless it was changed again meanwhile.
-    const int position = positionOfCharacter(rewritten, *newCaret);
-    QMetaObject::invokeMethod(
-        &text,
-        [&text, rewritten, position] {
-            if (text.text() == rewritten) text.setCursorPosition(position);
-        },
-        Qt::QueuedConnection);
+    // The caret goes with the rewrite, not on a later turn of the event loop: a key read in
+    // between would land at the end of the text, where setText() leaves the caret.
+    if (edit.caret) text.setCursorPosition(positionOfCharacter(rewritten, *edit.caret));
 }
 
 }  // namespace tickwell

@@ -110,6 +110,13 @@ std::string nested(int depth, char open, char close) {
     return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
 }
 
+// Objects nested `depth` levels deep, each the value of the key "a" of the one around it.
+std::string nestedObjects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += i + 1 < depth ? R"({"a": )" : "{";
+    return text + std::string(static_cast<std::size_t>(depth), '}');
+}
+
 TEST(Json, RefusesNestingDeeperThanAnyStoredFormUsesWithoutOverflowingTheStack) {
     const struct {
         std::string text;
@@ -117,6 +124,12 @@ TEST(Json, RefusesNestingDeeperThanAnyStoredFormUsesWithoutOverflowingTheStack) 
     } cases[] = {
         {nested(Json::maxDepth, '[', ']'), false},
         {nested(Json::maxDepth + 1, '[', ']'), true},
+        {nestedObjects(Json::maxDepth), false},
+        {nestedObjects(Json::maxDepth + 1), true},
+        // Brackets inside strings do not nest, also after an escaped quote; a string that ends in
+        // an escaped backslash still ends at its quote.
+        {R"(["\"[[[[", )" + nested(Json::maxDepth - 1, '[', ']') + "]", false},
+        {R"(["\\", )" + nested(Json::maxDepth, '[', ']') + "]", true},
         {nested(100'000, '[', ']'), true},
         {"{\"key\": " + nested(3'500'000, '[', ']') + "}", true},
         {"[" + std::string(100'000, '{') + "}", true},  // deep and cut off

@@ -128,6 +128,31 @@ TEST(TimecodeText, TypingOverASelectionStartsWhereTheSelectionBegan) {
     }
 }
 
+// A mask whose digits were all deleted is a cleared field: what is typed into it starts afresh
+// at its start, wherever the caret stands.
+TEST(TimecodeText, TypingIntoAClearedMaskIsFreeTyping) {
+    struct Row {
+        const char* old;
+        const char* now;
+        int caret;
+        Timecode::Edit expected;
+    };
+    const Row rows[] = {
+        {"  :  :  :  ", "0  :  :  :  ", 1, {"0", 1}},
+        {"  :  :  :  ", "  :5  :  :  ", 4, {"5", 1}},
+        {"  :  :  :  ", "0100  :  :  :  ", 4, {"01:00:", 6}},
+        // No digit typed: the mask stays empty.
+        {"  :  :  :  ", "a  :  :  :  ", 1, {"  :  :  :  ", 0}},
+        // A mask that still holds a digit is typed pair by pair.
+        {"01:  :  :  ", "01:2  :  :  ", 4, {"01: 2:  :  ", 5}},
+        {"  :  :  :0 ", "0  :  :  :0 ", 1, {" 0:  :  :0 ", 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.old) + " -> " + row.now);
+        EXPECT_EQ(Timecode::edit(row.old, row.now, row.caret), row.expected);
+    }
+}
+
 TEST(TimecodeText, CountsCharactersNotBytes) {
     // "é" is two bytes and "e" with a combining accent two code points: each is one character,
     // so the caret lands after the digits, not inside a character.

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "KeyTyping.hpp"
 #include "TimelineWidgetTesting.hpp"
 #include "faders/PanLaw.hpp"
 #include "views/common/CommitField.hpp"
@@ -113,6 +114,15 @@ TEST_F(InspectorShown, ATypedTimeCarriesFramesAndStopsAtTheNeighboursOfItsStrip)
     enter(*i.timeField(), QStringLiteral("24:00:00:00"));
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(undoCount(), 2u);
+}
+
+TEST_F(InspectorShown, TakesATimeTypedIntoItsClearedTimeField) {
+    const FaderPoint p = point(ch1, {1, 0, 25, 0}, -6);
+    testkit::typeIntoClearedField([&]() -> QLineEdit& { return *shown({p}, {p.id}).timeField(); },
+                                  [&]() -> std::optional<Timecode> {
+                                      if (points().size() != 1) return std::nullopt;
+                                      return points()[0].tc;
+                                  });
 }
 
 TEST_F(InspectorShown, AVanishedSelectionCountsNoPointAndTakesNoLevel) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <cmath>
 
+#include "KeyTyping.hpp"
 #include "TimelineWidgetTesting.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/ElidedLabel.hpp"
@@ -89,6 +91,21 @@ TEST_F(WaveRowsShown, TheStartFieldMovesTheFileAndRefusesWhatIsNoTimeCode) {
     EXPECT_EQ(undoCount(), 1u) << "a refused text records no undo step";
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_EQ(field.text(), QStringLiteral("01:00:00:00"));
+}
+
+TEST_F(WaveRowsShown, TheStartFieldTakesATimeTypedIntoItWhenCleared) {
+    AudioWave placed = wave("Intro.wav", 3625, 50 * 20);
+    testkit::typeIntoClearedField(
+        [&]() -> QLineEdit& {
+            controller->setAudioWaves({placed});
+            return shown().rows().at(0)->startField();
+        },
+        [&]() -> std::optional<Timecode> {
+            const double seconds = start(placed);
+            if (seconds != std::floor(seconds)) return std::nullopt;  // typed times hold whole seconds
+            const int whole = static_cast<int>(seconds);
+            return Timecode{whole / 3600, whole / 60 % 60, whole % 60, 0};
+        });
 }
 
 TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
