@@ -70,7 +70,9 @@ protected:
     TestApplication<> app;
     TempDir dir;
     UserDefaults store{dir / "settings.json"};
-    AudioSystem audio{"tickwell-controller-" + std::to_string(::getpid())};
+    // The JACK client of the Controllers of this test process.
+    static std::string programClient() { return "tickwell-controller-" + std::to_string(::getpid()); }
+    AudioSystem audio{programClient()};
     ScriptedPrompts prompts;
     ManualClock clock;
     std::chrono::milliseconds saveDelay{100};
