@@ -22,6 +22,12 @@ public:
     static constexpr const char* marker = "TICKWELL_TEST_PIPEWIRE";  // set while a session runs
 
     explicit PipeWireSession(std::string script) : script_(std::move(script)) {
+#if defined(__SANITIZE_THREAD__)
+        // Its threads hand the graph on in ways that ThreadSanitizer cannot see (the JACK test
+        // server's hand-offs are declared to it in the code; PipeWire's are not).
+        unavailable_ = "PipeWire's libjack is not built for ThreadSanitizer";
+        return;
+#endif
         Dl_info library{};
         if (dladdr(reinterpret_cast<void*>(&jack_client_open), &library) == 0 || library.dli_fname == nullptr ||
             std::string(library.dli_fname).find("pipewire") == std::string::npos) {

@@ -122,6 +122,7 @@ TEST_F(OutputsTabInAWindow, MTCCardShowsWhyMIDIDoesNotStartInBothLanguages) {
         pick(card.destinationPicker(), 0);
         EXPECT_EQ(card.header().status().status(),
                   (StatusPair{estonian ? QStringLiteral("Viga") : QStringLiteral("Error"), Palette::red}));
+        testkit::drainEvents();  // the header laid out for its new status
         card.grab().save(QStringLiteral(TICKWELL_PICTURE_DIR "/mtc-card-midi-error-%1.png").arg(estonian ? QStringLiteral("et") : QStringLiteral("en")));
         host.reset();
         controller.reset();

@@ -190,12 +190,14 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
     server("stop");
     restarted_ = true;
     ASSERT_TRUE(polledUntil(c, [&] { return !c.audioInput().snapshot(); })) << "the input outlived its server";
+    EXPECT_TRUE(polledUntil(c, [&] { return c.inputState().midiError.has_value(); })) << "the MTC card does not say MIDI is down";
     testkit::drainEvents();
 
     server("start");
     devices = std::make_unique<ShowDevices>();
     ASSERT_TRUE(polledUntil(c, [&] { return c.mtcDestinationMissing() == false && c.ltcOutputDevice() && !c.inputDeviceMissing(); }))
         << "the new server's devices were not found";
+    EXPECT_EQ(c.inputState().midiError, std::nullopt);
     setOutputs();  // the same choices: the devices came back under their names
     const std::size_t artBefore = art.count();
     const std::size_t oscBefore = osc.count();
