@@ -105,7 +105,7 @@ private:
     void close();
 
     const std::string clientName_;
-    mutable std::mutex mutex_;  // guards the client's life and the port count
+    mutable std::mutex mutex_;  // guards the client's life, the port count and the idle ports
     jack_client_t* client_ = nullptr;
     std::atomic<bool> serverGone_ = false;
     int ports_ = 0;  // ports in use

@@ -31,30 +31,6 @@ using testkit::uniqueClient;
 // around it: an LTC player, a MIDI device for MTC and a recorder for the LTC output.
 class ControllerInputsOnJack : public testkit::ControllerFixture {
 protected:
-    Controller& wired(const std::function<void(ControllerEnvironment&)>& adjust = {}) {
-        Controller& c = makeController(false, adjust);
-        c.start();
-        c.installTick();
-        c.watchMIDISetup();
-        c.watchDevices();
-        c.applyOutputOffset();
-        c.applyNetOutputs();
-        c.refreshDevices();
-        c.applyMIDISetup();
-        return c;
-    }
-
-    // Runs the event loop and polls as the timer does, until `condition` holds.
-    template <class Condition>
-    bool polledUntil(Controller& c, Condition condition, std::chrono::milliseconds timeout = 10s) {
-        return testkit::spinUntil(
-            [&] {
-                c.poll();
-                return condition();
-            },
-            timeout);
-    }
-
     // Frames after the first that do not follow the one before at `rate`.
     static int breaks(const std::vector<Timecode>& codes, FrameRate rate) {
         int count = 0;

@@ -29,26 +29,6 @@ protected:
     // The Controller goes before its server.
     void TearDown() override { dropController(); }
 
-    Controller& wired() {
-        Controller& c = started();
-        c.installTick();
-        c.watchMIDISetup();
-        c.watchDevices();
-        c.refreshDevices();
-        c.applyMIDISetup();
-        return c;
-    }
-
-    template <class Condition>
-    static bool polledUntil(Controller& c, Condition condition, std::chrono::milliseconds timeout = 10s) {
-        return testkit::spinUntil(
-            [&] {
-                c.poll();
-                return condition();
-            },
-            timeout);
-    }
-
     std::optional<testkit::PipeWireSession> session_;
 };
 

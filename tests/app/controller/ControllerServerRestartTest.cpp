@@ -37,30 +37,6 @@ protected:
         server("start");   // the fixture's rate again, for whoever runs next
     }
 
-    // The Controller as start-up wires it.
-    Controller& wired(const std::function<void(ControllerEnvironment&)>& adjust = {}) {
-        Controller& c = makeController(false, adjust);
-        c.start();
-        c.installTick();
-        c.watchMIDISetup();
-        c.watchDevices();
-        c.applyOutputOffset();
-        c.applyNetOutputs();
-        c.refreshDevices();
-        c.applyMIDISetup();
-        return c;
-    }
-
-    template <class Condition>
-    static bool polledUntil(Controller& c, Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        return testkit::spinUntil(
-            [&] {
-                c.poll();
-                return condition();
-            },
-            timeout);
-    }
-
     bool restarted_ = false;
 };
 
