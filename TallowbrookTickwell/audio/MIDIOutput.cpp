@@ -28,27 +28,39 @@ MIDIOutput::MIDIOutput(AudioSystem& audio)
       scenePort_(audio, scenePortName, true),
       ownPort_(audio, ownPortName, true),
       replyPort_(audio, replyPortName, false) {
-    int status = audio_.open();
-    if (status == 0 && !openPorts()) status = JackFailure;
-    if (status != 0) {
-        setupError_ = localized<std::string>("MIDI does not start (error ", "MIDI ei käivitu (viga ") + std::to_string(status) + ").";
-        return;
-    }
+    comeUp();
+    // Also while MIDI is down: the next server brings it up.
     audio_.setOnPortsChange([this] { portsChanged(); });
     delayQueue_.emplace("tickwell.scene-delay");
     delayTimer_ = delayQueue_->every(delayPollInterval, [this] { releaseDelayed(); });
 }
 
 MIDIOutput::~MIDIOutput() {
-    if (!setupError_) audio_.setOnPortsChange(nullptr);
+    audio_.setOnPortsChange(nullptr);
     delayTimer_.cancel();
     closePorts();
+}
+
+void MIDIOutput::comeUp() {
+    int status = audio_.open();
+    if (status == 0 && !openPorts()) status = JackFailure;
+    if (status == 0) {
+        setupError_.reset();
+    } else {
+        setupError_ = localized<std::string>("MIDI does not start (error ", "MIDI ei käivitu (viga ") + std::to_string(status) + ").";
+    }
 }
 
 bool MIDIOutput::openPorts() {
     if (!(mtcPort_.open() && scenePort_.open() && ownPort_.open() && replyPort_.open())) {
         closePorts();
         return false;
+    }
+    {
+        std::lock_guard guard(mutex_);
+        portsLive_ = true;
+        // A receiver on the new server hears the whole time first.
+        encoder_ = MTCEncoder();
     }
     audio_.add(*this);
     portsOpen_ = true;
@@ -58,6 +70,12 @@ bool MIDIOutput::openPorts() {
 void MIDIOutput::closePorts() {
     if (portsOpen_) audio_.remove(*this);
     portsOpen_ = false;
+    {
+        // Timed on the server that goes: on the next, their frame times would lie far ahead.
+        std::lock_guard guard(mutex_);
+        portsLive_ = false;
+        for (MIDISendQueue* queue : {&mtcQueue_, &sceneQueue_, &ownQueue_}) queue->clear();
+    }
     for (MIDIPort* port : {&mtcPort_, &scenePort_, &ownPort_, &replyPort_}) port->close();
 }
 
@@ -66,7 +84,7 @@ void MIDIOutput::portsChanged() {
     // Ports of a server that went away keep the client from being opened again: they are let go,
     // and made again once a server is there.
     if (portsOpen_ && audio_.sampleRate() == 0) closePorts();
-    if (!portsOpen_ && audio_.open() == 0) openPorts();
+    if (!portsOpen_) comeUp();
     if (onChange_) onChange_();
 }
 
@@ -132,7 +150,7 @@ bool MIDIOutput::setSceneDestination(std::optional<std::int32_t> destination, in
 
 void MIDIOutput::sendMTC(const FrameTick& frame, const SampleClock& clock) {
     std::lock_guard guard(mutex_);
-    if (!enabled_ || (!useVirtual_ && endpoint_.empty())) return;
+    if (!portsLive_ || !enabled_ || (!useVirtual_ && endpoint_.empty())) return;
     MIDISendQueue& queue = useVirtual_ ? ownQueue_ : mtcQueue_;
     encoder_.handle(frame, [&](std::span<const std::uint8_t> message, double position) {
         queue.push(message, clock(position), clock.frame(position));
@@ -180,13 +198,11 @@ void MIDIOutput::heard(std::span<const std::uint8_t> message) {
 }
 
 bool MIDIOutput::sceneTargetExists() const {
-    return sceneVirtual_ || !sceneEndpoint_.empty() || (sceneLV1_ && lv1Ready_ && lv1Ready_());
+    if (sceneLV1_) return lv1Ready_ && lv1Ready_();
+    return portsLive_ && (sceneVirtual_ || !sceneEndpoint_.empty());
 }
 
-bool MIDIOutput::sceneTargetUsable() const {
-    if (sceneLV1_) return lv1Ready_ && lv1Ready_() && !lv1SessionBlocked_;
-    return sceneVirtual_ || !sceneEndpoint_.empty();
-}
+bool MIDIOutput::sceneTargetUsable() const { return sceneTargetExists() && !(sceneLV1_ && lv1SessionBlocked_); }
 
 void MIDIOutput::release(const SceneFiring& firing, Due due, double now) {
     if (!sceneTargetUsable() || sendCue(*firing, due, now) == Outcome::failed) scheduler_.requeue(firing);

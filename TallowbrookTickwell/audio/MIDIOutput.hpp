@@ -58,7 +58,8 @@ public:
     using Ready = std::function<bool()>;
 
     // Opens the client and the ports and starts the delay timer; when MIDI cannot start,
-    // setupError() says why and nothing else is created. `audio` outlives the output.
+    // setupError() says why, and the ports are made once a server is there. The ports go with
+    // their server, and with them every message queued for it. `audio` outlives the output.
     explicit MIDIOutput(AudioSystem& audio);
     ~MIDIOutput();
     MIDIOutput(const MIDIOutput&) = delete;
@@ -91,8 +92,8 @@ public:
     void setLV1Recall(Recall recall);
     void setLV1Ready(Ready ready);
     void setLV1SessionBlocked(bool blocked);
-    // Called on the main queue, without the lock, when MIDI ports come, go or are renamed.
-    // Main thread only.
+    // Called on the main queue, without the lock, when MIDI ports come, go or are renamed, and
+    // when MIDI comes up or goes down with a server. Main thread only.
     void setOnChange(std::function<void()> onChange);
 
     // The scheduler's operations and status, under the lock.
@@ -107,7 +108,7 @@ public:
     void clearFeedback();
     // MTC messages sent so far.
     std::uint64_t sent() const;
-    // Why MIDI did not start; none when it did.
+    // Why MIDI is not running (no server, or no ports); none while it runs. Main thread.
     const std::optional<std::string>& setupError() const { return setupError_; }
 
 private:
@@ -119,6 +120,8 @@ private:
     };
 
     void process(const AudioSystem::Cycle& cycle) noexcept override;
+    // Opens the client and the ports unless they are open; sets or clears the set-up error.
+    void comeUp();
     bool openPorts();
     void closePorts();
     void portsChanged();
@@ -146,6 +149,7 @@ private:
     std::function<void()> onChange_;  // main thread
 
     mutable std::mutex mutex_;  // guards every field below
+    bool portsLive_ = false;  // the ports exist and a cycle plays the queues
     MIDISendQueue mtcQueue_;
     MIDISendQueue sceneQueue_;
     MIDISendQueue ownQueue_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -41,9 +42,11 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::close() {
     if (client_ == nullptr) return;
+    // Deactivated, then closed: the ports go with the client, never one by one while it runs.
     jack_deactivate(client_);
     jack_client_close(client_);
     client_ = nullptr;
+    idlePorts_.clear();
 }
 
 int AudioSystem::open() {
@@ -53,7 +56,6 @@ int AudioSystem::open() {
         // The server went away; a new client can only be made once our ports are released.
         if (ports_ > 0) return JackServerError;
         close();
-        lostServer_ = true;
     }
     serverGone_ = false;
     jack_status_t status{};
@@ -73,23 +75,24 @@ int AudioSystem::open() {
         client_,
         [](jack_port_id_t, const char*, const char*, void* self) { static_cast<AudioSystem*>(self)->notify(Change::devices); },
         this);
+    jack_on_shutdown(client_, [](void* self) { static_cast<AudioSystem*>(self)->serverLost(); }, this);
     jack_on_info_shutdown(
-        client_,
-        [](jack_status_t, const char*, void* self) {
-            auto* audio = static_cast<AudioSystem*>(self);
-            audio->serverGone_ = true;
-            audio->notify(Change::devices);
-        },
-        this);
+        client_, [](jack_status_t, const char*, void* self) { static_cast<AudioSystem*>(self)->serverLost(); }, this);
     if (const int rc = jack_activate(client_); rc != 0) {
         jack_client_close(client_);
         client_ = nullptr;
         return rc;
     }
-    // The devices and ports of a new server are news to whoever listed those of the old one.
-    if (lostServer_) notify(Change::devices);
-    lostServer_ = false;
+    // The devices and ports of this server are news to whoever listed before: none while no
+    // server ran, or those of a server that went away.
+    notify(Change::devices);
     return 0;
+}
+
+void AudioSystem::serverLost() {
+    // Told once by jackd; both handlers may run on other implementations.
+    if (serverGone_.exchange(true)) return;
+    notify(Change::devices);
 }
 
 double AudioSystem::sampleRate() const {
@@ -132,16 +135,28 @@ std::vector<std::string> AudioSystem::ports(const char* type, bool playback) {
 
 jack_port_t* AudioSystem::registerPort(const std::string& name, bool playback, const char* type) {
     std::lock_guard guard(mutex_);
-    if (client_ == nullptr) return nullptr;
-    jack_port_t* port = jack_port_register(client_, name.c_str(), type, playback ? JackPortIsOutput : JackPortIsInput, 0);
+    if (client_ == nullptr || serverGone_) return nullptr;
+    const unsigned long flags = playback ? JackPortIsOutput : JackPortIsInput;
+    const std::string fullName = std::string(jack_get_client_name(client_)) + ':' + name;
+    const auto idle = std::find_if(idlePorts_.begin(), idlePorts_.end(), [&](jack_port_t* port) {
+        return fullName == jack_port_name(port) && (jack_port_flags(port) & flags) != 0 && std::strcmp(jack_port_type(port), type) == 0;
+    });
+    jack_port_t* port = nullptr;
+    if (idle != idlePorts_.end()) {
+        port = *idle;
+        idlePorts_.erase(idle);
+    } else {
+        port = jack_port_register(client_, name.c_str(), type, flags, 0);
+    }
     if (port != nullptr) ++ports_;
     return port;
 }
 
-void AudioSystem::unregisterPort(jack_port_t* port) {
+void AudioSystem::releasePort(jack_port_t* port) {
     std::lock_guard guard(mutex_);
     if (client_ == nullptr || port == nullptr) return;
-    jack_port_unregister(client_, port);
+    if (!serverGone_) jack_port_disconnect(client_, port);
+    idlePorts_.push_back(port);
     --ports_;
 }
 

@@ -16,6 +16,11 @@ namespace tickwell {
 // The program's one JACK client, "Tallowbrook Tickwell", shared by every audio and MIDI object.
 // A device is another client's group of audio ports, its channels are those ports, and the
 // sample rate is the server's. The client is opened on first use and never starts a server.
+//
+// A port is never unregistered while the client is open: libjack's notification thread walks the
+// client's list of ports (jackd's latency notifications) while an unregistering thread removes
+// from it, which crashes now and then. A port let go is disconnected and kept for the next user
+// of its name; every port goes with the client, which is deactivated before it is closed.
 class AudioSystem {
 public:
     static constexpr const char* programClient = "Tallowbrook Tickwell";
@@ -65,9 +70,11 @@ public:
     // or to read from, in JACK's order; empty when no server can be reached.
     std::vector<std::string> ports(const char* type, bool playback);
 
-    // Ports of our client; `playback` ports carry data of `type` out of it.
+    // Ports of our client; `playback` ports carry data of `type` out of it. A port of that name
+    // let go before is handed out again.
     jack_port_t* registerPort(const std::string& name, bool playback, const char* type = JACK_DEFAULT_AUDIO_TYPE);
-    void unregisterPort(jack_port_t* port);
+    // Lets `port` go: it is disconnected and kept, unused, until the client closes.
+    void releasePort(jack_port_t* port);
     // 0 when connected (also when it already was), else JACK's error code.
     int connect(const std::string& source, const std::string& destination);
     // 0 when no longer connected, else JACK's error code.
@@ -81,7 +88,8 @@ public:
 
     // Called on the main queue after JACK reports a change; replaces the previous handler.
     void setOnChange(std::function<void(Change)> handler);
-    // Called on the main queue after ports came, went or were renamed, or the server went away:
+    // Called on the main queue after ports came, went or were renamed, the server went away or a
+    // client was opened on a server (the first, or one that came after a server went away):
     // the MIDI side's own handler, so that it never replaces the device handler. An empty
     // handler removes it.
     void setOnPortsChange(std::function<void()> handler);
@@ -91,15 +99,17 @@ private:
     using Handler = std::function<void(Change)>;
 
     static int processCallback(jack_nframes_t frames, void* self);
+    // The server went away: jackd tells the info handler, PipeWire's libjack only the plain one.
+    void serverLost();
     void notify(Change change);
     void close();
 
     const std::string clientName_;
-    mutable std::mutex mutex_;  // guards the client's life and the port count
+    mutable std::mutex mutex_;  // guards the client's life, the port count and the idle ports
     jack_client_t* client_ = nullptr;
     std::atomic<bool> serverGone_ = false;
-    bool lostServer_ = false;  // a client was closed with its server and none opened since
-    int ports_ = 0;
+    int ports_ = 0;  // ports in use
+    std::vector<jack_port_t*> idlePorts_;  // let go, kept until the client closes
     // Taken by JACK's notification thread, so never held across a call into JACK.
     std::mutex handlerMutex_;
     std::shared_ptr<Handler> onChange_;

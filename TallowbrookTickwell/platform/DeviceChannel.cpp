@@ -24,7 +24,7 @@ std::optional<DeviceChannel::Error> DeviceChannel::open(const std::string& devic
     const std::string ours = jack_port_name(port_);
     const std::string& theirs = found->ports[static_cast<std::size_t>(channel)];
     if (const int rc = playback_ ? audio_.connect(ours, theirs) : audio_.connect(theirs, ours); rc != 0) {
-        audio_.unregisterPort(port_);
+        audio_.releasePort(port_);
         port_ = nullptr;
         return Error{Failure::cannotStart, rc};
     }
@@ -39,7 +39,7 @@ void DeviceChannel::close() {
         processor_ = nullptr;
     }
     if (port_ != nullptr) {
-        audio_.unregisterPort(port_);
+        audio_.releasePort(port_);
         port_ = nullptr;
     }
 }

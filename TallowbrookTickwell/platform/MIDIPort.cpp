@@ -21,7 +21,7 @@ bool MIDIPort::open() {
 void MIDIPort::close() {
     MainQueue::assertMainThread();
     if (port_ == nullptr) return;
-    audio_.unregisterPort(port_);
+    audio_.releasePort(port_);
     port_ = nullptr;
 }
 

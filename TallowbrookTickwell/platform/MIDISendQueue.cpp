@@ -71,4 +71,9 @@ void MIDISendQueue::takeDue(const AudioSystem::Cycle& cycle, Write write) noexce
     waitingCount_ -= taken;
 }
 
+void MIDISendQueue::clear() noexcept {
+    read_.store(written_.load(std::memory_order_acquire), std::memory_order_release);
+    waitingCount_ = 0;
+}
+
 }  // namespace tickwell

@@ -38,6 +38,10 @@ public:
     // never decrease within a cycle, as JACK requires.
     void takeDue(const AudioSystem::Cycle& cycle, Write write) noexcept;
 
+    // Drops every message: those timed on a server that went away would look due far ahead, or
+    // long past, on the next. Only while no cycle takes from the queue, under the senders' lock.
+    void clear() noexcept;
+
 private:
     struct Message {
         std::uint64_t due = 0;

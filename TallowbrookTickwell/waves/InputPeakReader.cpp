@@ -68,7 +68,7 @@ void InputPeakReader::stop() {
 }
 
 void InputPeakReader::releasePorts() {
-    for (jack_port_t* port : ports_) audio_.unregisterPort(port);
+    for (jack_port_t* port : ports_) audio_.releasePort(port);
     ports_.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "PipeWireSession.hpp"
 #include "platform/ThreadSanitizer.hpp"
 
 namespace tickwell::testkit {
@@ -34,6 +35,8 @@ std::uint64_t hostTimeFromJack(jack_client_t* client, jack_nframes_t frame) {
 }  // namespace
 
 std::string JackTestClient::testServer() {
+    // A private PipeWire session of a test (PipeWireSession) stands in for the dummy server.
+    if (std::getenv(PipeWireSession::marker) != nullptr) return "pipewire";
     const char* server = std::getenv("JACK_DEFAULT_SERVER");
     if (server == nullptr || !std::string_view(server).starts_with(testServerPrefix)) {
         throw std::runtime_error(

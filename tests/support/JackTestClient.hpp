@@ -81,7 +81,8 @@ public:
     // Sends `message` (at most 16 bytes) from the MIDI output at the start of a coming cycle.
     void sendMidi(std::span<const std::uint8_t> message);
 
-    // Fails (throws) unless JACK_DEFAULT_SERVER names a test server started by the fixture.
+    // Fails (throws) unless JACK_DEFAULT_SERVER names a test server started by the fixture, or a
+    // test's private PipeWire session runs (PipeWireSession).
     static std::string testServer();
 
 private:

@@ -28,12 +28,15 @@ TEST_F(TabTexts, MTCStatusRowsAreTestedInOrder) {
         QString estonian;
     };
     const std::vector<Case> cases{
-        {{.enabled = false, .destination = std::nullopt, .destinationMissing = true, .sending = true},
+        {{.enabled = false, .hasError = true, .destination = std::nullopt, .destinationMissing = true, .sending = true},
          {QStringLiteral("Off"), Palette::grey}, QStringLiteral("Väljas")},
-        {{.enabled = true, .destination = std::nullopt, .destinationMissing = false, .sending = true},
+        {{.enabled = true, .hasError = true, .destination = std::nullopt, .destinationMissing = false, .sending = true},
          {QStringLiteral("Select destination"), Palette::amber}, QStringLiteral("Vali sihtkoht")},
-        {{.enabled = true, .destination = 77, .destinationMissing = true, .sending = true},
+        {{.enabled = true, .hasError = true, .destination = 77, .destinationMissing = true, .sending = true},
          {QStringLiteral("Destination not connected"), Palette::red}, QStringLiteral("Sihtkoht pole ühendatud")},
+        // MIDI not running: MTC goes nowhere, whatever the count of messages says.
+        {{.enabled = true, .hasError = true, .destination = 0, .destinationMissing = false, .sending = true},
+         {QStringLiteral("Error"), Palette::red}, QStringLiteral("Viga")},
         {{.enabled = true, .destination = 0, .destinationMissing = false, .sending = true},
          {QStringLiteral("Sending"), Palette::green}, QStringLiteral("Saadab")},
         {{.enabled = true, .destination = 0, .destinationMissing = false, .sending = false},

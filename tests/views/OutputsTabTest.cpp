@@ -9,6 +9,7 @@
 #include "ScopedEnv.hpp"
 #include "TabTextsTesting.hpp"
 #include "WindowTesting.hpp"
+#include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/FastClockText.hpp"
@@ -96,8 +97,8 @@ TEST_F(OutputsTabInAWindow, MTCStatusFollowsSwitchDestinationAndAVanishedDestina
     EXPECT_EQ(card.header().status().status(), (StatusPair{QStringLiteral("Select destination"), Palette::amber}));
     pick(card.destinationPicker(), 0);
     EXPECT_EQ(controller->inputState().mtcDestination, 0);
-    // No JACK server here: nothing goes out.
-    EXPECT_EQ(card.header().status().status(), (StatusPair{QStringLiteral("Waiting for code"), Palette::grey}));
+    // No JACK server here: MIDI did not start, and the card says so rather than waiting for code.
+    EXPECT_EQ(card.header().status().status(), (StatusPair{QStringLiteral("Error"), Palette::red}));
     controller->setMtcDestination(424242);
     testkit::drainEvents();
     EXPECT_EQ(card.header().status().status(), (StatusPair{QStringLiteral("Destination not connected"), Palette::red}));
@@ -106,6 +107,30 @@ TEST_F(OutputsTabInAWindow, MTCStatusFollowsSwitchDestinationAndAVanishedDestina
     testkit::drainEvents();
     EXPECT_EQ(card.header().status().status().text, QStringLiteral("Off"));
     EXPECT_EQ(card.destinationPicker().currentText(), QStringLiteral("Not connected"));
+}
+
+// Without a JACK server MIDI cannot start: the MTC card shows why in red where its hint stands,
+// in the language of the moment it failed, and a status of "Error" while MTC is on.
+TEST_F(OutputsTabInAWindow, MTCCardShowsWhyMIDIDoesNotStartInBothLanguages) {
+    for (bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        opened(false);
+        MTCCard& card = tab->mtcCard();
+        ASSERT_TRUE(controller->inputState().midiError);
+        EXPECT_EQ(card.message().text(), QString::fromStdString(*controller->inputState().midiError));
+        EXPECT_TRUE(card.message().text().startsWith(estonian ? QStringLiteral("MIDI ei käivitu (viga ") : QStringLiteral("MIDI does not start (error ")))
+            << card.message().text().toStdString();
+        EXPECT_EQ(card.message().palette().color(QPalette::WindowText), Palette::red);
+        QTest::mouseClick(&card.header().checkBox(), Qt::LeftButton, {}, QPoint(6, card.header().checkBox().height() / 2));
+        pick(card.destinationPicker(), 0);
+        EXPECT_EQ(card.header().status().status(),
+                  (StatusPair{estonian ? QStringLiteral("Viga") : QStringLiteral("Error"), Palette::red}));
+        testkit::drainEvents();  // the header laid out for its new status
+        card.grab().save(QStringLiteral(TICKWELL_PICTURE_DIR "/mtc-card-midi-error-%1.png").arg(estonian ? QStringLiteral("et") : QStringLiteral("en")));
+        host.reset();
+        controller.reset();
+    }
+    LanguageFlag::shared().switchTo(false, false);
 }
 
 TEST_F(OutputsTabInAWindow, OffsetIsTypedAsTimeCodeFilledOnBlurAndApplied) {

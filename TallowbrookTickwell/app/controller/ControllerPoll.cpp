@@ -58,6 +58,10 @@ void Controller::applyMIDISetup() {
         input_.destinations = std::move(destinations);
         mark(Group::input);
     }
+    if (midi_.setupError() != input_.midiError) {
+        input_.midiError = midi_.setupError();
+        mark(Group::input);
+    }
     applyMIDI();
     midi_.setSceneDestination(sceneRecall_.sceneDestination, sceneRecall_.sceneChannel);
 }

@@ -21,6 +21,7 @@ struct InputState {
     bool mtcEnabled = false;  // never stored
     std::optional<std::int32_t> mtcDestination;  // 0: our own port
     std::optional<std::string> inputError;
+    std::optional<std::string> midiError;  // why MIDI is not running (no server)
     bool micDenied = false;
 
     friend bool operator==(const InputState&, const InputState&) = default;

@@ -8,7 +8,9 @@
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/FieldRow.hpp"
 #include "views/common/Labels.hpp"
+#include "views/common/Palette.hpp"
 #include "views/common/PatchbayButton.hpp"
+#include "views/common/TextColor.hpp"
 #include "views/outputs/OutputHeader.hpp"
 #include "views/outputs/OutputTexts.hpp"
 
@@ -51,16 +53,24 @@ void MTCCard::refresh() {
     setTitle(cardTitle());
     header_->setState(localized(QStringLiteral("Send MTC"), QStringLiteral("Saada MTC")), input.mtcEnabled, true,
                       OutputTexts::mtcStatus({.enabled = input.mtcEnabled,
+                                              .hasError = input.midiError.has_value(),
                                               .destination = input.mtcDestination,
                                               .destinationMissing = missing,
                                               .sending = c_.engineStatus().mtcSending}));
     destinationRow_->setLabel(localized(QStringLiteral("Destination"), QStringLiteral("Sihtkoht")));
     destination_->setChoices(OutputTexts::mtcDestinations(input.destinations, input.mtcDestination, missing),
                              OutputTexts::destinationValue(input.mtcDestination));
-    Labels::setText(*hint_, localized(QStringLiteral("For LV1, choose the network MIDI session. MTC needs rtpMIDI even when scenes go over "
-                                                     "LV1 network. See LV1 setup on the Scenes tab, Older LV1 (MIDI), steps 1–6."),
-                                      QStringLiteral("LV1 jaoks vali võrgu-MIDI sessioon. MTC vajab rtpMIDI-d ka siis, kui stseenid käivad "
-                                                     "LV1 võrgu kaudu. Vaata LV1 setup vahelehel Stseenid, Vanem LV1 (MIDI), sammud 1–6.")));
+    // Why MIDI is not running stands in red where the hint stands, as the LTC card shows its error.
+    Labels::setText(*hint_, input.midiError
+                                ? QString::fromStdString(*input.midiError)
+                                : localized(QStringLiteral("For LV1, choose the network MIDI session. MTC needs rtpMIDI even when scenes go "
+                                                           "over LV1 network. See LV1 setup on the Scenes tab, Older LV1 (MIDI), steps 1–6."),
+                                            QStringLiteral("LV1 jaoks vali võrgu-MIDI sessioon. MTC vajab rtpMIDI-d ka siis, kui stseenid "
+                                                           "käivad LV1 võrgu kaudu. Vaata LV1 setup vahelehel Stseenid, Vanem LV1 (MIDI), "
+                                                           "sammud 1–6.")));
+    if (const QColor ink = input.midiError ? Palette::red : Palette::dim; hint_->palette().color(QPalette::WindowText) != ink) {
+        setTextColor(*hint_, ink);
+    }
     patchbay_->refresh();
 }
 

@@ -24,6 +24,8 @@ public:
     OutputHeader& header() { return *header_; }
     ChoiceBox& destinationPicker() { return *destination_; }
     PatchbayButton& patchbay() { return *patchbay_; }
+    // The hint, or in red why MIDI is not running.
+    QLabel& message() { return *hint_; }
 
 private:
     void refresh();

@@ -44,6 +44,7 @@ StatusPair mtcStatus(const MTCState& mtc) {
     if (!mtc.enabled) return off();
     if (!mtc.destination) return {text("Select destination", "Vali sihtkoht"), Palette::amber};
     if (mtc.destinationMissing) return {text("Destination not connected", "Sihtkoht pole ühendatud"), Palette::red};
+    if (mtc.hasError) return {text("Error", "Viga"), Palette::red};
     if (mtc.sending) return {text("Sending", "Saadab"), Palette::green};
     return waiting();
 }

@@ -26,6 +26,7 @@ std::vector<ChoiceBox::Entry> signEntries();
 // --- MTC ---
 struct MTCState {
     bool enabled = false;
+    bool hasError = false;  // MIDI is not running
     std::optional<std::int32_t> destination;
     bool destinationMissing = false;
     bool sending = false;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ManualClock.hpp"
+#include "QtEvents.hpp"
 #include "ScriptedPrompts.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
@@ -50,6 +51,30 @@ protected:
         controller.start();
         return controller;
     }
+    // Started and wired as the program's start-up wires it: the per-frame tick, the MIDI and
+    // device watches, the outputs and the device lists.
+    Controller& wired(const std::function<void(ControllerEnvironment&)>& adjust = {}) {
+        Controller& c = makeController(false, adjust);
+        c.start();
+        c.installTick();
+        c.watchMIDISetup();
+        c.watchDevices();
+        c.applyOutputOffset();
+        c.applyNetOutputs();
+        c.refreshDevices();
+        c.applyMIDISetup();
+        return c;
+    }
+    // Runs the event loop and polls as the 30 Hz timer does, until `condition` holds.
+    template <class Condition>
+    static bool polledUntil(Controller& c, Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return spinUntil(
+            [&] {
+                c.poll();
+                return condition();
+            },
+            timeout);
+    }
     // Waits for every write that was handed to a background writer: the Controller drains them
     // when it goes.
     void dropController() { controller_.reset(); }
@@ -70,7 +95,9 @@ protected:
     TestApplication<> app;
     TempDir dir;
     UserDefaults store{dir / "settings.json"};
-    AudioSystem audio{"tickwell-controller-" + std::to_string(::getpid())};
+    // The JACK client of the Controllers of this test process.
+    static std::string programClient() { return "tickwell-controller-" + std::to_string(::getpid()); }
+    AudioSystem audio{programClient()};
     ScriptedPrompts prompts;
     ManualClock clock;
     std::chrono::milliseconds saveDelay{100};

@@ -31,30 +31,6 @@ using testkit::uniqueClient;
 // around it: an LTC player, a MIDI device for MTC and a recorder for the LTC output.
 class ControllerInputsOnJack : public testkit::ControllerFixture {
 protected:
-    Controller& wired(const std::function<void(ControllerEnvironment&)>& adjust = {}) {
-        Controller& c = makeController(false, adjust);
-        c.start();
-        c.installTick();
-        c.watchMIDISetup();
-        c.watchDevices();
-        c.applyOutputOffset();
-        c.applyNetOutputs();
-        c.refreshDevices();
-        c.applyMIDISetup();
-        return c;
-    }
-
-    // Runs the event loop and polls as the timer does, until `condition` holds.
-    template <class Condition>
-    bool polledUntil(Controller& c, Condition condition, std::chrono::milliseconds timeout = 10s) {
-        return testkit::spinUntil(
-            [&] {
-                c.poll();
-                return condition();
-            },
-            timeout);
-    }
-
     // Frames after the first that do not follow the one before at `rate`.
     static int breaks(const std::vector<Timecode>& codes, FrameRate rate) {
         int count = 0;
@@ -350,6 +326,55 @@ TEST_F(ControllerInputsOnJack, CallbacksDoNothingOnceTheControllerIsGone) {
     Controller& c = wired();
     c.setDeviceUID(player.name());
     EXPECT_TRUE(c.audioInput().snapshot());
+}
+
+// Ports of an active client once went one after another at quit and at a change of output
+// device, while libjack's notification thread walked the client's list of ports: now and then
+// libjack crashed. Every output on, devices changed and the Controller dropped, many times over;
+// and the ports let go are used again, not made anew each time.
+TEST_F(ControllerInputsOnJack, QuittingAndChangingOutputDevicesWithEveryOutputOnNeverCrashes) {
+    JackTestClient player(uniqueClient("churn-player"), 2, 0);
+    JackTestClient midiDevice(uniqueClient("churn-midi"), 0, 0, true);
+    JackTestClient recorderA(uniqueClient("churn-recorder-a"), 0, 2);
+    JackTestClient recorderB(uniqueClient("churn-recorder-b"), 0, 2);
+    const std::vector<float> ltc = testkit::LibLTC::encode(jackRate, FrameRate::fps25, {1, 0, 0, 0}, 25 * 120);
+    player.play({ltc, ltc});
+    const auto portsOfOurs = [&] {
+        const char** names = jack_get_ports(player.client(), ("^" + programClient() + ":").c_str(), nullptr, 0);
+        int count = 0;
+        for (const char** name = names; name != nullptr && *name != nullptr; ++name) ++count;
+        jack_free(static_cast<void*>(names));
+        return count;
+    };
+    int portsAfterFirst = 0;
+    for (int round = 0; round < 60; ++round) {
+        Controller& c = wired();
+        c.setDeviceUID(player.name());
+        c.setInputDeviceUID(player.name());
+        c.setInputRecording(true);
+        c.setMtcDestination(MIDIDest::idOf(midiDevice.midiInput()));
+        c.setMtcEnabled(true);
+        c.setSceneDestination(MIDIDest::idOf(midiDevice.midiInput()));
+        c.setArtIP("127.0.0.1");
+        c.setArtEnabled(true);
+        c.setLtcEnabled(true);
+        for (const JackTestClient* recorder : {&recorderA, &recorderB, &recorderA}) {
+            c.setLtcDevice(recorder->name());
+            c.setLtcChannel(round % 2);
+            ASSERT_EQ(c.outputState().ltcError, std::nullopt);
+        }
+        ASSERT_TRUE(c.audioInput().snapshot());
+        if (round == 0) portsAfterFirst = portsOfOurs();
+        dropController();
+    }
+    EXPECT_EQ(portsOfOurs(), portsAfterFirst) << "ports are made anew instead of used again";
+
+    // The audio system still serves a Controller with every output.
+    Controller& c = wired();
+    c.setDeviceUID(player.name());
+    c.setLtcDevice(recorderB.name());
+    c.setLtcEnabled(true);
+    ASSERT_TRUE(polledUntil(c, [&] { return c.outputStatus().ltcPlaying; }));
 }
 
 }  // namespace
