@@ -279,14 +279,14 @@ TEST_F(AcrossNamespaces, AFloodOfAnnouncementsUnderNewIdsLeavesTheChosenConsoles
     // The main queue takes the lists as the program's would.
     testkit::spinUntil([&] { return flooded.load(); }, 60s);
     flood.join();
-    const auto floodEnd = std::chrono::steady_clock::now();
     testkit::spinUntil([] { return false; }, 2s);
+    const auto checkedUntil = std::chrono::steady_clock::now();
 
     std::vector<std::chrono::steady_clock::time_point> pings{floodStart};
     for (const auto& received : console.received("/ping")) {
-        if (received.at > floodStart) pings.push_back(received.at);
+        if (received.at > floodStart && received.at <= checkedUntil) pings.push_back(received.at);
     }
-    pings.push_back(floodEnd);
+    pings.push_back(checkedUntil);
     for (std::size_t i = 1; i < pings.size(); ++i) {
         // One a second; two allow for a machine loaded to twice its cores.
         EXPECT_LT(pings[i] - pings[i - 1], 2s) << "before ping " << i << " of the flood";
