@@ -166,21 +166,48 @@ ConsoleDiscovery::~ConsoleDiscovery() {
 }
 
 void ConsoleDiscovery::startDiscovery() {
-    q_.async([this, alive = std::weak_ptr(alive_)] {
+    q_.async([this, alive = aliveToken_] {
         if (!alive.lock() || discoveryThread_.joinable()) return;
-        discoveryThread_ = NamedThread("LV1 discovery", [this, alive](std::stop_token stop) { discoveryLoop(stop, alive); });
+        discoveryThread_ = NamedThread("LV1 discovery", [this](std::stop_token stop) { discoveryLoop(stop); });
+    });
+}
+
+void ConsoleDiscovery::choose(std::optional<std::string> id) {
+    q_.async([this, alive = aliveToken_, id = std::move(id)] {
+        if (!alive.lock()) return;
+        chosen_ = id;
+        reportChosen();
+    });
+}
+
+void ConsoleDiscovery::receive(WOI::Announce announce, std::optional<std::string> sender) {
+    // One task takes in everything heard until it runs.
+    if (!inbox_.put({std::move(announce), std::move(sender)})) return;
+    q_.async([this, alive = aliveToken_] {
+        if (alive.lock()) handleAnnouncements(inbox_.take());
+    });
+}
+
+void ConsoleDiscovery::forgetConsoles() {
+    q_.async([this, alive = aliveToken_] {
+        if (!alive.lock()) return;
+        consoles_.clear();
+        sources_.clear();
+        publishConsoles();
+        reportChosen();
     });
 }
 
 void ConsoleDiscovery::rescan() { rescanNow_ = true; }
 
-void ConsoleDiscovery::discoveryLoop(const std::stop_token& stop, const std::weak_ptr<bool>& alive) {
+void ConsoleDiscovery::discoveryLoop(const std::stop_token& stop) {
     std::vector<std::uint8_t> buffer(datagramLimit);
     std::vector<int> discovery;
     std::optional<Clock::time_point> lastInterfaceScan;
+    std::optional<Clock::time_point> lastPrune;
     std::vector<pollfd> watched;
     while (!stop.stop_requested()) {
-        const Clock::time_point now = now_();
+        Clock::time_point now = now_();
         if (rescanNow_.exchange(false) || !lastInterfaceScan || now - *lastInterfaceScan > rescanEvery) {
             closeAll(discovery);
             discovery = openDiscoverySockets(port_);
@@ -199,20 +226,36 @@ void ConsoleDiscovery::discoveryLoop(const std::stop_token& stop, const std::wea
                                              reinterpret_cast<sockaddr*>(&from), &fromLength);
                 if (got <= 0) continue;
                 auto announce = WOI::announce(std::span(buffer.data(), static_cast<std::size_t>(got)));
-                if (!announce) continue;
-                q_.async([this, alive, announce = std::move(*announce), sender = numericHost(from, fromLength)] {
-                    if (alive.lock()) handleAnnounce(announce, sender);
-                });
+                if (announce) receive(std::move(*announce), numericHost(from, fromLength));
             }
         }
-        q_.async([this, alive] {
-            if (alive.lock()) pruneConsoles();
-        });
+        // Once a second, however many announcements wake the thread.
+        now = now_();
+        if (!lastPrune || now - *lastPrune >= pruneEvery) {
+            lastPrune = now;
+            q_.async([this, alive = aliveToken_] {
+                if (alive.lock()) pruneConsoles();
+            });
+        }
     }
     closeAll(discovery);
 }
 
 void ConsoleDiscovery::handleAnnounce(const WOI::Announce& announce, const std::optional<std::string>& sender) {
+    if (takeIn(announce, sender)) publishConsoles();
+}
+
+void ConsoleDiscovery::handleAnnouncements(const std::vector<AnnouncementInbox::Heard>& heard) {
+    bool changed = false;
+    for (const auto& [announce, sender] : heard) changed |= takeIn(announce, sender);
+    if (changed) publishConsoles();
+}
+
+bool ConsoleDiscovery::takeIn(const WOI::Announce& announce, const std::optional<std::string>& sender) {
+    // A full list takes in no newcomer but the chosen console: the consoles known keep their place.
+    auto found = consoles_.find(announce.id);
+    if (found == consoles_.end() && consoles_.size() >= keepAtMost && announce.id != chosen_) return false;
+
     const Clock::time_point now = now_();
     auto& senders = sources_[announce.id];
     std::erase_if(senders, [&](const auto& entry) { return now - entry.second >= forgetAfter; });
@@ -234,7 +277,6 @@ void ConsoleDiscovery::handleAnnounce(const WOI::Announce& announce, const std::
         endpoints.push_back(address);
     }
 
-    auto found = consoles_.find(announce.id);
     bool changed = true;
     if (found == consoles_.end()) {
         found = consoles_.emplace(announce.id, LV1Console{announce.id, announce.name, announce.port, endpoints, now, {}}).first;
@@ -250,26 +292,29 @@ void ConsoleDiscovery::handleAnnounce(const WOI::Announce& announce, const std::
     console.macs = announce.macs;
     console.lastSeen = now;
 
-    if (changed) publishConsoles();
-    if (onAnnounced) onAnnounced();
+    if (announce.id == chosen_) reportChosen();
+    return changed;
 }
 
 void ConsoleDiscovery::pruneConsoles() {
     const Clock::time_point now = now_();
     const auto silent = [&](Clock::time_point lastSeen) { return now - lastSeen >= forgetAfter; };
+    const bool hadChosen = chosen_ && consoles_.contains(*chosen_);
     const auto gone = std::erase_if(consoles_, [&](const auto& entry) { return silent(entry.second.lastSeen); });
     // The senders go with them, so that ever new console ids cannot make the map grow forever.
     for (auto& entry : sources_) {
         std::erase_if(entry.second, [&](const auto& sender) { return silent(sender.second); });
     }
     std::erase_if(sources_, [](const auto& entry) { return entry.second.empty(); });
-    if (gone > 0) publishConsoles();
+    if (gone == 0) return;
+    publishConsoles();
+    if (hadChosen && !consoles_.contains(*chosen_)) reportChosen();
 }
 
-void ConsoleDiscovery::forgetConsoles() {
-    consoles_.clear();
-    sources_.clear();
-    publishConsoles();
+void ConsoleDiscovery::reportChosen() {
+    if (!chosen_ || !onChosen) return;
+    const auto found = consoles_.find(*chosen_);
+    onChosen(*chosen_, found == consoles_.end() ? std::nullopt : std::optional(found->second));
 }
 
 void ConsoleDiscovery::publishConsoles() {

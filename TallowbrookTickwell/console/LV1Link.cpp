@@ -55,18 +55,22 @@ void sayGoodbye(Session& session) {
 }  // namespace
 
 LV1Link::LV1Link(Timing timing, Now now, std::uint16_t discoveryPort)
-    : timing_(timing), now_(std::move(now)), discovery_(std::make_unique<ConsoleDiscovery>(q_, now_, discoveryPort)) {
+    : timing_(timing),
+      now_(std::move(now)),
+      discovery_(std::make_unique<ConsoleDiscovery>(discoveryQueue_, now_, discoveryPort)) {
     discovery_->onConsoles = [this, alive = std::weak_ptr(alive_)](const std::vector<LV1Console>& consoles) {
         if (alive.lock() && onConsoles) onConsoles(consoles);
     };
-    discovery_->onAnnounced = [this, alive = std::weak_ptr(alive_)] {
-        if (alive.lock() && !session_) connectConsole();
+    discovery_->onChosen = [this, alive = std::weak_ptr(alive_)](const std::string& id, const std::optional<LV1Console>& console) {
+        q_.async([this, alive, id, console] {
+            if (alive.lock()) chosenHeard(id, console);
+        });
     };
 }
 
 LV1Link::~LV1Link() {
-    // The link's work still queued (an announcement, an adapter change) uses the discovery, so
-    // it is stopped on the queue before the discovery goes.
+    // The link's work still queued (a choice, an adapter change) uses the discovery, so it is
+    // stopped on the queue before the discovery goes.
     q_.sync([this] {
         alive_.reset();
         dropSession();
@@ -77,20 +81,20 @@ LV1Link::~LV1Link() {
 void LV1Link::startDiscovery() { discovery_->startDiscovery(); }
 
 void LV1Link::handleAnnounce(WOI::Announce announce, std::optional<std::string> sender) {
-    q_.async([this, alive = std::weak_ptr(alive_), announce = std::move(announce), sender = std::move(sender)] {
-        if (alive.lock()) discovery_->handleAnnounce(announce, sender);
-    });
+    discovery_->receive(std::move(announce), std::move(sender));
 }
 
 void LV1Link::selectConsole(std::optional<std::string> id) {
     q_.async([this, alive = std::weak_ptr(alive_), id = std::move(id)] {
         if (!alive.lock() || id == wantedID_) return;
         wantedID_ = id;
+        chosen_.reset();
         failures_ = 0;
         retryAt_ = Clock::time_point::min();
         dropSession();
         change([&](LV1LinkState& state) { state = fresh(id ? LV1LinkState::Phase::searching : LV1LinkState::Phase::off); });
-        connectConsole();
+        // The discovery answers with the console when it knows it, and the link connects then.
+        discovery_->choose(id);
     });
 }
 
@@ -98,6 +102,7 @@ void LV1Link::setAdapter(std::optional<std::string> name) {
     q_.async([this, alive = std::weak_ptr(alive_), name = std::move(name)] {
         if (!alive.lock() || name == LV1Net::selectedAdapter()) return;
         LV1Net::setSelectedAdapter(name);
+        chosen_.reset();
         discovery_->forgetConsoles();
         dropSession();
         if (wantedID_) change([](LV1LinkState& state) { state = fresh(LV1LinkState::Phase::searching); });
@@ -127,19 +132,24 @@ bool LV1Link::isConnected() const {
     return connectedFlag_;
 }
 
+void LV1Link::chosenHeard(const std::string& id, const std::optional<LV1Console>& console) {
+    // What the discovery said of a console chosen before is old news.
+    if (id != wantedID_) return;
+    chosen_ = console;
+    if (!session_) connectConsole();
+}
+
 void LV1Link::connectConsole() {
-    if (session_ || !wantedID_) return;
-    const auto chosen = discovery_->consoles().find(*wantedID_);
-    if (chosen == discovery_->consoles().end()) return;
+    if (session_ || !wantedID_ || !chosen_) return;
     if (now_() < retryAt_) return;
 
     change([](LV1LinkState& state) { state.phase = LV1LinkState::Phase::connecting; });
-    change([&](LV1LinkState& state) { state.consoleName = chosen->second.name; });
+    change([&](LV1LinkState& state) { state.consoleName = chosen_->name; });
     newSessionSeen_ = false;
     connectedAt_ = now_();
     tracks_.clear();
 
-    auto session = std::make_shared<Session>(chosen->second, clientID_, q_, now_);
+    auto session = std::make_shared<Session>(*chosen_, clientID_, q_, now_);
     const std::weak_ptr<Session> weakSession = session;
     const std::weak_ptr<bool> alive = alive_;
     session->onMessage = [this, alive, weakSession](const WOI::Message& message) {

@@ -28,9 +28,11 @@ namespace tickwell {
 // session to the chosen one, reconnects with a growing pause when it ends, follows the console's
 // reports in one observable state and recalls scenes by name.
 //
-// Its work runs on its queue "tallowbrook.lv1link"; callbacks run on the main queue, except
-// onMeters, which runs on the link's queue. Install the callbacks before startDiscovery() or the
-// first selectConsole(), and destroy the link on the main thread.
+// Its work runs on its queue "tallowbrook.lv1link", the discovery's on a queue of its own,
+// "tallowbrook.lv1discovery", which hands over only the chosen console: announcements never queue
+// in front of the session's pings. Callbacks run on the main queue, except onMeters, which runs on
+// the link's queue. Install the callbacks before startDiscovery() or the first selectConsole(),
+// and destroy the link on the main thread.
 class LV1Link {
 public:
     using Clock = SerialQueue::Clock;
@@ -85,6 +87,7 @@ public:
     bool isConnected() const;
 
 private:
+    void chosenHeard(const std::string& id, const std::optional<LV1Console>& console);
     void connectConsole();
     void sessionClosed(const std::shared_ptr<Session>& closing, const std::optional<std::string>& reason);
     void dropSession();
@@ -99,8 +102,9 @@ private:
     template <class Callback, class... Args>
     void toMain(const Callback& callback, Args... args);
 
-    // Declared first: the discovery and the sessions use it, and it outlives them.
+    // Declared first: the discovery and the sessions use them, and they outlive them.
     SerialQueue q_{"tallowbrook.lv1link"};
+    SerialQueue discoveryQueue_{"tallowbrook.lv1discovery"};
     Timing timing_;
     Now now_;
     const std::string clientID_ = newClientID();
@@ -109,6 +113,7 @@ private:
 
     // On `q_`.
     std::optional<std::string> wantedID_;
+    std::optional<LV1Console> chosen_;  // as last heard; absent while not in the discovery's list
     std::shared_ptr<Session> session_;
     LV1LinkState state_;
     std::set<std::pair<std::int64_t, std::int64_t>> tracks_;  // (type, index) of this connection

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "QtEvents.hpp"
 #include "SessionLog.hpp"
 #include "console/ConsoleDiscovery.hpp"
+#include "console/LV1Link.hpp"
 #include "console/LV1Net.hpp"
 #include "console/Session.hpp"
 #include "TestApplication.hpp"
@@ -235,6 +238,65 @@ TEST_F(AcrossNamespaces, SessionsReachTheConsoleOnlyThroughTheSelectedAdapter) {
         first.reset();
         second.reset();
     });
+}
+
+// A device on the show network announcing under ever new ids, 1,000 a second, beside the chosen
+// console: the link's session keeps pinging it at its pace and stays up, and the console list
+// stays bounded. Everything goes to the host side's own loopback, on the discovery port.
+TEST_F(AcrossNamespaces, AFloodOfAnnouncementsUnderNewIdsLeavesTheChosenConsolesSessionAlone) {
+    if (!inside()) return runInside();
+    ASSERT_EQ(testkit::NamespacePair::failureOf("ip link set lo up"), std::nullopt);
+    testkit::FakeConsole console;
+    const std::vector<FakeAnnouncer::Destination> loopback{{"127.0.0.1", ""}};
+    FakeAnnouncer announcer(loopback);
+    announcer.start(FakeAnnouncer::announcement("fake-lv1", "Fake LV1", console.port(), {"127.0.0.1"}), 200ms);
+
+    LV1Link link;
+    std::vector<LV1LinkState::Phase> phases;
+    std::size_t longestList = 0;
+    bool chosenListed = false;
+    link.onState = [&](const LV1LinkState& state) { phases.push_back(state.phase); };
+    link.onConsoles = [&](const std::vector<LV1Console>& list) {
+        longestList = std::max(longestList, list.size());
+        chosenListed = std::any_of(list.begin(), list.end(), [](const LV1Console& c) { return c.id == "fake-lv1"; });
+    };
+    link.selectConsole("fake-lv1");
+    link.startDiscovery();
+    ASSERT_TRUE(testkit::spinUntil([&] { return !phases.empty() && phases.back() == LV1LinkState::Phase::connected; }));
+    const std::size_t phasesConnected = phases.size();
+
+    constexpr int floodCount = 8000;
+    const auto floodStart = std::chrono::steady_clock::now();
+    std::atomic<bool> flooded = false;
+    std::thread flood([&] {
+        FakeAnnouncer forger(loopback);
+        for (int i = 0; i < floodCount; ++i) {
+            forger.announceOnce(FakeAnnouncer::announcement("forged-" + std::to_string(i), "Forged", 4000, {"10.9.0.1"}));
+            std::this_thread::sleep_until(floodStart + std::chrono::milliseconds(i + 1));
+        }
+        flooded = true;
+    });
+    // The main queue takes the lists as the program's would.
+    testkit::spinUntil([&] { return flooded.load(); }, 60s);
+    flood.join();
+    testkit::spinUntil([] { return false; }, 2s);
+    const auto checkedUntil = std::chrono::steady_clock::now();
+
+    std::vector<std::chrono::steady_clock::time_point> pings{floodStart};
+    for (const auto& received : console.received("/ping")) {
+        if (received.at > floodStart && received.at <= checkedUntil) pings.push_back(received.at);
+    }
+    pings.push_back(checkedUntil);
+    for (std::size_t i = 1; i < pings.size(); ++i) {
+        // One a second; two allow for a machine loaded to twice its cores.
+        EXPECT_LT(pings[i] - pings[i - 1], 2s) << "before ping " << i << " of the flood";
+    }
+    EXPECT_EQ(console.connections().size(), 1u);
+    EXPECT_FALSE(console.connections().at(0).endedAt.has_value());
+    EXPECT_EQ(phases.size(), phasesConnected);  // never left the connected phase
+    EXPECT_TRUE(link.isConnected());
+    EXPECT_LE(longestList, ConsoleDiscovery::keepAtMost + 1);
+    EXPECT_TRUE(chosenListed);
 }
 
 }  // namespace

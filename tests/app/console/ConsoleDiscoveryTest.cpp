@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <future>
 
 #include "ManualClock.hpp"
 #include "QtEvents.hpp"
@@ -25,12 +26,15 @@ struct ConsoleDiscoveryAnnouncements : ::testing::Test {
     SerialQueue q{"tallowbrook.lv1link"};
     testkit::ManualClock clock{testkit::ManualClock::Mode::frozen};  // the 15 s are counted exactly
     std::vector<std::vector<LV1Console>> published;
-    int announced = 0;
+    using ChosenReport = std::pair<std::string, std::optional<LV1Console>>;
+    std::vector<ChosenReport> reported;  // on `q`
     ConsoleDiscovery discovery{q, [this] { return clock.now(); }};
 
     ConsoleDiscoveryAnnouncements() {
         discovery.onConsoles = [this](const std::vector<LV1Console>& list) { published.push_back(list); };
-        discovery.onAnnounced = [this] { ++announced; };
+        discovery.onChosen = [this](const std::string& id, const std::optional<LV1Console>& console) {
+            reported.emplace_back(id, console);
+        };
     }
     ~ConsoleDiscoveryAnnouncements() override { LV1Net::setSelectedAdapter(std::nullopt); }
 
@@ -51,6 +55,12 @@ struct ConsoleDiscoveryAnnouncements : ::testing::Test {
         return copy;
     }
     Endpoints endpoints(const std::string& id) { return consoles().at(id).endpoints; }
+    // What was said of the chosen console so far, emptied.
+    std::vector<ChosenReport> reports() {
+        std::vector<ChosenReport> copy;
+        q.sync([&] { copy = std::exchange(reported, {}); });
+        return copy;
+    }
     // Everything published so far, emptied.
     std::vector<std::vector<LV1Console>> publications() {
         q.sync([] {});
@@ -71,7 +81,6 @@ TEST_F(ConsoleDiscoveryAnnouncements, PutsSendersFirstThenTheAnnouncedAddressesT
 
     hear(announce("c", "Spare", {"10.0.0.7"}));
     EXPECT_EQ(endpoints("c"), (Endpoints{"10.0.0.7"}));
-    EXPECT_EQ(announced, 5);
 }
 
 TEST_F(ConsoleDiscoveryAnnouncements, RecordsOnlySendersHeardOnTheSelectedAdapter) {
@@ -149,12 +158,115 @@ TEST_F(ConsoleDiscoveryAnnouncements, DropsASenderNotHeardForFifteenSeconds) {
 TEST_F(ConsoleDiscoveryAnnouncements, ForgettingEveryConsolePublishesAnEmptyList) {
     hear(announce("a", "FOH", {"10.0.0.5"}), "10.0.0.20");
     publications();
-    q.sync([&] { discovery.forgetConsoles(); });
+    discovery.forgetConsoles();
     EXPECT_TRUE(consoles().empty());
     EXPECT_TRUE(sources().empty());
     const auto lists = publications();
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_TRUE(lists[0].empty());
+}
+
+// The link hears of the chosen console alone: when chosen, after each of its announcements, and
+// when it leaves the list.
+TEST_F(ConsoleDiscoveryAnnouncements, ReportsOnlyTheChosenConsole) {
+    discovery.choose("b");
+    EXPECT_EQ(reports(), (std::vector<ChosenReport>{{"b", std::nullopt}}));  // not heard yet
+
+    hear(announce("a", "FOH", {"10.0.0.1"}));
+    EXPECT_TRUE(reports().empty());
+    hear(announce("b", "Monitors", {"10.0.0.2"}));
+    hear(announce("b", "Monitors", {"10.0.0.2"}));
+    auto said = reports();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], (ChosenReport{"b", consoles().at("b")}));
+
+    discovery.choose("a");
+    EXPECT_EQ(reports(), (std::vector<ChosenReport>{{"a", consoles().at("a")}}));
+
+    // "b" falling silent is no news; "a" leaving the list is.
+    clock.advance(10s);
+    hear(announce("a", "FOH", {"10.0.0.1"}));
+    reports();
+    clock.advance(5s);
+    prune();
+    EXPECT_TRUE(reports().empty());
+    clock.advance(10s);
+    prune();
+    EXPECT_EQ(reports(), (std::vector<ChosenReport>{{"a", std::nullopt}}));
+
+    hear(announce("a", "FOH", {"10.0.0.1"}));
+    reports();
+    discovery.forgetConsoles();
+    EXPECT_EQ(reports(), (std::vector<ChosenReport>{{"a", std::nullopt}}));
+
+    discovery.choose(std::nullopt);
+    hear(announce("a", "FOH", {"10.0.0.1"}));
+    EXPECT_TRUE(reports().empty());
+}
+
+// A device announcing under ever new ids fills the list up to its bound and no further; the
+// consoles known keep their place and their updates, and the chosen one is always taken in.
+TEST_F(ConsoleDiscoveryAnnouncements, KeepsABoundedNumberOfConsolesButAlwaysTheChosenOne) {
+    const auto forged = [](std::size_t i) { return announce("forged-" + std::to_string(i), "Forged", {"10.2.0.1"}); };
+    hear(announce("foh", "FOH", {"10.0.0.1"}), "10.0.0.1");
+    for (std::size_t i = 1; i < ConsoleDiscovery::keepAtMost + 100; ++i) hear(forged(i), "10.2.0.1");
+    EXPECT_EQ(consoles().size(), ConsoleDiscovery::keepAtMost);
+    EXPECT_EQ(sources().size(), ConsoleDiscovery::keepAtMost);  // none for the ids turned away
+    auto lists = publications();
+    ASSERT_EQ(lists.size(), ConsoleDiscovery::keepAtMost);
+    EXPECT_EQ(lists.back().size(), ConsoleDiscovery::keepAtMost);
+
+    hear(announce("foh", "FOH left", {"10.0.0.1"}), "10.0.0.1");
+    EXPECT_EQ(consoles().at("foh").name, "FOH left");
+    EXPECT_EQ(publications().size(), 1u);
+
+    hear(announce("stage", "Stage", {"10.0.0.3"}));
+    EXPECT_FALSE(consoles().contains("stage"));
+    discovery.choose("stage");
+    hear(announce("stage", "Stage", {"10.0.0.3"}));
+    EXPECT_EQ(consoles().size(), ConsoleDiscovery::keepAtMost + 1);
+    EXPECT_EQ(reports().back(), (ChosenReport{"stage", consoles().at("stage")}));
+
+    // Once the forged ones are forgotten, newcomers are taken in again.
+    clock.advance(10s);
+    hear(announce("foh", "FOH left", {"10.0.0.1"}), "10.0.0.1");
+    hear(announce("stage", "Stage", {"10.0.0.3"}));
+    clock.advance(5s);
+    prune();
+    EXPECT_EQ(consoles().size(), 2u);
+    hear(announce("spare", "Spare", {"10.0.0.4"}));
+    EXPECT_TRUE(consoles().contains("spare"));
+}
+
+// What arrives while the queue is busy is taken in together and costs one publication; what
+// does not fit in the inbox meanwhile is dropped rather than kept in memory.
+TEST_F(ConsoleDiscoveryAnnouncements, TakesInWhatArrivedMeanwhileWithOnePublication) {
+    std::promise<void> busy;
+    q.async([done = busy.get_future().share()] { done.wait(); });
+    for (std::size_t i = 0; i < 100; ++i) discovery.receive(announce("id-" + std::to_string(i), "Console"), std::nullopt);
+    busy.set_value();
+    EXPECT_EQ(consoles().size(), 100u);
+    auto lists = publications();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].size(), 100u);
+
+    // The same again changes nothing.
+    for (std::size_t i = 0; i < 100; ++i) discovery.receive(announce("id-" + std::to_string(i), "Console"), std::nullopt);
+    EXPECT_TRUE(publications().empty());
+
+    std::promise<void> stuck;
+    q.async([done = stuck.get_future().share()] { done.wait(); });
+    for (std::size_t i = 0; i < ConsoleDiscovery::inboxCapacity; ++i) {
+        discovery.receive(announce("id-0", "Console " + std::to_string(i)), std::nullopt);
+    }
+    discovery.receive(announce("late", "Late"), std::nullopt);
+    stuck.set_value();
+    EXPECT_FALSE(consoles().contains("late"));
+    EXPECT_EQ(consoles().at("id-0").name, "Console " + std::to_string(ConsoleDiscovery::inboxCapacity - 1));
+    EXPECT_EQ(publications().size(), 1u);
+
+    discovery.receive(announce("late", "Late"), std::nullopt);
+    EXPECT_TRUE(consoles().contains("late"));
 }
 
 }  // namespace

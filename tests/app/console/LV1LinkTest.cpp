@@ -447,8 +447,7 @@ TEST_F(LV1LinkWithFakeConsole, ChangingTheAdapterForgetsConsolesAndWaitsForTheNe
     EXPECT_EQ(last(), fresh(Phase::searching));
     ASSERT_TRUE(console.waitForEnd(1));
     EXPECT_EQ(goodbyes(), 1u);
-    testkit::drainEvents();
-    EXPECT_TRUE(consoleLists.back().empty());
+    EXPECT_TRUE(testkit::spinUntil([&] { return consoleLists.back().empty(); }));
     EXPECT_EQ(LV1Net::selectedAdapter(), "lo");
 
     // The same adapter again changes nothing.
