@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ProgramVersion.hpp"
 #include "platform/CoalescedChanges.hpp"
 
 class QNetworkReply;
@@ -61,7 +62,7 @@ public:
     };
 
     // The program's own version, which the server's version is compared with.
-    static constexpr std::string_view currentVersion = "0.11.0";
+    static constexpr std::string_view currentVersion = programVersion;
     // The setting that holds the server's address (scheme and host, no trailing slash), and the
     // address used without it.
     static constexpr const char* serverKey = "updateServer";

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,10 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "Fifo.hpp"
-#include "PrivateNetwork.hpp"
+#include "ProgramPicture.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "views/common/Palette.hpp"
@@ -27,46 +24,11 @@ struct ProgramSnapshot : ::testing::Test {
     testkit::TestApplication<> app;
     testkit::TempDir dir;
 
-    struct Run {
-        int status = -1;
-        QImage picture;
-    };
+    using Run = testkit::ProgramPicture;
 
     Run run(const std::map<std::string, std::string>& switches, const std::string& picture = "window.png", bool demo = true) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"TB_TAB", "TB_LANG", "TB_WINDOW", "TB_SCREENSHOT", "TB_SESSION", "TB_LV1_AUTO"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((dir / "config").string()));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((dir / "data").string()));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString((dir / "state").string()));
-        environment.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QStringLiteral("tickwell-no-server"));
         const std::filesystem::path path = picture.starts_with('/') ? std::filesystem::path(picture) : dir / picture;
-        environment.insert(QStringLiteral("TB_SNAPSHOT"), QString::fromStdString(path.string()));
-        for (const auto& [name, value] : switches) {
-            environment.insert(QString::fromStdString(name), QString::fromStdString(value));
-        }
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        // The demonstration sends time code to 127.0.0.1: in a network of its own where one can
-        // be made, so that a show running on the machine does not receive it.
-        const std::pair<QString, QStringList> plain{QStringLiteral(TICKWELL_PROGRAM),
-                                                    demo ? QStringList{QStringLiteral("--demo")} : QStringList{}};
-        const auto [command, arguments] =
-            testkit::privateNetworkAvailable() ? testkit::inPrivateNetwork(plain.first, plain.second) : plain;
-        program.start(command, arguments);
-        Run result;
-        if (!program.waitForFinished(30000)) {
-            program.kill();
-            program.waitForFinished();
-            ADD_FAILURE() << "the program did not end after its picture";
-            return result;
-        }
-        result.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        result.picture.load(QString::fromStdString(path.string()));
-        return result;
+        return testkit::takeProgramPicture(QStringLiteral(TICKWELL_PROGRAM), dir.path(), switches, path, demo);
     }
 };
 
