@@ -173,5 +173,62 @@ void BM_MTCQuarterFramePlacement(benchmark::State& state) {
 }
 BENCHMARK(BM_MTCQuarterFramePlacement)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The LTC audio output's word places at the server's period (`state.range(0)` samples) through
+// cycles the input missed: 30 s of LTC read from a JACK device, starting off a cycle's beginning,
+// with 3 cycles lost every 2 s (the input flywheels over the words they held). Counters: how far
+// the words spread around the path's delay (`ltc_p99`, `ltc_max`, in samples), the words more
+// than a sample off (`ltc_off_words`), that delay (`ltc_delay`) and the words read.
+void BM_LTCWordPlacesThroughMissedCycles(benchmark::State& state) {
+    const BenchServer server;
+    if (!server.running()) {
+        state.SkipWithError("the dummy JACK server did not start");
+        return;
+    }
+    constexpr int words = 750;
+    constexpr std::size_t lead = 992;  // samples of silence before the first word
+    const std::string pid = std::to_string(getpid());
+    testkit::JackTestClient player("tickwell-bench-player-" + pid, 1, 0);
+    if (jack_set_buffer_size(player.client(), static_cast<jack_nframes_t>(state.range(0))) != 0) {
+        state.SkipWithError("the server's period could not be set");
+        return;
+    }
+    OutputPath graph("tickwell-bench-program-" + pid, "tickwell-bench-mtc-" + pid);
+    AudioInput input(graph.audio);
+    input.setOnTick([&](const FrameTick& tick, const SampleClock& clock) { graph.outputs.handle(tick, graph.midi, clock); });
+    std::vector<float> ltc(lead, 0.0f);
+    const std::vector<float> code = testkit::LibLTC::encode(sampleRate, FrameRate::fps25, start, words);
+    ltc.insert(ltc.end(), code.begin(), code.end());
+
+    for (auto _ : state) {
+        if (input.start(deviceOf(graph.audio, player), 0, 5)) {
+            state.SkipWithError("the audio input did not start");
+            return;
+        }
+        const std::size_t recorded = ltc.size() + static_cast<std::size_t>(sampleRate / 10);
+        graph.recorder.capture(0, recorded);
+        player.play({ltc});
+        while (player.played() < ltc.size()) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            input.loseCycles(3);
+        }
+        while (graph.recorder.captured() < recorded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        input.stop();
+    }
+
+    const LTCErrors ltcs = ltcErrors(graph, *player.playStart() + static_cast<jack_nframes_t>(lead));
+    if (ltcs.errors.empty()) {
+        state.SkipWithError("no LTC words reached the recorder");
+        return;
+    }
+    state.counters["ltc_p99"] = static_cast<double>(ltcs.errors[static_cast<std::size_t>(0.99 * static_cast<double>(ltcs.errors.size() - 1))]);
+    state.counters["ltc_max"] = static_cast<double>(ltcs.errors.back());
+    state.counters["ltc_off_words"] =
+        static_cast<double>(std::count_if(ltcs.errors.begin(), ltcs.errors.end(), [](std::int64_t e) { return e > 1; }));
+    state.counters["ltc_delay"] = static_cast<double>(ltcs.delay);
+    state.counters["ltc_words"] = static_cast<double>(ltcs.errors.size());
+    state.counters["xruns"] = graph.device.xruns();
+}
+BENCHMARK(BM_LTCWordPlacesThroughMissedCycles)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 }  // namespace tickwell

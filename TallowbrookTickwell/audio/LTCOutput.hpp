@@ -18,8 +18,9 @@ namespace tickwell {
 // belong to the main thread; every access to the renderer is under the output's lock.
 //
 // A frame read from our own graph comes with JACK's frame time of its first sample and starts on
-// that sample of the output (plus the delay a late frame forces), a fixed distance from its input
-// frame whatever the load; others are placed by host time, JACK's estimate of a sample's time,
+// that sample of the output (one that comes late joins in progress), a fixed distance from its
+// input frame whatever the load; the output plays after the input in each cycle, so that a frame
+// the input makes for the cycle it reads still plays in it; others are placed by host time, JACK's estimate of a sample's time,
 // which wanders under load. The renderer follows the kind of the frames it is given.
 class LTCOutput final : private AudioSystem::Processor {
 public:

@@ -173,10 +173,17 @@ int AudioSystem::disconnect(const std::string& source, const std::string& destin
     return jack_disconnect(client_, source.c_str(), destination.c_str());
 }
 
-void AudioSystem::add(Processor& processor) {
-    for (auto& slot : processors_) {
-        Processor* empty = nullptr;
-        if (slot.compare_exchange_strong(empty, &processor)) return;
+void AudioSystem::add(Processor& processor, Stage stage) {
+    // Cycles run the slots from the first: readers fill them from the front, players from the back.
+    const auto take = [&](auto first, auto last) {
+        for (auto slot = first; slot != last; ++slot) {
+            Processor* empty = nullptr;
+            if (slot->compare_exchange_strong(empty, &processor)) return true;
+        }
+        return false;
+    };
+    if (stage == Stage::read ? take(processors_.begin(), processors_.end()) : take(processors_.rbegin(), processors_.rend())) {
+        return;
     }
     throw std::logic_error("more audio processors than the audio system has room for");
 }

@@ -80,9 +80,13 @@ public:
     // 0 when no longer connected, else JACK's error code.
     int disconnect(const std::string& source, const std::string& destination);
 
+    // Where a processor runs in the cycle: every reader before every player, so that what the
+    // readers make of a cycle's input (the frames read from it) can still play in that cycle.
+    enum class Stage { read, play };
+
     // Runs `processor` in every cycle from now on (the program has a handful; a ninth is a
     // programming error and throws std::logic_error).
-    void add(Processor& processor);
+    void add(Processor& processor, Stage stage = Stage::play);
     // No cycle runs `processor` after this returns (a cycle in progress is waited for).
     void remove(Processor& processor);
 

@@ -29,7 +29,7 @@ std::optional<DeviceChannel::Error> DeviceChannel::open(const std::string& devic
         return Error{Failure::cannotStart, rc};
     }
     processor_ = &processor;
-    audio_.add(processor);
+    audio_.add(processor, playback_ ? AudioSystem::Stage::play : AudioSystem::Stage::read);
     return std::nullopt;
 }
 

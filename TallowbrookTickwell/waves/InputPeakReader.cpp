@@ -54,7 +54,7 @@ std::optional<std::string> InputPeakReader::start(const AudioDeviceInfo& device)
             return localized<std::string>("The audio interface does not start.", "Helikaart ei käivitu.");
         }
     }
-    audio_.add(*this);
+    audio_.add(*this, AudioSystem::Stage::read);
     running_ = true;
     return std::nullopt;
 }

@@ -9,8 +9,7 @@ namespace {
 
 constexpr std::array<std::uint8_t, 16> syncWord{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1};
 
-// Frames in one window of the delay statistics, and the margin kept above the observed need on
-// host times.
+// Frames in one window of the delay statistics, and the margin kept above the observed need.
 constexpr int windowFrames = 250;
 constexpr double marginSeconds = 0.003;
 // The delay never grows past this; later frames then simply play late.
@@ -46,13 +45,11 @@ LTCWord LTCRenderer::frameBits(const Timecode& tc, FrameRate rate) {
     return word;
 }
 
-LTCRenderer::LTCRenderer(double sampleRate, double ticksPerSample)
-    : sampleRate_(sampleRate), ticksPerSample_(ticksPerSample), marginSamples_(marginSeconds * sampleRate) {}
+LTCRenderer::LTCRenderer(double sampleRate, double ticksPerSample) : sampleRate_(sampleRate), ticksPerSample_(ticksPerSample) {}
 
 LTCRenderer LTCRenderer::onOutputSamples(double sampleRate) {
     LTCRenderer renderer(sampleRate, 1.0);
     renderer.onSamples_ = true;
-    renderer.marginSamples_ = 0;
     return renderer;
 }
 
@@ -76,25 +73,27 @@ void LTCRenderer::reset() {
 
 void LTCRenderer::render(std::span<float> out, std::uint64_t hostFirst) {
     const double first = static_cast<double>(hostFirst);
-    // The frames the input makes up for skipped cycles come in the first buffer after them, or
-    // just after it, when the input runs later in the same cycle.
-    const double end = first + static_cast<double>(out.size());
-    if (onSamples_ && renderedTo_ && first > *renderedTo_) gapEnd_ = end;
-    renderedTo_ = end;
     for (std::size_t i = 0; i < count_; ++i) {
         Queued& frame = queued(i);
         if (!frame.seenAt) frame.seenAt = first;
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double playAt = first + static_cast<double>(i) * ticksPerSample_;
+        // On samples, a frame whose whole length passed before it could play (it came late, or
+        // its samples fell in cycles the server skipped) is gone: its successors keep their places.
+        while (onSamples_ && count_ > 0 && playAt >= static_cast<double>(queue_[head_].start + queue_[head_].duration)) pop();
         if (count_ > 0 && playAt >= static_cast<double>(queue_[head_].start) + delaySamples_ * ticksPerSample_) {
-            const Queued frame = queue_[head_];
-            head_ = (head_ + 1) % queueCapacity;
-            --count_;
-            startFrame(frame, playAt);
+            startFrame(pop(), playAt);
         }
         out[i] = nextSample(playAt);
     }
+}
+
+LTCRenderer::Queued LTCRenderer::pop() {
+    const Queued frame = queue_[head_];
+    head_ = (head_ + 1) % queueCapacity;
+    --count_;
+    return frame;
 }
 
 void LTCRenderer::startFrame(const Queued& frame, double playAt) {
@@ -102,14 +101,10 @@ void LTCRenderer::startFrame(const Queued& frame, double playAt) {
     const double start = static_cast<double>(frame.start);
     const double durationSamples = static_cast<double>(frame.duration) / c;
     const double late = (playAt - start - delaySamples_ * c) / c;
-    // On output samples a frame is late only because the server skipped cycles when it was seen
-    // before its time, or its time fell in or just after skipped cycles (the input could not
-    // read its word in time either): it plays late, and the frames after it are on time again.
-    const bool skipped =
-        onSamples_ && ((frame.seenAt && *frame.seenAt <= start + delaySamples_ * c) || start + delaySamples_ * c < gapEnd_);
     double shorten = 0;
-    if (skipped) {
-        // Neither raises the delay nor counts as a need.
+    if (onSamples_) {
+        // Sample positions do not jitter, and a frame that came late did so once (cycles missed,
+        // or a prediction made after its start): it joins where it stands, and the delay stays.
     } else if (late > 1 && delaySamples_ < maxDelaySeconds * sampleRate_) {
         delaySamples_ += late;
         neededMax_ = 0;
@@ -126,7 +121,7 @@ void LTCRenderer::startFrame(const Queued& frame, double playAt) {
             ++windowsFull_;
         }
         if (windowsFull_ > 0) {
-            const double target = std::max(neededMax_, neededPrev_) + marginSamples_;
+            const double target = std::max(neededMax_, neededPrev_) + marginSeconds * sampleRate_;
             if (delaySamples_ > target) {
                 shorten = std::min(maxShortening * durationSamples, delaySamples_ - target);
                 delaySamples_ -= shorten;
@@ -141,6 +136,9 @@ void LTCRenderer::startFrame(const Queued& frame, double playAt) {
     active_ = true;
     ++framesPlayed_;
     silenceAt_ = static_cast<std::uint64_t>(start + 3.0 * static_cast<double>(frame.duration) + delaySamples_ * c);
+    if (onSamples_) {
+        for (double passed = 0; passed < late; ++passed) step();
+    }
 }
 
 float LTCRenderer::nextSample(double playAt) {
@@ -152,13 +150,17 @@ float LTCRenderer::nextSample(double playAt) {
         delaySamples_ = 0;
         return 0;
     }
+    step();
+    return level_ * amplitude_;
+}
+
+void LTCRenderer::step() {
     if (phase_ <= 0 && half_ <= 159) {
         if (half_ % 2 == 0 || bits_[static_cast<std::size_t>(half_ / 2)] == 1) level_ = -level_;
         ++half_;
         phase_ += halfLen_;
     }
     phase_ -= 1;
-    return level_ * amplitude_;
 }
 
 }  // namespace tickwell

@@ -20,10 +20,10 @@ using LTCWord = std::array<std::uint8_t, 80>;
 // observed scheduling jitter plus a small margin.
 //
 // Its times may instead count the output's own samples (as JACK's frame time does when input
-// and output share a graph): then a frame starts on its sample exactly, and the delay covers only
-// frames that reached the renderer after their start, with no margin for jitter that sample
-// positions do not have. A frame whose start passed in cycles the output never ran (the server
-// skipped them) plays at once and leaves the delay as it is.
+// and output share a graph): then every frame starts on its sample exactly and there is no delay.
+// A frame that comes after its start (cycles the server missed, a prediction made late) joins in
+// progress, the part already past cut off, and one whose whole length passed is dropped: no
+// frame ever moves the ones after it.
 // Not thread-safe: the owner serialises every call. render() allocates nothing.
 class LTCRenderer {
 public:
@@ -68,18 +68,16 @@ private:
     };
 
     Queued& queued(std::size_t i) { return queue_[(head_ + i) % queueCapacity]; }
+    Queued pop();
     void startFrame(const Queued& frame, double playAt);
     float nextSample(double playAt);
+    // One sample of the word: the level changes where a half-bit begins.
+    void step();
 
     float amplitude_ = 0.126f;
     double sampleRate_;
     double ticksPerSample_;
     bool onSamples_ = false;
-    // On output samples: where the last buffer ended, and where the first buffer after the last
-    // skipped cycles did.
-    std::optional<double> renderedTo_;
-    double gapEnd_ = 0;
-    double marginSamples_;  // kept above the observed need when the delay shrinks
     std::array<Queued, queueCapacity> queue_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;

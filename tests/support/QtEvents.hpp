@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 #include <chrono>
 
 namespace tickwell::testkit {
@@ -14,6 +15,19 @@ bool spinUntil(Condition condition, std::chrono::milliseconds timeout = std::chr
     while (!condition()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Delivers posted events (the main queue's work) until `condition` holds, and nothing else: no
+// timer fires meanwhile. False when `timeout` passed first.
+template <class Condition>
+bool postedEventsUntil(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const QDeadlineTimer deadline(timeout);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(1);
     }
     return true;
 }

@@ -49,6 +49,10 @@ void Controller::setFaderMode(FaderMode mode) {
     mark(Group::faderEngine);
     automation_.faderMode = mode;
     mark(Group::automation);
+    // The player has moved nothing yet: the first stop for missing frames follows frames that
+    // played. Stopping at once would drop a scene fade that a console recall starts before the
+    // next poll.
+    if (mode == FaderMode::on) fadersStoppedForStale_ = true;
     applyFaderMode();
 }
 

@@ -403,6 +403,68 @@ TEST_F(TimeOutputsOnJack, LTCAudioStartsEachFrameAFixedDistanceFromItsInputFrame
     EXPECT_LE(std::abs(fixed), 1);
 }
 
+// At every period, also one longer than half a frame: a flywheel frame is predicted at the end of
+// the cycle in which its word is overdue, and may start in that very cycle; the LTC output then
+// plays it after the input made it, on its sample. Each word read back, flywheel words included,
+// starts the same distance from its input frame. The signal starts off a cycle's beginning, so
+// that the predictions fall anywhere in a cycle.
+TEST_F(TimeOutputsOnJack, LTCAudioKeepsEveryWordOnItsSampleThroughDropOutsAtEveryPeriod) {
+    // The server's own period again after the test, whatever failed.
+    struct RestoredPeriod {
+        JackTestClient& client;
+        ~RestoredPeriod() { EXPECT_EQ(client.setBufferSize(256), 0); }
+    } const restored{player};
+    constexpr std::size_t lead = 992;  // samples of silence before the first word
+    constexpr int words = 120;
+    const Timecode start{10, 0, 0, 0};
+    for (const jack_nframes_t frames : {256u, 1024u}) {
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(player.setBufferSize(frames), 0);
+        ASSERT_TRUE(eventually([&] { return jack_get_buffer_size(player.client()) == frames; }));
+        // The program's order: the LTC output on before the input. Drop-outs of three words every
+        // twelve: the input flywheels over each.
+        std::vector<float> ltc(lead, 0.0f);
+        const std::vector<float> code = testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, words);
+        ltc.insert(ltc.end(), code.begin(), code.end());
+        std::vector<int> dropped;
+        for (int j = 12; j + 3 < words; j += 12) {
+            for (int k = j; k < j + 3; ++k) dropped.push_back(k);
+            std::fill_n(ltc.begin() + static_cast<std::ptrdiff_t>(lead + static_cast<std::size_t>(j) * 1920), 3 * 1920, 0.0f);
+        }
+        JackTestClient recorder{uniqueClient("ltc-recorder-" + std::to_string(frames)), 0, 1};
+        JackTestClient source{uniqueClient("player-" + std::to_string(frames)), 1, 0};
+        ASSERT_EQ(outputs.ltc().start(testkit::deviceOf(audio, recorder, true), 0), std::nullopt);
+        const std::size_t captureLength = ltc.size() + static_cast<std::size_t>(jackRate / 2);
+        recorder.capture(0, captureLength);
+        ASSERT_EQ(input.start(testkit::deviceOf(audio, source, false), 0, 5), std::nullopt);
+        source.play({ltc});
+        ASSERT_TRUE(eventually([&] { return recorder.captured() == captureLength; }));
+        input.stop();
+        outputs.ltc().stop();
+
+        const auto decoded = testkit::LibLTC::decode(recorder.samples(), jackRate, FrameRate::fps25);
+        const jack_nframes_t played = *source.playStart() + static_cast<jack_nframes_t>(lead);
+        std::vector<std::int64_t> offsets;  // of each output word from its input word, in samples
+        int flywheelWords = 0;
+        for (const auto& word : decoded) {
+            const auto j = word.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
+            const auto out = static_cast<std::int32_t>(recorder.captureStart() + static_cast<jack_nframes_t>(word.startSample) - played);
+            offsets.push_back(out - j * static_cast<std::int64_t>(frameLen));
+            if (std::find(dropped.begin(), dropped.end(), j) != dropped.end()) ++flywheelWords;
+        }
+        // Each cycle the server missed on a busy machine may cut a word or two.
+        const int glitchAllowance = testkit::glitchBudget + 2 * recorder.xruns();
+        ASSERT_GE(static_cast<int>(offsets.size()), words - 1 - glitchAllowance) << recorder.xruns() << " cycles missed";
+        std::vector<std::int64_t> sorted = offsets;
+        std::sort(sorted.begin(), sorted.end());
+        const std::int64_t fixed = sorted[sorted.size() / 2];
+        const auto off = std::count_if(offsets.begin(), offsets.end(), [&](std::int64_t o) { return std::abs(o - fixed) > 1; });
+        EXPECT_LE(off, glitchAllowance) << "from " << sorted.front() << " to " << sorted.back() << " samples, mostly " << fixed;
+        EXPECT_LE(std::abs(fixed), 1);
+        EXPECT_GE(flywheelWords, static_cast<int>(dropped.size()) - glitchAllowance) << "flywheel words lost";
+    }
+}
+
 TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
     startInput(testkit::LibLTC::encode(jackRate, FrameRate::fps25, {10, 0, 0, 0}, 50));
     ASSERT_TRUE(eventually([&] { return log.size() >= 3; }));

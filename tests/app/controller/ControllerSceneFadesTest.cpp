@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,32 @@ TEST_F(ControllerSceneFadesOnConsole, ARecallTheConsoleReportsFadesTheChosenStri
     clock.advance(2s);
     recallVerse();
     EXPECT_TRUE(noticeBecomes("Scene Verse: 1 fader(s) moving in 2.5 s")) << notice().value_or("no notice");
+}
+
+// Switched on after a show's time code stopped, the faders have nothing of the show's to stop: a
+// recall the console reports before the next poll fades its strips all the same, however late the
+// link's queue (a busy machine) takes it up. Only posted events run until the recall is handled,
+// so that no poll comes between.
+TEST_F(ControllerSceneFadesOnConsole, ARecallBeforeThePollAfterTheFadersCameOnFadesHoweverLateTheLinkTakesItUp) {
+    const auto phaseIs = [&](FaderLink::Phase phase) { return c->consoleValuesState().faderPhase == phase; };
+    // Polls see the time code running.
+    testkit::spinUntil([&] {
+        c->faderPlayer().tick(FrameTick{{1, 0, 0, 0}, FrameRate::fps25, 0, 1920, false, false, false});
+        return false;
+    }, 200ms);
+    c->setFaderMode(FaderMode::off);
+    ASSERT_TRUE(testkit::spinUntil([&] { return phaseIs(FaderLink::Phase::off); }));
+    clock.advance(2s);
+    c->setFaderMode(FaderMode::on);
+    ASSERT_TRUE(testkit::postedEventsUntil([&] { return phaseIs(FaderLink::Phase::connected); }));
+    std::promise<void> busy;
+    c->faderLink().queue().async([done = busy.get_future().share()] { done.wait(); });
+    recallVerse();
+    ASSERT_TRUE(testkit::postedEventsUntil([&] { return notice() == "Scene Verse: 3 fader(s) moving in 2.5 s"; }))
+        << notice().value_or("no notice");
+    wait(200ms);  // polls
+    busy.set_value();
+    EXPECT_TRUE(testkit::spinUntil([&] { return !sent(0).empty() && !sent(2).empty(); })) << "the fade's sends were dropped";
 }
 
 TEST_F(ControllerSceneFadesOnConsole, OnlyStripsFreeOfRecordingHandsAndPlayingAutomationMove) {

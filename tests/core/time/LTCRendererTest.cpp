@@ -147,33 +147,48 @@ TEST(LTCRenderer, FallsSilentThreeFramesAfterTheLastStartAndBuildsTheDelayAgainA
     EXPECT_NEAR(renderer.delaySamples(), 50, 1e-3);
 }
 
-// On output samples: a frame that reached the renderer after its start raises the delay (no
-// margin: sample positions do not jitter); one whose start passed in cycles the output never ran
-// (queued before them or made after them) plays at once and leaves the delay as it is.
-TEST(LTCRenderer, OnOutputSamplesRaisesTheDelayOnlyForFramesThatCameLate) {
-    LTCRenderer renderer = LTCRenderer::onOutputSamples(sampleRate);
-    std::vector<std::int64_t> starts;
-    const auto render = [&](std::uint64_t from, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            float sample = 0;
-            const int before = renderer.framesPlayed();
-            renderer.render(std::span<float>(&sample, 1), from + i);
-            if (renderer.framesPlayed() != before) starts.push_back(static_cast<std::int64_t>(from + i));
-        }
+// On output samples every word keeps its sample: a frame that reached the renderer after its
+// start (cycles missed, a prediction made late) joins in progress with the part already past cut
+// off, one whose whole length passed is dropped, and the delay never moves the frames after them.
+TEST(LTCRenderer, OnOutputSamplesALateFrameJoinsInProgressAndMovesNoOtherFrame) {
+    constexpr std::uint64_t origin = 10'000;
+    const auto frameStart = [&](int k) { return origin + static_cast<std::uint64_t>(k) * 1920; };
+    // Frames 0 to 5 queued in time, played in buffers of 1,024 samples.
+    LTCRenderer timely = LTCRenderer::onOutputSamples(sampleRate);
+    for (int k = 0; k < 6; ++k) timely.enqueue(label(k), FrameRate::fps25, frameStart(k), 1920);
+    std::vector<float> expected(7 * 1920 + origin);
+    for (std::size_t at = 0; at < expected.size(); at += 1024) {
+        timely.render(std::span<float>(expected).subspan(at, std::min<std::size_t>(1024, expected.size() - at)), at);
+    }
+
+    // The same frames, frame 2 queued 31 samples after its start and frames 3 and 4 only after
+    // frame 4 had begun (its whole predecessor past).
+    LTCRenderer late = LTCRenderer::onOutputSamples(sampleRate);
+    std::vector<float> samples(expected.size());
+    const auto renderTo = [&](std::uint64_t from, std::uint64_t to) {
+        late.render(std::span<float>(samples).subspan(from, to - from), from);
     };
-    const auto enqueue = [&](int k, std::uint64_t start) { renderer.enqueue(label(k), FrameRate::fps25, start, 1920); };
-    for (int k = 0; k < 3; ++k) enqueue(k, 10'000 + static_cast<std::uint64_t>(k) * 1920);
-    render(9'000, 2'000);    // frame 0 on its sample
-    render(12'220, 3'000);   // the cycles holding frame 1's start were skipped
-    EXPECT_EQ(renderer.delaySamples(), 0);
-    enqueue(3, 15'000);      // came late
-    enqueue(4, 16'920);
-    render(15'220, 4'000);
-    EXPECT_EQ(renderer.delaySamples(), 220);
-    enqueue(5, 20'000);      // its start falls in cycles skipped after it came
-    render(21'000, 500);
-    EXPECT_EQ(starts, (std::vector<std::int64_t>{10'000, 12'220, 13'840, 15'220, 17'140, 21'000}));
-    EXPECT_EQ(renderer.delaySamples(), 220);
+    for (int k = 0; k < 2; ++k) late.enqueue(label(k), FrameRate::fps25, frameStart(k), 1920);
+    renderTo(0, frameStart(2) + 31);
+    late.enqueue(label(2), FrameRate::fps25, frameStart(2), 1920);
+    renderTo(frameStart(2) + 31, frameStart(4) + 500);
+    for (int k = 3; k < 6; ++k) late.enqueue(label(k), FrameRate::fps25, frameStart(k), 1920);
+    renderTo(frameStart(4) + 500, expected.size());
+
+    EXPECT_EQ(late.delaySamples(), 0);
+    EXPECT_EQ(late.framesPlayed(), 5) << "frame 3 was played although its time had passed";
+    const auto same = [&](std::uint64_t from, std::uint64_t to) {
+        return std::equal(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.begin() + static_cast<std::ptrdiff_t>(to),
+                          expected.begin() + static_cast<std::ptrdiff_t>(from));
+    };
+    EXPECT_TRUE(same(0, frameStart(2))) << "frames 0 and 1";
+    EXPECT_TRUE(same(frameStart(2) + 31, frameStart(3))) << "the rest of frame 2";
+    EXPECT_TRUE(same(frameStart(4) + 500, expected.size())) << "the rest of frame 4 and frame 5 on their samples";
+    // libltc reads frame 5 (the last word ends on a held level), and frame 1 before the cut.
+    const auto decoded = testkit::LibLTC::decode(samples, sampleRate, FrameRate::fps25);
+    std::vector<Timecode> read;
+    for (const auto& word : decoded) read.push_back(word.tc);
+    EXPECT_NE(std::find(read.begin(), read.end(), label(1)), read.end());
 }
 
 TEST(LTCRenderer, DropsTheSixtyFifthWaitingFrame) {
