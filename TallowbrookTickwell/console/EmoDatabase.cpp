@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
+#include "ltcfile/PosixFile.hpp"
 #include "support/UTF8.hpp"
 
 namespace tickwell {
@@ -45,9 +47,16 @@ std::string EmoDatabase::uri(const std::filesystem::path& file) {
 }
 
 std::optional<EmoDatabase> EmoDatabase::open(const std::filesystem::path& file) {
-    // SQLite opens the path itself and would wait on a FIFO for a writer that never comes.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    // SQLite opens the path itself, with a plain open: it would wait on a FIFO for a writer that
+    // never comes, and on another program's lease for most of a minute. The file is opened here
+    // first, without waiting; while it stays open no new lease can be taken, so SQLite's open
+    // finds none.
+    std::optional<PosixFile> held;
+    try {
+        held.emplace(PosixFile::forReading(file));
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
     sqlite3* handle = nullptr;
     const int opened = sqlite3_open_v2(uri(file).c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::unique_ptr<sqlite3, Close> db(handle);

@@ -1,13 +1,18 @@
 #include "console/EmoReader.hpp"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <span>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "console/EmoDatabase.hpp"
+#include "ltcfile/PosixFile.hpp"
 #include "support/UUID.hpp"
 
 namespace tickwell {
@@ -36,23 +41,39 @@ bool isUsableStrip(std::int64_t type, std::int64_t idx) {
 
 double clampedLevel(double db) { return std::isfinite(db) ? std::clamp(db, minLevel, maxLevel) : minLevel; }
 
-// A temporary copy of the session file, deleted with this object.
+// A temporary copy of the session file, deleted with this object. The session file is opened
+// without waiting on a FIFO or on another program's lease (PosixFile::forReading). A failure is
+// thrown as the file system's copy error.
 class TemporaryCopy {
 public:
     explicit TemporaryCopy(const std::filesystem::path& file)
         : path_(std::filesystem::temp_directory_path() / ("tb-emo-" + UUID::random().text() + ".sqlite")) {
-        std::filesystem::copy_file(file, path_);
+        try {
+            PosixFile in = PosixFile::forReading(file);
+            PosixFile out(path_, O_WRONLY | O_CREAT | O_EXCL);
+            std::vector<std::uint8_t> block(copyBlock);
+            for (std::size_t got = in.readFully(block); got > 0; got = in.readFully(block)) {
+                out.writeAll(std::span(block).first(got));
+            }
+            out.close();
+        } catch (const std::system_error& failure) {
+            remove();
+            throw std::filesystem::filesystem_error("cannot copy the session file", file, path_, failure.code());
+        }
     }
-    ~TemporaryCopy() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
+    ~TemporaryCopy() { remove(); }
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    void remove() const noexcept {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+
+    static constexpr std::size_t copyBlock = 1 << 20;
     std::filesystem::path path_;
 };
 

@@ -14,10 +14,9 @@ bool WriteOutcomes::record(const std::filesystem::path& file, std::error_code er
     return error != before;
 }
 
-std::optional<WriteOutcomes::Failure> WriteOutcomes::failing() const {
+std::vector<WriteOutcomes::Failure> WriteOutcomes::failures() const {
     std::lock_guard guard(mutex_);
-    if (failed_.empty()) return std::nullopt;
-    return *failed_.begin();
+    return {failed_.begin(), failed_.end()};
 }
 
 bool WriteOutcomes::failing(const std::filesystem::path& file) const {

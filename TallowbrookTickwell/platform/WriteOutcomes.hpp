@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace tickwell {
 
@@ -18,8 +18,8 @@ public:
     // `error` empty: the newest write of `file` reached the disk. True when the file's state
     // changed (it began to fail, failed otherwise, or was written again).
     bool record(const std::filesystem::path& file, std::error_code error);
-    // The first file, by path, whose newest write failed.
-    std::optional<Failure> failing() const;
+    // The files whose newest write failed, by path.
+    std::vector<Failure> failures() const;
     bool failing(const std::filesystem::path& file) const;
 
 private:

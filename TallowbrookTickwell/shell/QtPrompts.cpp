@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "shell/AlertDialog.hpp"
+#include "shell/SaveFileDialog.hpp"
 
 namespace tickwell {
 
@@ -66,28 +67,10 @@ std::vector<std::filesystem::path> QtPrompts::openFiles(const FilePanel& panel) 
 }
 
 std::optional<std::filesystem::path> QtPrompts::saveFile(const FilePanel& panel) {
-    QFileDialog dialog(window_, caption(panel), start(panel), filter(panel));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog adds the file type to a name typed without one before it asks whether to
-    // replace a file of that name, so "Gala" over "Gala.tbtickwell" is asked about. Qt's own
-    // dialog, as a desktop's native one checks the name before the type is added.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (!panel.extensions.empty()) dialog.setDefaultSuffix(QString::fromStdString(panel.extensions.front()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    QString path = dialog.selectedFiles().front();
-    // A name with some other ending still gets the file type, as the panel only makes files of
-    // that type.
-    if (!panel.extensions.empty()) {
-        const QString extension = QStringLiteral(".") + QString::fromStdString(panel.extensions.front());
-        bool typed = false;
-        for (const std::string& allowed : panel.extensions) {
-            typed = typed || path.endsWith(QStringLiteral(".") + QString::fromStdString(allowed));
-        }
-        if (!typed) path += extension;
-    }
-    std::filesystem::path chosen(path.toStdString());
-    lastFolder_ = chosen.parent_path();
-    return chosen;
+    SaveFileDialog dialog(window_, caption(panel), start(panel), filter(panel), panel.extensions);
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen()) return std::nullopt;
+    lastFolder_ = dialog.chosen()->parent_path();
+    return dialog.chosen();
 }
 
 std::optional<std::filesystem::path> QtPrompts::chooseFolder(const FilePanel& panel) {

@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -21,11 +20,11 @@ int pipeEnds[2] = {-1, -1};
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeEnds) != 0) return;
     notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [] {
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char drained[16];
         while (::read(pipeEnds[1], drained, sizeof drained) > 0) {
         }
-        QCoreApplication::quit();
+        Q_EMIT received();
     });
     struct sigaction action {};
     action.sa_handler = &QuitSignals::handle;

@@ -6,10 +6,10 @@ class QSocketNotifier;
 
 namespace tickwell {
 
-// Routes SIGTERM and SIGINT to a normal quit of the event loop, so that the quit steps run (the
-// pending automation is written) when the program is stopped from a terminal or by the session.
-// The signal handler only writes a byte to a socket; the quit itself runs on the main thread.
-// One per process, made after the application object.
+// Routes SIGTERM and SIGINT to `received` on the main thread, so that the program's quit steps
+// run (the pending automation is written) when it is stopped from a terminal or by the session.
+// The signal handler only writes a byte to a socket. One per process, made after the application
+// object.
 class QuitSignals : public QObject {
     Q_OBJECT
 
@@ -18,6 +18,9 @@ public:
     ~QuitSignals() override;
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
+
+Q_SIGNALS:
+    void received();
 
 private:
     static void handle(int signal);

@@ -1,6 +1,7 @@
 #include "shell/TallowbrookTickwellApp.hpp"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QTimer>
 #include <chrono>
@@ -53,7 +54,7 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
                                .openShow = [this] { controller_.openShowPanel(); },
                                .saveShow = [this] { controller_.saveShow(true); },
                                .saveShowAs = [this] { controller_.saveShowAs(true); },
-                               .quit = [] { QCoreApplication::quit(); },
+                               .quit = [this] { quit(); },
                            })) {
     prompts_.setWindow(window_);
     updates_.setPrompts({.alert = [this](const std::string& message, const std::string& informative) {
@@ -64,7 +65,14 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
         prompts_.alert(alert);
     }});
     window_->setContentSize(MainWindow::defaultContentSize);
-    connect(&app, &QCoreApplication::aboutToQuit, this, &TallowbrookTickwellApp::quitSteps);
+    window_->installEventFilter(this);
+    connect(&quitSignals_, &QuitSignals::received, this, &TallowbrookTickwellApp::end);
+    // Any other way out (the snapshot's end) runs the steps as well.
+    connect(&app, &QCoreApplication::aboutToQuit, this, [this] {
+        if (ending_) return;
+        ending_ = true;
+        quitSteps();
+    });
 }
 
 TallowbrookTickwellApp::~TallowbrookTickwellApp() { delete window_; }
@@ -94,7 +102,28 @@ void TallowbrookTickwellApp::writeWindowSnapshot(const std::filesystem::path& pa
     QCoreApplication::exit(written ? 0 : 1);
 }
 
-void TallowbrookTickwellApp::quitSteps() {
+void TallowbrookTickwellApp::quit() {
+    if (ending_ || !controller_.askToQuit()) return;
+    // A signal may have ended the program while the question was open.
+    if (!ending_) end();
+}
+
+bool TallowbrookTickwellApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ || event->type() != QEvent::Close) return QObject::eventFilter(watched, event);
+    // The window stays until the program ends, which may be refused; the question comes after
+    // the close event has been handled.
+    event->ignore();
+    QMetaObject::invokeMethod(this, &TallowbrookTickwellApp::quit, Qt::QueuedConnection);
+    return true;
+}
+
+void TallowbrookTickwellApp::end() {
+    if (ending_) return;
+    ending_ = true;
+    QCoreApplication::exit(quitSteps());
+}
+
+int TallowbrookTickwellApp::quitSteps() {
     // What is still being typed into a row belongs to the table that is kept. The recorded levels
     // and the automation are written now, not after their usual delays. The show itself is not
     // saved at quit: its unsaved state shows in the window only.
@@ -103,6 +132,12 @@ void TallowbrookTickwellApp::quitSteps() {
     controller_.finishShowWrites();
     controller_.saveTakesAtQuit();
     controller_.saveAutomation(true);
+    const std::vector<WriteOutcomes::Failure> unwritten = controller_.unwrittenFiles();
+    for (const auto& [file, error] : unwritten) {
+        qWarning("Quit without writing %s (%s): the changes made since its last successful write are lost.", file.c_str(),
+                 error.message().c_str());
+    }
+    return unwritten.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace tickwell

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace tickwell {
 
@@ -19,6 +21,25 @@ PosixFile::PosixFile(const std::filesystem::path& path, int flags) : path_(path)
 
 PosixFile::~PosixFile() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+PosixFile::PosixFile(PosixFile&& other) noexcept : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+
+PosixFile PosixFile::forReading(const std::filesystem::path& path, std::chrono::milliseconds leaseWait) {
+    constexpr std::chrono::milliseconds retryEvery{20};
+    const auto deadline = std::chrono::steady_clock::now() + leaseWait;
+    for (;;) {
+        try {
+            PosixFile file(path, O_RDONLY | O_NONBLOCK);
+            file.requireRegularFile();
+            return file;
+        } catch (const std::system_error& failure) {
+            // EWOULDBLOCK from open is a lease being broken: its holder was told, and a well-behaved
+            // one lets go within moments.
+            if (failure.code() != std::errc::operation_would_block || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(retryEvery);
+    }
 }
 
 void PosixFile::writeAll(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -14,8 +15,17 @@ public:
     // open(2) with `flags`; new files get mode 0666 less the umask.
     PosixFile(const std::filesystem::path& path, int flags);
     ~PosixFile();
+    PosixFile(PosixFile&& other) noexcept;
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
+
+    // A regular file to read that another program may hold (one the engineer picked), opened
+    // without waiting: neither for a FIFO's writer nor for another program's lease, which would
+    // hold a plain open for most of a minute. The open tells the lease's holder to let go and is
+    // tried again for up to `leaseWait`; then the lease's EWOULDBLOCK is thrown. Anything but a
+    // regular file: EINVAL.
+    static PosixFile forReading(const std::filesystem::path& path,
+                                std::chrono::milliseconds leaseWait = std::chrono::milliseconds(1000));
 
     // Writes all of `bytes`, across short writes and interruptions.
     void writeAll(std::span<const std::uint8_t> bytes);

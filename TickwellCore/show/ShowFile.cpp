@@ -1,7 +1,5 @@
 #include "show/ShowFile.hpp"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -79,8 +77,7 @@ std::optional<ShowFile> ShowFile::decode(std::string_view bytes) {
 std::optional<ShowFile> ShowFile::read(const std::filesystem::path& path) {
     std::string bytes;
     try {
-        PosixFile file(path, O_RDONLY | O_NONBLOCK);
-        file.requireRegularFile();
+        PosixFile file = PosixFile::forReading(path);
         std::array<std::uint8_t, 64 * 1024> block;
         std::size_t got = 0;
         do {

@@ -5,19 +5,22 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "ScopedEnv.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "shell/AlertDialog.hpp"
 #include "shell/QtPrompts.hpp"
 
 namespace tickwell {
@@ -146,13 +149,21 @@ struct QtFileDialogs : ::testing::Test {
             return true;
         };
     }
-    // Answers the replace question with `button`, noting its text.
-    std::function<bool(QWidget&)> answerReplace(QMessageBox::StandardButton button, QString& asked) {
+    // The alert's message: its first text.
+    static QString messageOf(const AlertDialog& alert) {
+        for (const QLabel* label : alert.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) return label->text();
+        }
+        return {};
+    }
+    // Answers the replace question by clicking `button` ("Cancel" 0, "Replace" 1), noting what
+    // it asked.
+    static std::function<bool(QWidget&)> answerReplace(std::size_t button, QString& asked) {
         return [button, &asked](QWidget& top) {
-            auto* box = qobject_cast<QMessageBox*>(&top);
-            if (box == nullptr) return false;
-            asked = box->text();
-            QTest::mouseClick(box->button(button), Qt::LeftButton);
+            auto* question = qobject_cast<AlertDialog*>(&top);
+            if (question == nullptr) return false;
+            asked = messageOf(*question);
+            QTest::mouseClick(&question->button(button), Qt::LeftButton);
             return true;
         };
     }
@@ -168,30 +179,84 @@ struct QtFileDialogs : ::testing::Test {
     }
 };
 
-TEST_F(QtFileDialogs, SaveAsAsksBeforeReplacingAShowNamedWithoutItsFileType) {
-    const std::filesystem::path gala = shows / "Gala.tbtickwell";
-    std::ofstream(gala) << "the other show";
+// The replace question is about the file that will be written, whatever the name typed holds.
+TEST_F(QtFileDialogs, SaveAsAsksAboutReplacingTheFileItWritesWhateverTheNameHolds) {
+    std::ofstream(shows / "Gala.tbtickwell") << "the other show";
+    std::ofstream(shows / "Gala.v2.tbtickwell") << "the second other show";
+    std::ofstream(shows / "Tour.v1") << "not a show";
+    constexpr std::size_t cancel = 0;
+    constexpr std::size_t replace = 1;
+    struct Case {
+        QString typed;
+        std::optional<std::size_t> answer;  // none: nothing may be asked
+        std::optional<std::string> chosen;  // none: the dialog is cancelled after the question
+    };
+    const Case cases[] = {
+        {QStringLiteral("Gala"), replace, "Gala.tbtickwell"},
+        {QStringLiteral("Gala"), cancel, std::nullopt},
+        // Qt adds its default suffix only to a name without a dot.
+        {QStringLiteral("Gala.v2"), replace, "Gala.v2.tbtickwell"},
+        {QStringLiteral("Gala.v2"), cancel, std::nullopt},
+        // A name that has the type keeps it as it is.
+        {QStringLiteral("Gala.v2.tbtickwell"), replace, "Gala.v2.tbtickwell"},
+        // "Tour.v1" exists, but "Tour.v1.tbtickwell" is what is written.
+        {QStringLiteral("Tour.v1"), std::nullopt, "Tour.v1.tbtickwell"},
+        {QStringLiteral("Encore"), std::nullopt, "Encore.tbtickwell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.answer == cancel ? ", cancelled" : ""));
+        QString asked;
+        QString folder;
+        done = 0;
+        steps = {typeName(c.typed)};
+        if (c.answer) steps.push_back(answerReplace(*c.answer, asked));
+        // After "Cancel" the dialog is back, with nothing chosen yet.
+        if (c.answer == cancel) steps.push_back(cancelIn(folder));
+        const std::optional<std::filesystem::path> chosen = prompts.saveFile(showPanel(shows.path()));
+        EXPECT_EQ(done, steps.size());
+        EXPECT_EQ(chosen, c.chosen ? std::optional(shows / *c.chosen) : std::nullopt);
+        if (c.answer) {
+            const QString written = c.typed.endsWith(QStringLiteral(".tbtickwell")) ? c.typed : c.typed + QStringLiteral(".tbtickwell");
+            EXPECT_TRUE(asked.contains(QStringLiteral("\u201c") + written + QStringLiteral("\u201d"))) << asked.toStdString();
+        }
+    }
+    std::ifstream kept(shows / "Tour.v1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a show");
+}
 
-    // "No" goes back to the dialog, which is then cancelled: nothing is chosen.
-    QString asked;
-    QString folder;
-    steps = {typeName(QStringLiteral("Gala")), answerReplace(QMessageBox::No, asked), cancelIn(folder)};
-    EXPECT_EQ(prompts.saveFile(showPanel(shows.path())), std::nullopt);
-    EXPECT_EQ(done, steps.size());
-    EXPECT_TRUE(asked.contains(QStringLiteral("Gala.tbtickwell"))) << asked.toStdString();
-
-    // "Yes" chooses the existing file by its full name.
-    asked.clear();
-    done = 0;
-    steps = {typeName(QStringLiteral("Gala")), answerReplace(QMessageBox::Yes, asked)};
-    EXPECT_EQ(prompts.saveFile(showPanel(shows.path())), gala);
-    EXPECT_FALSE(asked.isEmpty());
-
-    // A new name is not asked about and gets the file type.
-    done = 0;
-    steps = {typeName(QStringLiteral("Encore"))};
-    EXPECT_EQ(prompts.saveFile(showPanel(shows.path())), shows / "Encore.tbtickwell");
-    EXPECT_EQ(done, steps.size());
+// The replace question in both languages, with Return keeping the file.
+TEST_F(QtFileDialogs, TheReplaceQuestionSpeaksTheLanguageAndReturnKeepsTheFile) {
+    std::ofstream(shows / "Gala.v2.tbtickwell") << "the other show";
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
+        QString folder;
+        QString asked;
+        QStringList buttons;
+        done = 0;
+        steps = {typeName(QStringLiteral("Gala.v2")), [&](QWidget& top) {
+                     auto* question = qobject_cast<AlertDialog*>(&top);
+                     if (question == nullptr) return false;
+                     asked = messageOf(*question);
+                     buttons = {question->button(0).text(), question->button(1).text()};
+                     EXPECT_TRUE(question->grab().save(QStringLiteral(TICKWELL_PICTURE_DIR "/replace-question-%1.png").arg(language)));
+                     QTest::keyClick(question, Qt::Key_Return);
+                     return true;
+                 },
+                 cancelIn(folder)};
+        EXPECT_EQ(prompts.saveFile(showPanel(shows.path())), std::nullopt);
+        EXPECT_EQ(done, steps.size());
+        if (estonian) {
+            EXPECT_EQ(asked, QStringLiteral("\u201eGala.v2.tbtickwell\u201c on juba olemas. Kas asendan selle?"));
+            EXPECT_EQ(buttons, (QStringList{QStringLiteral("Katkesta"), QStringLiteral("Asenda")}));
+        } else {
+            EXPECT_EQ(asked, QStringLiteral("\u201cGala.v2.tbtickwell\u201d already exists. Do you want to replace it?"));
+            EXPECT_EQ(buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Replace")}));
+        }
+    }
+    LanguageFlag::shared().switchTo(false, false);
+    std::ifstream kept(shows / "Gala.v2.tbtickwell");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the other show");
 }
 
 TEST_F(QtFileDialogs, PanelsOpenInTheirFolderElseTheLastOneUsedElseTheHomeFolder) {

@@ -35,6 +35,11 @@ public:
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
     bool available() const { return mounted_; }
+    // Remounts it read-only: every write fails, for root too. False when it could not be.
+    bool makeReadOnly() {
+        return mounted_ && ::mount("tickwell-test", dir_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                                   nullptr) == 0;
+    }
     const std::string& why() const { return why_; }
     const std::filesystem::path& path() const { return dir_.path(); }
     std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }

@@ -462,6 +462,14 @@ public:
     // Commits the rows being typed, then asks Save / Don't Save / Cancel when the show has
     // unsaved changes; true when the caller may go on (a save asked for here is written first).
     bool askToSaveChanges();
+    // Before a quit the engineer asked for: commits the rows being typed and writes once more,
+    // at once, everything kept between starts that is due or failed. When something still cannot
+    // be written, asks Save As / Quit Anyway / Cancel. True when the program may quit: nothing
+    // is left unwritten, Quit Anyway, or the show was saved under a name.
+    bool askToQuit();
+    // The files of what the program keeps between starts whose newest write failed, the
+    // settings file first, with the system's reasons. Empty in demonstration mode.
+    std::vector<WriteOutcomes::Failure> unwrittenFiles() const;
     // To the show's file, or under a name asked for when it has none. `background`: the file is
     // written on the show writer and the answer is true at once; a Save while a save runs is
     // dropped (the running one writes its own copy of the show).
@@ -738,6 +746,9 @@ public:
     std::vector<LevelTake> loadLevelTakes();
     // Ends both recordings' takes and writes both take files before returning.
     void saveTakesAtQuit();
+    // The waveform and level files written before returning, with the lists as they are
+    // (recordings go on).
+    void writeListFilesNow();
 
     // Input level recording: the reader on the chosen device, placed in show time on every poll.
     void restartInputRecording();
@@ -815,6 +826,9 @@ private:
     // While stored state cannot be written: the warning's state, and every few seconds another
     // try of what failed.
     void checkStoredWrites(Clock::time_point now);
+    // For the quit: the automation, the settings file and the waveform and level files written
+    // on this thread, whether they are due or failed.
+    void writeStoredNow();
     // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
     void restoreDemoFaderAutomation();
     void lookForServer(Clock::time_point now);

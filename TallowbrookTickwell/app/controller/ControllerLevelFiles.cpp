@@ -183,6 +183,14 @@ void Controller::saveTakesAtQuit() {
     saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
 
+void Controller::writeListFilesNow() {
+    assertMain();
+    if (!storing()) return;
+    saveListFileNow(levelsWriter_, "levels.json", levels_.levelTakes);
+    saveListFileNow(wavesWriter_, "waves.json", levels_.audioWaves);
+    saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
+}
+
 void Controller::restoreWaveFiles() {
     std::vector<void (Controller::*)()> markAgain;
     const auto restore = [&]<class T>(const char* name, std::vector<T> (Controller::*load)(),

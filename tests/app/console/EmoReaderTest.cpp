@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "EmoFile.hpp"
+#include "FileLease.hpp"
 #include "Fifo.hpp"
 #include "TempDir.hpp"
 #include "console/EmoDatabase.hpp"
@@ -322,6 +325,41 @@ TEST_F(EmoReaderOnSessionFiles, RefusesANamedPipeWithoutWaitingForAWriter) {
     }));
     EXPECT_TRUE(refused);
     EXPECT_FALSE(copiesLeft());
+}
+
+// Another program's lease would hold a plain open for most of a minute, with the window waiting:
+// a file that stays held fails as any unreadable file does, after a short wait; one let go of
+// meanwhile is read.
+TEST_F(EmoReaderOnSessionFiles, AFileAnotherProgramHoldsFailsAfterAShortWaitUnlessLetGoOf) {
+    const auto held = make("held.emo", session);
+    {
+        testkit::FileLease lease(held);
+        if (!lease.available()) GTEST_SKIP() << lease.why();
+        for (const bool sceneNames : {false, true}) {
+            SCOPED_TRACE(sceneNames ? "scene names" : "scene levels");
+            const auto started = std::chrono::steady_clock::now();
+            if (sceneNames) {
+                EXPECT_EQ(readSessionScenes(held), std::nullopt);
+            } else {
+                EXPECT_THROW(EmoReader::read(held), std::filesystem::filesystem_error);
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+            EXPECT_FALSE(copiesLeft());
+        }
+    }
+    const auto letGo = make("let-go.emo", session);
+    for (const bool sceneNames : {false, true}) {
+        SCOPED_TRACE(sceneNames ? "scene names" : "scene levels");
+        testkit::FileLease lease(letGo);
+        ASSERT_TRUE(lease.available()) << lease.why();
+        const std::jthread holder = lease.letGoWhenAsked();
+        if (sceneNames) {
+            EXPECT_EQ(readSessionScenes(letGo).value_or(SceneNames{}).size(), 3u);
+        } else {
+            EXPECT_EQ(EmoReader::read(letGo).scenes.size(), 3u);
+        }
+        EXPECT_FALSE(copiesLeft());
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,6 +6,8 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,9 +79,13 @@ protected:
         std::unique_ptr<Controller> controller;
     };
     Run start(Crash* crash = nullptr) {
-        Run run;
         UserDefaults::WriteFile write;
         if (crash != nullptr) write = [crash](const std::filesystem::path& f, std::string_view b) { return crash->write(f, b); };
+        return start(write);
+    }
+    // Over a disk that `write` stands for: the settings file and the list files alike.
+    Run start(const UserDefaults::WriteFile& write) {
+        Run run;
         run.store = std::make_unique<UserDefaults>(dir / "settings.json", write);
         run.controller = std::make_unique<Controller>(ControllerEnvironment{
             .store = *run.store,
@@ -213,6 +220,103 @@ TEST_F(ControllerStoredShow, AFullDiskShowsTheFailureUntilAWriteLandsAgain) {
     UserDefaults onDisk(disk / "settings.json");
     EXPECT_EQ(onDisk.json("sceneCues")->size(), 1u);
     controller.reset();
+}
+
+// A disk that is full while `full` holds the file's name: each write of the settings and list
+// files fails then.
+struct FullDisk {
+    std::error_code write(const std::filesystem::path& file, std::string_view bytes) {
+        {
+            std::lock_guard guard(lock);
+            if (full.contains(file.filename().string())) return std::make_error_code(std::errc::no_space_on_device);
+        }
+        return AtomicFile::write(file, bytes);
+    }
+    void set(std::set<std::string> names) {
+        std::lock_guard guard(lock);
+        full = std::move(names);
+    }
+    UserDefaults::WriteFile writer() {
+        return [this](const std::filesystem::path& f, std::string_view b) { return write(f, b); };
+    }
+    std::mutex lock;
+    std::set<std::string> full;
+};
+
+// A quit while a note typed meanwhile cannot be written: the engineer is asked first, and only
+// Quit Anyway or a show saved elsewhere lets the program go.
+TEST_F(ControllerStoredShow, AQuitAsksFirstWhileWhatIsKeptCannotBeWritten) {
+    struct Case {
+        const char* name;
+        std::set<std::string> full;  // while the quit is asked for
+        std::optional<std::size_t> answer;  // none: nothing may be asked
+        std::optional<std::filesystem::path> saveAs;  // the file chosen after "Save As…"; empty path: cancelled
+        bool quits;
+    };
+    const std::filesystem::path elsewhere = dir / "Elsewhere.tbtickwell";
+    const Case cases[] = {
+        {"everything written", {}, std::nullopt, std::nullopt, true},
+        {"cancelled", {"settings.json"}, 2, std::nullopt, false},
+        {"quit anyway", {"settings.json"}, 1, std::nullopt, true},
+        {"saved elsewhere", {"settings.json"}, 0, elsewhere, true},
+        {"save panel cancelled", {"settings.json"}, 0, std::filesystem::path(), false},
+        {"a level file", {"levels.json"}, 2, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullDisk disk;
+        Run run = start(disk.writer());
+        Controller& controller = *run.controller;
+        disk.set(c.full);
+        controller.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
+        controller.setLevelTakes({take(1, 200)});
+        controller.saveLevelTakes();
+        testkit::drainEvents();
+        prompts.alerts.clear();
+        if (c.answer) prompts.answers.push_back(Prompts::Answer{.button = *c.answer, .suppressed = false, .checks = {}, .fields = {}});
+        if (c.saveAs) prompts.files.push_back(c.saveAs->empty() ? std::vector<std::filesystem::path>{} : std::vector{*c.saveAs});
+
+        EXPECT_EQ(controller.askToQuit(), c.quits);
+        ASSERT_EQ(prompts.alerts.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            const Prompts::Alert& asked = prompts.alerts.front();
+            EXPECT_EQ(asked.message, "Quit with changes not written?");
+            EXPECT_THAT(asked.information, ::testing::HasSubstr(*c.full.begin() + ": " +
+                                                                 std::make_error_code(std::errc::no_space_on_device).message()));
+            EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Save As\u2026", "Quit Anyway", "Cancel"}));
+            EXPECT_EQ(asked.dismissButton, 2u);
+        }
+        if (c.saveAs && !c.saveAs->empty()) {
+            const std::optional<ShowFile> saved = ShowFile::read(*c.saveAs);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(saved->cues, controller.sceneTableState().cues);
+        }
+        EXPECT_TRUE(prompts.answers.empty());
+        EXPECT_TRUE(prompts.files.empty());
+        std::filesystem::remove(elsewhere);
+        disk.set({});
+        quit(run);
+    }
+}
+
+// The disk has room again by the time of the quit: the quit writes what was owed and asks nothing.
+TEST_F(ControllerStoredShow, AQuitAfterTheDiskHasRoomAgainWritesWhatWasOwedWithoutAsking) {
+    FullDisk disk;
+    Run run = start(disk.writer());
+    disk.set({"settings.json", "levels.json"});
+    run.controller->setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
+    run.controller->setLevelTakes({take(1, 200)});
+    run.controller->saveLevelTakes();
+    ASSERT_TRUE(testkit::spinUntil([&] { return run.controller->unwrittenFiles().size() == 2; }));
+    disk.set({});
+
+    EXPECT_TRUE(run.controller->askToQuit());
+    EXPECT_TRUE(prompts.alerts.empty());
+    EXPECT_TRUE(run.controller->unwrittenFiles().empty());
+    UserDefaults onDisk(dir / "settings.json");
+    EXPECT_EQ(onDisk.json("sceneCues")->size(), 1u);
+    quit(run);
+    EXPECT_EQ(start().controller->levelsState().levelTakes.size(), 1u);
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "FileLease.hpp"
 #include "Fifo.hpp"
 #include "TempDir.hpp"
 #include "show/ShowFile.hpp"
@@ -385,6 +388,27 @@ TEST(ShowFile, RefusesANamedPipeWithoutWaitingForAWriter) {
     std::optional<ShowFile> read = currentFileValue();
     EXPECT_TRUE(fifo.returnsWithin([&] { read = ShowFile::read(fifo.path()); }));
     EXPECT_EQ(read, std::nullopt);
+}
+
+// A show file another program holds with a lease (a file server's client) fails after a short
+// wait rather than holding the window for most of a minute; one let go of meanwhile is read.
+TEST(ShowFile, AFileAnotherProgramHoldsFailsAfterAShortWaitUnlessLetGoOf) {
+    testkit::TempDir folder;
+    const std::filesystem::path file = folder / "Tour.tbtickwell";
+    std::ofstream(file, std::ios::binary) << currentFileValue().encode();
+    {
+        testkit::FileLease lease(file);
+        if (!lease.available()) GTEST_SKIP() << lease.why();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(ShowFile::read(file), std::nullopt);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
+    const std::filesystem::path other = folder / "Encore.tbtickwell";
+    std::ofstream(other, std::ios::binary) << currentFileValue().encode();
+    testkit::FileLease lease(other);
+    ASSERT_TRUE(lease.available()) << lease.why();
+    const std::jthread holder = lease.letGoWhenAsked();
+    EXPECT_EQ(ShowFile::read(other), currentFileValue());
 }
 
 }  // namespace
