@@ -171,21 +171,21 @@ TEST_F(MIDIOutputOnJack, SendsScenesToOurOwnPortForOtherProgramsAtTheFramesStart
     EXPECT_EQ(jack_port_connected(testkit::programPortSeenBy(device, MIDIOutput::scenePortName)), 0);
 }
 
-TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimer) {
+// Due one second after its frame's start, which the tick tells ahead; the timer that looks every
+// 20 ms hands it over early enough to land then.
+TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimerADelayAfterItsFramesStart) {
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 0));
     SceneCue delayed = cue({1, 0, 0, 5}, 3);
     delayed.delay = 1;
     midi.setCues(std::vector{delayed});
     midi.setArmed(true);
-    const std::uint64_t passed = HostClock::now();
     tick({1, 0, 0, 0}, {1, 0, 0, 8});
     EXPECT_TRUE(midi.schedulerStatus().pending);
+    const double due = static_cast<double>(clock(5 * frameLen)) + 1e9;
+    EXPECT_NEAR(midi.schedulerStatus().pendingDue.value_or(0), due / 1e9, 1e-6);
     ASSERT_TRUE(received(1));
     EXPECT_EQ(testkit::receivedBytes(device), (std::vector<Bytes>{{0xC0, 0x02}}));
-    // Due one second after the frame passed; the timer looks every 20 ms.
-    const std::uint64_t host = device.midiReceived()[0].host;
-    EXPECT_GE(host, passed + 1'000'000'000);
-    EXPECT_LT(host, passed + 1'000'000'000 + 150'000'000);
+    EXPECT_NEAR(static_cast<double>(device.midiReceived()[0].host), due, tolerance());
     EXPECT_FALSE(midi.schedulerStatus().pending);
     EXPECT_EQ(midi.schedulerStatus().lastSent->scene, 3);
 }
