@@ -225,13 +225,15 @@ struct FakeLink {
     bool ready = true;
     bool takes = true;
     std::vector<std::pair<std::int64_t, std::optional<std::string>>> recalls;
-    std::vector<std::uint64_t> dues;  // the host time each recall is due at
+    std::vector<std::uint64_t> dues;    // the host time each recall is due at
+    std::vector<std::uint64_t> handed;  // the host time each was handed over
 
     void install(MIDIOutput& midi) {
         midi.setLV1Ready([this] { return ready; });
         midi.setLV1Recall([this](std::int64_t scene, const std::optional<std::string>& name, std::uint64_t due) {
             recalls.emplace_back(scene, name);
             dues.push_back(due);
+            handed.push_back(HostClock::now());
             return takes;
         });
     }
@@ -252,6 +254,23 @@ TEST_F(MIDIOutputOnJack, ANetworkRecallIsDueAtItsFramesStart) {
     midi.sendNow(cue({1, 0, 0, 0}, 12, "Encore"));
     ASSERT_EQ(link.dues.size(), 2u);
     EXPECT_EQ(link.dues[1], 0u);
+}
+
+// A delayed network recall is due its delay after its frame's start, and is handed to the link
+// before then, so that the link can send it on time.
+TEST_F(MIDIOutputOnJack, ADelayedNetworkRecallIsHandedOverAheadOfItsDelayAfterItsFramesStart) {
+    FakeLink link;
+    link.install(midi);
+    ASSERT_TRUE(midi.setSceneDestination(MIDIOutput::consoleLink, 0));
+    SceneCue delayed = cue({1, 0, 0, 5}, 4, "Verse");
+    delayed.delay = 1;
+    midi.setCues(std::vector{delayed});
+    midi.setArmed(true);
+    tick({1, 0, 0, 0}, {1, 0, 0, 8});
+    ASSERT_TRUE(eventually([&] { return !midi.schedulerStatus().pending; }));
+    ASSERT_EQ(link.dues.size(), 1u);
+    EXPECT_EQ(link.dues[0], clock(5 * frameLen) + 1'000'000'000);
+    EXPECT_LT(link.handed[0], link.dues[0]);
 }
 
 TEST_F(MIDIOutputOnJack, RecordsANetworkRecallAsSentOnlyOnceTheLinkSentIt) {

@@ -221,10 +221,10 @@ TEST_F(ControllerAutomationOnJack, ALatchRecordingHoldsThroughAMissingAndADamage
     const std::vector<FaderPoint> recorded = pointsOf(c, ch2);
     ASSERT_GE(recorded.size(), 2u);
     EXPECT_EQ(recorded.back().level, -12);
-    // To the last frame of the code, or a little past it by the flywheel after it.
+    // To the last frame read: the tick of the last word, 01:00:07:24, names 01:00:08:01.
     const double end = FaderPlayer::showSeconds(recorded.back().tc, 25);
     EXPECT_GE(end, 3607.8) << "the pass ended before the code did";
-    EXPECT_LE(end, 3609.5) << "the pass ran on after the code was lost";
+    EXPECT_LE(end, 3608.05) << "the pass ran on after the code was lost";
 }
 
 // Code that stops during a Latch pass: the flywheel holds the pass while the code may come back,
