@@ -13,12 +13,17 @@ namespace tickwell {
 namespace {
 
 constexpr auto delayPollInterval = std::chrono::milliseconds(20);
+// A delayed cue is handed over this long before it is due, timed for its due moment: the timer
+// may run late on a busy machine, and the message must be queued before the cycle that holds
+// its sample.
+constexpr double releaseAhead = 0.1;  // seconds
 constexpr std::int64_t firstProgramScene = 1;
 constexpr std::int64_t lastProgramScene = 128;
 constexpr std::uint8_t programChange = 0xC0;
 
 // The scene scheduler's clock: the host clock in seconds.
-double uptime() { return static_cast<double>(HostClock::now()) / 1e9; }
+double seconds(std::uint64_t host) { return static_cast<double>(host) / 1e9; }
+double uptime() { return seconds(HostClock::now()); }
 
 }  // namespace
 
@@ -161,13 +166,27 @@ void MIDIOutput::sendMTC(const FrameTick& frame, const SampleClock& clock) {
 void MIDIOutput::schedulerTick(const FrameTick& tick, const SampleClock& clock) {
     std::lock_guard guard(mutex_);
     const double now = uptime();
-    if (const SceneFiring firing = scheduler_.handle(tick, now)) release(firing, {clock(tick.startSample), clock.frame(tick.startSample)}, now);
+    // A tick comes up to a frame before its frame begins: a delay counts from the frame's start.
+    const Due start{clock(tick.startSample), clock.frame(tick.startSample)};
+    const std::optional<double> waiting = scheduler_.status().pendingDue;
+    if (const SceneFiring firing = scheduler_.handle(tick, seconds(start.host))) {
+        release(firing, start, now);
+        return;
+    }
+    const SchedulerStatus& status = scheduler_.status();
+    if (status.pending && status.pendingDue && status.pendingDue != waiting) {
+        // Whole seconds of samples after the frame's start, so that it lands on its sample.
+        const double due = tick.startSample + status.pending->delaySeconds() * clock.sampleRate;
+        pendingDue_ = {clock(due), clock.frame(due)};
+    }
 }
 
 void MIDIOutput::releaseDelayed() {
     std::lock_guard guard(mutex_);
     const double now = uptime();
-    if (const SceneFiring firing = scheduler_.poll(now)) release(firing, {}, now);
+    if (const SceneFiring firing = scheduler_.poll(now + releaseAhead)) {
+        release(firing, pendingDue_, std::max(now, seconds(pendingDue_.host)));
+    }
 }
 
 void MIDIOutput::sendNow(const SceneCue& cue) {

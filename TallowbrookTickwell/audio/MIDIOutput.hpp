@@ -27,8 +27,9 @@ namespace tickwell {
 // The program's MIDI: MIDI Time Code to a chosen destination or to our own port, and scene
 // recalls, as program changes or through the console link. It owns the scene scheduler, asks it
 // on every input frame which cue is due, releases delayed cues from a timer on the serial queue
-// "tickwell.scene-delay", and matches what comes back on the reply port or from the console
-// against what it sent.
+// "tickwell.scene-delay" (a delay counts from its frame's start, and the cue is handed over a
+// little early, timed to leave at its due sample), and matches what comes back on the reply
+// port or from the console against what it sent.
 //
 // Its MIDI ports belong to the one JACK client: "MTC" (connected to the MTC destination),
 // "Scenes" (connected to the scene destination), "Tallowbrook Tickwell MTC" (ours, never
@@ -168,6 +169,8 @@ private:
     Ready lv1Ready_;
     std::uint8_t sceneChannel_ = 0;
     SceneReplies replies_;
+
+    Due pendingDue_;  // when the scheduler's pending cue goes out
 
     std::optional<SerialQueue> delayQueue_;
     SerialQueue::Timer delayTimer_;

@@ -48,7 +48,13 @@ void FaderLink::applyStart(const FaderPlanner::Start& start) {
     const FaderTrack& t = start.cue.track;
     ++trackGen_[t];
     const auto knownLevel = known_.find(t);
-    const double from = knownLevel != known_.end() ? knownLevel->second : start.previousLevel.value_or(start.cue.level);
+    double from = knownLevel != known_.end() ? knownLevel->second : start.previousLevel.value_or(start.cue.level);
+    // A fade in its last step has arrived: the frames that start moves keep no phase with the
+    // steps, so the step that says so may still be to come.
+    if (const auto running = fades_.find(t);
+        running != fades_.end() && seconds(now_() - running->second.start) >= running->second.seconds - seconds(fadeTick)) {
+        from = running->second.to;
+    }
     const double to = start.cue.level;
     if (start.cue.fade >= shortestFade &&
         std::abs(FaderLaw::position(from) - FaderLaw::position(to)) >= smallestFadeDistance) {

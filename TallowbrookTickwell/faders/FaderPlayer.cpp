@@ -100,6 +100,7 @@ void FaderPlayer::keepPlayable(Clock::time_point now) {
 
 void FaderPlayer::remember(const LastTick& frame) noexcept {
     state_.lastTick = frame;
+    if (frame.ok) state_.lastRead = frame;
     histSecs_[histHead_] = showSeconds(frame.tc, frame.fps);
     histAt_[histHead_] = secondsOf(frame.at);
     histOK_[histHead_] = frame.ok;

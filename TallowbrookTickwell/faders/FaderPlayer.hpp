@@ -72,6 +72,7 @@ public:
         std::unordered_map<FaderTrack, Clock::time_point> held;  // strip → latest hand move
         Clock::time_point lastAnyTick{};                         // the clock's epoch stands for "never"
         std::optional<LastTick> lastTick;
+        std::optional<LastTick> lastRead;  // the latest frame read from the code: forward, not predicted
     };
 
     // Runs `use` on the state with the lock held and returns what it returns. `use` must not

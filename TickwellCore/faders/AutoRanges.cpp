@@ -43,8 +43,9 @@ std::vector<OnStrip> onStrip(const std::vector<OnStrip>& list, const FaderTrack&
 }
 
 // Each strip's cues that play in its areas of the kind: those from half a frame before an area's
-// start to half a frame before its end, passed through `adjust`, after the cue that `entry` makes
-// for an area that has no cue of its own at its start. In time order.
+// start to half a frame before its end, after the cue that `entry` makes for an area that has no
+// cue of its own at its start, and changed by `adjust`, which sees them together with that entry.
+// In time order.
 template <class Timed, class Entry, class Adjust>
 std::vector<Timed> playInAreas(const std::vector<Timed>& cues, const std::vector<AutoRange>& areas, int fps, bool mute,
                                Entry entry, Adjust adjust) {
@@ -61,13 +62,33 @@ std::vector<Timed> playInAreas(const std::vector<Timed>& cues, const std::vector
                 cueAtStart = cueAtStart || std::abs(t - area.from) < half;
                 inside.push_back(cue);
             }
-            if (!cueAtStart) {
-                if (std::optional<Timed> cue = entry(strip, track, area)) played.push_back(std::move(*cue));
-            }
-            for (const Timed& cue : inside) played.push_back(adjust(cue, strip, track, area));
+            const std::optional<Timed> made = cueAtStart ? std::nullopt : entry(strip, track, area);
+            adjust(inside, made, strip, track, area);
+            if (made) played.push_back(*made);
+            played.insert(played.end(), inside.begin(), inside.end());
         }
     }
     return CueRules::sorted(std::move(played));
+}
+
+// A cue that starts while the entry that began at `entered` still runs, and would take over from
+// it, waits until the entry has brought the strip to its level and keeps its own end: a replay
+// then passes through the level the entry heads for (its own first point) instead of starting
+// the move from wherever the entry got to in a frame. A cue that ends within the entry is left
+// as it is.
+void waitForEntry(std::vector<FaderCue>& inside, double entered, int fps) {
+    const double arrived = entered + entryFade;
+    // The entry begins on a frame and lasts a whole or a half number of frames: rounding half
+    // away from zero gives the first frame at or after its end.
+    const Timecode after = FaderPoints::tc(arrived, fps);
+    const double start = seconds(after, fps);
+    for (FaderCue& cue : inside) {
+        const double t = seconds(cue.tc, fps);
+        const double end = t + cue.fade;
+        if (t <= entered || t >= start || end <= arrived) continue;
+        cue.tc = after;
+        cue.fade = FaderCue::clampFade(end - start);
+    }
 }
 
 }  // namespace
@@ -196,18 +217,23 @@ std::vector<FaderCue> playCues(const std::vector<FaderCue>& cues, const std::vec
         return FaderCue(UUID::random(), at, track, *level, entryFade, "auto-start");
     };
 
-    const auto adjust = [&](const FaderCue& cue, const std::vector<FaderCue>& strip, const FaderTrack& track,
-                            const Span& area) {
-        FaderCue played = cue;
-        const double t = seconds(cue.tc, fps);
-        if (cue.fade > 0 && t + cue.fade > area.to) {
-            // The fade stops at the area's end, where the line has got to.
-            played.fade = FaderCue::clampFade(roundedToTenth(std::max(area.to - t, 0.0)));
-            if (const std::optional<double> level = lineLevel(strip, track, area.to)) played.level = *level;
-        } else if (std::abs(t - area.from) < half && cue.fade < entryFade) {
-            played.fade = entryFade;
+    const auto adjust = [&](std::vector<FaderCue>& inside, const std::optional<FaderCue>& made,
+                            const std::vector<FaderCue>& strip, const FaderTrack& track, const Span& area) {
+        // Where the strip comes in with a fade of `entryFade`: when that fade begins.
+        std::optional<double> entered;
+        if (made && made->fade == entryFade) entered = seconds(made->tc, fps);
+        for (FaderCue& cue : inside) {
+            const double t = seconds(cue.tc, fps);
+            if (cue.fade > 0 && t + cue.fade > area.to) {
+                // The fade stops at the area's end, where the line has got to.
+                cue.fade = FaderCue::clampFade(roundedToTenth(std::max(area.to - t, 0.0)));
+                if (const std::optional<double> level = lineLevel(strip, track, area.to)) cue.level = *level;
+            } else if (std::abs(t - area.from) < half && cue.fade < entryFade) {
+                cue.fade = entryFade;
+                entered = t;
+            }
         }
-        return played;
+        if (entered) waitForEntry(inside, *entered, fps);
     };
 
     return playInAreas(cues, areas, fps, false, entry, adjust);
@@ -220,9 +246,8 @@ std::vector<MuteCue> playMutes(const std::vector<MuteCue>& cues, const std::vect
         if (!on) return std::nullopt;
         return MuteCue{UUID::random(), FaderPoints::tc(area.from, fps), track, *on};
     };
-    const auto unchanged = [](const MuteCue& cue, const std::vector<MuteCue>&, const FaderTrack&, const Span&) {
-        return cue;
-    };
+    const auto unchanged = [](std::vector<MuteCue>&, const std::optional<MuteCue>&, const std::vector<MuteCue>&,
+                              const FaderTrack&, const Span&) {};
     return playInAreas(cues, areas, fps, true, entry, unchanged);
 }
 

@@ -17,8 +17,11 @@ struct FaderRecMove {
     Clock::time_point started;  // first reported move
     Clock::time_point last;     // latest reported move
     std::vector<FaderRecording::Point> points;  // seconds after `tc`
-    double lastRun = 0;  // show seconds up to which a Latch recording has run
+    double lastRun = 0;  // show seconds up to which a Latch recording has run, flywheel included
     Clock::time_point lastRunAt;
+    // Show seconds of the latest frame read from the code while the pass ran: where a Latch pass
+    // ends. Predicted frames count only once the code comes back after them.
+    double lastRead = 0;
     bool latch = false;  // Latch rather than Touch
 
     friend bool operator==(const FaderRecMove&, const FaderRecMove&) = default;

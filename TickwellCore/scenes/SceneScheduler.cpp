@@ -35,7 +35,7 @@ void SceneScheduler::setArmed(bool on) {
     status_.catchUp = on && prev_ ? catchUpCandidate(*prev_) : SceneFiring();
 }
 
-SceneFiring SceneScheduler::handle(const FrameTick& tick, double now) {
+SceneFiring SceneScheduler::handle(const FrameTick& tick, double at) {
     const std::int64_t key = SceneCue::timeKey(tick.tc);
     const std::optional<std::int64_t> last = prev_;
     prev_ = tick.reverse ? std::nullopt : std::optional(key);
@@ -73,7 +73,7 @@ SceneFiring SceneScheduler::handle(const FrameTick& tick, double now) {
                     status_.lastSent = passed;
                     result = std::move(passed);
                 } else {
-                    status_.pendingDue = now + static_cast<double>(std::min<std::int64_t>(delay, SceneCue::maxDelay));
+                    status_.pendingDue = at + static_cast<double>(std::min<std::int64_t>(delay, SceneCue::maxDelay));
                     status_.pending = std::move(passed);
                     pendingConsoleBase_ = status_.consoleScene;
                 }

@@ -32,9 +32,10 @@ public:
     void setCues(std::span<const SceneCue> rows);
     void setArmed(bool on);
 
-    // One frame of the input clock; `now` is the caller's monotonic clock in seconds, the same
-    // one given to `poll`. Returns the firing to send now, or none.
-    SceneFiring handle(const FrameTick& tick, double now);
+    // One frame of the input clock; `at` is the frame's own time (its start) on the caller's
+    // monotonic clock in seconds, the one given to `poll`: a delay counts from it. Returns the
+    // firing to send now, or none.
+    SceneFiring handle(const FrameTick& tick, double at);
     // The pending firing once it is due, or none.
     SceneFiring poll(double now);
 

@@ -622,7 +622,7 @@ public:
     // Turns a recording into fader points. `end` (show seconds) ends a Latch recording that may
     // have run on after its last move; without it the line returns to the old one 1 s later.
     void finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end);
-    // Ends every recording: Latch ones at the show time they last ran to.
+    // Ends every recording: Latch ones at the last frame read from the code while they ran.
     void finishAllRecMoves();
     const std::unordered_map<FaderTrack, FaderRecMove>& recMoves() const { return recMoves_; }
 

@@ -97,6 +97,9 @@ void Controller::finishDueRecMoves() {
     if (recMoves_.empty()) return;
     const Clock::time_point now = env_.now();
     const std::optional<std::pair<Timecode, int>> current = faderPlayer_.recordingTimecode(now);
+    const std::optional<double> read = faderPlayer_.withState([](const FaderPlayer::State& state) {
+        return state.lastRead ? std::optional(FaderPlayer::showSeconds(state.lastRead->tc, state.lastRead->fps)) : std::nullopt;
+    });
     const bool on = automation_.faderMode == FaderMode::on;
     // Finishing edits the show and may replan: every recording is decided on first.
     struct Ended {
@@ -111,18 +114,21 @@ void Controller::finishDueRecMoves() {
             if (now - move.last > touchRelease) ended.push_back({track, move, std::nullopt});
             continue;
         }
+        // A pass holds through frames the reader predicted over a drop-out, but ends at the last
+        // frame read: code that stops, jumps or runs back after them never ran that time.
         if (!on || !isWriteTrack(track) || !current) {
-            ended.push_back({track, move, move.lastRun});
+            ended.push_back({track, move, move.lastRead});
             continue;
         }
         const double s = FaderPlayer::showSeconds(current->first, current->second);
         const double expected = move.lastRun + Seconds(now - move.lastRunAt).count();
         if (std::abs(s - expected) > latchJump) {
-            ended.push_back({track, move, move.lastRun});  // where it ran to before the jump
+            ended.push_back({track, move, move.lastRead});  // before the jump
             continue;
         }
         move.lastRun = s;
         move.lastRunAt = now;
+        if (read) move.lastRead = std::max(move.lastRead, *read);
     }
     for (const Ended& entry : ended) kept.erase(entry.track);
     setRecMoves(std::move(kept));

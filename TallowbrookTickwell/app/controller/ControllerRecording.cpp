@@ -59,7 +59,7 @@ void Controller::recordHandMove(const FaderTrack& track, double level, std::opti
         const auto& [tc, fps] = *now;
         FaderRecMove move{.tc = tc, .fps = fps, .started = at, .last = at, .points = {},
                           .lastRun = FaderPlayer::showSeconds(tc, fps), .lastRunAt = at,
-                          .latch = automation_.faderSetup.latch};
+                          .lastRead = FaderPlayer::showSeconds(tc, fps), .latch = automation_.faderSetup.latch};
         if (previous) {
             move.points = {{0, *previous}, {leadIn, level}};
         } else {
@@ -172,7 +172,7 @@ void Controller::finishAllRecMoves() {
     const std::unordered_map<FaderTrack, FaderRecMove> moves = recMoves_;
     setRecMoves({});
     for (const auto& [track, move] : moves) {
-        finishRecMove(track, move, move.latch ? std::optional(move.lastRun) : std::nullopt);
+        finishRecMove(track, move, move.latch ? std::optional(move.lastRead) : std::nullopt);
     }
 }
 

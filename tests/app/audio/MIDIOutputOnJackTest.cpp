@@ -171,21 +171,21 @@ TEST_F(MIDIOutputOnJack, SendsScenesToOurOwnPortForOtherProgramsAtTheFramesStart
     EXPECT_EQ(jack_port_connected(testkit::programPortSeenBy(device, MIDIOutput::scenePortName)), 0);
 }
 
-TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimer) {
+// Due one second after its frame's start, which the tick tells ahead; the timer that looks every
+// 20 ms hands it over early enough to land then.
+TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimerADelayAfterItsFramesStart) {
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 0));
     SceneCue delayed = cue({1, 0, 0, 5}, 3);
     delayed.delay = 1;
     midi.setCues(std::vector{delayed});
     midi.setArmed(true);
-    const std::uint64_t passed = HostClock::now();
     tick({1, 0, 0, 0}, {1, 0, 0, 8});
     EXPECT_TRUE(midi.schedulerStatus().pending);
+    const double due = static_cast<double>(clock(5 * frameLen)) + 1e9;
+    EXPECT_NEAR(midi.schedulerStatus().pendingDue.value_or(0), due / 1e9, 1e-6);
     ASSERT_TRUE(received(1));
     EXPECT_EQ(testkit::receivedBytes(device), (std::vector<Bytes>{{0xC0, 0x02}}));
-    // Due one second after the frame passed; the timer looks every 20 ms.
-    const std::uint64_t host = device.midiReceived()[0].host;
-    EXPECT_GE(host, passed + 1'000'000'000);
-    EXPECT_LT(host, passed + 1'000'000'000 + 150'000'000);
+    EXPECT_NEAR(static_cast<double>(device.midiReceived()[0].host), due, tolerance());
     EXPECT_FALSE(midi.schedulerStatus().pending);
     EXPECT_EQ(midi.schedulerStatus().lastSent->scene, 3);
 }
@@ -225,13 +225,15 @@ struct FakeLink {
     bool ready = true;
     bool takes = true;
     std::vector<std::pair<std::int64_t, std::optional<std::string>>> recalls;
-    std::vector<std::uint64_t> dues;  // the host time each recall is due at
+    std::vector<std::uint64_t> dues;    // the host time each recall is due at
+    std::vector<std::uint64_t> handed;  // the host time each was handed over
 
     void install(MIDIOutput& midi) {
         midi.setLV1Ready([this] { return ready; });
         midi.setLV1Recall([this](std::int64_t scene, const std::optional<std::string>& name, std::uint64_t due) {
             recalls.emplace_back(scene, name);
             dues.push_back(due);
+            handed.push_back(HostClock::now());
             return takes;
         });
     }
@@ -252,6 +254,23 @@ TEST_F(MIDIOutputOnJack, ANetworkRecallIsDueAtItsFramesStart) {
     midi.sendNow(cue({1, 0, 0, 0}, 12, "Encore"));
     ASSERT_EQ(link.dues.size(), 2u);
     EXPECT_EQ(link.dues[1], 0u);
+}
+
+// A delayed network recall is due its delay after its frame's start, and is handed to the link
+// before then, so that the link can send it on time.
+TEST_F(MIDIOutputOnJack, ADelayedNetworkRecallIsHandedOverAheadOfItsDelayAfterItsFramesStart) {
+    FakeLink link;
+    link.install(midi);
+    ASSERT_TRUE(midi.setSceneDestination(MIDIOutput::consoleLink, 0));
+    SceneCue delayed = cue({1, 0, 0, 5}, 4, "Verse");
+    delayed.delay = 1;
+    midi.setCues(std::vector{delayed});
+    midi.setArmed(true);
+    tick({1, 0, 0, 0}, {1, 0, 0, 8});
+    ASSERT_TRUE(eventually([&] { return !midi.schedulerStatus().pending; }));
+    ASSERT_EQ(link.dues.size(), 1u);
+    EXPECT_EQ(link.dues[0], clock(5 * frameLen) + 1'000'000'000);
+    EXPECT_LT(link.handed[0], link.dues[0]);
 }
 
 TEST_F(MIDIOutputOnJack, RecordsANetworkRecallAsSentOnlyOnceTheLinkSentIt) {

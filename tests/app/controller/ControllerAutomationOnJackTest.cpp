@@ -11,6 +11,7 @@
 #include "JackTesting.hpp"
 #include "LibLTC.hpp"
 #include "QtEvents.hpp"
+#include "faders/AutoRanges.hpp"
 #include "faders/FaderLaw.hpp"
 
 namespace tickwell {
@@ -58,11 +59,12 @@ protected:
         return testkit::LibLTC::encode(testkit::jackRate, FrameRate::fps25, start, frames);
     }
     // Plays `samples` into the Controller's input from a player client of its own.
-    void play(Controller& c, std::vector<float> samples) {
+    JackTestClient& play(Controller& c, std::vector<float> samples) {
         players_.push_back(std::make_unique<JackTestClient>(testkit::uniqueClient("player" + std::to_string(players_.size())), 1, 0));
         c.setDeviceUID(players_.back()->name());
-        ASSERT_EQ(c.inputState().inputError, std::nullopt);
+        EXPECT_EQ(c.inputState().inputError, std::nullopt);
         players_.back()->play({std::move(samples)});
+        return *players_.back();
     }
     // The show time the fader player tells now, in seconds.
     std::optional<double> showTime(Controller& c) const {
@@ -219,10 +221,101 @@ TEST_F(ControllerAutomationOnJack, ALatchRecordingHoldsThroughAMissingAndADamage
     const std::vector<FaderPoint> recorded = pointsOf(c, ch2);
     ASSERT_GE(recorded.size(), 2u);
     EXPECT_EQ(recorded.back().level, -12);
-    // To the last frame of the code, or a little past it by the flywheel after it.
+    // To the last frame read: the tick of the last word, 01:00:07:24, names 01:00:08:01.
     const double end = FaderPlayer::showSeconds(recorded.back().tc, 25);
     EXPECT_GE(end, 3607.8) << "the pass ended before the code did";
-    EXPECT_LE(end, 3609.5) << "the pass ran on after the code was lost";
+    EXPECT_LE(end, 3608.05) << "the pass ran on after the code was lost";
+}
+
+// Code that stops during a Latch pass: the flywheel holds the pass while the code may come back,
+// and once it has not, the pass ends at the last frame read; the previous pass's points after
+// it stay as they were.
+class ControllerLatchOverCodeThatStops : public ControllerAutomationOnJack, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ControllerLatchOverCodeThatStops, EndsAtTheLastFrameReadAndLeavesThePointsAfterIt) {
+    Controller& c = latching(ch2);
+    c.setFlywheel(GetParam());
+    // The previous pass: -30 dB at frames 5, 10, 15 and 20 of every second.
+    std::vector<FaderPoint> previous;
+    for (int second = 0; second < 12; ++second) {
+        for (const int frame : {5, 10, 15, 20}) previous.emplace_back(UUID::random(), Timecode{1, 0, second, frame}, ch2, -30);
+    }
+    c.setFaderPoints(previous);
+    // Six seconds of code: its last word is 01:00:05:24, whose tick names the frame two on from
+    // it (01:00:06:01, handed out a frame ahead of its start). No previous point lies between.
+    play(c, ltc({1, 0, 0, 0}, 150));
+    const double lastWord = 3605.96;
+    const double lastFrame = lastWord + 0.08 + 1e-9;
+    ASSERT_TRUE(codeReaches(c, 3601));
+    handReport(c, gain(ch2, -20));
+    wait(100ms);
+    handReport(c, gain(ch2, -12));
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().contains(ch2); })) << "the moves were not recorded";
+    ASSERT_TRUE(codeReaches(c, 3605.5));
+    // The code ends; frames predicted over it follow.
+    ASSERT_TRUE(testkit::spinUntil([&] { return !showTime(c) && lastFrameAge(c) < 100ms; }, 3s)) << "the code did not stop";
+    EXPECT_TRUE(c.recMoves().contains(ch2)) << "the drop-out ended the pass at once";
+    const auto flywheel = std::chrono::milliseconds(40 * GetParam());
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().empty(); }, flywheel + 3s)) << "the end of the code did not end the pass";
+
+    std::vector<FaderPoint> held;
+    std::vector<FaderPoint> after;
+    for (const FaderPoint& point : pointsOf(c, ch2)) {
+        if (point.level == -12) held.push_back(point);
+        if (FaderPlayer::showSeconds(point.tc, 25) > lastFrame) after.push_back(point);
+    }
+    ASSERT_FALSE(held.empty()) << "the level was not held";
+    const double end = FaderPlayer::showSeconds(held.back().tc, 25);
+    EXPECT_LE(end, lastFrame) << "the pass ran on past the code";
+    EXPECT_GE(end, lastWord - 0.5) << "the pass ended well before the code did";
+    const auto firstAfter = std::find_if(previous.begin(), previous.end(),
+                                         [&](const FaderPoint& point) { return FaderPlayer::showSeconds(point.tc, 25) > lastFrame; });
+    EXPECT_EQ(after, std::vector<FaderPoint>(firstAfter, previous.end())) << "the previous pass was written over after the code ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flywheels, ControllerLatchOverCodeThatStops, ::testing::Values(25, 100),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Frames"; });
+
+// A recorded move replays through its points with the console's fader standing elsewhere: the
+// entry at the start of its area brings the fader to the first point's level, and the move goes
+// on from there to arrive at the last point on time.
+TEST_F(ControllerAutomationOnJack, ARecordedMoveIsReplayedThroughItsPointsFromAFaderStandingElsewhere) {
+    Controller& c = connected();
+    // As a Touch recording leaves it, inside the area offered for it.
+    c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 4, 0}, ch1, -10), FaderPoint(UUID::random(), {1, 0, 6, 3}, ch1, -3)});
+    FaderSetup setup;
+    setup.autoRanges = {AutoRange(ch1, {1, 0, 4, 0}, {1, 0, 7, 3}, false)};
+    c.setFaderSetup(setup);
+    report(gain(ch1, -20));  // where the console's fader stands
+    JackTestClient& player = play(c, ltc({1, 0, 3, 0}, 100));
+    ASSERT_TRUE(codeReaches(c, 3606.6)) << "the code did not run past the move";
+    wait(300ms);
+    ASSERT_TRUE(player.playStart());
+
+    // Frames reach the player a frame ahead of their start: the move's first frame (01:00:04:00)
+    // is handed over as 01:00:03:24 begins, 24 frames into the code.
+    const auto begins = static_cast<double>(player.jackTimeOf(*player.playStart() + 24 * 1920));
+    const auto expected = [](double t) {  // seconds after that: the level the replay should have sent
+        if (t <= 0) return -20.0;
+        if (t < AutoRanges::entryFade) return FaderLaw::interpolate(-20, -10, t / AutoRanges::entryFade);
+        const double rampStart = 0.52;  // the first frame after the entry
+        if (t < rampStart) return -10.0;
+        return FaderLaw::interpolate(-10, -3, (t - rampStart) / (2.12 - rampStart));
+    };
+    // The link steps a fade 30 times a second; the frames come in the server's cycles and the
+    // link's queue may wake late on a busy machine.
+    constexpr double slack = 0.08;
+    const std::vector<Gain> sent = gains(ch1);
+    ASSERT_GE(sent.size(), 30u) << "the move was not played";
+    int ramp = 0;
+    for (const Gain& g : sent) {
+        const double t = (static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(g.at.time_since_epoch()).count()) - begins) / 1e9;
+        EXPECT_GE(g.db, expected(t - slack) - 0.1) << t << " s after the move's first frame was handed over";
+        EXPECT_LE(g.db, expected(t + slack) + 0.1) << t << " s after the move's first frame was handed over";
+        if (g.db > -10) ++ramp;
+    }
+    EXPECT_GE(ramp, 20) << "the move from the first point to the last was not played step by step";
+    EXPECT_NEAR(sent.back().db, -3, 0.05);
 }
 
 TEST_F(ControllerAutomationOnJack, AHandTakesOverAFadeIsReturnedToTheLineAndAHoldIsReleasedByTheNextMove) {

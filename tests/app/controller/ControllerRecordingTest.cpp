@@ -254,6 +254,89 @@ TEST_F(ControllerRecording, ALatchRecordingHoldsThroughFlywheelFramesButNotAReve
     EXPECT_EQ(seconds(pointsOf(ch1).back().tc), 3614);
 }
 
+// Frames predicted over a drop-out keep a Latch pass alive, but they count as run only once the
+// code comes back after them: code that stops, jumps or runs back, or automation switched off,
+// ends the pass at the last frame read, and the old line after it stays as it was.
+TEST_F(ControllerRecording, ALatchPassEndsAtTheLastFrameReadUnlessTheCodeCameBackAfterAPrediction) {
+    enum class Then { stops, jumps, runsBack, switchedOff };
+    struct Frame {
+        int second;
+        bool predicted;
+    };
+    const struct {
+        const char* what;
+        std::vector<Frame> frames;  // after 01:00:10:00, a second apart
+        Then then;
+        int end;  // the second of 01:00 at which the pass ends
+    } cases[] = {
+        {"code that stops", {{11, false}, {12, false}}, Then::stops, 12},
+        {"code that stops after a drop-out it came back from", {{11, false}, {12, true}, {13, true}, {14, false}}, Then::stops, 14},
+        {"code lost for good", {{11, false}, {12, true}, {13, true}}, Then::stops, 11},
+        {"code that jumps after a drop-out", {{11, false}, {12, true}, {13, true}}, Then::jumps, 11},
+        {"code that runs back after a drop-out", {{11, false}, {12, true}}, Then::runsBack, 11},
+        {"automation switched off in a drop-out", {{11, false}, {12, true}}, Then::switchedOff, 11},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controller& l = started();
+        l.setFaderMode(FaderMode::on);
+        FaderSetup setup;
+        setup.write = {ch1};
+        setup.latch = true;
+        l.setFaderSetup(setup);
+        // The previous pass: a point every second at -30 dB.
+        std::vector<FaderPoint> previous;
+        for (int second = 0; second <= 30; ++second) previous.emplace_back(UUID::random(), Timecode{1, 0, second, 0}, ch1, -30);
+        l.setFaderPoints(previous);
+        const auto tick = [&](int second, bool predicted, bool reverse = false, bool restart = false) {
+            l.faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, reverse, restart, predicted});
+        };
+        tick(10, false);
+        const auto at = clock.now();
+        l.recordHandMove(ch1, -10, -30, at);
+        l.recordHandMove(ch1, -5, -10, at + 200ms);
+        for (const Frame& frame : k.frames) {
+            clock.advance(1s);
+            tick(frame.second, frame.predicted);
+            l.faderHousekeeping();
+            ASSERT_TRUE(l.recMoves().contains(ch1)) << "ended at the frame of second " << frame.second;
+        }
+        const int last = k.frames.back().second;
+        switch (k.then) {
+        case Then::stops:
+            clock.advance(1s);
+            l.faderHousekeeping();
+            break;
+        case Then::jumps:
+            clock.advance(1s);
+            tick(20, false, false, true);
+            l.faderHousekeeping();
+            break;
+        case Then::runsBack:
+            clock.advance(40ms);
+            tick(last, false, true);
+            l.faderHousekeeping();
+            break;
+        case Then::switchedOff:
+            l.setFaderMode(FaderMode::off);
+            break;
+        }
+        ASSERT_TRUE(l.recMoves().empty());
+
+        const double end = 3600.0 + k.end;
+        std::vector<double> levelsAtEnd;
+        std::vector<FaderPoint> after;
+        for (const FaderPoint& point : l.automationState().faderPoints) {
+            if (point.track != ch1) continue;
+            if (std::abs(seconds(point.tc) - end) < 0.01) levelsAtEnd.push_back(point.level);
+            if (seconds(point.tc) > end + 0.01) after.push_back(point);
+        }
+        EXPECT_EQ(levelsAtEnd, (std::vector<double>{-5, -30})) << "a hold point and a step back to the old line at the end";
+        const std::vector<FaderPoint> untouched(previous.begin() + 1 + k.end, previous.end());
+        EXPECT_EQ(after, untouched) << "the previous pass was written over after the end";
+    }
+}
+
 TEST_F(ControllerRecording, SwitchingAutomationOffEndsALatchRecordingWhereItRanTo) {
     setLatch(true);
     c.setWrite({ch1}, true);

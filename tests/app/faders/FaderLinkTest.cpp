@@ -139,6 +139,29 @@ TEST_F(FaderLinkWithFakeConsole, PlaysAFadeAsGainStepsAtTheTimersPaceEndingOnThe
     EXPECT_LT(span, 900ms);
 }
 
+// A move that starts in the last step of a running fade begins where that fade arrives: the
+// frames that start moves keep no phase with the link's steps, so the step that would take the
+// fader there may still be to come. Time moves only by hand here.
+TEST_F(FaderLinkWithFakeConsole, AMoveStartedInARunningFadesLastStepBeginsWhereThatFadeArrives) {
+    const auto frozen = std::make_shared<testkit::ManualClock>(testkit::ManualClock::Mode::frozen);
+    link = std::make_unique<FaderLink>([frozen] { return frozen->now(); });
+    link->onPhase = [this](Phase phase) { phases.push_back(phase); };
+    connect();
+    report(WOI::Message("/Notify/Track/Out/Gain", {std::int32_t{0}, std::int32_t{0}, -20.0}));  // where the fader stands
+    link->start(startOf(ch1, -10, 0.5, -20));
+    settle();
+    frozen->advance(450ms);
+    ASSERT_TRUE(fake.waitForMessages("/Set/Track/Out/Gain", 1));
+    const double ninetenths = gains()[0];
+    ASSERT_LT(ninetenths, -10.5) << "the fade's step nine tenths of the way";
+    frozen->advance(20ms);  // into the last step, too soon after the one sent for another
+    link->start(startOf(ch1, -3, 2, -10));
+    settle();
+    frozen->advance(30ms);
+    ASSERT_TRUE(fake.waitForMessages("/Set/Track/Out/Gain", 2));
+    EXPECT_NEAR(gains()[1], -10, 0.15) << "the move began from " << ninetenths << " dB, not where the fade arrives";
+}
+
 TEST_F(FaderLinkWithFakeConsole, SetsPansAndSendsThroughTheirOwnCommands) {
     connect();
     const FaderTrack pan = FaderTrack::pan(ch1);

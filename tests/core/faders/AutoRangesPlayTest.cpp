@@ -7,6 +7,7 @@
 #include "AreaFixtures.hpp"
 #include "ExpectEach.hpp"
 #include "faders/AutoRanges.hpp"
+#include "faders/FaderLaw.hpp"
 #include "faders/FaderPoints.hpp"
 
 namespace tickwell {
@@ -111,6 +112,38 @@ TEST(AutoRangesPlayCues, PlayOnlyInsideFaderAreasWithAnEntryAtEachStart) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         expectPlayed(AutoRanges::playCues(row.cues, row.areas, 25), row.want);
+    }
+}
+
+// A move that leaves its first point a frame after the strip enters the area (as the cues of
+// points do) would cut the entry short and start from wherever the fader was: it waits until the
+// entry has arrived, and ends where it would have.
+TEST(AutoRangesPlayCues, AMoveThatStartsDuringTheEntryWaitsForItToArrive) {
+    // The line's level half a second into a move from -20 dB at 10.2 s to -10 dB at 12 s.
+    const double joined =
+        FaderPoints::levelFromPosition(FaderLaw::position(-20) + (FaderLaw::position(-10) - FaderLaw::position(-20)) / 6);
+    struct Row {
+        const char* what;
+        std::vector<FaderCue> cues;
+        std::vector<Want> want;
+    };
+    const Row rows[] = {
+        {"a move from the point at the start",
+         {cue(1, 10, -10, 0), cue(2, 10.04, -3, 2.08)},
+         {{1, {0, 0, 10, 0}, -10, 0.5}, {2, {0, 0, 10, 13}, -3, 1.6}}},
+        {"a move from a point inside the entry made for the area",
+         {cue(1, 5, -20, 0), cue(2, 10.2, -10, 1.8)},
+         {{std::nullopt, {0, 0, 10, 0}, joined, 0.5}, {2, {0, 0, 10, 13}, -10, 1.48}}},
+        {"a move that ends within the entry stays",
+         {cue(1, 10, -10, 0), cue(2, 10.04, -8, 0.2), cue(3, 10.52, -3, 1)},
+         {{1, {0, 0, 10, 0}, -10, 0.5}, {2, {0, 0, 10, 1}, -8, 0.2}, {3, {0, 0, 10, 13}, -3, 1}}},
+        {"a move that starts once the entry has arrived stays",
+         {cue(1, 10, -10, 0), cue(2, 10.52, -3, 1)},
+         {{1, {0, 0, 10, 0}, -10, 0.5}, {2, {0, 0, 10, 13}, -3, 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        expectPlayed(AutoRanges::playCues(row.cues, {area(10, 20)}, 25), row.want);
     }
 }
 
