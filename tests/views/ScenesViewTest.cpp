@@ -219,7 +219,10 @@ TEST_F(ScenesViewInAWindow, DelayBannerCountsDownAndItsCancelDropsTheRecallOnce)
     DelayBanner& delay = *shown;
     Controller& c = *controller;
     EXPECT_EQ(delay.lead().text(), QStringLiteral("Scene 2 (Opener) in"));
-    EXPECT_TRUE(delay.time().text() == QStringLiteral("1:00") || delay.time().text() == QStringLiteral("0:59"));
+    // The delay counts from its frame's start, which can lie up to a frame after the tick that
+    // set it, so a minute rounded up may still show its first second.
+    const QString left = delay.time().text();
+    EXPECT_TRUE(left == QStringLiteral("1:01") || left == QStringLiteral("1:00") || left == QStringLiteral("0:59")) << left.toStdString();
     EXPECT_FALSE(delay.trail().isVisible());
     EXPECT_EQ(delay.button().text(), QStringLiteral("✕ Don't call"));
     testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/tab-scenes-delay-en.png"));

@@ -31,6 +31,8 @@ struct WindowTest : ViewTest {
 
     // The Controller, not started: no input runs and nothing polls unless the test does.
     Controller& made(bool demo = false) {
+        // The last one goes first: its ports hold the names the next one registers.
+        controller.reset();
         controller = std::make_unique<Controller>(ControllerEnvironment{
             .store = store,
             .audio = audio,
