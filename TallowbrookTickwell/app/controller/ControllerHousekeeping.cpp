@@ -7,6 +7,7 @@
 
 #include "app/controller/Controller.hpp"
 #include "faders/FaderLaw.hpp"
+#include "faders/FaderRecPass.hpp"
 
 namespace tickwell {
 
@@ -15,9 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using Seconds = std::chrono::duration<double>;
 
-constexpr auto touchRelease = 1500ms;  // a Touch recording ends this long after its last move
 constexpr auto editingHoldLimit = 3s;   // a drag whose end never came lets plans run again
-constexpr double latchJump = 1.0;       // seconds of show time that count as a jump
 constexpr auto staleFrames = std::chrono::duration_cast<Controller::Clock::duration>(Seconds(FaderPlayer::staleSeconds));
 
 }  // namespace
@@ -97,6 +96,8 @@ void Controller::finishDueRecMoves() {
     if (recMoves_.empty()) return;
     const Clock::time_point now = env_.now();
     const std::optional<std::pair<Timecode, int>> current = faderPlayer_.recordingTimecode(now);
+    const std::optional<double> running =
+        current ? std::optional(FaderPlayer::showSeconds(current->first, current->second)) : std::nullopt;
     const std::optional<double> read = faderPlayer_.withState([](const FaderPlayer::State& state) {
         return state.lastRead ? std::optional(FaderPlayer::showSeconds(state.lastRead->tc, state.lastRead->fps)) : std::nullopt;
     });
@@ -110,25 +111,13 @@ void Controller::finishDueRecMoves() {
     std::unordered_map<FaderTrack, FaderRecMove> kept = recMoves_;
     std::vector<Ended> ended;
     for (auto& [track, move] : kept) {
-        if (!move.latch) {
-            if (now - move.last > touchRelease) ended.push_back({track, move, std::nullopt});
-            continue;
+        const FaderRecPass::Code code{.writing = on && isWriteTrack(track), .running = running, .read = read};
+        FaderRecPass::Step step = FaderRecPass::step(move, code, now);
+        if (step.ends) {
+            ended.push_back({track, move, step.end});
+        } else {
+            move = std::move(step.move);
         }
-        // A pass holds through frames the reader predicted over a drop-out, but ends at the last
-        // frame read: code that stops, jumps or runs back after them never ran that time.
-        if (!on || !isWriteTrack(track) || !current) {
-            ended.push_back({track, move, move.lastRead});
-            continue;
-        }
-        const double s = FaderPlayer::showSeconds(current->first, current->second);
-        const double expected = move.lastRun + Seconds(now - move.lastRunAt).count();
-        if (std::abs(s - expected) > latchJump) {
-            ended.push_back({track, move, move.lastRead});  // before the jump
-            continue;
-        }
-        move.lastRun = s;
-        move.lastRunAt = now;
-        if (read) move.lastRead = std::max(move.lastRead, *read);
     }
     for (const Ended& entry : ended) kept.erase(entry.track);
     setRecMoves(std::move(kept));
