@@ -178,9 +178,11 @@ void FaderLink::handleMessage(const WOI::Message& message) {
     const auto& address = message.address;
     if (address == "/handshake") {
         if (!a.empty() && a[0].intValue() == 1) {
-            setPhase(Phase::connected);
+            // The quiet time is set before the phase is told: whoever hears "connected" may
+            // act on the link at once.
             failures_ = 0;
             quietUntil_ = now_() + quietAfterHandshake;
+            setPhase(Phase::connected);
         }
     } else if (address == "/Aux/Channels") {
         readChannels(a);

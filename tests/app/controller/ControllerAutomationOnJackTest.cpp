@@ -174,7 +174,9 @@ TEST_F(ControllerAutomationOnJack, ALatchRecordingAndAMutePressAreRecordedUntilT
     handReport(c, gain(ch2, -20));
     wait(100ms);
     handReport(c, gain(ch2, -12));
-    const double lastMove = showTime(c).value_or(3604);
+    // Read from code that runs forward: a frame predicted over a missed cycle tells no time.
+    double lastMove = 0;
+    ASSERT_TRUE(testkit::spinUntil([&] { return (lastMove = showTime(c).value_or(0)) > 0; }, 1s)) << "the time code stopped";
     report(mute(ch2, false));  // where it stands
     handReport(c, mute(ch2, true));  // the press
     ASSERT_EQ(c.automationState().muteCues.size(), 1u) << "the mute press was not recorded";
