@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +41,16 @@ public:
     BenchServer(const BenchServer&) = delete;
     BenchServer& operator=(const BenchServer&) = delete;
     bool running() const { return running_; }
+
+    // Holds the server's process for `duration`, as a machine that stops for a moment does.
+    void hold(std::chrono::milliseconds duration) const {
+        std::ifstream file(std::string(TICKWELL_JACK_STATE) + "/" + name_ + ".pid");
+        pid_t pid = 0;
+        if (!(file >> pid)) return;
+        ::kill(pid, SIGSTOP);
+        std::this_thread::sleep_for(duration);
+        ::kill(pid, SIGCONT);
+    }
 
 private:
     bool run(const char* action) const {
@@ -175,7 +187,8 @@ BENCHMARK(BM_MTCQuarterFramePlacement)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The LTC audio output's word places at the server's period (`state.range(0)` samples) through
 // cycles the input missed: 30 s of LTC read from a JACK device, starting off a cycle's beginning,
-// with 3 cycles lost every 2 s (the input flywheels over the words they held). Counters: how far
+// with 3 cycles lost every 2 s (the input flywheels over the words they held), or with
+// `state.range(1)` the server itself held for 30 ms every 2 s. Counters: how far
 // the words spread around the path's delay (`ltc_p99`, `ltc_max`, in samples), the words more
 // than a sample off (`ltc_off_words`), that delay (`ltc_delay`) and the words read.
 void BM_LTCWordPlacesThroughMissedCycles(benchmark::State& state) {
@@ -209,7 +222,11 @@ void BM_LTCWordPlacesThroughMissedCycles(benchmark::State& state) {
         player.play({ltc});
         while (player.played() < ltc.size()) {
             std::this_thread::sleep_for(std::chrono::seconds(2));
-            input.loseCycles(3);
+            if (state.range(1) != 0) {
+                server.hold(std::chrono::milliseconds(30));
+            } else {
+                input.loseCycles(3);
+            }
         }
         while (graph.recorder.captured() < recorded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         input.stop();
@@ -228,7 +245,11 @@ void BM_LTCWordPlacesThroughMissedCycles(benchmark::State& state) {
     state.counters["ltc_words"] = static_cast<double>(ltcs.errors.size());
     state.counters["xruns"] = graph.device.xruns();
 }
-BENCHMARK(BM_LTCWordPlacesThroughMissedCycles)->Arg(256)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LTCWordPlacesThroughMissedCycles)
+    ->ArgsProduct({{256, 1024}, {0, 1}})
+    ->ArgNames({"period", "held"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace tickwell

@@ -100,26 +100,44 @@ void AudioInput::process(const AudioSystem::Cycle& cycle) noexcept {
         cyclesToLose_.fetch_sub(1, std::memory_order_relaxed);
         return;
     }
-    const std::size_t n = std::min<std::size_t>(cycle.frames, maxBlock);
-    feed(std::span<const float>(channel_.buffer(cycle.frames), n), cycle.hostFirst, channel_.sampleRate(), cycle.frameTime);
+    const std::span<const float> samples(channel_.buffer(cycle.frames), std::min<std::size_t>(cycle.frames, maxBlock));
+    feed(samples, cycle.hostFirst, channel_.sampleRate(), cycle.frameTime);
+    if (cyclesToRepeat_.load(std::memory_order_relaxed) > 0) {
+        cyclesToRepeat_.fetch_sub(1, std::memory_order_relaxed);
+        feed(samples, cycle.hostFirst, channel_.sampleRate(), cycle.frameTime);
+    }
 }
 
 void AudioInput::feed(std::span<const float> samples, std::uint64_t hostFirst, double sampleRate,
                       std::optional<std::uint32_t> frameTime) {
     std::lock_guard guard(mutex_);
     if (!engine_) return;
-    // The samples between the last cycle fed and this one never arrived (an xrun, or the rest of
-    // a cycle too long to feed): the timeline moves on over them, so that the frames after them
-    // keep their times.
+    ++blocks_;
+    // The engine's timeline keeps one distance to JACK's frame time, so that a position it
+    // remembers (the last word, from which the flywheel predicts) keeps its frame time. Samples
+    // between the last cycle fed and this one never arrived (an xrun, or the rest of a cycle too
+    // long to feed): the timeline moves on over them. Frames fed already are not fed again:
+    // jackd now and then runs a late client's cycle a second time under the same frame time (or
+    // hands it the next cycle's first), and each repeat would put every later sample a period
+    // behind its frame time. A frame time set back by more than a cycle is a new count: the
+    // timeline carries on from the samples.
     std::int64_t lost = 0;
     if (frameTime) {
-        if (nextFrame_) lost = std::max<std::int32_t>(0, static_cast<std::int32_t>(*frameTime - *nextFrame_));
+        if (nextFrame_) {
+            const auto ahead = static_cast<std::int64_t>(static_cast<std::int32_t>(*frameTime - *nextFrame_));
+            lost = std::max<std::int64_t>(0, ahead);
+            if (ahead < 0 && -ahead <= static_cast<std::int64_t>(samples.size())) {
+                const auto fedAlready = static_cast<std::size_t>(-ahead);
+                samples = samples.subspan(fedAlready);
+                *frameTime = *nextFrame_;
+                hostFirst += static_cast<std::uint64_t>(static_cast<double>(fedAlready) / sampleRate * 1e9);
+            }
+        }
         nextFrame_ = *frameTime + static_cast<std::uint32_t>(samples.size());
     }
     samplesSeen_ += lost;
     const SampleClock clock{hostFirst, samplesSeen_, sampleRate, frameTime};
     samplesSeen_ += static_cast<std::int64_t>(samples.size());
-    ++blocks_;
     const auto handOut = [&](const FrameTick& tick) {
         if (onTick_) onTick_(tick, clock);
     };

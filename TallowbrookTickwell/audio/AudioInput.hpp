@@ -56,6 +56,9 @@ public:
     // The next `count` cycles of the device never reach the engine, as when the server skips
     // the program's cycles under load: for tests of what follows such a gap.
     void loseCycles(int count) { cyclesToLose_.store(count, std::memory_order_relaxed); }
+    // The next `count` cycles each reach the input a second time under the same frame time, as
+    // jackd now and then runs a late client's cycle again: for tests of what follows.
+    void repeatCycles(int count) { cyclesToRepeat_.store(count, std::memory_order_relaxed); }
 
 private:
     void process(const AudioSystem::Cycle& cycle) noexcept override;
@@ -71,6 +74,7 @@ private:
     std::uint64_t blocks_ = 0;
     Tick onTick_;
     std::atomic<int> cyclesToLose_ = 0;
+    std::atomic<int> cyclesToRepeat_ = 0;
     DeviceChannel channel_;
     NamedThread testThread_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +36,16 @@ inline jack_port_t* programPortSeenBy(const JackTestClient& client, const std::s
 inline bool hostClockPassed(std::uint64_t hostTime) {
     return eventually([&] { return HostClock::now() > hostTime; });
 }
+
+#ifdef TICKWELL_JACK_STATE
+// Sends `signal` to the test server's process: SIGSTOP holds it (the whole graph stalls, as on a
+// machine that stops for a moment), SIGCONT lets it go on.
+inline void signalServer(int signal) {
+    std::ifstream file(std::string(TICKWELL_JACK_STATE) + "/" + JackTestClient::testServer() + ".pid");
+    pid_t pid = 0;
+    if (!(file >> pid) || ::kill(pid, signal) != 0) throw std::runtime_error("cannot signal the JACK test server");
+}
+#endif
 
 // The device that `audio` lists for a test client, among the devices to read (`output` false)
 // or to play into.

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Eventually.hpp"
@@ -169,6 +173,8 @@ struct TimeOutputsOnJack : ::testing::Test {
     // the server reported missed (on a busy machine), each of which may lose or delay the
     // messages and audio of its cycle.
     int glitches() const { return testkit::glitchBudget + 2 * mtcDevice.xruns(); }
+
+    void checkWordPlacesThroughDropOutsAtEveryPeriod(const std::function<void()>& meanwhile);
 };
 
 TEST_F(TimeOutputsOnJack, EveryOutputFollowsTheLTCInputAtItsFrameTimes) {
@@ -338,6 +344,44 @@ TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
     EXPECT_LE(reader.fullFrames.size(), static_cast<std::size_t>(1 + glitches()));
 }
 
+// A hold of the server (its process stopped and resumed, as a long stall of the machine does)
+// loses the cycles it held, and around it jackd now and then runs a late client's cycle again or
+// hands it the next cycle's frame time first. The frames the input predicts over the words lost
+// keep their frame times all the same: each starts where its word would have.
+TEST_F(TimeOutputsOnJack, FlywheelFramesAfterHoldsOfTheServerKeepTheirFrameTimes) {
+    constexpr int holds = 8;
+    constexpr std::size_t lead = 992;  // samples of silence before the first word
+    const Timecode start{10, 0, 0, 0};
+    std::vector<float> ltc(lead, 0.0f);
+    const std::vector<float> code = testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 375);
+    ltc.insert(ltc.end(), code.begin(), code.end());
+    startInput(ltc);
+    ASSERT_TRUE(eventually([&] { return log.size() >= 10; }));
+    for (int hold = 0; hold < holds; ++hold) {
+        testkit::signalServer(SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        testkit::signalServer(SIGCONT);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    finish();
+
+    const jack_nframes_t played = *player.playStart() + static_cast<jack_nframes_t>(lead);
+    int flywheelFrames = 0;
+    std::string misplaced;
+    for (const auto& entry : log.entries()) {
+        if (!entry.tick.flywheel) continue;
+        ++flywheelFrames;
+        const auto j = entry.tick.tc.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25);
+        const auto due = played + static_cast<jack_nframes_t>(j * static_cast<std::int64_t>(frameLen));
+        // The first sample at or after the frame's start: its word's first sample, or the next.
+        const auto off = static_cast<std::int32_t>(*entry.clock.frame(entry.tick.startSample) - due);
+        if (off < 0 || off > 1) misplaced += " " + entry.tick.tc.text(false) + " by " + std::to_string(off);
+    }
+    // Each hold cuts the word it falls in, which the flywheel covers.
+    EXPECT_GE(flywheelFrames, holds / 2);
+    EXPECT_EQ(misplaced, "") << "flywheel frames away from their samples, of " << flywheelFrames;
+}
+
 // MTC read from the JACK input goes out on the samples of the graph itself: each quarter frame
 // on the sample where its quarter of the LTC frame begins (start + j × frameLength/4), not where
 // JACK's host-time estimate of that sample, which drifts under load, would put it.
@@ -407,8 +451,9 @@ TEST_F(TimeOutputsOnJack, LTCAudioStartsEachFrameAFixedDistanceFromItsInputFrame
 // the cycle in which its word is overdue, and may start in that very cycle; the LTC output then
 // plays it after the input made it, on its sample. Each word read back, flywheel words included,
 // starts the same distance from its input frame. The signal starts off a cycle's beginning, so
-// that the predictions fall anywhere in a cycle.
-TEST_F(TimeOutputsOnJack, LTCAudioKeepsEveryWordOnItsSampleThroughDropOutsAtEveryPeriod) {
+// that the predictions fall anywhere in a cycle. `meanwhile` runs every few milliseconds while
+// the signal plays.
+void TimeOutputsOnJack::checkWordPlacesThroughDropOutsAtEveryPeriod(const std::function<void()>& meanwhile) {
     // The server's own period again after the test, whatever failed.
     struct RestoredPeriod {
         JackTestClient& client;
@@ -438,7 +483,10 @@ TEST_F(TimeOutputsOnJack, LTCAudioKeepsEveryWordOnItsSampleThroughDropOutsAtEver
         recorder.capture(0, captureLength);
         ASSERT_EQ(input.start(testkit::deviceOf(audio, source, false), 0, 5), std::nullopt);
         source.play({ltc});
-        ASSERT_TRUE(eventually([&] { return recorder.captured() == captureLength; }));
+        ASSERT_TRUE(eventually([&] {
+            meanwhile();
+            return recorder.captured() == captureLength;
+        }));
         input.stop();
         outputs.ltc().stop();
 
@@ -463,6 +511,23 @@ TEST_F(TimeOutputsOnJack, LTCAudioKeepsEveryWordOnItsSampleThroughDropOutsAtEver
         EXPECT_LE(std::abs(fixed), 1);
         EXPECT_GE(flywheelWords, static_cast<int>(dropped.size()) - glitchAllowance) << "flywheel words lost";
     }
+}
+
+TEST_F(TimeOutputsOnJack, LTCAudioKeepsEveryWordOnItsSampleThroughDropOutsAtEveryPeriod) {
+    checkWordPlacesThroughDropOutsAtEveryPeriod([] {});
+}
+
+// jackd now and then runs a late client's cycle a second time under the same frame time (around
+// a hold of the server, or under load). The frames of the repeat were read already: fed again,
+// they would put the input's timeline a period behind the frame times, and the first flywheel
+// word after each repeat a period early.
+TEST_F(TimeOutputsOnJack, LTCAudioKeepsEveryWordOnItsSampleWhereTheServerRunsACycleTwice) {
+    auto next = std::chrono::steady_clock::now();
+    checkWordPlacesThroughDropOutsAtEveryPeriod([&] {
+        if (std::chrono::steady_clock::now() < next) return;
+        input.repeatCycles(1);
+        next += std::chrono::milliseconds(150);
+    });
 }
 
 TEST_F(TimeOutputsOnJack, MTCCarriesTheRateCodeOfEveryOutputRate) {
