@@ -17,6 +17,7 @@
 #include "ltcfile/LTCFileRow.hpp"
 #include "platform/CoalescedChanges.hpp"
 #include "platform/UserDefaults.hpp"
+#include "support/FunctionRef.hpp"
 #include "time/FrameRate.hpp"
 
 namespace tickwell {
@@ -81,8 +82,12 @@ public:
     // until the process ends.
     static LTCFileMaker& shared();
 
+    // How a run writes each file: LTCFile::write, or a test's stand-in that holds a run at a file.
+    using WriteFile = std::function<void(const LTCFile::Spec& spec, const std::filesystem::path& target,
+                                         FunctionRef<void(double)> progress, FunctionRef<bool()> cancelled)>;
+
     // A maker over `d`, loading its list and settings from there.
-    explicit LTCFileMaker(UserDefaults& d, QObject* parent = nullptr);
+    explicit LTCFileMaker(UserDefaults& d, WriteFile writeFile = {}, QObject* parent = nullptr);
     // Cancels a run that is going on and waits for it, so no temporary file is left behind.
     ~LTCFileMaker() override;
     LTCFileMaker(const LTCFileMaker&) = delete;
@@ -176,6 +181,7 @@ private:
     void onMain(std::function<void()> task);
 
     UserDefaults& d_;
+    WriteFile writeFile_;
     Prompts prompts_;
     std::vector<LTCFileRow> rows_;
     FrameRate rate_ = FrameRate::fps25;
