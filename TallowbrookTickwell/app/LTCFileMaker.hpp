@@ -112,9 +112,6 @@ public:
     void setSampleRate(int sampleRate);
     void setLevel(double level);
 
-    // Writes the list and the three settings to the user defaults.
-    void save();
-
     // The text without spaces and tabs at either end, as pasted and typed values are read.
     static std::string trimmed(std::string_view text);
     // A length text in seconds: s, m:ss or h:mm:ss, above 0 and at most 24 hours.
@@ -154,8 +151,6 @@ public:
 
     void removeRow(const UUID& id);
     void removeRows(const std::set<UUID>& ids);
-    // Removes the notice when it still reads `text`.
-    void clearNotice(std::string_view text);
 
     // Asks for a folder (and whether to replace files already there), then writes and checks
     // one file per row in the background, reporting each row's status and the overall progress.
@@ -166,11 +161,15 @@ Q_SIGNALS:
 
 private:
     void load();
+    // Writes the list and the three settings to the user defaults.
+    void save();
     // Cancels a run that is going on and waits until its task has ended.
     void stopRun();
     void store(const char* key, UserDefaults::Value value);
     void setRows(std::vector<LTCFileRow> rows);
     void setNotice(std::string notice);
+    // Removes the notice when it still reads `text`.
+    void clearNotice(std::string_view text);
     std::optional<std::size_t> indexOf(const UUID& id) const;
     static std::string LTCFileRow::*member(Column column);
     void endEditing();
