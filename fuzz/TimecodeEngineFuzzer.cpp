@@ -65,15 +65,15 @@ void checkSnapshot(const EngineSnapshot& s) {
 }
 
 // Whatever came before, once the code has stopped for longer than the flywheel bridges, clean
-// code is read again within six seconds: the engine cannot be wedged. (Its label count is not
-// checked: a frame length measured before the gap may hold the old one.)
+// code is read again at its own rate within six seconds: the engine cannot be wedged. (A frame
+// length measured before the gap may hold the old label count for a few seconds.)
 void checkReadsCleanCode(TimecodeEngine& engine, double sampleRate) {
     // Frames are at most a tenth of a second long.
     engine.skip(static_cast<std::int64_t>(sampleRate * (engine.flywheelFrames() + 2) / 10), [](const FrameTick&) {});
     LTCEncoder code(sampleRate, FrameRate::fps25, {10, 0, 0, 0}, 0.5f);
     std::vector<float> block(maxBlock);
     bool read = false;
-    const auto keep = [&](const FrameTick& tick) { read = !tick.flywheel; };
+    const auto keep = [&](const FrameTick& tick) { read = !tick.flywheel && tick.rate == FrameRate::fps25; };
     for (double seconds = 0; seconds < 6; seconds += static_cast<double>(maxBlock) / sampleRate) {
         code.render(block);
         engine.process(block, keep);
