@@ -84,9 +84,10 @@ LTCFileMaker& LTCFileMaker::shared() {
     return *maker;
 }
 
-LTCFileMaker::LTCFileMaker(UserDefaults& d, QObject* parent)
+LTCFileMaker::LTCFileMaker(UserDefaults& d, WriteFile writeFile, QObject* parent)
     : QObject(parent),
       d_(d),
+      writeFile_(writeFile ? std::move(writeFile) : WriteFile(LTCFile::write)),
       changes_(*this, [this](unsigned groups) { Q_EMIT changed(Groups::fromInt(static_cast<int>(groups))); }) {
     load();
 }
@@ -331,7 +332,7 @@ void LTCFileMaker::run(const std::vector<FileJob>& jobs, double total, const std
     for (const FileJob& job : jobs) {
         Status status;
         try {
-            LTCFile::write(job.spec, job.target, [&](double f) { reportProgress(f, job.spec, done, total); }, cancelled);
+            writeFile_(job.spec, job.target, [&](double f) { reportProgress(f, job.spec, done, total); }, cancelled);
             const bool ok = LTCFile::verify(job.spec, job.target, cancelled).ok;
             status = ok ? Status::ok() : Status::failed(localized<std::string>("Check failed", "Kontroll ebaõnnestus"));
         } catch (const LTCFile::Cancelled&) {

@@ -17,6 +17,7 @@
 #include "ltcfile/LTCFileRow.hpp"
 #include "platform/CoalescedChanges.hpp"
 #include "platform/UserDefaults.hpp"
+#include "support/FunctionRef.hpp"
 #include "time/FrameRate.hpp"
 
 namespace tickwell {
@@ -81,8 +82,12 @@ public:
     // until the process ends.
     static LTCFileMaker& shared();
 
+    // How a run writes each file: LTCFile::write, or a test's stand-in that holds a run at a file.
+    using WriteFile = std::function<void(const LTCFile::Spec& spec, const std::filesystem::path& target,
+                                         FunctionRef<void(double)> progress, FunctionRef<bool()> cancelled)>;
+
     // A maker over `d`, loading its list and settings from there.
-    explicit LTCFileMaker(UserDefaults& d, QObject* parent = nullptr);
+    explicit LTCFileMaker(UserDefaults& d, WriteFile writeFile = {}, QObject* parent = nullptr);
     // Cancels a run that is going on and waits for it, so no temporary file is left behind.
     ~LTCFileMaker() override;
     LTCFileMaker(const LTCFileMaker&) = delete;
@@ -106,9 +111,6 @@ public:
     void setRate(FrameRate rate);
     void setSampleRate(int sampleRate);
     void setLevel(double level);
-
-    // Writes the list and the three settings to the user defaults.
-    void save();
 
     // The text without spaces and tabs at either end, as pasted and typed values are read.
     static std::string trimmed(std::string_view text);
@@ -149,8 +151,6 @@ public:
 
     void removeRow(const UUID& id);
     void removeRows(const std::set<UUID>& ids);
-    // Removes the notice when it still reads `text`.
-    void clearNotice(std::string_view text);
 
     // Asks for a folder (and whether to replace files already there), then writes and checks
     // one file per row in the background, reporting each row's status and the overall progress.
@@ -161,11 +161,15 @@ Q_SIGNALS:
 
 private:
     void load();
+    // Writes the list and the three settings to the user defaults.
+    void save();
     // Cancels a run that is going on and waits until its task has ended.
     void stopRun();
     void store(const char* key, UserDefaults::Value value);
     void setRows(std::vector<LTCFileRow> rows);
     void setNotice(std::string notice);
+    // Removes the notice when it still reads `text`.
+    void clearNotice(std::string_view text);
     std::optional<std::size_t> indexOf(const UUID& id) const;
     static std::string LTCFileRow::*member(Column column);
     void endEditing();
@@ -176,6 +180,7 @@ private:
     void onMain(std::function<void()> task);
 
     UserDefaults& d_;
+    WriteFile writeFile_;
     Prompts prompts_;
     std::vector<LTCFileRow> rows_;
     FrameRate rate_ = FrameRate::fps25;

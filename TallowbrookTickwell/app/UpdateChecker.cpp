@@ -41,12 +41,12 @@ std::optional<std::vector<std::string>> notesIn(const json& notes, const char* c
     return found->get<std::vector<std::string>>();
 }
 
-// The notes in the language in use, else in English, else none.
-std::vector<std::string> chosenNotes(const json& reply) {
+// The notes in Estonian when asked for and there, else in English, else none.
+std::vector<std::string> chosenNotes(const json& reply, bool estonian) {
     const auto notes = reply.find("notes");
     if (notes == reply.end() || !notes->is_object()) return {};
-    if (isEstonian()) {
-        if (auto estonian = notesIn(*notes, "et")) return *std::move(estonian);
+    if (estonian) {
+        if (auto lines = notesIn(*notes, "et")) return *std::move(lines);
     }
     return notesIn(*notes, "en").value_or(std::vector<std::string>{});
 }
@@ -135,20 +135,21 @@ bool UpdateChecker::takeReply(QNetworkReply& reply) {
     if (reply.error() != QNetworkReply::NoError || reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
         return false;
     }
-    const json body = Json::parse(utf8(reply.readAll()));
-    if (!body.is_object()) return false;
+    std::optional<Release> offered = releaseIn(utf8(reply.readAll()), isEstonian());
+    if (!offered) return false;
+    setAvailable(isNewerVersion(offered->version, currentVersion) ? std::move(offered) : std::nullopt);
+    return true;
+}
+
+std::optional<UpdateChecker::Release> UpdateChecker::releaseIn(std::string_view reply, bool estonian) {
+    const json body = Json::parse(reply);
+    if (!body.is_object()) return std::nullopt;
     const auto version = body.find("version");
     // The version becomes part of a file name: only plain numbers and dots are taken.
     if (version == body.end() || !version->is_string() || !isPlainVersion(version->get_ref<const std::string&>())) {
-        return false;
+        return std::nullopt;
     }
-    const std::string& offered = version->get_ref<const std::string&>();
-    if (isNewerVersion(offered, currentVersion)) {
-        setAvailable(Release{offered, chosenNotes(body)});
-    } else {
-        setAvailable(std::nullopt);
-    }
-    return true;
+    return Release{version->get<std::string>(), chosenNotes(body, estonian)};
 }
 
 void UpdateChecker::checkManually() {

@@ -91,8 +91,9 @@ public:
 
     // The server named in `store`, or the default.
     static std::string serverIn(const UserDefaults& store);
-    // The XDG download folder, or the home folder when the desktop names none.
-    static std::filesystem::path downloadFolder();
+    // The release that the server's reply to a version check offers, with its notes in Estonian
+    // or English; nothing when the reply is not one or its version is not plain.
+    static std::optional<Release> releaseIn(std::string_view reply, bool estonian);
 
     explicit UpdateChecker(Environment environment, QObject* parent = nullptr);
     // Stops a download under way; its temporary file goes with it.
@@ -105,7 +106,6 @@ public:
     const std::optional<Release>& available() const { return available_; }
     const Download& download() const { return download_; }
     bool dismissed() const { return dismissed_; }
-    const std::string& server() const { return environment_.server; }
 
     // Puts the offer away (true, the bar's "Later") until the next manual check.
     void setDismissed(bool dismissed);
@@ -143,6 +143,8 @@ Q_SIGNALS:
     void changed(tickwell::UpdateChecker::Groups groups);
 
 private:
+    // The XDG download folder, or the home folder when the desktop names none.
+    static std::filesystem::path downloadFolder();
     // The server's address followed by `path`; nothing when that is not an http(s) address.
     std::optional<QUrl> address(const std::string& path) const;
     QNetworkRequest request(const QUrl& url) const;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "ltcfile/PosixFile.hpp"
+#include "support/PosixFile.hpp"
 #include "support/UTF8.hpp"
 
 namespace tickwell {

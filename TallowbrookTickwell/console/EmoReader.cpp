@@ -12,7 +12,7 @@
 #include <unordered_set>
 
 #include "console/EmoDatabase.hpp"
-#include "ltcfile/PosixFile.hpp"
+#include "support/PosixFile.hpp"
 #include "support/UUID.hpp"
 
 namespace tickwell {

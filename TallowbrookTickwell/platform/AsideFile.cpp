@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "ltcfile/PosixFile.hpp"
+#include "support/PosixFile.hpp"
 
 namespace tickwell::AsideFile {
 

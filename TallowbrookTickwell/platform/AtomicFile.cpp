@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ltcfile/ReplacedFile.hpp"
+#include "support/ReplacedFile.hpp"
 
 namespace tickwell::AtomicFile {
 

@@ -33,11 +33,11 @@ double maxSeconds(int sampleRate);
 // The RIFF size counts the pad byte that follows data of an odd length.
 std::array<std::uint8_t, 44> wavHeader(std::int64_t samples, int sampleRate);
 
-// Writes the file for `spec` at `target` through "<target>.tmp", which replaces the target only
-// once complete and keeps its permissions; on any failure or cancellation the temporary file is
-// removed and the target left as it was. A directory at `target` is refused. `progress` gets the fraction written after
-// each second of audio, `cancelled` is asked before each. Throws `Cancelled` or
-// std::system_error. The spec must be sane: positive finite length, sample rate
+// Writes the file for `spec` at `target` as a ReplacedFile, which replaces the target only once
+// complete and keeps its permissions; on any failure or cancellation the temporary file is
+// removed and the target left as it was. A directory at `target` is refused. `progress` gets the
+// fraction written after each second of audio, `cancelled` is asked before each. Throws
+// `Cancelled` or std::system_error. The spec must be sane: positive finite length, sample rate
 // 1...1431655765, level at or below 0 dBFS.
 void write(const Spec& spec, const std::filesystem::path& target, FunctionRef<void(double)> progress,
            FunctionRef<bool()> cancelled);
@@ -64,8 +64,8 @@ std::set<std::size_t> overlapping(const std::vector<Span>& spans);
 std::optional<double> nextFreeStart(const std::vector<Span>& spans, double length);
 
 // "<name> LTC hh-mm-ss-ff <rate>fps.wav" for a row. The name loses path separators (to "-") and
-// control characters and is cut so that the name with ".tmp" added fits one directory entry;
-// an unreadable start gives 00-00-00-00.
+// control characters and is cut to fit one directory entry with four bytes to spare; an
+// unreadable start gives 00-00-00-00.
 std::string fileName(std::string_view name, std::string_view start, FrameRate rate);
 
 }  // namespace tickwell::LTCFile

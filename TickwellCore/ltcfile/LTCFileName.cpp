@@ -7,7 +7,8 @@ namespace tickwell::LTCFile {
 
 namespace {
 
-// Bytes in one directory entry on Linux file systems, less the ".tmp" of the file being written.
+// Bytes in one directory entry on Linux file systems, less four: the room a temporary name once
+// took, kept so that a list made again gets the names it had, and replaces those files.
 constexpr std::size_t maxNameBytes = 255 - 4;
 
 // Drops C0 controls, DEL and the C1 controls (U+0080 ... U+009F, C2 80 ... C2 9F in UTF-8);

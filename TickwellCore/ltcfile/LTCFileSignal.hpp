@@ -20,8 +20,6 @@ public:
 
     // Samples in the whole file: the last cell rounded up to a whole sample.
     std::int64_t samples() const { return samples_; }
-    // The peak sample value.
-    std::int32_t amplitude() const { return amplitude_; }
 
     // Fills `out` (whole samples) with the next samples of the file; past the last cell the
     // level holds.

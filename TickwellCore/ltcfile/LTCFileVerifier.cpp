@@ -4,7 +4,7 @@
 
 #include "ltcfile/LTCFile.hpp"
 #include "ltcfile/LTCFileSignal.hpp"
-#include "ltcfile/PosixFile.hpp"
+#include "support/PosixFile.hpp"
 #include "time/LTCDecoder.hpp"
 
 namespace tickwell::LTCFile {

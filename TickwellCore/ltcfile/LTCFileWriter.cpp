@@ -1,19 +1,14 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "ltcfile/LTCFile.hpp"
 #include "ltcfile/LTCFileSignal.hpp"
-#include "ltcfile/PosixFile.hpp"
+#include "support/ReplacedFile.hpp"
 
 namespace tickwell::LTCFile {
 
@@ -73,37 +68,25 @@ void write(const Spec& spec, const std::filesystem::path& target, FunctionRef<vo
         throw std::system_error(EISDIR, std::generic_category(), "replace " + target.string());
     }
 
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    PosixFile file(temporary, O_WRONLY | O_CREAT | O_TRUNC);
-    try {
-        // A file made again keeps the permissions the engineer gave the old one.
-        if (struct stat old {}; ::stat(target.c_str(), &old) == 0) file.setPermissions(old.st_mode);
-        LTCFileSignal signal(spec);
-        const std::int64_t samples = signal.samples();
-        file.writeAll(wavHeader(samples, spec.sampleRate));
-        // One second of audio, reused for every chunk.
-        std::vector<std::uint8_t> chunk(static_cast<std::size_t>(spec.sampleRate) * LTCFileSignal::bytesPerSample);
-        for (std::int64_t done = 0; done < samples;) {
-            if (cancelled()) throw Cancelled();
-            const std::int64_t count = std::min<std::int64_t>(samples - done, spec.sampleRate);
-            const std::span<std::uint8_t> bytes(chunk.data(), static_cast<std::size_t>(count) * LTCFileSignal::bytesPerSample);
-            signal.render(bytes);
-            file.writeAll(bytes);
-            done += count;
-            progress(static_cast<double>(done) / static_cast<double>(samples));
-        }
-        if (samples * LTCFileSignal::bytesPerSample % 2 != 0) file.writeAll(std::array<std::uint8_t, 1>{0});
-        file.close();
-        // rename(2) replaces an older file in one step: it stays whole until the new one is.
-        if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-            throw std::system_error(errno, std::generic_category(), "rename to " + target.string());
-        }
-    } catch (...) {
-        // The descriptor closes on the way out; an open file can be unlinked.
-        ::unlink(temporary.c_str());
-        throw;
+    // Dropped unfinished (a failure, a cancel), it removes its temporary file and leaves the
+    // target as it was.
+    ReplacedFile file(target);
+    LTCFileSignal signal(spec);
+    const std::int64_t samples = signal.samples();
+    file.writeAll(wavHeader(samples, spec.sampleRate));
+    // One second of audio, reused for every chunk.
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(spec.sampleRate) * LTCFileSignal::bytesPerSample);
+    for (std::int64_t done = 0; done < samples;) {
+        if (cancelled()) throw Cancelled();
+        const std::int64_t count = std::min<std::int64_t>(samples - done, spec.sampleRate);
+        const std::span<std::uint8_t> bytes(chunk.data(), static_cast<std::size_t>(count) * LTCFileSignal::bytesPerSample);
+        signal.render(bytes);
+        file.writeAll(bytes);
+        done += count;
+        progress(static_cast<double>(done) / static_cast<double>(samples));
     }
+    if (samples * LTCFileSignal::bytesPerSample % 2 != 0) file.writeAll(std::array<std::uint8_t, 1>{0});
+    file.commit();
 }
 
 }  // namespace tickwell::LTCFile

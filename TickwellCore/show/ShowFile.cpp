@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "faders/FaderPoints.hpp"
-#include "ltcfile/PosixFile.hpp"
 #include "support/JsonParse.hpp"
+#include "support/PosixFile.hpp"
 
 namespace tickwell {
 

@@ -88,6 +88,13 @@ void LTCDecoder::process(std::span<const float> samples, FunctionRef<void(const 
         env = std::fabs(y) > env ? std::fabs(y) : env * envDecay_;
         sample(i, y, env);
     }
+    // A sample that is no number, or an infinite one, would stay in the filter's recursion and the
+    // envelope for good and silence the decoder: the rest of its block is lost, not the code after.
+    if (!std::isfinite(yPrev) || !std::isfinite(env)) {
+        xPrev = 0;
+        yPrev = 0;
+        env = 0;
+    }
     xPrev_ = xPrev;
     yPrev_ = yPrev;
     env_ = env;

@@ -16,6 +16,9 @@ TimecodeEngine::TimecodeEngine(double sampleRate, int flywheelFrames)
 void TimecodeEngine::process(std::span<const float> samples, Tick tick) {
     float blockPeak = 0;
     for (const float x : samples) blockPeak = std::max(blockPeak, std::fabs(x));
+    // Samples that are no number fall out of the maximum; an infinite one would hold the meter at
+    // +inf dB for good, so its block shows no level.
+    if (std::isinf(blockPeak)) blockPeak = 0;
     peak_ = std::max(static_cast<double>(blockPeak),
                      peak_ * std::pow(peakDecayPerSample_, static_cast<double>(samples.size())));
     sampleNow_ += static_cast<std::int64_t>(samples.size());

@@ -9,9 +9,9 @@
 
 #include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
-#include "ltcfile/PosixFile.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "support/Graphemes.hpp"
+#include "support/PosixFile.hpp"
 #include "waves/AudioAssign.hpp"
 #include "waves/BWF.hpp"
 

@@ -1,9 +1,8 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 #include "QtEvents.hpp"
 #include "MakerSettings.hpp"
@@ -22,6 +21,47 @@ namespace {
 using Column = LTCFileMaker::Column;
 using Status = LTCFileMaker::Status;
 
+// Stands in for LTCFile::write on the maker's queue: holds the run before it writes one target,
+// until released; every other file is written at once.
+class HeldWrite {
+public:
+    void hold(std::filesystem::path target) {
+        std::lock_guard lock(mutex_);
+        held_ = std::move(target);
+    }
+
+    void operator()(const LTCFile::Spec& spec, const std::filesystem::path& target, FunctionRef<void(double)> progress,
+                    FunctionRef<bool()> cancelled) {
+        {
+            std::unique_lock lock(mutex_);
+            waiting_ = !held_.empty() && target == held_;
+            released_.wait(lock, [&] { return !waiting_; });
+        }
+        LTCFile::write(spec, target, progress, cancelled);
+    }
+
+    // Whether the run waits before the held target.
+    bool waits() const {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_.clear();
+            waiting_ = false;
+        }
+        released_.notify_all();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    std::filesystem::path held_;
+    bool waiting_ = false;
+};
+
 // A maker whose folder chooser answers `folder` and whose replace question answers `replace`,
 // both counting how often they were asked.
 struct LTCFileRun : ::testing::Test, testkit::MakerSettings {
@@ -30,7 +70,9 @@ struct LTCFileRun : ::testing::Test, testkit::MakerSettings {
     int replaceAnswer = 0;
     std::vector<std::string> folderAsked;  // title and confirm button of each folder chooser
     std::vector<std::string> asked;        // message, informative text and buttons of each question
-    LTCFileMaker maker{d};
+    HeldWrite held;
+    LTCFileMaker maker{d, [this](const LTCFile::Spec& spec, const std::filesystem::path& target, FunctionRef<void(double)> progress,
+                                 FunctionRef<bool()> cancelled) { held(spec, target, progress, cancelled); }};
 
     void SetUp() override {
         std::filesystem::create_directories(folder);
@@ -46,6 +88,9 @@ struct LTCFileRun : ::testing::Test, testkit::MakerSettings {
             },
         });
     }
+
+    // A run held by a failed test goes on, so that the maker can end it.
+    void TearDown() override { held.release(); }
 
     // Rows of these names and lengths, an hour apart from 01:00:00:00.
     void songs(const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -68,41 +113,6 @@ struct LTCFileRun : ::testing::Test, testkit::MakerSettings {
         std::sort(names.begin(), names.end());
         return names;
     }
-};
-
-// Holds the writer of `target` in open(2): its temporary path is a pipe, and open() for writing
-// waits until the pipe has a reader. release() opens the reader; the writer then gets as far as
-// its header before it next asks whether it is cancelled.
-class HeldFile {
-public:
-    explicit HeldFile(const std::filesystem::path& target) : pipe_(target) {
-        pipe_ += ".tmp";
-        EXPECT_EQ(mkfifo(pipe_.c_str(), 0600), 0);
-    }
-    ~HeldFile() {
-        if (reader_ >= 0) ::close(reader_);
-    }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-
-    // Whether a thread of ours waits at a pipe for its reader, as the writer does on opening it.
-    static bool writerWaits() {
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-            std::ifstream in(task.path() / "wchan");
-            std::string where;
-            if (in >> where && where == "wait_for_partner") return true;
-        }
-        return false;
-    }
-
-    void release() const {
-        reader_ = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(reader_, 0);
-    }
-
-private:
-    std::filesystem::path pipe_;
-    mutable int reader_ = -1;
 };
 
 void writeText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
@@ -171,8 +181,8 @@ TEST_F(LTCFileRun, ProgressFollowsTheAudioWrittenAcrossFiles) {
     songs({{"A", "1:00"}, {"B", "3:00"}});
     std::vector<double> seen;
     QObject::connect(&maker, &LTCFileMaker::changed, [&] { seen.push_back(maker.progress()); });
-    // The second file waits at its pipe until the first file's progress has been looked at.
-    const HeldFile held(target(1));
+    // The second file waits until the first file's progress has been looked at.
+    held.hold(target(1));
     maker.create();
     ASSERT_TRUE(testkit::spinUntil([&] { return result(0) == Status::ok(); }));
     testkit::drainEvents();
@@ -188,11 +198,11 @@ TEST_F(LTCFileRun, ProgressFollowsTheAudioWrittenAcrossFiles) {
 TEST_F(LTCFileRun, CancelDuringASecondFileLeavesItsOldFileAndStopsTheRun) {
     songs({{"A", "1"}, {"B", "1"}, {"C", "1"}});
     writeText(target(1), "old B");
-    const HeldFile held(target(1));
+    held.hold(target(1));
     maker.create();
     ASSERT_TRUE(testkit::spinUntil([&] { return result(0) == Status::ok(); }));
     // Cancelled while the second file is being made, not between the files.
-    ASSERT_TRUE(testkit::spinUntil(HeldFile::writerWaits));
+    ASSERT_TRUE(testkit::spinUntil([&] { return held.waits(); }));
     maker.cancel().set();
     held.release();
     finish();

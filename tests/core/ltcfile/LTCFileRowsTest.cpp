@@ -91,7 +91,7 @@ TEST(LTCFileName, CutsLongNamesOnWholeCharactersToFitOneDirectoryEntry) {
     std::string name;
     for (int i = 0; i < 200; ++i) name += "é";  // two bytes each
     const std::string file = LTCFile::fileName(name, "01:00:00:00", FrameRate::fps2997df);
-    EXPECT_LE(file.size() + 4, 255u);  // with ".tmp" while it is written
+    EXPECT_LE(file.size() + 4, 255u);  // four bytes to spare, as files made before were cut
     EXPECT_GE(file.size() + 4, 254u);
     const std::string suffix = " LTC 01-00-00-00 29.97 DFfps.wav";
     ASSERT_TRUE(file.ends_with(suffix));

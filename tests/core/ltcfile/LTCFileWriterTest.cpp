@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -210,9 +213,11 @@ class LTCFileReplacement : public ::testing::Test {
 protected:
     void SetUp() override { testkit::writeBytes(target, old); }
 
+    // The folder holds the target and nothing else.
+    bool onlyTarget() const { return testkit::entryNames(folder.path()) == std::vector<std::string>{target.filename().string()}; }
+
     TempDir folder;
     std::filesystem::path target = folder / "Song LTC 01-00-00-00 25fps.wav";
-    std::filesystem::path temporary = folder / "Song LTC 01-00-00-00 25fps.wav.tmp";
     Bytes old{'o', 'l', 'd'};
 };
 
@@ -222,13 +227,16 @@ TEST_F(LTCFileReplacement, KeepsTheOldFileUntilTheNewOneIsComplete) {
         spec(FrameRate::fps25, 3), target,
         [&](double) {
             EXPECT_EQ(readBytes(target), old);
-            EXPECT_TRUE(std::filesystem::exists(temporary));
+            // The new file grows in a hidden temporary file beside it.
+            const std::vector<std::string> names = testkit::entryNames(folder.path());
+            EXPECT_EQ(names.size(), 2u);
+            EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.starts_with('.'); }), 1);
             ++checked;
         },
         [] { return false; });
     EXPECT_EQ(checked, 3);
     EXPECT_EQ(std::filesystem::file_size(target), 44u + 3 * 48000 * 3);
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(onlyTarget());
 }
 
 TEST_F(LTCFileReplacement, KeepsThePermissionsOfTheFileItReplaces) {
@@ -248,15 +256,45 @@ TEST_F(LTCFileReplacement, CancelLeavesTheOldFileAndNoTemporaryFile) {
                      LTCFile::Cancelled);
         EXPECT_EQ(progress, cancelAt);
         EXPECT_EQ(readBytes(target), old);
-        EXPECT_EQ(testkit::entryNames(folder.path()), std::vector<std::string>{target.filename().string()});
+        EXPECT_TRUE(onlyTarget());
     }
 }
 
-TEST_F(LTCFileReplacement, EmptiesAStaleTemporaryFileFirst) {
-    testkit::writeBytes(temporary, Bytes(10'000'000, 0xAA));
+TEST_F(LTCFileReplacement, RemovesWhatAKilledWriteLeftAndKeepsNoneOfIt) {
+    // A writer killed after its first second of audio leaves its temporary file behind.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) LTCFile::write(spec(FrameRate::fps25, 5, 48000, {}, 0), target, [](double) { ::_exit(0); }, [] { return false; });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(testkit::entryNames(folder.path()).size(), 2u);
+
     writeCounting(spec(FrameRate::fps25, 1), target);
     EXPECT_EQ(std::filesystem::file_size(target), 44u + 48000 * 3);
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(LTCFile::verify(spec(FrameRate::fps25, 1), target, [] { return false; }).ok);
+    EXPECT_TRUE(onlyTarget());
+}
+
+TEST_F(LTCFileReplacement, LeavesTheFilesBesideTheTargetAlone) {
+    // What a name such as "<target>.tmp" holds is the user's: neither written through nor moved.
+    const auto beside = folder / (target.filename().string() + ".tmp");
+    const auto notes = folder / "notes.txt";
+    const Bytes kept{'k', 'e', 'p', 't'};
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to another file" : "a file");
+        std::filesystem::remove(beside);
+        testkit::writeBytes(notes, kept);
+        if (link) {
+            std::filesystem::create_symlink(notes, beside);
+        } else {
+            testkit::writeBytes(beside, kept);
+        }
+        writeCounting(spec(FrameRate::fps25, 1), target);
+        EXPECT_EQ(std::filesystem::file_size(target), 44u + 48000 * 3);
+        EXPECT_EQ(std::filesystem::is_symlink(beside), link);
+        EXPECT_EQ(readBytes(beside), kept);
+        EXPECT_EQ(readBytes(notes), kept);
+    }
 }
 
 TEST_F(LTCFileReplacement, AFailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne) {
@@ -275,7 +313,7 @@ TEST_F(LTCFileReplacement, AFailedWriteRemovesTheTemporaryFileAndKeepsTheOldOne)
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(readBytes(target), old);
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(onlyTarget());
 }
 
 TEST(LTCFileWriter, RefusesADirectoryAtTheTargetAndLeavesItAlone) {

@@ -52,6 +52,21 @@ TEST(LTCEncoder, RendersReversedWordsWithDescendingLabels) {
     EXPECT_EQ(frames[2].tc, (Timecode{0, 0, 59, 29}));  // the dropped labels are skipped backwards too
 }
 
+// The polarity bit evens every word's count of ones, as the LTC output's words have it: a
+// reader that checks it (ours does, before it takes a jump or a new rate) takes every word.
+TEST(LTCEncoder, SendsEveryWordWithItsPolarityBit) {
+    for (const FrameRate rate : {FrameRate::fps24, FrameRate::fps25, FrameRate::fps2997df, FrameRate::fps30}) {
+        for (const bool reverse : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << rate.label() << (reverse ? " backwards" : ""));
+            LTCEncoder encoder(48000, rate, {1, 0, 0, 0}, 0.5f);
+            encoder.setReverse(reverse);
+            const auto frames = decode(encoder.render(1.0), 48000);
+            ASSERT_GE(frames.size(), 20u);
+            for (const auto& frame : frames) EXPECT_TRUE(frame.parity) << frame.tc.text(false);
+        }
+    }
+}
+
 TEST(LTCEncoder, JumpsAfterFinishingTheWordBeingSent) {
     LTCEncoder encoder(48000, FrameRate::fps25, {0, 0, 0, 0}, 0.5f);
     std::vector<float> audio(1000);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "LTCSignal.hpp"
@@ -499,6 +500,27 @@ TEST(TimecodeEngine, SkippedAudioKeepsTheFramesAtTheirPositions) {
         }
         const double frame = static_cast<double>(tick.tc.frameNumber(FrameRate::fps25) - Timecode{1, 0, 0, 0}.frameNumber(FrameRate::fps25));
         EXPECT_NEAR(tick.startSample, frame * 1920.0, 4.0);
+    }
+}
+
+// A sample that is no number, or an infinite one (another program's output patched to the
+// input), costs the rest of its block, not the code that follows nor the level meter.
+TEST(TimecodeEngine, ReadsOnAfterASampleThatIsNoNumber) {
+    const auto code = testkit::LibLTC::encode(rate48k, FrameRate::fps25, {1, 0, 0, 0}, 100);
+    const std::size_t badAt = 30 * 1920 + 500;
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        std::vector<float> samples = code;
+        samples[badAt] = bad;
+        EngineRun run;
+        run.feed(samples);
+        const auto after = std::count_if(run.ticks.begin(), run.ticks.end(), [&](const FrameTick& tick) {
+            return !tick.flywheel && tick.startSample > static_cast<double>(badAt);
+        });
+        EXPECT_GE(after, 60);
+        EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+        EXPECT_TRUE(std::isfinite(run.engine.snapshot().peakDB));
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "FileBytes.hpp"
 #include "TempDir.hpp"
-#include "ltcfile/ReplacedFile.hpp"
+#include "support/ReplacedFile.hpp"
 
 namespace tickwell {
 namespace {

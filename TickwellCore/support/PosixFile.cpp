@@ -1,4 +1,4 @@
-#include "ltcfile/PosixFile.hpp"
+#include "support/PosixFile.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

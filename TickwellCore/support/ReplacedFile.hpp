@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <span>
 
-#include "ltcfile/PosixFile.hpp"
+#include "support/PosixFile.hpp"
 
 namespace tickwell {
 

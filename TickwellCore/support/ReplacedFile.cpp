@@ -1,4 +1,4 @@
-#include "ltcfile/ReplacedFile.hpp"
+#include "support/ReplacedFile.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
