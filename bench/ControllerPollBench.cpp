@@ -41,8 +41,8 @@ void BM_Controller_poll(benchmark::State& state) {
     c.start();
     c.installTick();
     loadShow(c);
-    c.refreshDevices();
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().refreshDevices();
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // locked and running
     QCoreApplication::processEvents();
     for (auto _ : state) {

@@ -95,11 +95,11 @@ TEST_F(ClearedTimes, InTheLTCFilesStartCell) {
 
 TEST_F(ClearedTimes, InTheOutputsOffsetField) {
     started(false);
-    auto* tab = new OutputsTab(*controller, FrameRate::allCases);
+    auto* tab = new OutputsTab(controller->inputsOutputs(), FrameRate::allCases);
     open(tab, {980, 700});
     testkit::typeIntoClearedField(
         [&]() -> QLineEdit& {
-            controller->setOffsetText("01:00:25:00");
+            controller->inputsOutputs().setOffsetText("01:00:25:00");
             testkit::drainEvents();
             return tab->outputTimeCard().offsetField();
         },

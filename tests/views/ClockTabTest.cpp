@@ -74,7 +74,7 @@ TEST_F(ClockTabInAWindow, ClockRunsWithTheTestSignalAndShowsDashesOnceTheInputIs
 
     // Demonstration mode starts armed, which would show the lost input as an alarm.
     controller->setScenesArmed(false);
-    controller->setDeviceUID(std::nullopt);
+    controller->inputsOutputs().setDeviceUID(std::nullopt);
     ASSERT_TRUE(testkit::spinUntil([&] { return card.clock().text() == QStringLiteral("--:--:--:--"); }));
     EXPECT_EQ(card.clock().color(), Palette::grey);
     EXPECT_EQ(card.signalLine().state().status(), (StatusPair{QStringLiteral("Select input"), Palette::grey}));
@@ -158,7 +158,7 @@ TEST_F(ClockTabInAWindow, FirstStartShowsTheHintUntilAnInputIsChosen) {
 TEST_F(ClockTabInAWindow, AMissingInterfaceShowsAsNotConnectedWithNoChannels) {
     started();
     ClockTab* tab = opened(new ClockTab(*controller), {980, 700});
-    controller->setDeviceUID("unplugged");
+    controller->inputsOutputs().setDeviceUID("unplugged");
     testkit::drainEvents();
     EXPECT_EQ(tab->inputCard().interfacePicker().currentText(), QStringLiteral("Not connected"));
     EXPECT_EQ(tab->inputCard().channelPicker().currentText(), QStringLiteral("\u2013"));
@@ -184,7 +184,7 @@ TEST_F(ClockTabInAWindow, ChangingTheFlywheelWhileRunningDoesNotRestartTheInput)
 TEST_F(ClockTabInAWindow, LevelCardReadsTheVerdictAndFillsTheMeter) {
     started(true);
     LiveStats stats;
-    LevelCard* card = opened(new LevelCard(*controller, stats), {480, 200});
+    LevelCard* card = opened(new LevelCard(controller->inputsOutputs(), stats), {480, 200});
     struct Case {
         double db;
         QString number;
@@ -234,7 +234,7 @@ TEST_F(ClockTabInAWindow, CompactLevelKeepsItsVerdictOnOneLineInANarrowPanel) {
 
 TEST_F(ClockTabInAWindow, ResetCountsZeroesTheRunningEngineAndDoesNothingWithoutOne) {
     started(true);
-    ReadCard* card = opened(new ReadCard(*controller, controller->liveStats()), {900, 160});
+    ReadCard* card = opened(new ReadCard(controller->inputsOutputs(), controller->liveStats()), {900, 160});
     ASSERT_TRUE(testkit::spinUntil([&] { return card->countValue(0).text().toInt() > 40; }));
     EXPECT_EQ(card->quality().text(), QStringLiteral("100 %"));
     EXPECT_EQ(card->dot().color(), Palette::green);
@@ -243,7 +243,7 @@ TEST_F(ClockTabInAWindow, ResetCountsZeroesTheRunningEngineAndDoesNothingWithout
     // The zeros come with the next statistics, and counting starts again.
     EXPECT_TRUE(testkit::spinUntil([&] { return card->countValue(0).text().toInt() < 10; }, 1s));
 
-    controller->setDeviceUID(std::nullopt);
+    controller->inputsOutputs().setDeviceUID(std::nullopt);
     testkit::drainEvents();
     QTest::mouseClick(&card->resetButton(), Qt::LeftButton);
     testkit::drainEvents();

@@ -240,7 +240,7 @@ TEST_F(ContentViewInAWindow, InputBarComesWithAMissingInterfaceAndFollowsTheLang
     started();
     opened();
     EXPECT_EQ(view->warnings().inputBar(), nullptr);
-    controller->setDeviceUID("an interface that is not there");
+    controller->inputsOutputs().setDeviceUID("an interface that is not there");
     testkit::drainEvents();
     const WarnBar* bar = view->warnings().inputBar();
     ASSERT_NE(bar, nullptr);
@@ -249,7 +249,7 @@ TEST_F(ContentViewInAWindow, InputBarComesWithAMissingInterfaceAndFollowsTheLang
     controller->setEstonian(true);
     testkit::drainEvents();
     EXPECT_EQ(bar->text(), QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb."));
-    controller->setDeviceUID(std::nullopt);
+    controller->inputsOutputs().setDeviceUID(std::nullopt);
     testkit::drainEvents();
     EXPECT_EQ(view->warnings().inputBar(), nullptr);
     LanguageFlag::shared().switchTo(false, false);

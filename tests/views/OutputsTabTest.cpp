@@ -41,7 +41,7 @@ struct OutputsTabInAWindow : testkit::WindowTest {
 
     OutputsTab& opened(bool demo) {
         started(demo);
-        tab = new OutputsTab(*controller, FrameRate::allCases);
+        tab = new OutputsTab(controller->inputsOutputs(), FrameRate::allCases);
         host = std::make_unique<testkit::Host>(tab);
         EXPECT_TRUE(host->open({980, 700}));
         return *tab;
@@ -99,11 +99,11 @@ TEST_F(OutputsTabInAWindow, MTCStatusFollowsSwitchDestinationAndAVanishedDestina
     EXPECT_EQ(controller->inputState().mtcDestination, 0);
     // No JACK server here: MIDI did not start, and the card says so rather than waiting for code.
     EXPECT_EQ(card.header().status().status(), (StatusPair{QStringLiteral("Error"), Palette::red}));
-    controller->setMtcDestination(424242);
+    controller->inputsOutputs().setMtcDestination(424242);
     testkit::drainEvents();
     EXPECT_EQ(card.header().status().status(), (StatusPair{QStringLiteral("Destination not connected"), Palette::red}));
     EXPECT_EQ(card.destinationPicker().currentText(), QStringLiteral("Not connected"));
-    controller->setMtcEnabled(false);
+    controller->inputsOutputs().setMtcEnabled(false);
     testkit::drainEvents();
     EXPECT_EQ(card.header().status().status().text, QStringLiteral("Off"));
     EXPECT_EQ(card.destinationPicker().currentText(), QStringLiteral("Not connected"));
@@ -223,8 +223,8 @@ TEST_F(OutputsTabInAWindow, LTCWithoutADeviceCannotBeSwitchedOnAndAVanishedDevic
     EXPECT_EQ(card.levelPicker().currentText(), QStringLiteral("−18.0 dBFS"));
     EXPECT_TRUE(card.message().text().startsWith(QStringLiteral("Sends a clean copy")));
 
-    controller->setLtcDevice("unplugged");
-    controller->setLtcEnabled(true);
+    controller->inputsOutputs().setLtcDevice("unplugged");
+    controller->inputsOutputs().setLtcEnabled(true);
     testkit::drainEvents();
     EXPECT_EQ(card.header().status().status(), (StatusPair{QStringLiteral("Output not connected"), Palette::red}));
     EXPECT_TRUE(card.header().checkBox().isEnabled());  // it can always be switched off
@@ -244,8 +244,8 @@ TEST_F(OutputsTabInAWindow, LTCWithoutADeviceCannotBeSwitchedOnAndAVanishedDevic
 
 TEST_F(OutputsTabInAWindow, ArtNetAddressRulesDriveTheOutlineCheckBoxAndStatus) {
     opened(true);
-    controller->setArtEnabled(false);
-    controller->setArtIP("");
+    controller->inputsOutputs().setArtEnabled(false);
+    controller->inputsOutputs().setArtIP("");
     testkit::drainEvents();
     ArtNetCard& card = tab->artNetCard();
     QLineEdit& ip = card.ipField();
@@ -266,13 +266,13 @@ TEST_F(OutputsTabInAWindow, ArtNetAddressRulesDriveTheOutlineCheckBoxAndStatus) 
     EXPECT_FALSE(ip.isEnabled());
     // The test signal runs: time code goes out.
     EXPECT_TRUE(settles([&] { return card.header().status().status() == StatusPair{QStringLiteral("Sending"), Palette::green}; }));
-    controller->setDeviceUID(std::nullopt);
+    controller->inputsOutputs().setDeviceUID(std::nullopt);
     EXPECT_TRUE(settles([&] { return card.header().status().status().text == QStringLiteral("Waiting for code"); }));
 }
 
 TEST_F(OutputsTabInAWindow, OSCPortAndAddressRules) {
     opened(true);
-    controller->setOscEnabled(false);
+    controller->inputsOutputs().setOscEnabled(false);
     testkit::drainEvents();
     OSCCard& card = tab->oscCard();
     struct Case {
@@ -292,7 +292,7 @@ TEST_F(OutputsTabInAWindow, OSCPortAndAddressRules) {
     EXPECT_TRUE(settles([&] { return isRed(card.addressField()) && !card.header().checkBox().isEnabled(); }));
     type(card.addressField(), QStringLiteral("/tc"));
     EXPECT_TRUE(settles([&] { return !isRed(card.addressField()) && card.header().checkBox().isEnabled(); }));
-    controller->setOscEnabled(true);
+    controller->inputsOutputs().setOscEnabled(true);
     testkit::drainEvents();
     EXPECT_FALSE(card.ipField().isEnabled());
     EXPECT_FALSE(card.portField().isEnabled());

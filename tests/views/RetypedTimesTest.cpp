@@ -80,7 +80,7 @@ TEST_F(RetypedTimes, InTheLTCFilesStartCell) {
 
 TEST_F(RetypedTimes, InTheOutputsOffsetField) {
     started(true);
-    auto* tab = new OutputsTab(*controller, FrameRate::allCases);
+    auto* tab = new OutputsTab(controller->inputsOutputs(), FrameRate::allCases);
     open(tab, {980, 700});
     QLineEdit& offset = tab->outputTimeCard().offsetField();
     const struct {
@@ -90,7 +90,7 @@ TEST_F(RetypedTimes, InTheOutputsOffsetField) {
     for (const auto& typing : typings) {
         for (const testkit::Pace& pace : paces) {
             SCOPED_TRACE(std::string(pace.name) + ", " + typing.keys);
-            controller->setOffsetText("01:00:25:00");
+            controller->inputsOutputs().setOffsetText("01:00:25:00");
             testkit::drainEvents();
             ASSERT_EQ(offset.text(), QStringLiteral("01:00:25:00"));
             testkit::retypeAndReturn(offset, QString::fromLatin1(typing.keys), pace);

@@ -106,7 +106,7 @@ struct ScenesTabAtWidths : testkit::WindowTest {
         controller->setEstonian(estonian);
         controller->setCues(filledTable());
         controller->setSceneDestination(0);
-        controller->setMtcDestination(0);
+        controller->inputsOutputs().setMtcDestination(0);
         content = new ContentView(*controller, updates, {});
         host = std::make_unique<testkit::Host>(content);
         EXPECT_TRUE(host->open({width, 760}));

@@ -42,10 +42,21 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
       timeOutputs_(env_.audio),
       audioInput_(env_.audio),
       midi_(env_.audio),
+      io_(env_,
+          InputsOutputs::Engines{.input = audioInput_, .midi = midi_, .outputs = timeOutputs_, .clock = clock_, .stats = stats_},
+          InputsOutputs::Hooks{
+              .mark = [this](Group group) { mark(group); },
+              .sceneOutput =
+                  [this] {
+                      return InputsOutputs::SceneOutput{.destination = sceneRecall_.sceneDestination,
+                                                        .channel = sceneRecall_.sceneChannel};
+                  },
+              .snapshotApplied = [this](const EngineSnapshot& snapshot) { snapshotApplied(snapshot); },
+          }),
       inputReader_(env_.audio, env_.now),
-      levelMeters_(std::make_shared<LevelMeterBuffer>(env_.now)),
-      lastBlockChange_(env_.now()) {
+      levelMeters_(std::make_shared<LevelMeterBuffer>(env_.now)) {
     assertMain();
+    connect(this, &Controller::changed, &io_, &InputsOutputs::changed);
     preferences_.estonian = env_.language.isEstonian();
     // These three are read in every mode, before demonstration mode matters.
     const std::optional<UserDefaults::Value> confirm = env_.store.object("confirmRowDelete");

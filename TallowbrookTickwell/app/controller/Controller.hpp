@@ -20,17 +20,15 @@
 #include "app/controller/ConsoleState.hpp"
 #include "app/controller/ConsoleValuesState.hpp"
 #include "app/controller/ControllerEnvironment.hpp"
-#include "app/controller/EngineStatus.hpp"
 #include "app/controller/FaderEngineState.hpp"
-#include "app/controller/InputState.hpp"
+#include "app/controller/InputsOutputs.hpp"
 #include "app/controller/LevelsState.hpp"
-#include "app/controller/OutputState.hpp"
-#include "app/controller/OutputStatus.hpp"
 #include "app/controller/PreferenceState.hpp"
 #include "app/controller/SceneRecallState.hpp"
 #include "app/controller/SceneRecallStatus.hpp"
 #include "app/controller/SceneTableState.hpp"
 #include "app/controller/ShowState.hpp"
+#include "app/controller/StateGroup.hpp"
 #include "app/controller/TimelineState.hpp"
 #include "audio/AudioInput.hpp"
 #include "audio/LiveClock.hpp"
@@ -65,9 +63,8 @@ namespace tickwell {
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
 //
 // The class is split by area over the files of app/controller/ (Controller.cpp: construction and
-// observation; ControllerSettings.cpp: the stored settings; ControllerInputs.cpp: the device
-// lists and what applies the input and output choices; ControllerPoll.cpp: the 30 Hz poll and
-// the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
+// observation; ControllerSettings.cpp: the stored settings; ControllerPoll.cpp: the 30 Hz poll
+// and the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
 // ControllerShowSave.cpp: saving the show; ControllerShowOpen.cpp: opening shows and new shows;
 // ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
 // restores; ControllerConsole.cpp: the consoles found, the console choice and its names;
@@ -84,32 +81,17 @@ namespace tickwell {
 // ControllerSceneFades.cpp: scene fades; ControllerFadersTab.cpp: what the Faders tab asks
 // for; ControllerTimelineUndo.cpp: the fader timeline's undo; ControllerLevelFiles.cpp: the
 // waveform and level lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
-// ControllerConsoleLevels.cpp: level recording).
+// ControllerConsoleLevels.cpp: level recording). The areas that are objects of their own hold
+// their state, fields and operations, and mark their groups through the Controller:
+// InputsOutputs, the time-code input and the time outputs.
 class Controller : public QObject {
     Q_OBJECT
 
 public:
     using Clock = ControllerEnvironment::Clock;
 
-    enum class Group : unsigned {
-        input = 1u << 0,              // InputState
-        engine = 1u << 1,             // EngineStatus (poll)
-        sceneTable = 1u << 2,         // SceneTableState
-        sceneRecall = 1u << 3,        // SceneRecallState
-        sceneRecallStatus = 1u << 4,  // SceneRecallStatus (poll)
-        preferences = 1u << 5,        // PreferenceState
-        show = 1u << 6,               // ShowState
-        outputs = 1u << 7,            // OutputState
-        outputStatus = 1u << 8,       // OutputStatus (poll)
-        console = 1u << 9,            // ConsoleState
-        automation = 1u << 10,        // AutomationState
-        levels = 1u << 11,            // LevelsState
-        timeline = 1u << 12,          // TimelineState
-        consoleValues = 1u << 13,     // ConsoleValuesState
-        faderEngine = 1u << 14,       // FaderEngineState
-    };
-    Q_DECLARE_FLAGS(Groups, Group)
-    Q_FLAG(Groups)
+    using Group = StateGroup;
+    using Groups = StateGroups;
 
     // The program's Controller, made by makeShared() after the application object exists and
     // kept until the process ends. Only the shell uses these.
@@ -143,15 +125,15 @@ public:
     void commitRows();
 
     // --- State, one struct per change group ---
-    const InputState& inputState() const { return input_; }
-    const EngineStatus& engineStatus() const { return engine_; }
+    const InputState& inputState() const { return io_.inputState(); }
+    const EngineStatus& engineStatus() const { return io_.engineStatus(); }
     const SceneTableState& sceneTableState() const { return sceneTable_; }
     const SceneRecallState& sceneRecallState() const { return sceneRecall_; }
     const SceneRecallStatus& sceneRecallStatus() const { return sceneRecallStatus_; }
     const PreferenceState& preferenceState() const { return preferences_; }
     const ShowState& showState() const { return show_; }
-    const OutputState& outputState() const { return outputs_; }
-    const OutputStatus& outputStatus() const { return outputStatus_; }
+    const OutputState& outputState() const { return io_.outputState(); }
+    const OutputStatus& outputStatus() const { return io_.outputStatus(); }
     const ConsoleState& consoleState() const { return console_; }
     const AutomationState& automationState() const { return automation_; }
     const LevelsState& levelsState() const { return levels_; }
@@ -172,53 +154,12 @@ public:
     AudioInput& audioInput() { return audioInput_; }
     MIDIOutput& midi() { return midi_; }
 
-    // --- Input and output settings: each set, changed or not, stores all sixteen ---
-    void setDeviceUID(std::optional<std::string> uid);
-    void setChannel(int channel);
-    void setFlywheel(int frames);
-    void setMtcEnabled(bool on);
-    void setMtcDestination(std::optional<std::int32_t> destination);
+    // --- Areas, made with the Controller and never replaced ---
+    InputsOutputs& inputsOutputs() { return io_; }
+
+    // --- The scene target: each set, changed or not, stores all sixteen input and output settings ---
     void setSceneDestination(std::optional<std::int32_t> destination);
     void setSceneChannel(int channel);
-    void setOutputRate(std::optional<FrameRate> rate);
-    void setOffsetText(std::string text);
-    void setOffsetNegative(bool negative);
-    void setLtcDevice(std::optional<std::string> uid);
-    void setLtcChannel(int channel);
-    void setLtcLevel(double dbfs);
-    void setArtIP(std::string address);
-    void setOscIP(std::string address);
-    void setOscPort(std::string port);
-    void setOscAddress(std::string pattern);
-    // The output switches: never stored.
-    void setLtcEnabled(bool on);
-    void setArtEnabled(bool on);
-    void setOscEnabled(bool on);
-    // Writes the sixteen input and output settings in their fixed order; nothing in
-    // demonstration mode.
-    void saveSettings();
-
-    // --- Devices and the operations that apply the input and output choices ---
-    // Lists the input devices (the test signal first) and the output devices again, then applies
-    // the LTC output and starts the input; each restarts only when what it runs changed.
-    void refreshDevices();
-    // The first device of `list` with `uid`; none when `uid` is none or not listed.
-    static std::optional<AudioDeviceInfo> device(const std::vector<AudioDeviceInfo>& list,
-                                                 const std::optional<std::string>& uid);
-    // A device is chosen and not listed.
-    bool inputDeviceMissing() const;
-    // The chosen LTC output device when it is listed.
-    std::optional<AudioDeviceInfo> ltcOutputDevice() const;
-    // A MIDI destination other than our own port is chosen for MTC and not in the MIDI setup.
-    bool mtcDestinationMissing() const;
-    // (Re)starts the input for the chosen device and channel, unless that is what runs.
-    void startInput();
-    void applyMIDI();
-    void applyOutputOffset();
-    // Starts, restarts or stops the LTC output, unless what runs is what is chosen.
-    void applyLTCOutput();
-    // Checks the Art-Net and OSC addresses and hands the network output its targets.
-    void applyNetOutputs();
 
     // --- The per-frame tick, the poll and the callbacks, installed by start-up in its order ---
     // The audio input's per-frame tick: the MIDI output, the fader player and the time outputs.
@@ -230,19 +171,13 @@ public:
     void connectSceneRecall();
     // The console link's lists of consoles, states and current scene reach the Controller.
     void watchConsoleLink();
-    // A change of the audio device list rebuilds the device lists (refreshDevices()).
-    void watchDevices();
     // Re-reads the MIDI destinations and applies the MTC and scene targets again.
     void applyMIDISetup();
-    // Asks for audio capture permission once; the answer restarts the input.
-    void requestMicrophoneAccess();
     // Copies the engine's and the outputs' state into the observable state; 30 times a second.
     void poll();
-    void applySnapshot(const EngineSnapshot& snapshot);
     // Adopts or warns about the running nominal rate (24, 25 or 30) for the fader automation.
     void checkFrameRate(int fps);
     void refreshSceneStatus();
-    void refreshOutputStatus();
 
     // --- Other stored settings ---
     void setConfirmRowDelete(bool confirm);
@@ -772,15 +707,17 @@ private:
     void assertMain() const;
     // Whether settings and show data are written (not in demonstration mode).
     bool storing() const { return !env_.demo; }
-    // Sets a field of the input and output settings, marks its group and stores all sixteen.
+    // Sets a field of the scene target, marks its group and stores all sixteen settings.
     template <class T>
     void setInputOutput(T& field, T value, Group group) {
         field = std::move(value);
         mark(group);
-        saveSettings();
+        io_.saveSettings();
     }
     void restoreInputOutputSettings();
     void restoreDemoInputOutputSettings();
+    // What the scene recall and the fader automation take of each applied engine snapshot.
+    void snapshotApplied(const EngineSnapshot& snapshot);
     void restoreConsoleSettings();
     // Scene names and their reaction: the scheduler's rows and the timeline.
     void setSceneNames(SceneNames names);
@@ -831,7 +768,6 @@ private:
     void writeStoredNow();
     // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
     void restoreDemoFaderAutomation();
-    void lookForServer(Clock::time_point now);
     // Fader side.
     void setFaderNotice(std::optional<std::string> notice);
     void setConsoleValues(std::unordered_map<FaderTrack, double> values);
@@ -900,15 +836,11 @@ private:
     CoalescedChanges changes_;
 
     // Observable state, by change group.
-    InputState input_;
-    EngineStatus engine_;
     SceneTableState sceneTable_;
     SceneRecallState sceneRecall_;
     SceneRecallStatus sceneRecallStatus_;
     PreferenceState preferences_;
     ShowState show_;
-    OutputState outputs_;
-    OutputStatus outputStatus_;
     ConsoleState console_;
     AutomationState automation_;
     LevelsState levels_;
@@ -929,11 +861,11 @@ private:
     AudioInput audioInput_;
     MIDIOutput midi_;
 
+    // Areas, made after the engine objects they drive.
+    InputsOutputs io_;
+
     // Working state that no view observes.
     UndoShares undoShares_;
-    // Engine and poll.
-    EngineSnapshot snapshot_;
-    std::int64_t pollCount_ = 0;
     // Scene table.
     std::int64_t timelineRev_ = 0;
     std::map<std::string, std::function<void()>> rowCommits_;  // table fields still being edited
@@ -994,17 +926,6 @@ private:
     bool faderPauseConsole_ = false;
     bool faderPauseKey_ = false;
     bool faderLinkLost_ = false;  // lost since the link was last connected
-    // Poll watch.
-    std::string ltcKey_;  // what the running LTC output was started with; empty when none runs
-    std::int64_t lastLTCFrames_ = 0;
-    Clock::time_point lastLTCChange_{};
-    std::uint64_t lastBlocks_ = 0;
-    Clock::time_point lastBlockChange_;
-    std::uint64_t lastSent_ = 0;
-    Clock::time_point lastSentChange_{};
-    std::string activeKey_;  // what the running input was started with; empty when none runs
-    Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
-
     // Stored state between starts: the show the stored parts belong to, the newest outcome of
     // each waveform and level file's write, and the last try again while a write fails.
     UUID storedShow_ = UUID::random();
@@ -1022,5 +943,3 @@ private:
 };
 
 }  // namespace tickwell
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(tickwell::Controller::Groups)

@@ -38,7 +38,7 @@ void Controller::readConsoleValues(bool force, std::vector<FaderTrack> tracks, s
                                            : std::any_of(tracks.begin(), tracks.end(), [&](const FaderTrack& track) {
                                                  return !values.contains(track) && !consoleTried_.contains(track);
                                              });
-        const bool playing = automation_.faderMode == FaderMode::on && snapshot_.state == LockState::running;
+        const bool playing = automation_.faderMode == FaderMode::on && io_.snapshot().state == LockState::running;
         if (!needed || playing || now - consoleReadAt_ <= readSpacing) return finish();
     }
     consoleReadAt_ = now;

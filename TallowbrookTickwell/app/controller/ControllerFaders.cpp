@@ -150,7 +150,7 @@ void Controller::wireFaderCallbacks() {
 }
 
 int Controller::currentPlanFps() const {
-    if (snapshot_.rate) return snapshot_.rate->nominal();
+    if (const EngineSnapshot& snapshot = io_.snapshot(); snapshot.rate) return snapshot.rate->nominal();
     return automation_.faderSetup.fps.value_or(fallbackFps);
 }
 

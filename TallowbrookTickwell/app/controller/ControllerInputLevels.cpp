@@ -35,10 +35,11 @@ void Controller::restartInputRecording() {
         finishInputTake();
         return;
     }
-    const auto device = std::find_if(input_.devices.begin(), input_.devices.end(), [&](const AudioDeviceInfo& d) {
+    const std::vector<AudioDeviceInfo>& devices = io_.inputState().devices;
+    const auto device = std::find_if(devices.begin(), devices.end(), [&](const AudioDeviceInfo& d) {
         return d.uid == levels_.inputDeviceUID && d.uid != AudioDeviceInfo::testSignalUID;
     });
-    if (device == input_.devices.end()) {
+    if (device == devices.end()) {
         setInputNotice(localized<std::string>("Choose the input device (e.g. SoundGrid).", "Vali sisendseade (nt SoundGrid)."));
     } else if (std::optional<std::string> error = inputReader_.start(*device)) {
         setInputNotice(std::move(error));

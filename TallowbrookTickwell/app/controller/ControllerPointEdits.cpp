@@ -36,7 +36,8 @@ void Controller::addPointAtPlayhead() {
     commitRows();
     const std::vector<FaderPoint>& points = automation_.faderPoints;
     const FaderPoint* last = points.empty() ? nullptr : &points.back();
-    const Timecode tc = snapshot_.tc ? *snapshot_.tc : last ? last->tc : fallbackTime;
+    const std::optional<Timecode>& running = io_.snapshot().tc;
+    const Timecode tc = running ? *running : last ? last->tc : fallbackTime;
     FaderTrack track{FaderTrack::channel, 0};
     if (last) {
         track = last->track;

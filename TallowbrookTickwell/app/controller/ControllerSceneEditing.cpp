@@ -114,7 +114,7 @@ bool Controller::sceneDestinationMissing() const {
     const std::optional<std::int32_t> destination = sceneRecall_.sceneDestination;
     if (!destination || *destination == 0) return false;
     if (*destination == SceneRecallState::networkDestination) return console_.lv1State.phase != LV1LinkState::Phase::connected;
-    const std::vector<MIDIDest>& present = input_.destinations;
+    const std::vector<MIDIDest>& present = io_.inputState().destinations;
     return std::none_of(present.begin(), present.end(), [&](const MIDIDest& dest) { return dest.id == *destination; });
 }
 

@@ -1,8 +1,8 @@
 // The settings the Controller keeps in the per-user store, and their writers.
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/controller/Controller.hpp"
+#include "app/controller/StoredNumbers.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/Json.hpp"
@@ -19,31 +19,6 @@ void storeText(UserDefaults& store, std::string_view key, const std::optional<st
     }
 }
 
-// A stored number that is exactly a whole number within the range of T.
-template <class T>
-std::optional<T> wholeNumber(const UserDefaults& store, std::string_view key) {
-    const std::optional<UserDefaults::Value> value = store.object(key);
-    if (!value) return std::nullopt;
-    if (const auto* integer = std::get_if<std::int64_t>(&*value)) {
-        if (*integer < std::numeric_limits<T>::min() || *integer > std::numeric_limits<T>::max()) return std::nullopt;
-        return static_cast<T>(*integer);
-    }
-    if (const auto* real = std::get_if<double>(&*value)) {
-        if (!std::isfinite(*real) || std::trunc(*real) != *real || *real < std::numeric_limits<T>::min() ||
-            *real > std::numeric_limits<T>::max()) {
-            return std::nullopt;
-        }
-        return static_cast<T>(*real);
-    }
-    return std::nullopt;
-}
-
-// The store's integer (0 when absent), within the range of int.
-int storedInt(const UserDefaults& store, std::string_view key) {
-    const std::int64_t value = store.integer(key).value_or(0);
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 void Controller::setSceneDestination(std::optional<std::int32_t> destination) {
@@ -55,76 +30,18 @@ void Controller::setSceneChannel(int channel) {
     midi_.setSceneDestination(sceneRecall_.sceneDestination, sceneRecall_.sceneChannel);
 }
 
-void Controller::saveSettings() {
-    assertMain();
-    if (!storing()) return;
-    using Value = std::optional<UserDefaults::Value>;
-    const auto text = [](const std::optional<std::string>& value) { return value ? Value(*value) : std::nullopt; };
-    const auto number = [](std::optional<std::int32_t> value) {
-        return value ? Value(std::int64_t{*value}) : std::nullopt;
-    };
-    // One write of the file for all sixteen: a change of one setting must not stall the window.
-    env_.store.update({
-        {"deviceUID", text(input_.deviceUID)},
-        {"channel", std::int64_t{input_.channel}},
-        {"flywheel", std::int64_t{input_.flywheel}},
-        {"mtcDestination", number(input_.mtcDestination)},
-        {"sceneDestination", number(sceneRecall_.sceneDestination)},
-        {"sceneChannel", std::int64_t{sceneRecall_.sceneChannel}},
-        {"outputRate", outputs_.outputRate ? Value(std::string(outputs_.outputRate->label())) : std::nullopt},
-        {"offsetText", outputs_.offsetText},
-        {"offsetNegative", outputs_.offsetNegative},
-        {"ltcDevice", text(outputs_.ltcDevice)},
-        {"ltcChannel", std::int64_t{outputs_.ltcChannel}},
-        {"ltcLevel", outputs_.ltcLevel},
-        {"artIP", outputs_.artIP},
-        {"oscIP", outputs_.oscIP},
-        {"oscPort", outputs_.oscPort},
-        {"oscAddress", outputs_.oscAddress},
-    });
-}
-
 void Controller::restoreInputOutputSettings() {
-    const UserDefaults& d = env_.store;
-    input_.deviceUID = d.text("deviceUID");
-    input_.channel = storedInt(d, "channel");
-    input_.flywheel = wholeNumber<int>(d, "flywheel").value_or(25);
-    input_.mtcEnabled = false;
-    input_.mtcDestination = wholeNumber<std::int32_t>(d, "mtcDestination");
-    sceneRecall_.sceneDestination = wholeNumber<std::int32_t>(d, "sceneDestination");
-    sceneRecall_.sceneChannel = storedInt(d, "sceneChannel");
-    const std::optional<std::string> rate = d.text("outputRate");
-    outputs_.outputRate = rate ? FrameRate::fromLabel(*rate) : std::nullopt;
-    outputs_.offsetText = d.text("offsetText").value_or("00:00:00:00");
-    outputs_.offsetNegative = d.flag("offsetNegative").value_or(false);
-    outputs_.ltcDevice = d.text("ltcDevice");
-    outputs_.ltcChannel = storedInt(d, "ltcChannel");
-    outputs_.ltcLevel = d.number("ltcLevel").value_or(-18);
-    outputs_.artIP = d.text("artIP").value_or("");
-    outputs_.oscIP = d.text("oscIP").value_or("");
-    outputs_.oscPort = d.text("oscPort").value_or("53000");
-    outputs_.oscAddress = d.text("oscAddress").value_or("/tallowbrook/timecode");
-    mark(Group::input);
+    io_.restoreSettings();
+    sceneRecall_.sceneDestination = wholeNumber<std::int32_t>(env_.store, "sceneDestination");
+    sceneRecall_.sceneChannel = storedInt(env_.store, "sceneChannel");
     mark(Group::sceneRecall);
-    mark(Group::outputs);
 }
 
 void Controller::restoreDemoInputOutputSettings() {
-    input_.deviceUID = AudioDeviceInfo::testSignalUID;
-    input_.channel = 0;
-    input_.flywheel = 25;
-    input_.mtcEnabled = true;
-    input_.mtcDestination = 0;
+    io_.restoreDemoSettings();
     sceneRecall_.sceneDestination = 0;
     sceneRecall_.sceneChannel = 0;
-    OutputState demo;
-    demo.outputDevices = std::move(outputs_.outputDevices);
-    demo.artIP = "127.0.0.1";
-    demo.oscIP = "127.0.0.1";
-    outputs_ = std::move(demo);
-    mark(Group::input);
     mark(Group::sceneRecall);
-    mark(Group::outputs);
 }
 
 void Controller::setConfirmRowDelete(bool confirm) {
@@ -140,7 +57,7 @@ void Controller::setEstonian(bool estonian) {
     if (storing()) env_.store.set("language", std::string(LanguageFlag::code(estonian)));
     // The test signal's name is in the language: the lists are built again (a running input
     // keeps running, as what it runs did not change).
-    refreshDevices();
+    io_.refreshDevices();
 }
 
 void Controller::setInputDeviceUID(std::string uid) {

@@ -75,9 +75,10 @@ ShowFile Controller::currentShow() const {
     show.cues = sceneTable_.cues;
     show.sceneNames = sceneTable_.sceneNames;
     show.sessionName = show_.sessionName;
-    show.outputRate = outputs_.outputRate;
-    show.offsetText = outputs_.offsetText;
-    show.offsetNegative = outputs_.offsetNegative;
+    const OutputState& outputs = io_.outputState();
+    show.outputRate = outputs.outputRate;
+    show.offsetText = outputs.offsetText;
+    show.offsetNegative = outputs.offsetNegative;
     show.followLV1Order = console_.followLV1Order;
     show.lv1SessionID = console_.showSessionID;
     show.faderPoints = unlessEmpty(automation_.faderPoints);

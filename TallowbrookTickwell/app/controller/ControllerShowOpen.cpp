@@ -108,9 +108,9 @@ void Controller::applyShow(const ShowFile& show) {
         setSceneNames(show.sceneNames);
         setSessionName(show.sessionName);
         saveSceneNames();
-        setOutputRate(show.outputRate);
-        setOffsetText(show.offsetText);
-        setOffsetNegative(show.offsetNegative);
+        io_.setOutputRate(show.outputRate);
+        io_.setOffsetText(show.offsetText);
+        io_.setOffsetNegative(show.offsetNegative);
         setFollowLV1Order(show.followLV1Order);
         setShowSessionID(show.lv1SessionID);
         saveAutomation(true);
@@ -138,9 +138,9 @@ bool Controller::newShow() {
         setSceneNames({});
         setSessionName(std::nullopt);
         saveSceneNames();
-        setOutputRate(std::nullopt);
-        setOffsetText(newShowOffset);
-        setOffsetNegative(false);
+        io_.setOutputRate(std::nullopt);
+        io_.setOffsetText(newShowOffset);
+        io_.setOffsetNegative(false);
         show_.showURL.reset();
         mark(Group::show);
         savedShow_.reset();

@@ -46,15 +46,15 @@ void Controller::start() {
     lv1_.selectConsole(console_.lv1ConsoleID);
     if (!storing() && std::getenv("TB_LV1_AUTO") == nullptr) {
         setScenesArmed(true);
-        setArtEnabled(true);
-        setOscEnabled(true);
+        io_.setArtEnabled(true);
+        io_.setOscEnabled(true);
     }
-    watchDevices();
-    applyOutputOffset();
-    applyNetOutputs();
-    refreshDevices();  // also applies the LTC output and starts the input
+    io_.watchDevices();
+    io_.applyOutputOffset();
+    io_.applyNetOutputs();
+    io_.refreshDevices();  // also applies the LTC output and starts the input
     applyMIDISetup();
-    requestMicrophoneAccess();
+    io_.requestMicrophoneAccess();
     startPoll();
 }
 

@@ -64,7 +64,7 @@ void ClockCard::refresh() {
     }
 
     const InputState& input = c_.inputState();
-    const bool hasInput = Controller::device(input.devices, input.deviceUID).has_value();
+    const bool hasInput = InputsOutputs::device(input.devices, input.deviceUID).has_value();
     const std::optional<QString> hint = ClockTexts::firstRunHint(hasInput, c_.sceneTableState().cues.empty());
     Labels::setText(*hint_, hint.value_or(QString()));
     hint_->setVisible(hint.has_value());

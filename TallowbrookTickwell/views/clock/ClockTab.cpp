@@ -21,9 +21,9 @@ constexpr int spacing = 12;
 ClockTab::ClockTab(Controller& controller, QWidget* parent)
     : QWidget(parent),
       clock_(new ClockCard(controller, controller.liveClock())),
-      input_(new InputCard(controller)),
-      level_(new LevelCard(controller, controller.liveStats())),
-      read_(new ReadCard(controller, controller.liveStats())) {
+      input_(new InputCard(controller.inputsOutputs())),
+      level_(new LevelCard(controller.inputsOutputs(), controller.liveStats())),
+      read_(new ReadCard(controller.inputsOutputs(), controller.liveStats())) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* row = new QHBoxLayout;
     row->setSpacing(spacing);

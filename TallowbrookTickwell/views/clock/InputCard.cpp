@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/clock/InputTexts.hpp"
 #include "views/common/ChoiceBox.hpp"
@@ -20,9 +20,9 @@ QString cardTitle() { return localized(QStringLiteral("Input"), QStringLiteral("
 
 }  // namespace
 
-InputCard::InputCard(Controller& controller, QWidget* parent)
+InputCard::InputCard(InputsOutputs& io, QWidget* parent)
     : Card(cardTitle(), new QWidget, parent),
-      c_(controller),
+      io_(io),
       interface_(new ChoiceBox),
       channel_(new ChoiceBox),
       flywheel_(new ChoiceBox),
@@ -39,18 +39,18 @@ InputCard::InputCard(Controller& controller, QWidget* parent)
     stack->addWidget(hint_);
     stack->addWidget(new FieldRow(QStringLiteral("Sample rate"), rate_));
 
-    connect(interface_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setDeviceUID(DeviceChoices::uidOf(value)); });
-    connect(channel_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setChannel(value.toInt()); });
-    connect(flywheel_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setFlywheel(value.toInt()); });
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::input | Controller::Group::preferences)) refresh();
+    connect(interface_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setDeviceUID(DeviceChoices::uidOf(value)); });
+    connect(channel_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setChannel(value.toInt()); });
+    connect(flywheel_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setFlywheel(value.toInt()); });
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::input | StateGroup::preferences)) refresh();
     });
     refresh();
 }
 
 void InputCard::refresh() {
-    const InputState& input = c_.inputState();
-    const std::optional<AudioDeviceInfo> chosen = Controller::device(input.devices, input.deviceUID);
+    const InputState& input = io_.inputState();
+    const std::optional<AudioDeviceInfo> chosen = InputsOutputs::device(input.devices, input.deviceUID);
     setTitle(cardTitle());
     interfaceRow_->setLabel(localized(QStringLiteral("Interface"), QStringLiteral("Helikaart")));
     channelRow_->setLabel(localized(QStringLiteral("Channel"), QStringLiteral("Kanal")));

@@ -7,17 +7,17 @@ class QLabel;
 namespace tickwell {
 
 class ChoiceBox;
-class Controller;
+class InputsOutputs;
 class FieldRow;
 
 // Where the time code comes from: the audio interface and its channel (or the built-in test
 // signal), how long the clock runs on by itself when the code drops out, and the interface's
-// sample rate. Writes only through the Controller's setters. Main thread.
+// sample rate. Writes only through the input area's setters. Main thread.
 class InputCard : public Card {
     Q_OBJECT
 
 public:
-    explicit InputCard(Controller& controller, QWidget* parent = nullptr);
+    explicit InputCard(InputsOutputs& io, QWidget* parent = nullptr);
 
     ChoiceBox& interfacePicker() { return *interface_; }
     ChoiceBox& channelPicker() { return *channel_; }
@@ -27,7 +27,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     ChoiceBox* interface_;
     ChoiceBox* channel_;
     ChoiceBox* flywheel_;

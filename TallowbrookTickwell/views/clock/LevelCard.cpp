@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "audio/LiveStats.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -30,9 +31,9 @@ void alignToBaseline(QWidget& small, const QFont& large) {
 
 }  // namespace
 
-LevelCard::LevelCard(Controller& controller, LiveStats& live, QWidget* parent)
+LevelCard::LevelCard(InputsOutputs& io, LiveStats& live, QWidget* parent)
     : Card(cardTitle(), new QWidget, parent),
-      c_(controller),
+      io_(io),
       live_(live),
       number_(Labels::make(Fonts::mono(numberSize))),
       verdict_(new StatusLine(13, QFont::Medium, 6)),
@@ -58,17 +59,17 @@ LevelCard::LevelCard(Controller& controller, LiveStats& live, QWidget* parent)
     stack->addWidget(meter_);
     stack->addWidget(hint_);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::input | Controller::Group::preferences)) refresh();
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::input | StateGroup::preferences)) refresh();
     });
     connect(&live_, &LiveStats::changed, this, &LevelCard::refresh);
     refresh();
 }
 
 void LevelCard::refresh() {
-    const InputState& input = c_.inputState();
+    const InputState& input = io_.inputState();
     const double db = live_.snapshot().peakDB;
-    const StatusPair verdict = LevelTexts::levelStatus(Controller::device(input.devices, input.deviceUID).has_value(), db);
+    const StatusPair verdict = LevelTexts::levelStatus(InputsOutputs::device(input.devices, input.deviceUID).has_value(), db);
     setTitle(cardTitle());
     Labels::setText(*number_, LevelTexts::levelNumber(db));
     verdict_->setStatus(verdict);

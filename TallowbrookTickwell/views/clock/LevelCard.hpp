@@ -6,7 +6,7 @@ class QLabel;
 
 namespace tickwell {
 
-class Controller;
+class InputsOutputs;
 class LevelMeter;
 class LiveStats;
 class StatusLine;
@@ -17,7 +17,7 @@ class LevelCard : public Card {
     Q_OBJECT
 
 public:
-    LevelCard(Controller& controller, LiveStats& live, QWidget* parent = nullptr);
+    LevelCard(InputsOutputs& io, LiveStats& live, QWidget* parent = nullptr);
 
     QLabel& number() { return *number_; }
     StatusLine& verdict() { return *verdict_; }
@@ -26,7 +26,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     LiveStats& live_;
     QLabel* number_;
     StatusLine* verdict_;

@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "audio/LiveStats.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/clock/ReadTexts.hpp"
 #include "views/common/BoxButton.hpp"
@@ -22,16 +23,16 @@ QString cardTitle() { return localized(QStringLiteral("Read quality"), QStringLi
 
 }  // namespace
 
-ReadCard::ReadCard(Controller& controller, LiveStats& live, QWidget* parent)
+ReadCard::ReadCard(InputsOutputs& io, LiveStats& live, QWidget* parent)
     : Card(cardTitle(), new QWidget, parent),
-      c_(controller),
+      io_(io),
       live_(live),
       dot_(new StatusDot(Palette::grey)),
       quality_(Labels::make(Fonts::mono(26))),
       ofFrames_(Labels::make(Fonts::text(13), Palette::dim)),
       // Zeroed under the input's lock, never in the middle of an engine step; the card shows the
       // zeros with the next statistics.
-      reset_(new BoxButton({}, [this] { c_.audioInput().resetCounters(); })) {
+      reset_(new BoxButton({}, [this] { io_.resetCounters(); })) {
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(8);
@@ -62,8 +63,8 @@ ReadCard::ReadCard(Controller& controller, LiveStats& live, QWidget* parent)
     stack->addWidget(horizontalRule());
     stack->addLayout(counts);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::preferences)) refresh();
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::preferences)) refresh();
     });
     connect(&live_, &LiveStats::changed, this, &ReadCard::refresh);
     refresh();

@@ -9,7 +9,7 @@ class QLabel;
 namespace tickwell {
 
 class BoxButton;
-class Controller;
+class InputsOutputs;
 class LiveStats;
 class StatusDot;
 
@@ -20,7 +20,7 @@ class ReadCard : public Card {
     Q_OBJECT
 
 public:
-    ReadCard(Controller& controller, LiveStats& live, QWidget* parent = nullptr);
+    ReadCard(InputsOutputs& io, LiveStats& live, QWidget* parent = nullptr);
 
     StatusDot& dot() { return *dot_; }
     QLabel& quality() { return *quality_; }
@@ -39,7 +39,7 @@ private:
         QLabel* value = nullptr;
     };
 
-    Controller& c_;
+    InputsOutputs& io_;
     LiveStats& live_;
     StatusDot* dot_;
     QLabel* quality_;

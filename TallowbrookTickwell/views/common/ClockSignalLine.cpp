@@ -42,7 +42,7 @@ ClockSignalLine::ClockSignalLine(Controller& controller, LiveClock& live, int si
 
 void ClockSignalLine::refresh() {
     const InputState& input = c_.inputState();
-    const bool hasInput = Controller::device(input.devices, input.deviceUID).has_value();
+    const bool hasInput = InputsOutputs::device(input.devices, input.deviceUID).has_value();
     state_->setStatus(ClockTexts::signalState(hasInput, live_.snapshot()));
     Labels::setText(*rate_, NumberText::frameRate(live_.snapshot().rate));
 }

@@ -54,7 +54,7 @@ CompactLevel::CompactLevel(Controller& controller, LiveStats& live, QWidget* par
 void CompactLevel::refresh() {
     const InputState& input = c_.inputState();
     const double db = live_.snapshot().peakDB;
-    const StatusPair verdict = LevelTexts::levelStatus(Controller::device(input.devices, input.deviceUID).has_value(), db);
+    const StatusPair verdict = LevelTexts::levelStatus(InputsOutputs::device(input.devices, input.deviceUID).has_value(), db);
     Labels::setText(*title_, localized(QStringLiteral("Input level"), QStringLiteral("Sisendi tase")));
     Labels::setText(*number_, LevelTexts::levelNumber(db) + QStringLiteral(" dBFS"));
     verdict_->setStatus(verdict);

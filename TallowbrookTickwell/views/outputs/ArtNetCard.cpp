@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/FieldRow.hpp"
 #include "views/common/Labels.hpp"
@@ -14,11 +14,11 @@
 
 namespace tickwell {
 
-ArtNetCard::ArtNetCard(Controller& controller, QWidget* parent)
+ArtNetCard::ArtNetCard(InputsOutputs& io, QWidget* parent)
     : Card(QStringLiteral("Art-Net Timecode"), new QWidget, parent),
-      c_(controller),
-      header_(new OutputHeader([this](bool on) { c_.setArtEnabled(on); })),
-      ip_(BoxedField::make(QStringLiteral("192.168.1.255"), [this](std::string text) { c_.setArtIP(std::move(text)); })),
+      io_(io),
+      header_(new OutputHeader([this](bool on) { io_.setArtEnabled(on); })),
+      ip_(BoxedField::make(QStringLiteral("192.168.1.255"), [this](std::string text) { io_.setArtIP(std::move(text)); })),
       hint_(Labels::hint()) {
     auto* stack = new QVBoxLayout(content());
     stack->setContentsMargins(0, 0, 0, 0);
@@ -27,17 +27,17 @@ ArtNetCard::ArtNetCard(Controller& controller, QWidget* parent)
     stack->addWidget(new FieldRow(QStringLiteral("IP"), ip_));
     stack->addWidget(hint_);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::outputs | G::outputStatus | G::engine | G::preferences)) refresh();
     });
     refresh();
 }
 
 void ArtNetCard::refresh() {
-    const OutputState& outputs = c_.outputState();
-    const NetStatus& net = c_.outputStatus().netStatus;
-    const LockState state = c_.engineStatus().lockState;
+    const OutputState& outputs = io_.outputState();
+    const NetStatus& net = io_.outputStatus().netStatus;
+    const LockState state = io_.engineStatus().lockState;
     header_->setState(localized(QStringLiteral("Send Art-Net"), QStringLiteral("Saada Art-Net")), outputs.artEnabled,
                       net.artIPOK || outputs.artEnabled,
                       OutputTexts::netStatus({.on = outputs.artEnabled,

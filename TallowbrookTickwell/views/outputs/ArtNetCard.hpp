@@ -7,7 +7,7 @@ class QLineEdit;
 
 namespace tickwell {
 
-class Controller;
+class InputsOutputs;
 class OutputHeader;
 
 // Art-Net Timecode to one address (a device, or a network's broadcast address) on port 6454.
@@ -16,7 +16,7 @@ class ArtNetCard : public Card {
     Q_OBJECT
 
 public:
-    explicit ArtNetCard(Controller& controller, QWidget* parent = nullptr);
+    explicit ArtNetCard(InputsOutputs& io, QWidget* parent = nullptr);
 
     OutputHeader& header() { return *header_; }
     QLineEdit& ipField() { return *ip_; }
@@ -24,7 +24,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     OutputHeader* header_;
     QLineEdit* ip_;
     QLabel* hint_;

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/DeviceChoices.hpp"
@@ -25,10 +25,10 @@ QString cardTitle() { return localized(QStringLiteral("LTC output"), QStringLite
 
 }  // namespace
 
-LTCOutputCard::LTCOutputCard(Controller& controller, QWidget* parent)
+LTCOutputCard::LTCOutputCard(InputsOutputs& io, QWidget* parent)
     : Card(cardTitle(), new QWidget, parent),
-      c_(controller),
-      header_(new OutputHeader([this](bool on) { c_.setLtcEnabled(on); })),
+      io_(io),
+      header_(new OutputHeader([this](bool on) { io_.setLtcEnabled(on); })),
       interface_(new ChoiceBox),
       channel_(new ChoiceBox),
       level_(new ChoiceBox),
@@ -46,19 +46,19 @@ LTCOutputCard::LTCOutputCard(Controller& controller, QWidget* parent)
     stack->addWidget(levelRow_);
     stack->addWidget(message_);
 
-    connect(interface_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setLtcDevice(DeviceChoices::uidOf(value)); });
-    connect(channel_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setLtcChannel(value.toInt()); });
-    connect(level_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setLtcLevel(value.toDouble()); });
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(interface_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setLtcDevice(DeviceChoices::uidOf(value)); });
+    connect(channel_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setLtcChannel(value.toInt()); });
+    connect(level_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setLtcLevel(value.toDouble()); });
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::outputs | G::outputStatus | G::preferences)) refresh();
     });
     refresh();
 }
 
 void LTCOutputCard::refresh() {
-    const OutputState& outputs = c_.outputState();
-    const std::optional<AudioDeviceInfo> device = c_.ltcOutputDevice();
+    const OutputState& outputs = io_.outputState();
+    const std::optional<AudioDeviceInfo> device = io_.ltcOutputDevice();
     setTitle(cardTitle());
     // It can always be switched off.
     header_->setState(localized(QStringLiteral("Send LTC"), QStringLiteral("Saada LTC")), outputs.ltcEnabled,
@@ -66,7 +66,7 @@ void LTCOutputCard::refresh() {
                       OutputTexts::ltcStatus({.enabled = outputs.ltcEnabled,
                                               .hasError = outputs.ltcError.has_value(),
                                               .devicePresent = device.has_value(),
-                                              .playing = c_.outputStatus().ltcPlaying}));
+                                              .playing = io_.outputStatus().ltcPlaying}));
     interfaceRow_->setLabel(localized(QStringLiteral("Interface"), QStringLiteral("Helikaart")));
     channelRow_->setLabel(localized(QStringLiteral("Channel"), QStringLiteral("Kanal")));
     levelRow_->setLabel(localized(QStringLiteral("Level"), QStringLiteral("Tase")));

@@ -7,7 +7,7 @@ class QLabel;
 namespace tickwell {
 
 class ChoiceBox;
-class Controller;
+class InputsOutputs;
 class FieldRow;
 class OutputHeader;
 
@@ -17,7 +17,7 @@ class LTCOutputCard : public Card {
     Q_OBJECT
 
 public:
-    explicit LTCOutputCard(Controller& controller, QWidget* parent = nullptr);
+    explicit LTCOutputCard(InputsOutputs& io, QWidget* parent = nullptr);
 
     OutputHeader& header() { return *header_; }
     ChoiceBox& interfacePicker() { return *interface_; }
@@ -28,7 +28,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     OutputHeader* header_;
     ChoiceBox* interface_;
     ChoiceBox* channel_;

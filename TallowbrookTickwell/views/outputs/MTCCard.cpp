@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/FieldRow.hpp"
@@ -22,10 +22,10 @@ QString cardTitle() { return localized(QStringLiteral("MTC output"), QStringLite
 
 }  // namespace
 
-MTCCard::MTCCard(Controller& controller, QWidget* parent)
+MTCCard::MTCCard(InputsOutputs& io, QWidget* parent)
     : Card(cardTitle(), new QWidget, parent),
-      c_(controller),
-      header_(new OutputHeader([this](bool on) { c_.setMtcEnabled(on); })),
+      io_(io),
+      header_(new OutputHeader([this](bool on) { io_.setMtcEnabled(on); })),
       destination_(new ChoiceBox),
       destinationRow_(new FieldRow({}, destination_)),
       hint_(Labels::hint()),
@@ -39,24 +39,24 @@ MTCCard::MTCCard(Controller& controller, QWidget* parent)
     stack->addWidget(patchbay_);
 
     connect(destination_, &ChoiceBox::picked, this,
-            [this](const QVariant& value) { c_.setMtcDestination(OutputTexts::destinationOf(value)); });
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+            [this](const QVariant& value) { io_.setMtcDestination(OutputTexts::destinationOf(value)); });
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::input | G::engine | G::preferences)) refresh();
     });
     refresh();
 }
 
 void MTCCard::refresh() {
-    const InputState& input = c_.inputState();
-    const bool missing = c_.mtcDestinationMissing();
+    const InputState& input = io_.inputState();
+    const bool missing = io_.mtcDestinationMissing();
     setTitle(cardTitle());
     header_->setState(localized(QStringLiteral("Send MTC"), QStringLiteral("Saada MTC")), input.mtcEnabled, true,
                       OutputTexts::mtcStatus({.enabled = input.mtcEnabled,
                                               .hasError = input.midiError.has_value(),
                                               .destination = input.mtcDestination,
                                               .destinationMissing = missing,
-                                              .sending = c_.engineStatus().mtcSending}));
+                                              .sending = io_.engineStatus().mtcSending}));
     destinationRow_->setLabel(localized(QStringLiteral("Destination"), QStringLiteral("Sihtkoht")));
     destination_->setChoices(OutputTexts::mtcDestinations(input.destinations, input.mtcDestination, missing),
                              OutputTexts::destinationValue(input.mtcDestination));

@@ -7,7 +7,7 @@ class QLabel;
 namespace tickwell {
 
 class ChoiceBox;
-class Controller;
+class InputsOutputs;
 class FieldRow;
 class OutputHeader;
 class PatchbayButton;
@@ -19,7 +19,7 @@ class MTCCard : public Card {
     Q_OBJECT
 
 public:
-    explicit MTCCard(Controller& controller, QWidget* parent = nullptr);
+    explicit MTCCard(InputsOutputs& io, QWidget* parent = nullptr);
 
     OutputHeader& header() { return *header_; }
     ChoiceBox& destinationPicker() { return *destination_; }
@@ -30,7 +30,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     OutputHeader* header_;
     ChoiceBox* destination_;
     FieldRow* destinationRow_;

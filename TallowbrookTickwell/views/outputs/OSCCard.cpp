@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/FieldRow.hpp"
 #include "views/outputs/BoxedField.hpp"
@@ -12,13 +12,13 @@
 
 namespace tickwell {
 
-OSCCard::OSCCard(Controller& controller, QWidget* parent)
+OSCCard::OSCCard(InputsOutputs& io, QWidget* parent)
     : Card(QStringLiteral("OSC"), new QWidget, parent),
-      c_(controller),
-      header_(new OutputHeader([this](bool on) { c_.setOscEnabled(on); })),
-      ip_(BoxedField::make(QStringLiteral("192.168.1.50"), [this](std::string text) { c_.setOscIP(std::move(text)); })),
-      port_(BoxedField::make(QStringLiteral("53000"), [this](std::string text) { c_.setOscPort(std::move(text)); })),
-      address_(BoxedField::make(QStringLiteral("/tallowbrook/timecode"), [this](std::string text) { c_.setOscAddress(std::move(text)); })),
+      io_(io),
+      header_(new OutputHeader([this](bool on) { io_.setOscEnabled(on); })),
+      ip_(BoxedField::make(QStringLiteral("192.168.1.50"), [this](std::string text) { io_.setOscIP(std::move(text)); })),
+      port_(BoxedField::make(QStringLiteral("53000"), [this](std::string text) { io_.setOscPort(std::move(text)); })),
+      address_(BoxedField::make(QStringLiteral("/tallowbrook/timecode"), [this](std::string text) { io_.setOscAddress(std::move(text)); })),
       addressRow_(new FieldRow({}, address_)) {
     auto* stack = new QVBoxLayout(content());
     stack->setContentsMargins(0, 0, 0, 0);
@@ -28,17 +28,17 @@ OSCCard::OSCCard(Controller& controller, QWidget* parent)
     stack->addWidget(new FieldRow(QStringLiteral("Port"), port_));
     stack->addWidget(addressRow_);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::outputs | G::outputStatus | G::engine | G::preferences)) refresh();
     });
     refresh();
 }
 
 void OSCCard::refresh() {
-    const OutputState& outputs = c_.outputState();
-    const NetStatus& net = c_.outputStatus().netStatus;
-    const LockState state = c_.engineStatus().lockState;
+    const OutputState& outputs = io_.outputState();
+    const NetStatus& net = io_.outputStatus().netStatus;
+    const LockState state = io_.engineStatus().lockState;
     const bool editable = !outputs.oscEnabled;
     header_->setState(localized(QStringLiteral("Send OSC"), QStringLiteral("Saada OSC")), outputs.oscEnabled,
                       net.oscIPOK || outputs.oscEnabled,

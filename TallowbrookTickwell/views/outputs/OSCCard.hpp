@@ -6,7 +6,7 @@ class QLineEdit;
 
 namespace tickwell {
 
-class Controller;
+class InputsOutputs;
 class FieldRow;
 class OutputHeader;
 
@@ -16,7 +16,7 @@ class OSCCard : public Card {
     Q_OBJECT
 
 public:
-    explicit OSCCard(Controller& controller, QWidget* parent = nullptr);
+    explicit OSCCard(InputsOutputs& io, QWidget* parent = nullptr);
 
     OutputHeader& header() { return *header_; }
     QLineEdit& ipField() { return *ip_; }
@@ -26,7 +26,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     OutputHeader* header_;
     QLineEdit* ip_;
     QLineEdit* port_;

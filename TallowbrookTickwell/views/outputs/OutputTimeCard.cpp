@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "time/Timecode.hpp"
 #include "views/common/AppStyle.hpp"
@@ -45,11 +45,11 @@ QWidget* offsetLine(QWidget* sign, QWidget* offset) {
 
 }  // namespace
 
-OutputTimeCard::OutputTimeCard(Controller& controller, std::span<const FrameRate> rates, QWidget* parent)
+OutputTimeCard::OutputTimeCard(InputsOutputs& io, std::span<const FrameRate> rates, QWidget* parent)
     : Card(cardTitle(), new QWidget, parent),
-      c_(controller),
+      io_(io),
       rates_(rates),
-      clock_(new OutputClockText(controller.liveClock())),
+      clock_(new OutputClockText(io.liveClock())),
       sign_(new ChoiceBox),
       offset_(new QLineEdit),
       rate_(new ChoiceBox),
@@ -70,14 +70,14 @@ OutputTimeCard::OutputTimeCard(Controller& controller, std::span<const FrameRate
     stack->addWidget(rateRow_);
     stack->addWidget(note_);
 
-    connect(sign_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setOffsetNegative(value.toBool()); });
-    connect(rate_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setOutputRate(OutputTexts::rateOf(value)); });
+    connect(sign_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setOffsetNegative(value.toBool()); });
+    connect(rate_, &ChoiceBox::picked, this, [this](const QVariant& value) { io_.setOutputRate(OutputTexts::rateOf(value)); });
 
     // Every key is saved; the offset runs only once the edit is done. The apply is queued, so it
     // sees the text that the fill on focus loss completed.
-    const auto applyLater = [this] { QTimer::singleShot(0, this, [this] { c_.applyOutputOffset(); }); };
+    const auto applyLater = [this] { QTimer::singleShot(0, this, [this] { io_.applyOutputOffset(); }); };
     connect(offset_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.toStdString() != c_.outputState().offsetText) c_.setOffsetText(text.toStdString());
+        if (text.toStdString() != io_.outputState().offsetText) io_.setOffsetText(text.toStdString());
     });
     connect(new TextEdits(*offset_), &TextEdits::edited, this,
             [this](const QString& old, const QString& now, std::optional<int> replacedFrom) {
@@ -89,14 +89,14 @@ OutputTimeCard::OutputTimeCard(Controller& controller, std::span<const FrameRate
         applyLater();
     });
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::outputs | Controller::Group::preferences)) refresh();
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::outputs | StateGroup::preferences)) refresh();
     });
     refresh();
 }
 
 void OutputTimeCard::refresh() {
-    const OutputState& outputs = c_.outputState();
+    const OutputState& outputs = io_.outputState();
     setTitle(cardTitle());
     offsetRow_->setLabel(localized(QStringLiteral("Offset"), QStringLiteral("Nihe")));
     rateRow_->setLabel(localized(QStringLiteral("Rate"), QStringLiteral("Kiirus")));

@@ -11,7 +11,7 @@ class QLineEdit;
 namespace tickwell {
 
 class ChoiceBox;
-class Controller;
+class InputsOutputs;
 class FieldRow;
 class OutputClockText;
 
@@ -22,7 +22,7 @@ class OutputTimeCard : public Card {
     Q_OBJECT
 
 public:
-    OutputTimeCard(Controller& controller, std::span<const FrameRate> rates, QWidget* parent = nullptr);
+    OutputTimeCard(InputsOutputs& io, std::span<const FrameRate> rates, QWidget* parent = nullptr);
 
     OutputClockText& clock() { return *clock_; }
     ChoiceBox& signPicker() { return *sign_; }
@@ -32,7 +32,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     std::span<const FrameRate> rates_;
     OutputClockText* clock_;
     ChoiceBox* sign_;

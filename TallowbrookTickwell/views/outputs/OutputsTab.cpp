@@ -26,13 +26,13 @@ QHBoxLayout* row(std::initializer_list<QWidget*> cards) {
 
 }  // namespace
 
-OutputsTab::OutputsTab(Controller& controller, std::span<const FrameRate> rates, QWidget* parent)
+OutputsTab::OutputsTab(InputsOutputs& io, std::span<const FrameRate> rates, QWidget* parent)
     : QWidget(parent),
-      time_(new OutputTimeCard(controller, rates)),
-      ltc_(new LTCOutputCard(controller)),
-      mtc_(new MTCCard(controller)),
-      art_(new ArtNetCard(controller)),
-      osc_(new OSCCard(controller)) {
+      time_(new OutputTimeCard(io, rates)),
+      ltc_(new LTCOutputCard(io)),
+      mtc_(new MTCCard(io)),
+      art_(new ArtNetCard(io)),
+      osc_(new OSCCard(io)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(padding, padding, padding, padding);

@@ -8,21 +8,21 @@
 namespace tickwell {
 
 class ArtNetCard;
-class Controller;
+class InputsOutputs;
 class LTCOutputCard;
 class MTCCard;
 class OSCCard;
 class OutputTimeCard;
 
 // The Outputs tab: the output time and LTC output cards in the first row, the MTC, Art-Net
-// Timecode and OSC cards in the second. Every control writes a Controller setting, which the
-// Controller applies and saves. Main thread.
+// Timecode and OSC cards in the second. Every control writes a setting of the input and output
+// area, which applies and saves it. Main thread.
 class OutputsTab : public QWidget {
     Q_OBJECT
 
 public:
     // `rates`: the output rates offered; it must outlive the tab.
-    OutputsTab(Controller& controller, std::span<const FrameRate> rates, QWidget* parent = nullptr);
+    OutputsTab(InputsOutputs& io, std::span<const FrameRate> rates, QWidget* parent = nullptr);
 
     OutputTimeCard& outputTimeCard() { return *time_; }
     LTCOutputCard& ltcCard() { return *ltc_; }

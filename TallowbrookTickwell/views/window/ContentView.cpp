@@ -99,7 +99,7 @@ void ContentView::refreshHeader() {
 
 QWidget* ContentView::makePage(int tab) {
     if (tab == WindowTab::clock) return new ClockTab(c_);
-    if (tab == WindowTab::outputs) return new OutputsTab(c_, FrameRate::allCases);
+    if (tab == WindowTab::outputs) return new OutputsTab(c_.inputsOutputs(), FrameRate::allCases);
     if (tab == WindowTab::ltcFiles) return new LTCFileView(c_, LTCFileMaker::shared(), FrameRate::allCases);
     if (tab == WindowTab::faders) return new FadersTab(c_);
     if (tab == WindowTab::scenes) return new ScenesView(c_);

@@ -61,7 +61,7 @@ protected:
     // Plays `samples` into the Controller's input from a player client of its own.
     JackTestClient& play(Controller& c, std::vector<float> samples) {
         players_.push_back(std::make_unique<JackTestClient>(testkit::uniqueClient("player" + std::to_string(players_.size())), 1, 0));
-        c.setDeviceUID(players_.back()->name());
+        c.inputsOutputs().setDeviceUID(players_.back()->name());
         EXPECT_EQ(c.inputState().inputError, std::nullopt);
         players_.back()->play({std::move(samples)});
         return *players_.back();
@@ -236,7 +236,7 @@ class ControllerLatchOverCodeThatStops : public ControllerAutomationOnJack, publ
 
 TEST_P(ControllerLatchOverCodeThatStops, EndsAtTheLastFrameReadAndLeavesThePointsAfterIt) {
     Controller& c = latching(ch2);
-    c.setFlywheel(GetParam());
+    c.inputsOutputs().setFlywheel(GetParam());
     // The previous pass: -30 dB at frames 5, 10, 15 and 20 of every second.
     std::vector<FaderPoint> previous;
     for (int second = 0; second < 12; ++second) {
@@ -368,7 +368,7 @@ TEST_F(ControllerAutomationOnJack, AHandTakesOverAFadeIsReturnedToTheLineAndAHol
 
 TEST_F(ControllerAutomationOnJack, StoppingTheTimeCodeStopsTheLinksRunningFade) {
     Controller& c = connected();
-    c.setFlywheel(5);
+    c.inputsOutputs().setFlywheel(5);
     c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 10, 0}, ch1, 0)});
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, false)};

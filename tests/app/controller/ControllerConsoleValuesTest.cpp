@@ -137,7 +137,7 @@ TEST_F(ControllerConsoleValues, NoUnforcedReadWhileAutomationPlays) {
     running.state = LockState::running;
     running.tc = Timecode{1, 0, 0, 0};
     running.rate = FrameRate::fps25;
-    c.applySnapshot(running);
+    c.inputsOutputs().applySnapshot(running);
     c.setFaderMode(FaderMode::on);
     EXPECT_FALSE(reads(c, false, {ch1})) << "a read while automation plays";
     EXPECT_TRUE(reads(c, true, {ch1})) << "forced";

@@ -137,7 +137,7 @@ TEST_F(ControllerFaderMode, PlansAtTheRunningRateElseTheShowsElseTwentyFive) {
             snapshot.state = LockState::running;
             snapshot.tc = Timecode{1, 0, 0, 0};
             snapshot.rate = k.running;
-            c.applySnapshot(snapshot);
+            c.inputsOutputs().applySnapshot(snapshot);
         }
         EXPECT_EQ(c.planFps(), k.fps);
     }

@@ -58,10 +58,10 @@ protected:
         c.start();
         c.installTick();
         c.watchMIDISetup();
-        c.watchDevices();
-        c.applyOutputOffset();
-        c.applyNetOutputs();
-        c.refreshDevices();
+        c.inputsOutputs().watchDevices();
+        c.inputsOutputs().applyOutputOffset();
+        c.inputsOutputs().applyNetOutputs();
+        c.inputsOutputs().refreshDevices();
         c.applyMIDISetup();
         return c;
     }

@@ -41,8 +41,8 @@ TEST_F(ControllerInputLevelsOnJack, WithoutARealDeviceChosenRecordingSaysSoAndSw
 TEST_F(ControllerInputLevelsOnJack, RecordsEveryChannelOfTheInputAtTheRunningTimeWithinAByteOfItsLevel) {
     JackTestClient player(uniqueClient("levels"), 4, 0);
     Controller& c = started();
-    c.refreshDevices();
-    c.setDeviceUID(player.name());
+    c.inputsOutputs().refreshDevices();
+    c.inputsOutputs().setDeviceUID(player.name());
     ASSERT_EQ(c.inputState().inputError, std::nullopt);
     c.setInputDeviceUID(player.name());
     c.setInputFirstChannel(5);

@@ -56,27 +56,27 @@ TEST_F(ControllerInputsOnJack, EveryOutputRunsFromTheChosenInputAtTheOffsetAndRa
     // Art-Net goes to a port of the test's own, where no show running beside it sends.
     Controller& c = wired([&](ControllerEnvironment& environment) { environment.artNetPort = ntohs(art.address().sin_port); });
 
-    c.setOffsetText("00:00:10:00");
-    c.applyOutputOffset();  // as the offset field does when its edit is committed
-    c.setOutputRate(FrameRate::fps30);
-    c.setMtcDestination(MIDIDest::idOf(mtcDevice.midiInput()));
-    c.setMtcEnabled(true);
-    c.setLtcDevice(ltcRecorder.name());
-    c.setLtcEnabled(true);
-    c.setArtIP("127.0.0.1");
-    c.setArtEnabled(true);
-    c.setOscIP("127.0.0.1");
+    c.inputsOutputs().setOffsetText("00:00:10:00");
+    c.inputsOutputs().applyOutputOffset();  // as the offset field does when its edit is committed
+    c.inputsOutputs().setOutputRate(FrameRate::fps30);
+    c.inputsOutputs().setMtcDestination(MIDIDest::idOf(mtcDevice.midiInput()));
+    c.inputsOutputs().setMtcEnabled(true);
+    c.inputsOutputs().setLtcDevice(ltcRecorder.name());
+    c.inputsOutputs().setLtcEnabled(true);
+    c.inputsOutputs().setArtIP("127.0.0.1");
+    c.inputsOutputs().setArtEnabled(true);
+    c.inputsOutputs().setOscIP("127.0.0.1");
     std::string port = std::to_string(ntohs(osc.address().sin_port));
     port.insert(port.begin(), '+');  // with the sign a typed port may have
-    c.setOscPort(port);
-    c.setOscAddress("/tc");
-    c.setOscEnabled(true);
+    c.inputsOutputs().setOscPort(port);
+    c.inputsOutputs().setOscAddress("/tc");
+    c.inputsOutputs().setOscEnabled(true);
     EXPECT_EQ(c.outputState().ltcError, std::nullopt);
 
     const std::vector<float> ltc = testkit::LibLTC::encode(jackRate, FrameRate::fps25, {10, 0, 0, 0}, 75);
     const std::size_t captureLength = ltc.size() + static_cast<std::size_t>(jackRate);
     ltcRecorder.capture(0, captureLength);
-    c.setDeviceUID(player.name());
+    c.inputsOutputs().setDeviceUID(player.name());
     ASSERT_EQ(c.inputState().inputError, std::nullopt);
     EXPECT_EQ(c.inputState().deviceRate, jackRate);
     player.play({ltc});
@@ -171,29 +171,29 @@ TEST_F(ControllerInputsOnJack, MissingDevicesAndChannelsGiveTheirTextsAndAReturn
     JackTestClient ltcRecorder(uniqueClient("mono-recorder"), 0, 1);
     Controller& c = wired();
 
-    c.setDeviceUID(player->name());
-    c.setChannel(3);
+    c.inputsOutputs().setDeviceUID(player->name());
+    c.inputsOutputs().setChannel(3);
     EXPECT_EQ(c.inputState().inputError, "Channel 4 is missing on this interface.");
     EXPECT_FALSE(c.audioInput().snapshot());
-    c.setDeviceUID(player->name());  // chosen again: its first channel
+    c.inputsOutputs().setDeviceUID(player->name());  // chosen again: its first channel
     EXPECT_EQ(c.inputState().channel, 0);
     EXPECT_EQ(c.inputState().inputError, std::nullopt);
     EXPECT_TRUE(c.audioInput().snapshot());
 
-    c.setLtcEnabled(true);
-    c.setLtcDevice(ltcRecorder.name());
-    c.setLtcChannel(2);
+    c.inputsOutputs().setLtcEnabled(true);
+    c.inputsOutputs().setLtcDevice(ltcRecorder.name());
+    c.inputsOutputs().setLtcChannel(2);
     EXPECT_EQ(c.outputState().ltcError, "Channel 3 is missing on this interface: LTC stopped.");
-    c.setLtcEnabled(false);
+    c.inputsOutputs().setLtcEnabled(false);
     EXPECT_EQ(c.outputState().ltcError, std::nullopt);
-    c.setLtcDevice("tickwell-nobody");
-    c.setLtcEnabled(true);
+    c.inputsOutputs().setLtcDevice("tickwell-nobody");
+    c.inputsOutputs().setLtcEnabled(true);
     EXPECT_EQ(c.outputState().ltcError, std::nullopt);
-    EXPECT_FALSE(c.ltcOutputDevice());
+    EXPECT_FALSE(c.inputsOutputs().ltcOutputDevice());
 
     // The device goes: the list follows, the input stops and shows no signal.
     player.reset();
-    ASSERT_TRUE(polledUntil(c, [&] { return c.inputDeviceMissing(); }));
+    ASSERT_TRUE(polledUntil(c, [&] { return c.inputsOutputs().inputDeviceMissing(); }));
     EXPECT_FALSE(c.audioInput().snapshot());
     EXPECT_EQ(c.inputState().inputError, std::nullopt);
     EXPECT_EQ(c.liveClock().snapshot().state, LockState::noSignal);
@@ -201,7 +201,7 @@ TEST_F(ControllerInputsOnJack, MissingDevicesAndChannelsGiveTheirTextsAndAReturn
     // It comes back, as a new client of the same name: it is started again.
     player = std::make_unique<JackTestClient>(uniqueClient("stereo-player"), 2, 0);
     ASSERT_TRUE(polledUntil(c, [&] { return c.audioInput().snapshot().has_value(); }));
-    EXPECT_FALSE(c.inputDeviceMissing());
+    EXPECT_FALSE(c.inputsOutputs().inputDeviceMissing());
     player->play({testkit::LibLTC::encode(jackRate, FrameRate::fps25, {1, 0, 0, 0}, 50)});
     ASSERT_TRUE(polledUntil(c, [&] { return c.engineStatus().lockState == LockState::running; }));
 }
@@ -209,13 +209,13 @@ TEST_F(ControllerInputsOnJack, MissingDevicesAndChannelsGiveTheirTextsAndAReturn
 TEST_F(ControllerInputsOnJack, AnMTCDestinationThatAppearsLaterIsFoundAndServed) {
     const std::string late = uniqueClient("late-midi");
     Controller& c = wired();
-    c.setMtcDestination(MIDIDest::idOf(late + ":midi_playback_1"));
-    c.setMtcEnabled(true);
-    EXPECT_TRUE(c.mtcDestinationMissing());
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().setMtcDestination(MIDIDest::idOf(late + ":midi_playback_1"));
+    c.inputsOutputs().setMtcEnabled(true);
+    EXPECT_TRUE(c.inputsOutputs().mtcDestinationMissing());
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
 
     JackTestClient device(late, 0, 0, true);
-    ASSERT_TRUE(polledUntil(c, [&] { return !c.mtcDestinationMissing(); }));
+    ASSERT_TRUE(polledUntil(c, [&] { return !c.inputsOutputs().mtcDestinationMissing(); }));
     EXPECT_TRUE(std::any_of(c.inputState().destinations.begin(), c.inputState().destinations.end(),
                             [&](const MIDIDest& d) { return d.name == device.midiInput(); }));
     ASSERT_TRUE(polledUntil(c, [&] { return device.midiCount() > 8; })) << "MTC did not follow the new setup";
@@ -224,16 +224,16 @@ TEST_F(ControllerInputsOnJack, AnMTCDestinationThatAppearsLaterIsFoundAndServed)
 TEST_F(ControllerInputsOnJack, TheLTCLevelChangesWithoutARestart) {
     JackTestClient ltcRecorder(uniqueClient("level-recorder"), 0, 1);
     Controller& c = wired();
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
-    c.setLtcLevel(-18);
-    c.setLtcDevice(ltcRecorder.name());
-    c.setLtcEnabled(true);
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().setLtcLevel(-18);
+    c.inputsOutputs().setLtcDevice(ltcRecorder.name());
+    c.inputsOutputs().setLtcEnabled(true);
     ASSERT_TRUE(polledUntil(c, [&] { return c.timeOutputs().ltc().status().framesPlayed > 5; }));
     const std::size_t length = static_cast<std::size_t>(jackRate);
     ltcRecorder.capture(0, length);
     ASSERT_TRUE(polledUntil(c, [&] { return ltcRecorder.captured() > length / 3; }));
     const int played = c.timeOutputs().ltc().status().framesPlayed;
-    c.setLtcLevel(-6);
+    c.inputsOutputs().setLtcLevel(-6);
     ASSERT_TRUE(polledUntil(c, [&] { return ltcRecorder.captured() == length; }));
     EXPECT_GT(c.timeOutputs().ltc().status().framesPlayed, played) << "the output was restarted";
 
@@ -269,12 +269,12 @@ TEST_F(ControllerInputsOnJack, SceneFeedbackAgeAndMTCActivityFollowTheirMarks) {
     EXPECT_EQ(c.sceneRecallStatus().feedbackAge, 0);
     EXPECT_FALSE(c.sceneRecallStatus().sceneFeedback);
 
-    c.setMtcDestination(MIDIOutput::ownSource);
-    c.setMtcEnabled(true);
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().setMtcDestination(MIDIOutput::ownSource);
+    c.inputsOutputs().setMtcEnabled(true);
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
     ASSERT_TRUE(polledUntil(c, [&] { return c.engineStatus().mtcSending; }));
     // Without new MTC, sending falls to false once 0.3 s passed.
-    c.setMtcEnabled(false);
+    c.inputsOutputs().setMtcEnabled(false);
     c.poll();
     c.poll();
     EXPECT_TRUE(c.engineStatus().mtcSending);
@@ -296,7 +296,7 @@ void signalServer(int signal) {
 TEST_F(ControllerInputsOnJack, AStalledInputIsShownAfterASecondAndClearedByTheNextBlock) {
     JackTestClient player(uniqueClient("stall-player"), 1, 0);
     Controller& c = wired();
-    c.setDeviceUID(player.name());
+    c.inputsOutputs().setDeviceUID(player.name());
     player.play({testkit::LibLTC::encode(jackRate, FrameRate::fps25, {1, 0, 0, 0}, 250)});
     ASSERT_TRUE(polledUntil(c, [&] { return c.engineStatus().lockState == LockState::running; }));
 
@@ -313,7 +313,7 @@ TEST_F(ControllerInputsOnJack, AStalledInputIsShownAfterASecondAndClearedByTheNe
 }
 
 TEST_F(ControllerInputsOnJack, CallbacksDoNothingOnceTheControllerIsGone) {
-    wired().setDeviceUID(AudioDeviceInfo::testSignalUID);
+    wired().inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
     dropController();
     // Device and MIDI port changes are reported to the dropped Controller's handlers.
     { JackTestClient device(uniqueClient("after"), 1, 1, true); }
@@ -324,7 +324,7 @@ TEST_F(ControllerInputsOnJack, CallbacksDoNothingOnceTheControllerIsGone) {
     // The audio system serves the next Controller.
     JackTestClient player(uniqueClient("next-player"), 1, 0);
     Controller& c = wired();
-    c.setDeviceUID(player.name());
+    c.inputsOutputs().setDeviceUID(player.name());
     EXPECT_TRUE(c.audioInput().snapshot());
 }
 
@@ -349,18 +349,18 @@ TEST_F(ControllerInputsOnJack, QuittingAndChangingOutputDevicesWithEveryOutputOn
     int portsAfterFirst = 0;
     for (int round = 0; round < 60; ++round) {
         Controller& c = wired();
-        c.setDeviceUID(player.name());
+        c.inputsOutputs().setDeviceUID(player.name());
         c.setInputDeviceUID(player.name());
         c.setInputRecording(true);
-        c.setMtcDestination(MIDIDest::idOf(midiDevice.midiInput()));
-        c.setMtcEnabled(true);
+        c.inputsOutputs().setMtcDestination(MIDIDest::idOf(midiDevice.midiInput()));
+        c.inputsOutputs().setMtcEnabled(true);
         c.setSceneDestination(MIDIDest::idOf(midiDevice.midiInput()));
-        c.setArtIP("127.0.0.1");
-        c.setArtEnabled(true);
-        c.setLtcEnabled(true);
+        c.inputsOutputs().setArtIP("127.0.0.1");
+        c.inputsOutputs().setArtEnabled(true);
+        c.inputsOutputs().setLtcEnabled(true);
         for (const JackTestClient* recorder : {&recorderA, &recorderB, &recorderA}) {
-            c.setLtcDevice(recorder->name());
-            c.setLtcChannel(round % 2);
+            c.inputsOutputs().setLtcDevice(recorder->name());
+            c.inputsOutputs().setLtcChannel(round % 2);
             ASSERT_EQ(c.outputState().ltcError, std::nullopt);
         }
         ASSERT_TRUE(c.audioInput().snapshot());
@@ -371,9 +371,9 @@ TEST_F(ControllerInputsOnJack, QuittingAndChangingOutputDevicesWithEveryOutputOn
 
     // The audio system still serves a Controller with every output.
     Controller& c = wired();
-    c.setDeviceUID(player.name());
-    c.setLtcDevice(recorderB.name());
-    c.setLtcEnabled(true);
+    c.inputsOutputs().setDeviceUID(player.name());
+    c.inputsOutputs().setLtcDevice(recorderB.name());
+    c.inputsOutputs().setLtcEnabled(true);
     ASSERT_TRUE(polledUntil(c, [&] { return c.outputStatus().ltcPlaying; }));
 }
 

@@ -20,8 +20,8 @@ protected:
     Controller& onTestSignal() {
         Controller& c = started();
         c.installTick();
-        c.refreshDevices();
-        c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+        c.inputsOutputs().refreshDevices();
+        c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
         EXPECT_TRUE(eventually([&] { return c.audioInput().blocks() >= 5; }));
         return c;
     }
@@ -60,12 +60,12 @@ TEST_F(ControllerInputs, NetworkTargetsAreCheckedAsTypedWhetherOrNotTheirOutputI
     Controller& c = started(true);  // demonstration mode: no settings written, for speed
     for (const NetCase& t : netCases) {
         SCOPED_TRACE(std::string(t.artIP) + " " + t.oscIP + ":" + t.oscPort + " " + t.oscAddress);
-        c.setArtEnabled(t.artOn);
-        c.setOscEnabled(t.oscOn);
-        c.setArtIP(t.artIP);
-        c.setOscIP(t.oscIP);
-        c.setOscPort(t.oscPort);
-        c.setOscAddress(t.oscAddress);
+        c.inputsOutputs().setArtEnabled(t.artOn);
+        c.inputsOutputs().setOscEnabled(t.oscOn);
+        c.inputsOutputs().setArtIP(t.artIP);
+        c.inputsOutputs().setOscIP(t.oscIP);
+        c.inputsOutputs().setOscPort(t.oscPort);
+        c.inputsOutputs().setOscAddress(t.oscAddress);
         EXPECT_EQ(c.timeOutputs().net().status(), t.expected);
         c.poll();
         EXPECT_EQ(c.outputStatus().netStatus, t.expected) << "the poll shows what the output holds";
@@ -77,8 +77,8 @@ TEST_F(ControllerInputs, AnMTCDestinationIsMissingOnlyWhenItIsAnotherProgramsPor
     const std::pair<std::optional<std::int32_t>, bool> cases[] = {
         {std::nullopt, false}, {MIDIOutput::ownSource, false}, {12345, true}, {-7, true}};
     for (const auto& [destination, missing] : cases) {
-        c.setMtcDestination(destination);
-        EXPECT_EQ(c.mtcDestinationMissing(), missing) << testkit::valueText(destination);
+        c.inputsOutputs().setMtcDestination(destination);
+        EXPECT_EQ(c.inputsOutputs().mtcDestinationMissing(), missing) << testkit::valueText(destination);
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(ControllerInputs, TheTestSignalStartsOnceAndAnUnchangedChoiceDoesNotResta
     EXPECT_EQ(c.inputState().devices.front(), AudioDeviceInfo::testSignal());
     EXPECT_EQ(c.inputState().deviceRate, 48000);
     EXPECT_EQ(c.inputState().inputError, std::nullopt);
-    EXPECT_FALSE(c.inputDeviceMissing());
+    EXPECT_FALSE(c.inputsOutputs().inputDeviceMissing());
     ASSERT_TRUE(eventually([&] {
         c.poll();
         return c.engineStatus().lockState == LockState::running && c.liveClock().snapshot().tc;
@@ -95,11 +95,11 @@ TEST_F(ControllerInputs, TheTestSignalStartsOnceAndAnUnchangedChoiceDoesNotResta
 
     // A restart would begin counting blocks afresh.
     const std::uint64_t before = c.audioInput().blocks();
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
-    c.setChannel(0);
-    c.refreshDevices();
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().setChannel(0);
+    c.inputsOutputs().refreshDevices();
     c.setEstonian(true);  // the lists are named again; the key has no name in it
-    c.refreshDevices();
+    c.inputsOutputs().refreshDevices();
     EXPECT_EQ(c.inputState().devices.front().name, "Testsignaal (sisemine, 25 fps)");
     EXPECT_GE(c.audioInput().blocks(), before);
 }
@@ -110,12 +110,12 @@ TEST_F(ControllerInputs, AChannelTheDeviceLacksStopsTheInputWithItsTextInTheLang
     for (const auto& [estonian, text] : cases) {
         Controller& c = onTestSignal();
         c.setEstonian(estonian);
-        c.setChannel(2);
+        c.inputsOutputs().setChannel(2);
         EXPECT_EQ(c.inputState().inputError, text);
         EXPECT_FALSE(c.audioInput().snapshot()) << "the input still runs";
 
         // Choosing the device again takes its first channel and starts it.
-        c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+        c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
         EXPECT_EQ(c.inputState().channel, 0);
         EXPECT_EQ(c.inputState().inputError, std::nullopt);
         EXPECT_TRUE(c.audioInput().snapshot());
@@ -130,13 +130,13 @@ TEST_F(ControllerInputs, ChoosingNoDeviceOrAMissingOneStopsTheInputAndShowsNoSig
             c.poll();
             return c.liveClock().snapshot().tc && c.liveStats().snapshot().peakDB > -120;
         }));
-        c.setDeviceUID(uid);
+        c.inputsOutputs().setDeviceUID(uid);
         EXPECT_FALSE(c.audioInput().snapshot());
         EXPECT_EQ(c.liveClock().snapshot(), EngineSnapshot{});
         EXPECT_EQ(c.liveStats().snapshot(), EngineSnapshot{}) << "the level of the stopped input stays on show";
         EXPECT_EQ(c.inputState().deviceRate, 0);
         EXPECT_EQ(c.inputState().inputError, std::nullopt);
-        EXPECT_EQ(c.inputDeviceMissing(), uid.has_value());
+        EXPECT_EQ(c.inputsOutputs().inputDeviceMissing(), uid.has_value());
         c.poll();
         EXPECT_EQ(c.engineStatus().lockState, LockState::noSignal);
     }
@@ -165,11 +165,11 @@ TEST_F(ControllerInputs, TheOutputsRunAtTheOffsetAndRateChosen) {
         SCOPED_TRACE(std::string(t.offsetText) + (t.negative ? " behind" : " ahead"));
         Controller& c = started();
         c.installTick();
-        c.setOffsetText(t.offsetText);
-        c.setOffsetNegative(t.negative);
-        c.setOutputRate(t.rate);
-        c.refreshDevices();
-        c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+        c.inputsOutputs().setOffsetText(t.offsetText);
+        c.inputsOutputs().setOffsetNegative(t.negative);
+        c.inputsOutputs().setOutputRate(t.rate);
+        c.inputsOutputs().refreshDevices();
+        c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
         ASSERT_TRUE(eventually([&] { return c.timeOutputs().last().has_value(); }));
         c.poll();
         const std::optional<Timecode> shown = c.liveClock().outputTC();
@@ -184,7 +184,7 @@ TEST_F(ControllerInputs, TheOutputsRunAtTheOffsetAndRateChosen) {
 TEST_F(ControllerInputs, TheFlywheelLengthReachesTheRunningEngineWithoutARestart) {
     Controller& c = onTestSignal();
     const std::uint64_t before = c.audioInput().blocks();
-    c.setFlywheel(3);
+    c.inputsOutputs().setFlywheel(3);
     EXPECT_GE(c.audioInput().blocks(), before);
     EXPECT_EQ(reopened()->integer("flywheel"), 3);
 }

@@ -24,9 +24,9 @@ protected:
 
 TEST_F(ControllerObservation, SetsInOneTurnGiveOneSignalWithEveryGroup) {
     Controller& c = observed();
-    c.setChannel(1);
-    c.setChannel(2);
-    c.setOscPort("9000");
+    c.inputsOutputs().setChannel(1);
+    c.inputsOutputs().setChannel(2);
+    c.inputsOutputs().setOscPort("9000");
     c.setConfirmRowDelete(false);
     c.setFaderPoints({});
     EXPECT_TRUE(reports.empty()) << "the signal waits for the event loop";
@@ -55,7 +55,7 @@ TEST_F(ControllerObservation, ValuesThatReactOnlyWhenChangedMarkNothingWhenEqual
 
 TEST_F(ControllerObservation, SettingsReactOnEverySetAlsoWithAnUnchangedValue) {
     Controller& c = observed();
-    c.setOscPort(c.outputState().oscPort);
+    c.inputsOutputs().setOscPort(c.outputState().oscPort);
     c.setConfirmRowDelete(c.preferenceState().confirmRowDelete);
     testkit::drainEvents();
     ASSERT_EQ(reports.size(), 1u);

@@ -46,11 +46,11 @@ TEST_F(ControllerOnPipeWire, ARestartOfTheServerIsNoticedAndTheProgramFollowsThe
     auto devices = std::make_unique<Devices>();
     Controller& c = wired();
     const auto choose = [&] {
-        c.setDeviceUID(devices->player.name());
-        c.setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
+        c.inputsOutputs().setDeviceUID(devices->player.name());
+        c.inputsOutputs().setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
     };
     choose();
-    c.setMtcEnabled(true);
+    c.inputsOutputs().setMtcEnabled(true);
     ASSERT_EQ(c.inputState().inputError, std::nullopt);
     ASSERT_EQ(c.inputState().midiError, std::nullopt);
     devices->play({1, 0, 0, 0});
@@ -63,7 +63,7 @@ TEST_F(ControllerOnPipeWire, ARestartOfTheServerIsNoticedAndTheProgramFollowsThe
     devices = std::make_unique<Devices>();  // the old ones went with their server
 
     // The next server is found, and the same choices serve its devices.
-    ASSERT_TRUE(polledUntil(c, [&] { return !c.inputDeviceMissing() && !c.mtcDestinationMissing() && c.audioInput().snapshot(); }))
+    ASSERT_TRUE(polledUntil(c, [&] { return !c.inputsOutputs().inputDeviceMissing() && !c.inputsOutputs().mtcDestinationMissing() && c.audioInput().snapshot(); }))
         << "the next server's devices were not found";
     EXPECT_EQ(c.inputState().inputError, std::nullopt);
     EXPECT_EQ(c.inputState().midiError, std::nullopt);

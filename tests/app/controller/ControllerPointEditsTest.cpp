@@ -29,7 +29,7 @@ protected:
         snapshot.state = LockState::running;
         snapshot.tc = tc;
         snapshot.rate = FrameRate::fps25;
-        c.applySnapshot(snapshot);
+        c.inputsOutputs().applySnapshot(snapshot);
     }
 
     Controller& c = started();

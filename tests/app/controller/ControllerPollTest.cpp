@@ -74,7 +74,7 @@ TEST_F(ControllerPoll, TheClockShowsOnlyVisibleChangesAndTheStatisticsEveryThird
         const int clockBefore = clockChanges;
         const int statsBefore = statsChanges;
         step.change(s);
-        c.applySnapshot(s);
+        c.inputsOutputs().applySnapshot(s);
         ++applied;
         testkit::drainEvents();
         EXPECT_EQ(clockChanges - clockBefore, step.clockShown ? 1 : 0);
@@ -102,7 +102,7 @@ TEST_F(ControllerPoll, LockStateAndTimeCodePresenceArePublishedOnlyWhenTheyChang
     };
     for (const auto& [snapshot, reports] : steps) {
         const int before = engineReports;
-        c.applySnapshot(snapshot);
+        c.inputsOutputs().applySnapshot(snapshot);
         testkit::drainEvents();
         EXPECT_EQ(engineReports - before, reports);
         EXPECT_EQ(c.engineStatus().lockState, snapshot.state);
@@ -160,7 +160,7 @@ TEST_F(ControllerPoll, TheFaderAutomationTakesOrWarnsAboutTheRunningRate) {
         Timecode tc{1, 0, 0, 0};
         for (const FrameRate rate : t.played) {
             told = false;
-            c.applySnapshot(running(tc, rate));
+            c.inputsOutputs().applySnapshot(running(tc, rate));
             testkit::drainEvents();
             tc = tc.next(rate);
             notices.push_back(told ? c.faderEngineState().faderNotice : std::nullopt);
@@ -178,20 +178,20 @@ TEST_F(ControllerPoll, TheRateNoticeIsInTheLanguageShown) {
     FaderSetup setup;
     setup.fps = 30;
     c.setFaderSetup(setup);
-    c.applySnapshot(running({1, 0, 0, 0}, FrameRate::fps25));
+    c.inputsOutputs().applySnapshot(running({1, 0, 0, 0}, FrameRate::fps25));
     EXPECT_EQ(c.faderEngineState().faderNotice,
               "See show tehti 30 fps-iga, timecode jookseb 25 fps-iga. Automaatika punktid on kaadrites, nende ajad nihkuvad veidi.");
 }
 
 TEST_F(ControllerPoll, AStoppedInputFreezesTheCountAndClearsTheActivityFlags) {
     Controller& c = started();
-    c.refreshDevices();
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().refreshDevices();
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
     ASSERT_TRUE(eventually([&] {
         c.poll();
         return c.liveClock().snapshot().tc.has_value();
     }));
-    c.setDeviceUID(std::nullopt);
+    c.inputsOutputs().setDeviceUID(std::nullopt);
     const EngineSnapshot shown = c.liveClock().snapshot();
     for (int i = 0; i < 5; ++i) {
         clock.advance(std::chrono::seconds(2));
@@ -204,8 +204,8 @@ TEST_F(ControllerPoll, AStoppedInputFreezesTheCountAndClearsTheActivityFlags) {
 
 TEST_F(ControllerPoll, AFreshInputHasASecondBeforeItCountsAsStalled) {
     Controller& c = started();
-    c.refreshDevices();
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().refreshDevices();
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
     // Pairs of polls `gap` apart on the steady clock, the first right after a new block: only the
     // time since the last new block decides. A pair's answer is taken as `wanted` says, tried for
     // up to 30 s, as polls can outlast the test signal's 10 ms blocks on a loaded machine.
@@ -267,7 +267,7 @@ TEST_F(ControllerPoll, TheCapturePermissionIsReadOnceAndAnAnswerOpensTheInputAga
             };
         });
         c.start();  // start-up asks
-        c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+        c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
         // Half a second of blocks, so that a restart's count stays below it for as long again,
         // however late the check below comes round on a loaded machine.
         ASSERT_TRUE(eventually([&] { return c.audioInput().blocks() >= 50; }));

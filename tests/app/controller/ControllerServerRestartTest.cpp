@@ -68,10 +68,10 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
     Controller& c = started();
     c.installTick();
     c.watchMIDISetup();
-    c.watchDevices();
-    c.refreshDevices();
+    c.inputsOutputs().watchDevices();
+    c.inputsOutputs().refreshDevices();
     c.applyMIDISetup();
-    c.setDeviceUID(player->name());
+    c.inputsOutputs().setDeviceUID(player->name());
     EXPECT_EQ(c.inputState().deviceRate, 48000);
     const auto polledUntil = [&](auto condition) {
         return testkit::spinUntil([&] {
@@ -84,7 +84,7 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
     server("stop");
     restarted_ = true;
     ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot(); })) << "the input outlived its server";
-    EXPECT_TRUE(c.inputDeviceMissing());
+    EXPECT_TRUE(c.inputsOutputs().inputDeviceMissing());
     // Everything hears of it before the next server comes; a test client of this process opened
     // before that would make libjack drop the program's old client under it.
     testkit::drainEvents();
@@ -104,8 +104,8 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
 TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNextServer) {
     auto player = std::make_unique<JackTestClient>(uniqueClient("player"), 2, 0);
     Controller& c = started();
-    c.refreshDevices();
-    c.setDeviceUID(player->name());
+    c.inputsOutputs().refreshDevices();
+    c.inputsOutputs().setDeviceUID(player->name());
     c.setInputDeviceUID(player->name());
     c.setInputRecording(true);
     ASSERT_TRUE(c.inputReader().running()) << c.levelsState().inputNotice.value_or("");
@@ -140,20 +140,20 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
     testkit::UdpCapture osc;
     Controller& c = wired([&](ControllerEnvironment& environment) { environment.artNetPort = ntohs(art.address().sin_port); });
     const auto setOutputs = [&] {
-        c.setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
+        c.inputsOutputs().setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
         c.setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
-        c.setLtcDevice(devices->recorder.name());
-        c.setDeviceUID(devices->player.name());
+        c.inputsOutputs().setLtcDevice(devices->recorder.name());
+        c.inputsOutputs().setDeviceUID(devices->player.name());
     };
     setOutputs();
-    c.setMtcEnabled(true);
-    c.setLtcEnabled(true);
-    c.setArtIP("127.0.0.1");
-    c.setArtEnabled(true);
-    c.setOscIP("127.0.0.1");
-    c.setOscPort(std::to_string(ntohs(osc.address().sin_port)));
-    c.setOscAddress("/tc");
-    c.setOscEnabled(true);
+    c.inputsOutputs().setMtcEnabled(true);
+    c.inputsOutputs().setLtcEnabled(true);
+    c.inputsOutputs().setArtIP("127.0.0.1");
+    c.inputsOutputs().setArtEnabled(true);
+    c.inputsOutputs().setOscIP("127.0.0.1");
+    c.inputsOutputs().setOscPort(std::to_string(ntohs(osc.address().sin_port)));
+    c.inputsOutputs().setOscAddress("/tc");
+    c.inputsOutputs().setOscEnabled(true);
     const Timecode cueAt{2, 0, 2, 0};
     c.setCues({SceneCue(UUID::random(), cueAt, 5, "")});
     c.setScenesArmed(true);
@@ -171,7 +171,7 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
 
     server("start");
     devices = std::make_unique<ShowDevices>();
-    ASSERT_TRUE(polledUntil(c, [&] { return c.mtcDestinationMissing() == false && c.ltcOutputDevice() && !c.inputDeviceMissing(); }))
+    ASSERT_TRUE(polledUntil(c, [&] { return c.inputsOutputs().mtcDestinationMissing() == false && c.inputsOutputs().ltcOutputDevice() && !c.inputsOutputs().inputDeviceMissing(); }))
         << "the new server's devices were not found";
     EXPECT_EQ(c.inputState().midiError, std::nullopt);
     setOutputs();  // the same choices: the devices came back under their names
@@ -218,9 +218,9 @@ TEST_F(ControllerServerRestart, MIDIComesUpWithAServerThatStartsAfterTheProgram)
     server("stop");
     restarted_ = true;
     Controller& c = wired();
-    c.setMtcDestination(MIDIOutput::ownSource);
-    c.setMtcEnabled(true);
-    c.setDeviceUID(AudioDeviceInfo::testSignalUID);
+    c.inputsOutputs().setMtcDestination(MIDIOutput::ownSource);
+    c.inputsOutputs().setMtcEnabled(true);
+    c.inputsOutputs().setDeviceUID(AudioDeviceInfo::testSignalUID);
     ASSERT_TRUE(c.inputState().midiError);
     EXPECT_TRUE(c.inputState().midiError->starts_with("MIDI does not start (error ")) << *c.inputState().midiError;
     EXPECT_FALSE(polledUntil(c, [&] { return c.engineStatus().mtcSending; }, 1500ms)) << "MTC shown as sent to a port that does not exist";
@@ -232,13 +232,13 @@ TEST_F(ControllerServerRestart, MIDIComesUpWithAServerThatStartsAfterTheProgram)
     for (const char* port : {MIDIOutput::mtcPortName, MIDIOutput::scenePortName, MIDIOutput::ownPortName, MIDIOutput::replyPortName}) {
         EXPECT_NE(ours(port), nullptr) << port;
     }
-    ASSERT_TRUE(polledUntil(c, [&] { return !c.mtcDestinationMissing() && !c.inputState().destinations.empty(); }));
+    ASSERT_TRUE(polledUntil(c, [&] { return !c.inputsOutputs().mtcDestinationMissing() && !c.inputState().destinations.empty(); }));
     EXPECT_TRUE(std::any_of(c.inputState().destinations.begin(), c.inputState().destinations.end(),
                             [&](const MIDIDest& d) { return d.name == devices->midi.midiInput(); }));
     ASSERT_TRUE(polledUntil(c, [&] { return c.engineStatus().mtcSending; })) << "MTC to our own port";
 
     // MTC and scenes reach a device, and its replies come back.
-    c.setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
+    c.inputsOutputs().setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
     c.setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
     ASSERT_TRUE(polledUntil(c, [&] { return devices->midi.midiCount() > 8; })) << "no MTC at the device";
     EXPECT_EQ(jack_port_connected_to(ours(MIDIOutput::replyPortName), devices->midi.midiOutput().c_str()), 1);
@@ -247,8 +247,8 @@ TEST_F(ControllerServerRestart, MIDIComesUpWithAServerThatStartsAfterTheProgram)
         const auto all = devices->midi.midiReceived();
         return std::any_of(all.begin(), all.end(), [](const auto& m) { return m.size == 2 && m.data[0] == 0xC0 && m.data[1] == 6; });
     }));
-    c.setLtcDevice(devices->recorder.name());
-    c.setLtcEnabled(true);
+    c.inputsOutputs().setLtcDevice(devices->recorder.name());
+    c.inputsOutputs().setLtcEnabled(true);
     EXPECT_EQ(c.outputState().ltcError, std::nullopt);
     ASSERT_TRUE(polledUntil(c, [&] { return c.outputStatus().ltcPlaying; }));
 }

@@ -213,7 +213,7 @@ void expectSaved(UserDefaults& file, const std::vector<SavedSetting>& expected) 
 
 TEST_F(ControllerSettings, TheFirstChangeWritesAllSixteenKeysIncludingTheDefaults) {
     Controller& c = started();
-    c.setLtcLevel(-10);
+    c.inputsOutputs().setLtcLevel(-10);
     expectSaved(*reopened(), {{"deviceUID", std::nullopt},
                               {"channel", std::int64_t{0}},
                               {"flywheel", std::int64_t{25}},
@@ -234,23 +234,23 @@ TEST_F(ControllerSettings, TheFirstChangeWritesAllSixteenKeysIncludingTheDefault
 
 TEST_F(ControllerSettings, EverySetterSavesAndANextStartReadsTheSameValuesBack) {
     Controller& c = started();
-    c.setDeviceUID("capture");
-    c.setChannel(2);
-    c.setFlywheel(0);
-    c.setMtcEnabled(true);
-    c.setMtcDestination(0);
+    c.inputsOutputs().setDeviceUID("capture");
+    c.inputsOutputs().setChannel(2);
+    c.inputsOutputs().setFlywheel(0);
+    c.inputsOutputs().setMtcEnabled(true);
+    c.inputsOutputs().setMtcDestination(0);
     c.setSceneDestination(SceneRecallState::networkDestination);
     c.setSceneChannel(15);
-    c.setOutputRate(FrameRate::fps2997df);
-    c.setOffsetText("00:00:10:00");
-    c.setOffsetNegative(true);
-    c.setLtcDevice("playback");
-    c.setLtcChannel(1);
-    c.setLtcLevel(-6.5);
-    c.setArtIP("10.0.0.2");
-    c.setOscIP("10.0.0.3");
-    c.setOscPort("9000");
-    c.setOscAddress("/tc");
+    c.inputsOutputs().setOutputRate(FrameRate::fps2997df);
+    c.inputsOutputs().setOffsetText("00:00:10:00");
+    c.inputsOutputs().setOffsetNegative(true);
+    c.inputsOutputs().setLtcDevice("playback");
+    c.inputsOutputs().setLtcChannel(1);
+    c.inputsOutputs().setLtcLevel(-6.5);
+    c.inputsOutputs().setArtIP("10.0.0.2");
+    c.inputsOutputs().setOscIP("10.0.0.3");
+    c.inputsOutputs().setOscPort("9000");
+    c.inputsOutputs().setOscAddress("/tc");
     expectSaved(*reopened(), {{"deviceUID", std::string("capture")},
                               {"channel", std::int64_t{2}},
                               {"flywheel", std::int64_t{0}},
@@ -284,9 +284,9 @@ TEST_F(ControllerSettings, EverySetterSavesAndANextStartReadsTheSameValuesBack) 
 
 TEST_F(ControllerSettings, NoOutputRateRemovesItsKeyAndReadsBackAsNone) {
     Controller& c = started();
-    c.setOutputRate(FrameRate::fps25);
+    c.inputsOutputs().setOutputRate(FrameRate::fps25);
     ASSERT_TRUE(reopened()->text("outputRate"));
-    c.setOutputRate(std::nullopt);
+    c.inputsOutputs().setOutputRate(std::nullopt);
     EXPECT_FALSE(reopened()->object("outputRate"));
     EXPECT_EQ(started().outputState().outputRate, std::nullopt);
 }
@@ -302,9 +302,9 @@ struct Writer {
 };
 
 const Writer writers[] = {
-    {"an input setting", [](Controller& c) { c.setChannel(1); }, "channel", std::int64_t{1}, false},
-    {"an output setting", [](Controller& c) { c.setOscPort("9000"); }, "oscPort", std::string("9000"), false},
-    {"the MTC switch", [](Controller& c) { c.setMtcEnabled(true); }, "flywheel", std::int64_t{25}, false},
+    {"an input setting", [](Controller& c) { c.inputsOutputs().setChannel(1); }, "channel", std::int64_t{1}, false},
+    {"an output setting", [](Controller& c) { c.inputsOutputs().setOscPort("9000"); }, "oscPort", std::string("9000"), false},
+    {"the MTC switch", [](Controller& c) { c.inputsOutputs().setMtcEnabled(true); }, "flywheel", std::int64_t{25}, false},
     {"row-delete confirmation", [](Controller& c) { c.setConfirmRowDelete(false); }, "confirmRowDelete", false, false},
     {"language", [](Controller& c) { c.setEstonian(true); }, "language", std::string("et"), false},
     {"input-level device", [](Controller& c) { c.setInputDeviceUID("capture"); }, "inputWaveDevice", std::string("capture"), true},

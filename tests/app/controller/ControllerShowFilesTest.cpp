@@ -90,9 +90,9 @@ TEST_F(ControllerShowFiles, EveryPartOfTheShowComesBackFromItsFile) {
     Controller& c = started();
     c.setCues({row(1, "Intro"), row(2, "Verse", {1, 0, 30, 0})});
     c.adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Gala.emo");
-    c.setOutputRate(FrameRate::fps2997df);
-    c.setOffsetText("00:00:10:00");
-    c.setOffsetNegative(true);
+    c.inputsOutputs().setOutputRate(FrameRate::fps2997df);
+    c.inputsOutputs().setOffsetText("00:00:10:00");
+    c.inputsOutputs().setOffsetNegative(true);
     c.setFollowLV1Order(true);
     c.setShowSessionID("session-7");
     c.setFaderPoints({point(1), point(5)});
@@ -159,10 +159,10 @@ TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt
         {"a console level take", [](Controller& c) { c.setLevelTakes({take(3600)}); }, [](Controller& c) { c.setLevelTakes({}); }},
         {"a waveform", [](Controller& c) { c.setAudioWaves({wave(3600)}); }, [](Controller& c) { c.setAudioWaves({}); }},
         {"an input level take", [](Controller& c) { c.setInputTakes({take(3600)}); }, [](Controller& c) { c.setInputTakes({}); }},
-        {"the output offset", [](Controller& c) { c.setOffsetText("00:00:05:00"); },
-         [](Controller& c) { c.setOffsetText("00:00:00:00"); }},
-        {"the output rate", [](Controller& c) { c.setOutputRate(FrameRate::fps30); }, [](Controller& c) { c.setOutputRate({}); }},
-        {"the negative offset", [](Controller& c) { c.setOffsetNegative(true); }, [](Controller& c) { c.setOffsetNegative(false); }},
+        {"the output offset", [](Controller& c) { c.inputsOutputs().setOffsetText("00:00:05:00"); },
+         [](Controller& c) { c.inputsOutputs().setOffsetText("00:00:00:00"); }},
+        {"the output rate", [](Controller& c) { c.inputsOutputs().setOutputRate(FrameRate::fps30); }, [](Controller& c) { c.inputsOutputs().setOutputRate({}); }},
+        {"the negative offset", [](Controller& c) { c.inputsOutputs().setOffsetNegative(true); }, [](Controller& c) { c.inputsOutputs().setOffsetNegative(false); }},
         {"the console order", [](Controller& c) { c.setFollowLV1Order(true); }, [](Controller& c) { c.setFollowLV1Order(false); }},
         {"the session", [](Controller& c) { c.setShowSessionID("session-2"); }, [](Controller& c) { c.setShowSessionID({}); }},
     };
@@ -466,7 +466,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     Controller& c = started();
     c.setFaderNames({{ch1, "Kick"}});
     c.setFaderPoints({point(1)});
-    c.setOutputRate(FrameRate::fps25);
+    c.inputsOutputs().setOutputRate(FrameRate::fps25);
     c.setFollowLV1Order(true);
     c.addFaderRow(ch2);
     c.setLevelRecording(true);

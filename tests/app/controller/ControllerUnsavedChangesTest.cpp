@@ -26,8 +26,8 @@ TEST_F(ControllerUnsavedChanges, ANewShowCountsOnlyRowsAutomationAndLevels) {
     Controller& c = started();
     EXPECT_EQ(c.showTitle(), "Unsaved show");
     EXPECT_FALSE(c.hasUnsavedChanges());
-    c.setOffsetText("00:00:10:00");
-    c.setOutputRate(FrameRate::fps25);
+    c.inputsOutputs().setOffsetText("00:00:10:00");
+    c.inputsOutputs().setOutputRate(FrameRate::fps25);
     EXPECT_FALSE(c.hasUnsavedChanges());
     c.setFaderPoints({point(1)});
     EXPECT_TRUE(c.hasUnsavedChanges());
@@ -59,7 +59,7 @@ TEST_F(ControllerUnsavedChanges, AnOpenedShowIsUnchangedUntilItsContentDiffers) 
     c.setFaderPoints(*show.faderPoints);
     EXPECT_FALSE(c.hasUnsavedChanges());
     // Unlike a new show, an opened one counts its offset.
-    c.setOffsetText("00:00:10:00");
+    c.inputsOutputs().setOffsetText("00:00:10:00");
     EXPECT_TRUE(c.hasUnsavedChanges());
 }
 

@@ -1,12 +1,19 @@
 // The input and output choices: the device lists, the setters' reactions and the operations that
 // hand each choice to its engine object.
+#include "app/controller/InputsOutputs.hpp"
+
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
+#include "audio/AudioInput.hpp"
+#include "audio/LiveStats.hpp"
+#include "audio/MIDIOutput.hpp"
+#include "audio/TimeOutputs.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "platform/MainQueue.hpp"
 #include "time/SocketAddress.hpp"
 
 namespace tickwell {
@@ -37,58 +44,70 @@ float amplitudeOf(double dbfs) { return static_cast<float>(std::pow(10.0, dbfs /
 
 }  // namespace
 
+InputsOutputs::InputsOutputs(ControllerEnvironment& environment, Engines engines, Hooks hooks)
+    : env_(environment),
+      audioInput_(engines.input),
+      midi_(engines.midi),
+      timeOutputs_(engines.outputs),
+      clock_(engines.clock),
+      stats_(engines.stats),
+      hooks_(std::move(hooks)),
+      lastBlockChange_(env_.now()) {}
+
+void InputsOutputs::assertMain() const { assert(MainQueue::isCurrent()); }
+
 // --- Setters ---
 
-void Controller::setDeviceUID(std::optional<std::string> uid) {
+void InputsOutputs::setDeviceUID(std::optional<std::string> uid) {
     input_.deviceUID = std::move(uid);
-    mark(Group::input);
+    hooks_.mark(StateGroup::input);
     if (const auto chosen = device(input_.devices, input_.deviceUID); chosen && !hasChannel(*chosen, input_.channel)) setChannel(0);
     saveSettings();
     startInput();
 }
 
-void Controller::setChannel(int channel) {
-    setInputOutput(input_.channel, channel, Group::input);
+void InputsOutputs::setChannel(int channel) {
+    setInputOutput(input_.channel, channel, StateGroup::input);
     startInput();
 }
 
-void Controller::setFlywheel(int frames) {
-    setInputOutput(input_.flywheel, frames, Group::input);
+void InputsOutputs::setFlywheel(int frames) {
+    setInputOutput(input_.flywheel, frames, StateGroup::input);
     audioInput_.setFlywheelFrames(frames);
 }
 
-void Controller::setMtcEnabled(bool on) {
-    setInputOutput(input_.mtcEnabled, on, Group::input);
+void InputsOutputs::setMtcEnabled(bool on) {
+    setInputOutput(input_.mtcEnabled, on, StateGroup::input);
     applyMIDI();
 }
 
-void Controller::setMtcDestination(std::optional<std::int32_t> destination) {
-    setInputOutput(input_.mtcDestination, destination, Group::input);
+void InputsOutputs::setMtcDestination(std::optional<std::int32_t> destination) {
+    setInputOutput(input_.mtcDestination, destination, StateGroup::input);
     applyMIDI();
 }
 
-void Controller::setOutputRate(std::optional<FrameRate> rate) {
-    setInputOutput(outputs_.outputRate, rate, Group::outputs);
+void InputsOutputs::setOutputRate(std::optional<FrameRate> rate) {
+    setInputOutput(outputs_.outputRate, rate, StateGroup::outputs);
     applyOutputOffset();
 }
 
 // Applied by the offset field when its edit is committed, not on every key.
-void Controller::setOffsetText(std::string text) { setInputOutput(outputs_.offsetText, std::move(text), Group::outputs); }
+void InputsOutputs::setOffsetText(std::string text) { setInputOutput(outputs_.offsetText, std::move(text), StateGroup::outputs); }
 
-void Controller::setOffsetNegative(bool negative) {
-    setInputOutput(outputs_.offsetNegative, negative, Group::outputs);
+void InputsOutputs::setOffsetNegative(bool negative) {
+    setInputOutput(outputs_.offsetNegative, negative, StateGroup::outputs);
     applyOutputOffset();
 }
 
-void Controller::setLtcEnabled(bool on) {
+void InputsOutputs::setLtcEnabled(bool on) {
     outputs_.ltcEnabled = on;
-    mark(Group::outputs);
+    hooks_.mark(StateGroup::outputs);
     applyLTCOutput();
 }
 
-void Controller::setLtcDevice(std::optional<std::string> uid) {
+void InputsOutputs::setLtcDevice(std::optional<std::string> uid) {
     outputs_.ltcDevice = std::move(uid);
-    mark(Group::outputs);
+    hooks_.mark(StateGroup::outputs);
     if (const auto chosen = device(outputs_.outputDevices, outputs_.ltcDevice); chosen && !hasChannel(*chosen, outputs_.ltcChannel)) {
         setLtcChannel(0);
     }
@@ -96,79 +115,79 @@ void Controller::setLtcDevice(std::optional<std::string> uid) {
     applyLTCOutput();
 }
 
-void Controller::setLtcChannel(int channel) {
-    setInputOutput(outputs_.ltcChannel, channel, Group::outputs);
+void InputsOutputs::setLtcChannel(int channel) {
+    setInputOutput(outputs_.ltcChannel, channel, StateGroup::outputs);
     applyLTCOutput();
 }
 
 // A level change needs no restart: the running renderer takes the new amplitude.
-void Controller::setLtcLevel(double dbfs) {
-    setInputOutput(outputs_.ltcLevel, dbfs, Group::outputs);
+void InputsOutputs::setLtcLevel(double dbfs) {
+    setInputOutput(outputs_.ltcLevel, dbfs, StateGroup::outputs);
     timeOutputs_.ltc().setAmplitude(amplitudeOf(dbfs));
 }
 
-void Controller::setArtEnabled(bool on) {
+void InputsOutputs::setArtEnabled(bool on) {
     outputs_.artEnabled = on;
-    mark(Group::outputs);
+    hooks_.mark(StateGroup::outputs);
     applyNetOutputs();
 }
 
-void Controller::setOscEnabled(bool on) {
+void InputsOutputs::setOscEnabled(bool on) {
     outputs_.oscEnabled = on;
-    mark(Group::outputs);
+    hooks_.mark(StateGroup::outputs);
     applyNetOutputs();
 }
 
-void Controller::setArtIP(std::string address) {
-    setInputOutput(outputs_.artIP, std::move(address), Group::outputs);
+void InputsOutputs::setArtIP(std::string address) {
+    setInputOutput(outputs_.artIP, std::move(address), StateGroup::outputs);
     applyNetOutputs();
 }
 
-void Controller::setOscIP(std::string address) {
-    setInputOutput(outputs_.oscIP, std::move(address), Group::outputs);
+void InputsOutputs::setOscIP(std::string address) {
+    setInputOutput(outputs_.oscIP, std::move(address), StateGroup::outputs);
     applyNetOutputs();
 }
 
-void Controller::setOscPort(std::string port) {
-    setInputOutput(outputs_.oscPort, std::move(port), Group::outputs);
+void InputsOutputs::setOscPort(std::string port) {
+    setInputOutput(outputs_.oscPort, std::move(port), StateGroup::outputs);
     applyNetOutputs();
 }
 
-void Controller::setOscAddress(std::string pattern) {
-    setInputOutput(outputs_.oscAddress, std::move(pattern), Group::outputs);
+void InputsOutputs::setOscAddress(std::string pattern) {
+    setInputOutput(outputs_.oscAddress, std::move(pattern), StateGroup::outputs);
     applyNetOutputs();
 }
 
 // --- Devices ---
 
-void Controller::refreshDevices() {
+void InputsOutputs::refreshDevices() {
     assertMain();
     std::vector<AudioDeviceInfo> inputs{AudioDeviceInfo::testSignal()};
     std::vector<AudioDeviceInfo> listed = AudioDeviceInfo::list(env_.audio, false);
     inputs.insert(inputs.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
     if (inputs != input_.devices) {
         input_.devices = std::move(inputs);
-        mark(Group::input);
+        hooks_.mark(StateGroup::input);
     }
     if (std::vector<AudioDeviceInfo> outputs = AudioDeviceInfo::list(env_.audio, true); outputs != outputs_.outputDevices) {
         outputs_.outputDevices = std::move(outputs);
-        mark(Group::outputs);
+        hooks_.mark(StateGroup::outputs);
     }
     applyLTCOutput();
     startInput();
 }
 
-std::optional<AudioDeviceInfo> Controller::device(const std::vector<AudioDeviceInfo>& list, const std::optional<std::string>& uid) {
+std::optional<AudioDeviceInfo> InputsOutputs::device(const std::vector<AudioDeviceInfo>& list, const std::optional<std::string>& uid) {
     if (!uid) return std::nullopt;
     const auto found = std::find_if(list.begin(), list.end(), [&](const AudioDeviceInfo& d) { return d.uid == *uid; });
     return found == list.end() ? std::nullopt : std::optional(*found);
 }
 
-bool Controller::inputDeviceMissing() const { return input_.deviceUID && !device(input_.devices, input_.deviceUID); }
+bool InputsOutputs::inputDeviceMissing() const { return input_.deviceUID && !device(input_.devices, input_.deviceUID); }
 
-std::optional<AudioDeviceInfo> Controller::ltcOutputDevice() const { return device(outputs_.outputDevices, outputs_.ltcDevice); }
+std::optional<AudioDeviceInfo> InputsOutputs::ltcOutputDevice() const { return device(outputs_.outputDevices, outputs_.ltcDevice); }
 
-bool Controller::mtcDestinationMissing() const {
+bool InputsOutputs::mtcDestinationMissing() const {
     const std::optional<std::int32_t> id = input_.mtcDestination;
     if (!id || *id == MIDIOutput::ownSource) return false;
     return std::none_of(input_.destinations.begin(), input_.destinations.end(), [&](const MIDIDest& d) { return d.id == *id; });
@@ -176,7 +195,7 @@ bool Controller::mtcDestinationMissing() const {
 
 // --- Applying the choices ---
 
-void Controller::startInput() {
+void InputsOutputs::startInput() {
     assertMain();
     const std::optional<AudioDeviceInfo> chosen = device(input_.devices, input_.deviceUID);
     if (chosen && !hasChannel(*chosen, input_.channel)) {
@@ -186,7 +205,7 @@ void Controller::startInput() {
         }
         const std::string n = std::to_string(input_.channel + 1);
         input_.inputError = localized("Channel " + n + " is missing on this interface.", "Kanalit " + n + " selles helikaardis pole.");
-        mark(Group::input);
+        hooks_.mark(StateGroup::input);
         return;
     }
     const std::string key = chosen ? startKey(*chosen, input_.channel) : std::string();
@@ -196,7 +215,7 @@ void Controller::startInput() {
     input_.inputError.reset();
     lastBlockChange_ = env_.now();
     input_.deviceRate = chosen ? chosen->sampleRate : 0;
-    mark(Group::input);
+    hooks_.mark(StateGroup::input);
     if (!chosen) {
         audioInput_.stop();
         // The displays show that no signal comes; the statistics too, whatever the count of
@@ -210,18 +229,23 @@ void Controller::startInput() {
     }
 }
 
-void Controller::applyMIDI() {
+void InputsOutputs::resetCounters() {
+    assertMain();
+    audioInput_.resetCounters();
+}
+
+void InputsOutputs::applyMIDI() {
     assertMain();
     midi_.setMTC(input_.mtcEnabled, input_.mtcDestination);
 }
 
-void Controller::applyOutputOffset() {
+void InputsOutputs::applyOutputOffset() {
     assertMain();
     const Timecode offset = Timecode::parse(outputs_.offsetText).value_or(Timecode{});
     timeOutputs_.setClock(outputs_.outputRate, offset, outputs_.offsetNegative);
 }
 
-void Controller::applyLTCOutput() {
+void InputsOutputs::applyLTCOutput() {
     assertMain();
     LTCOutput& ltc = timeOutputs_.ltc();
     const std::optional<AudioDeviceInfo> chosen = ltcOutputDevice();
@@ -230,7 +254,7 @@ void Controller::applyLTCOutput() {
         ltc.stop();
         if (outputs_.ltcError) {
             outputs_.ltcError.reset();
-            mark(Group::outputs);
+            hooks_.mark(StateGroup::outputs);
         }
         return;
     }
@@ -240,7 +264,7 @@ void Controller::applyLTCOutput() {
         const std::string n = std::to_string(outputs_.ltcChannel + 1);
         outputs_.ltcError = localized("Channel " + n + " is missing on this interface: LTC stopped.",
                                       "Kanalit " + n + " selles helikaardis pole: LTC peatatud.");
-        mark(Group::outputs);
+        hooks_.mark(StateGroup::outputs);
         return;
     }
     const std::string key = startKey(*chosen, outputs_.ltcChannel);
@@ -248,10 +272,10 @@ void Controller::applyLTCOutput() {
     ltcKey_ = key;
     ltc.setAmplitude(amplitudeOf(outputs_.ltcLevel));
     outputs_.ltcError = ltc.start(*chosen, outputs_.ltcChannel);
-    mark(Group::outputs);
+    hooks_.mark(StateGroup::outputs);
 }
 
-void Controller::applyNetOutputs() {
+void InputsOutputs::applyNetOutputs() {
     assertMain();
     const std::optional<sockaddr_in> art = socketAddress(outputs_.artIP, env_.artNetPort);
     // A port that does not read is 0, which no target has.
