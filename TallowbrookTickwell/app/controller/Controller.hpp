@@ -149,7 +149,6 @@ public:
     LV1Link& lv1() { return lv1_; }
     FaderLink& faderLink() { return faderLink_; }
     FaderPlayer& faderPlayer() { return faderPlayer_; }
-    ConsoleReader& consoleReader() { return consoleReader_; }
     TimeOutputs& timeOutputs() { return timeOutputs_; }
     AudioInput& audioInput() { return audioInput_; }
     MIDIOutput& midi() { return midi_; }

@@ -107,8 +107,6 @@ public:
     std::optional<AudioDeviceInfo> ltcOutputDevice() const;
     // A MIDI destination other than our own port is chosen for MTC and not in the MIDI setup.
     bool mtcDestinationMissing() const;
-    // (Re)starts the input for the chosen device and channel, unless that is what runs.
-    void startInput();
     void applyOutputOffset();
     // Checks the Art-Net and OSC addresses and hands the network output its targets.
     void applyNetOutputs();
@@ -142,6 +140,8 @@ private:
         hooks_.mark(group);
         saveSettings();
     }
+    // (Re)starts the input for the chosen device and channel, unless that is what runs.
+    void startInput();
     void applyMIDI();
     // Starts, restarts or stops the LTC output, unless what runs is what is chosen.
     void applyLTCOutput();

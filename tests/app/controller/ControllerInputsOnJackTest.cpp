@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,14 +284,6 @@ TEST_F(ControllerInputsOnJack, SceneFeedbackAgeAndMTCActivityFollowTheirMarks) {
     EXPECT_FALSE(c.engineStatus().mtcSending) << "MTC is off";
 }
 
-// Stops or resumes the test server's process: a stalled sound card, as the input sees it.
-void signalServer(int signal) {
-    std::ifstream file(std::string(TICKWELL_JACK_STATE) + "/" + JackTestClient::testServer() + ".pid");
-    pid_t pid = 0;
-    ASSERT_TRUE(file >> pid);
-    ASSERT_EQ(::kill(pid, signal), 0);
-}
-
 TEST_F(ControllerInputsOnJack, AStalledInputIsShownAfterASecondAndClearedByTheNextBlock) {
     JackTestClient player(uniqueClient("stall-player"), 1, 0);
     Controller& c = wired();
@@ -300,11 +291,11 @@ TEST_F(ControllerInputsOnJack, AStalledInputIsShownAfterASecondAndClearedByTheNe
     player.play({testkit::LibLTC::encode(jackRate, FrameRate::fps25, {1, 0, 0, 0}, 250)});
     ASSERT_TRUE(polledUntil(c, [&] { return c.engineStatus().lockState == LockState::running; }));
 
-    signalServer(SIGSTOP);
+    testkit::signalServer(SIGSTOP);
     const auto stopped = std::chrono::steady_clock::now();
     const bool stalled = polledUntil(c, [&] { return c.engineStatus().audioStalled; }, 3s);
     const auto shown = std::chrono::steady_clock::now() - stopped;
-    signalServer(SIGCONT);
+    testkit::signalServer(SIGCONT);
     ASSERT_TRUE(stalled);
     // The last block came a cycle or a poll before the server stopped.
     EXPECT_GE(shown, 950ms);
