@@ -62,28 +62,8 @@ namespace tickwell {
 // whole and listen to `changed`, which comes once per event-loop turn with every group that was
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
 //
-// The class is split by area over the files of app/controller/ (Controller.cpp: construction and
-// observation; ControllerSettings.cpp: the stored settings; ControllerPoll.cpp: the 30 Hz poll
-// and the callbacks on the engine objects; ControllerShow.cpp: show files and the remembered shows;
-// ControllerShowSave.cpp: saving the show; ControllerShowOpen.cpp: opening shows and new shows;
-// ControllerAutomation.cpp: the stored fader automation; ControllerStartup.cpp: what start()
-// restores; ControllerConsole.cpp: the consoles found, the console choice and its names;
-// ControllerFaders.cpp: the fader mode, plans, pause and chase; ControllerConsoleValues.cpp:
-// console read-back and strip labels; ControllerFaderRows.cpp: the fader timeline's rows and
-// lanes; ControllerSceneSettings.cpp: the
-// reactions of the scene table, arming and the session; ControllerSceneLists.cpp: the console
-// link's states and the session check; ControllerReconcile.cpp: the reconcile alert;
-// ControllerSceneRows.cpp: carrying a console list into the rows; ControllerSceneEditing.cpp:
-// the scene table's edits; ControllerSceneImport.cpp: fill times and scene import;
-// ControllerLiveGuard.cpp: the refusal while live; ControllerRecording.cpp: hand moves,
-// recordings and offered areas; ControllerHousekeeping.cpp: holds, the editing hold and the fader
-// housekeeping; ControllerPointEdits.cpp: point, marker and scene-row operations;
-// ControllerSceneFades.cpp: scene fades; ControllerFadersTab.cpp: what the Faders tab asks
-// for; ControllerTimelineUndo.cpp: the fader timeline's undo; ControllerLevelFiles.cpp: the
-// waveform and level lists and their files; ControllerAudioImport.cpp: audio import; ControllerInputLevels.cpp and
-// ControllerConsoleLevels.cpp: level recording). The areas that are objects of their own hold
-// their state, fields and operations, and mark their groups through the Controller:
-// InputsOutputs, the time-code input and the time outputs.
+// The class is split by area over the files of app/controller/; the inputs and outputs are an
+// object of their own (`InputsOutputs`). docs/ARCHITECTURE.md has the table of areas.
 class Controller : public QObject {
     Q_OBJECT
 
