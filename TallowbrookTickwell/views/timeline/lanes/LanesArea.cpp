@@ -101,7 +101,7 @@ void LanesArea::updateShared(int fps) {
         shared_.shapes = share(std::move(shapes));
         shared_.setup = share(automation.faderSetup);
         std::vector<double> sceneTimes;
-        for (const Controller::SceneFiring& firing : controller_.sceneFirings()) {
+        for (const SceneRecallTime& firing : controller_.sceneFirings()) {
             sceneTimes.push_back(FaderTimeline::seconds(firing.tc, fps));
         }
         shared_.sceneTimes = share(std::move(sceneTimes));
