@@ -52,7 +52,6 @@ Layout* bare(QWidget* owner) {
 
 FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     : QWidget(parent),
-      controller_(controller),
       model_(std::make_unique<TimelineModel>(controller)),
       commands_(std::make_unique<TimelineCommands>(*model_)),
       toolbarPlace_(new QWidget),
@@ -136,7 +135,7 @@ FaderTimelineView::~FaderTimelineView() = default;
 void FaderTimelineView::placeLanesArea() {
     TimelineModel& model = *model_;
     auto* area = new LanesArea(
-        controller_, model.state(), model.settings(), model.modifiers(),
+        model, model.state(), model.settings(), model.modifiers(),
         LanesArea::Frame{
             .layout = [&model] { return model.layout(); },
             .touched = [&model] {

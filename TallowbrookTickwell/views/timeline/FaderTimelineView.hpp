@@ -70,7 +70,6 @@ private:
     void placePlayhead();
     void noteFrameInWindow();
 
-    Controller& controller_;
     std::unique_ptr<TimelineModel> model_;
     std::unique_ptr<TimelineCommands> commands_;
     // Keeps `frameInWindow` on the lanes' place in the window.

@@ -6,13 +6,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "faders/FaderRecording.hpp"
 #include "faders/FaderTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "support/Graphemes.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::MarkerEdits {
 

@@ -1,10 +1,10 @@
 #include "views/timeline/PointEdits.hpp"
 
-#include "views/timeline/TimelineModel.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/LevelText.hpp"
 #include "faders/PanLaw.hpp"
 #include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::PointEdits {
 

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/timeline/PointEdits.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 

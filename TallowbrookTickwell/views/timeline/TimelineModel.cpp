@@ -45,6 +45,10 @@ std::vector<FaderTrack> TimelineModel::sendTargets() const { return c_.sendTarge
 
 std::vector<SceneRecallTime> TimelineModel::sceneRecallTimes() const { return c_.sceneFirings(); }
 
+const TimelineState& TimelineModel::timelineState() const { return c_.timelineState(); }
+
+std::int64_t TimelineModel::timelineRev() const { return c_.timelineRev(); }
+
 bool TimelineModel::canUndo() const { return !c_.timelineState().timelineUndo.empty(); }
 
 std::optional<std::string> TimelineModel::audioImportStatus() const { return c_.audioImportStatus(); }
@@ -81,6 +85,8 @@ void TimelineModel::setMuteRow(const FaderTrack& track, bool shown) { c_.setMute
 
 void TimelineModel::setSendRow(const FaderTrack& track, bool shown) { c_.setSendRow(track, shown); }
 
+void TimelineModel::addFaderRow(const FaderTrack& track) { c_.addFaderRow(track); }
+
 void TimelineModel::toggleFaderPause() {
     c_.setFaderPauseKey(!c_.faderPauseKey());
     c_.updateFaderPause();
@@ -98,6 +104,13 @@ void TimelineModel::replacePoints(std::vector<FaderPoint> points) {
     c_.setFaderPoints(std::move(points));
     c_.replanFaders();
 }
+
+void TimelineModel::replaceMuteCues(std::vector<MuteCue> cues) {
+    c_.setMuteCues(std::move(cues));
+    c_.replanFaders();
+}
+
+void TimelineModel::holdFaderEditing() { c_.holdFaderEditing(); }
 
 void TimelineModel::unmute(const FaderTrack& track, double from, std::optional<double> to) {
     c_.setMuteCues(MuteTimeline::set(c_.automationState().muteCues, track, from, to, false, fps()));

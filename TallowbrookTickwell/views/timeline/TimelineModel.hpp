@@ -43,6 +43,9 @@ public:
     std::string auxLabel(std::int64_t aux) const;
     std::vector<FaderTrack> sendTargets() const;
     std::vector<SceneRecallTime> sceneRecallTimes() const;
+    // The undo stack and the moves being recorded; its revision counts every stored edit.
+    const TimelineState& timelineState() const;
+    std::int64_t timelineRev() const;
     bool canUndo() const;
     std::optional<std::string> audioImportStatus() const;
     Prompts& prompts();
@@ -80,6 +83,7 @@ public:
     void toggleRowOpen(const FaderTrack& track);
     void setMuteRow(const FaderTrack& track, bool shown);
     void setSendRow(const FaderTrack& track, bool shown);
+    void addFaderRow(const FaderTrack& track);
     // The P key: fader moves paused or going on.
     void toggleFaderPause();
     // Points at `at` from the values the console reads for `lanes`, once they are read.
@@ -89,6 +93,9 @@ public:
     void setFaderSetup(FaderSetup setup);
     // Points changed by an edit, then the fader moves planned again.
     void replacePoints(std::vector<FaderPoint> points);
+    void replaceMuteCues(std::vector<MuteCue> cues);
+    // Each event of a lanes drag stamps the editing hold; plans wait for its end.
+    void holdFaderEditing();
     // The strip unmuted from `from` (to the end without `to`), then the moves planned again.
     void unmute(const FaderTrack& track, double from, std::optional<double> to);
     UUID addMarker(const Timecode& at);

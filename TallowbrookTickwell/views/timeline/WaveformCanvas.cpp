@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 #include "waves/PeakPyramid.hpp"
 

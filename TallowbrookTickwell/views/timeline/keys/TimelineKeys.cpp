@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/keys/KeyEvents.hpp"
 #include "views/timeline/keys/TimelineCursors.hpp"
 

@@ -6,9 +6,9 @@
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderPoints.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "waves/LevelShape.hpp"
 
 namespace tickwell {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "faders/FaderRecording.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/RowConfirmations.hpp"
 
 namespace tickwell {

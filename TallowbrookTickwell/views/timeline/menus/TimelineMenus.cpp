@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/LaneRowMenu.hpp"
 #include "views/timeline/menus/PointsMenu.hpp"
 #include "views/timeline/menus/TimelineMenu.hpp"

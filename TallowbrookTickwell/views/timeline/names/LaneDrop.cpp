@@ -4,8 +4,8 @@
 #include <QMimeData>
 #include <vector>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 

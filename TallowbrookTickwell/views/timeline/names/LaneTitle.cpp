@@ -1,7 +1,7 @@
 #include "views/timeline/names/LaneTitle.hpp"
 
-#include "views/timeline/TimelineModel.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/MuteStripHeader.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::RemovedLanes {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Palette.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineButton.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/SubRowRemoveButton.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"

@@ -1,7 +1,7 @@
 #include "views/timeline/names/RowButtons.hpp"
 
-#include "views/timeline/TimelineModel.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::RowButtons {
 

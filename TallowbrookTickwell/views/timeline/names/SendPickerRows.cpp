@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "views/timeline/TimelineModel.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/RowConfirmations.hpp"
 
 namespace tickwell::SendPickerRows {
