@@ -12,6 +12,7 @@
 
 #include "BenchController.hpp"
 #include "faders/AutoRange.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
 #include "views/timeline/lanes/LanePainter.hpp"
 #include "views/timeline/lanes/LanesCanvas.hpp"
@@ -103,9 +104,10 @@ BENCHMARK(BM_LanePaint)->Unit(benchmark::kMillisecond)->ArgName("jagged")->Arg(0
 struct HoverBench {
     BenchController bench{"tickwell-bench-hover", true};
     Controller& c = bench.c;
-    TimelineViewState view;
+    TimelineModel model{c};
+    TimelineViewState& view = model.state();
     ModifierSource keys{[] { return ModifierKeys{.ctrl = true}; }};
-    LaneEditor editor{c, view, keys,
+    LaneEditor editor{model, view, keys,
                       LaneEditor::Hooks{.fps = [] { return 25; },
                                         .engineSeconds = [] { return std::optional<double>(); },
                                         .startAutoScroll = [](const std::vector<LaneBand>&) {},

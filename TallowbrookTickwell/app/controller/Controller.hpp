@@ -26,6 +26,7 @@
 #include "app/controller/PreferenceState.hpp"
 #include "app/controller/SceneRecallState.hpp"
 #include "app/controller/SceneRecallStatus.hpp"
+#include "app/controller/SceneRecallTime.hpp"
 #include "app/controller/SceneTableState.hpp"
 #include "app/controller/ShowState.hpp"
 #include "app/controller/StateGroup.hpp"
@@ -569,14 +570,8 @@ public:
     // Named "Marker n" unless `name` is given; coloured by the number of markers before it.
     UUID addMarker(const Timecode& at, std::optional<std::string> name = std::nullopt);
     void deleteMarker(const UUID& id);
-    // One scene recall of the scene table at one of its times, for the timeline's scene row.
-    struct SceneFiring {
-        UUID id;  // the row's
-        Timecode tc;
-        std::string label;  // scene number, two spaces, name
-        friend bool operator==(const SceneFiring&, const SceneFiring&) = default;
-    };
-    std::vector<SceneFiring> sceneFirings() const;
+    // The scene table's recalls at each of their times, for the timeline's scene row.
+    std::vector<SceneRecallTime> sceneFirings() const;
 
     // --- What the Faders tab asks for (ControllerFadersTab.cpp, main thread) ---
     // STOP: the link's fades stop now and automation goes off. Unlike setFaderMode(), pending

@@ -121,8 +121,8 @@ void Controller::deleteMarker(const UUID& id) {
     setFaderSetup(std::move(setup));
 }
 
-std::vector<Controller::SceneFiring> Controller::sceneFirings() const {
-    std::vector<SceneFiring> entries;
+std::vector<SceneRecallTime> Controller::sceneFirings() const {
+    std::vector<SceneRecallTime> entries;
     for (const SceneCue& row : sceneTable_.cues) {
         for (const SceneCue& firing : row.firings()) {
             std::string name;

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/controller/Controller.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
 #include "views/faders/FaderChoiceList.hpp"
@@ -35,11 +34,7 @@ QSize AddFaderButton::sizeHint() const {
 }
 
 FaderChoiceList* AddFaderButton::makePicker(TimelineModel& model, std::function<void(const FaderTrack&)> choose) {
-    Controller& c = model.controller();
-    const std::vector<FaderTrack> lanes = model.lanes();
-    const std::vector<FaderTrack>& hidden = c.automationState().faderSetup.hidden;
-    auto* list = new FaderChoiceList(c, std::nullopt, true, {lanes.begin(), lanes.end()}, {hidden.begin(), hidden.end()},
-                                     std::move(choose));
+    FaderChoiceList* list = model.lanePicker(std::move(choose));
     list->setFixedWidth(320);
     return list;
 }

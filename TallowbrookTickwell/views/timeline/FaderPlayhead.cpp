@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
 #include "views/common/Palette.hpp"
 #include "views/timeline/PlayheadFollow.hpp"
 #include "views/timeline/TimelineModel.hpp"
@@ -14,7 +13,7 @@ FaderPlayhead::FaderPlayhead(TimelineModel& model, bool follows, QWidget* parent
     : QWidget(parent), model_(model), follows_(follows) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    connect(&model_.controller().liveClock(), &LiveClock::changed, this, [this](LiveClock::Groups groups) {
+    connect(&model_.liveClock(), &LiveClock::changed, this, [this](LiveClock::Groups groups) {
         if (groups.testFlag(LiveClock::Group::clock)) clockChanged();
     });
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
@@ -22,7 +21,7 @@ FaderPlayhead::FaderPlayhead(TimelineModel& model, bool follows, QWidget* parent
         update(column(drawnX_));
         update(column(lineX()));
     });
-    time_ = PlayheadFollow::time(model_.controller().liveClock().snapshot());
+    time_ = PlayheadFollow::time(model_.liveClock().snapshot());
 }
 
 std::optional<double> FaderPlayhead::lineX() const {
@@ -33,7 +32,7 @@ std::optional<double> FaderPlayhead::lineX() const {
 
 bool FaderPlayhead::following() const {
     const TimelineViewState& state = model_.state();
-    return follows_ && state.follow && model_.controller().automationState().faderMode == FaderMode::on && !state.drag;
+    return follows_ && state.follow && model_.automation().faderMode == FaderMode::on && !state.drag;
 }
 
 QRect FaderPlayhead::column(std::optional<double> x) const {
@@ -42,7 +41,7 @@ QRect FaderPlayhead::column(std::optional<double> x) const {
 }
 
 void FaderPlayhead::clockChanged() {
-    const EngineSnapshot& snapshot = model_.controller().liveClock().snapshot();
+    const EngineSnapshot& snapshot = model_.liveClock().snapshot();
     const std::optional<double> t = PlayheadFollow::time(snapshot);
     if (t == time_) return;
     time_ = t;

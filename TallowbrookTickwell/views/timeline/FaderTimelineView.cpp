@@ -123,7 +123,7 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     placeLanesArea();
 
     header_->timeColumn()->installEventFilter(this);
-    connect(&controller, &Controller::changed, this, &FaderTimelineView::modelChanged);
+    connect(model_.get(), &TimelineModel::showChanged, this, &FaderTimelineView::modelChanged);
     toolbar->addWidget(new TimelineToolbar(*model_));
     header_->markersPlace()->layout()->addWidget(new MarkersLane(*model_));
     waveRows_->layout()->addWidget(new WaveFileRows(*model_));
@@ -135,7 +135,7 @@ FaderTimelineView::~FaderTimelineView() = default;
 void FaderTimelineView::placeLanesArea() {
     TimelineModel& model = *model_;
     auto* area = new LanesArea(
-        model.controller(), model.state(), model.settings(), model.modifiers(),
+        model, model.state(), model.settings(), model.modifiers(),
         LanesArea::Frame{
             .layout = [&model] { return model.layout(); },
             .touched = [&model] {
@@ -198,7 +198,7 @@ void FaderTimelineView::relayout() {
     const bool any = !bands.empty();
     lower_->setCurrentIndex(any ? lanesPage : hintPage);
     header_->setScrollBarRoom(any ? scroll_->verticalScrollBar()->sizeHint().width() : 0);
-    hiddenBar_->setVisible(!model_->controller().automationState().faderSetup.hidden.empty());
+    hiddenBar_->setVisible(!model_->automation().faderSetup.hidden.empty());
     placePlayhead();
 }
 

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "app/controller/Controller.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -50,14 +49,14 @@ HiddenChannelsBar::HiddenChannelsBar(TimelineModel& model, QWidget* parent)
     layout->addWidget(count_);
     layout->addStretch(1);
     connect(count_, &QAbstractButton::clicked, this, &HiddenChannelsBar::openList);
-    connect(&model_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
     refresh();
 }
 
 void HiddenChannelsBar::refresh() {
-    const std::vector<FaderTrack>& hidden = model_.controller().automationState().faderSetup.hidden;
+    const std::vector<FaderTrack>& hidden = model_.automation().faderSetup.hidden;
     const QString text = TimelineTexts::hiddenChannels(hidden.size());
     if (count_->text() != text) count_->setText(text);
     if (!popover_.isOpen() || hidden == shown_) return;
@@ -72,7 +71,7 @@ void HiddenChannelsBar::refresh() {
 }
 
 void HiddenChannelsBar::openList() {
-    shown_ = model_.controller().automationState().faderSetup.hidden;
+    shown_ = model_.automation().faderSetup.hidden;
     model_.state().hiddenOpen = true;
     popover_.open(count_, makeList(shown_), TimelinePopover::Edge::bottom, [this] {
         model_.state().hiddenOpen = false;
@@ -100,7 +99,7 @@ QWidget* HiddenChannelsBar::makeList(const std::vector<FaderTrack>& hidden) {
     top->addWidget(new BoxButton(TimelineTexts::showAll(), [this] {
         const std::vector<FaderTrack> all = shown_;
         model_.pushUndo();
-        model_.controller().unhideTracks(all);
+        model_.unhideTracks(all);
         popover_.close();
     }));
     column->addWidget(header);
@@ -127,13 +126,13 @@ void HiddenChannelsBar::fillRows(QVBoxLayout& rows, const std::vector<FaderTrack
         delete item->widget();
         delete item;
     }
-    const std::vector<FaderPoint>& points = model_.controller().automationState().faderPoints;
+    const std::vector<FaderPoint>& points = model_.automation().faderPoints;
     for (const FaderTrack& track : hidden) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 4, 10, 4);
         QLabel* label = Labels::make(Fonts::text(13), Palette::text);
-        label->setText(QString::fromStdString(model_.controller().trackLabel(track)));
+        label->setText(QString::fromStdString(model_.trackLabel(track)));
         layout->addWidget(label);
         layout->addStretch(1);
         layout->addSpacing(6);
@@ -142,7 +141,7 @@ void HiddenChannelsBar::fillRows(QVBoxLayout& rows, const std::vector<FaderTrack
         layout->addWidget(count);
         layout->addWidget(new BoxButton(TimelineTexts::show(), [this, track] {
             model_.pushUndo();
-            model_.controller().unhideTracks({track});
+            model_.unhideTracks({track});
         }));
         rows.addWidget(row);
     }

@@ -6,13 +6,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
@@ -27,17 +27,17 @@ constexpr int firstChannelMax = 64;
 
 }  // namespace
 
-InputWavePanel::InputWavePanel(Controller& controller, std::vector<AudioDeviceInfo> devices,
+InputWavePanel::InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo> devices,
                                std::function<void()> recordUndo, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      model_(model),
       devices_(std::move(devices)),
       recordUndo_(std::move(recordUndo)),
       device_(new ChoiceBox),
       first_(new QSpinBox),
       delete_(new BoxButton(text("Delete all waveforms…", "Kustuta kõik waveformid…"), [this] { askDeleteAll(); })),
       start_(new BoxButton(QString(), [this] {
-          c_.setInputRecording(!c_.levelsState().inputRecording);
+          model_.setInputRecording(!model_.levels().inputRecording);
           Q_EMIT finished();
       })) {
     QLabel* title = Labels::make(Fonts::text(13, QFont::DemiBold));
@@ -49,7 +49,7 @@ InputWavePanel::InputWavePanel(Controller& controller, std::vector<AudioDeviceIn
 
     QLabel* deviceLabel = Labels::make(Fonts::text(13));
     deviceLabel->setText(text("Device", "Seade"));
-    connect(device_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setInputDeviceUID(value.toString().toStdString()); });
+    connect(device_, &ChoiceBox::picked, this, [this](const QVariant& value) { model_.setInputDevice(value.toString().toStdString()); });
     // The picker's width holds its label too, so that the row fits the popover's column.
     auto* devicePicker = new QWidget;
     devicePicker->setFixedWidth(pickerWidth);
@@ -64,7 +64,7 @@ InputWavePanel::InputWavePanel(Controller& controller, std::vector<AudioDeviceIn
     first_->setSingleStep(1);
     first_->setPrefix(text("Input 1 = channel ", "Sisend 1 = kanal "));
     connect(first_, &QSpinBox::valueChanged, this, [this](int channel) {
-        if (channel != c_.levelsState().inputFirstChannel) c_.setInputFirstChannel(channel);
+        if (channel != model_.levels().inputFirstChannel) model_.setInputFirstChannel(channel);
     });
 
     auto* buttons = new QHBoxLayout;
@@ -81,7 +81,7 @@ InputWavePanel::InputWavePanel(Controller& controller, std::vector<AudioDeviceIn
     column->addWidget(first_, 0, Qt::AlignLeft);
     column->addLayout(buttons);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::levels)) refresh();
     });
     refresh();
@@ -103,7 +103,7 @@ void InputWavePanel::setDevices(std::vector<AudioDeviceInfo> devices) {
 }
 
 void InputWavePanel::refresh() {
-    const LevelsState& levels = c_.levelsState();
+    const LevelsState& levels = model_.levels();
     device_->setChoices(deviceEntries(devices_), QString::fromStdString(levels.inputDeviceUID));
     if (first_->value() != levels.inputFirstChannel) {
         const QSignalBlocker quiet(first_);
@@ -124,9 +124,9 @@ void InputWavePanel::askDeleteAll() {
     alert.message = localized<std::string>("Delete all recorded input waveforms?", "Kas kustutan kõik salvestatud sisendi waveformid?");
     alert.buttons = {localized<std::string>("Delete", "Kustuta"), localized<std::string>("Cancel", "Katkesta")};
     alert.dismissButton = 1;
-    if (c_.prompts().alert(alert).button != 0) return;
+    if (model_.prompts().alert(alert).button != 0) return;
     if (recordUndo_) recordUndo_();
-    c_.setInputTakes({});
+    model_.setInputTakes({});
 }
 
 }  // namespace tickwell

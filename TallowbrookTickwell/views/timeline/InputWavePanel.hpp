@@ -13,7 +13,7 @@ class QSpinBox;
 namespace tickwell {
 
 class BoxButton;
-class Controller;
+class TimelineModel;
 
 // The settings of input level recording, shown in the toolbar's popover: the interface the show's
 // channels are recorded from, the console channel of its first input, Start or Stop, and the
@@ -24,7 +24,7 @@ class InputWavePanel : public QWidget {
 
 public:
     // `devices`: the interfaces to offer; `recordUndo` records a timeline undo step.
-    InputWavePanel(Controller& controller, std::vector<AudioDeviceInfo> devices, std::function<void()> recordUndo,
+    InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo> devices, std::function<void()> recordUndo,
                    QWidget* parent = nullptr);
 
     // The interfaces offered change with the device list.
@@ -46,7 +46,7 @@ private:
     void refresh();
     void askDeleteAll();
 
-    Controller& c_;
+    TimelineModel& model_;
     std::vector<AudioDeviceInfo> devices_;
     std::function<void()> recordUndo_;
     ChoiceBox* device_;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "faders/FaderRecording.hpp"
 #include "faders/FaderTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "support/Graphemes.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::MarkerEdits {
 
@@ -17,21 +17,21 @@ Timecode frameAt(double seconds, int fps) { return FaderRecording::adding(Timeco
 // Lets `edit` change the marker with `id` in a copy of the setup, keeps the list in time order
 // and hands the setup back; nothing without such a marker.
 template <class Edit>
-void editMarker(Controller& c, const UUID& id, Edit edit) {
-    FaderSetup setup = c.automationState().faderSetup;
+void editMarker(TimelineModel& model, const UUID& id, Edit edit) {
+    FaderSetup setup = model.automation().faderSetup;
     const auto marker = std::find_if(setup.markers.begin(), setup.markers.end(), [&](const TimeMarker& m) { return m.id == id; });
     if (marker == setup.markers.end()) return;
     edit(*marker);
     std::stable_sort(setup.markers.begin(), setup.markers.end(), markerIsEarlier);
-    c.setFaderSetup(std::move(setup));
+    model.setFaderSetup(std::move(setup));
 }
 
 }  // namespace
 
-UUID add(Controller& c, double seconds, int fps) { return c.addMarker(frameAt(seconds, fps)); }
+UUID add(TimelineModel& model, double seconds, int fps) { return model.addMarker(frameAt(seconds, fps)); }
 
-void move(Controller& c, const UUID& id, double seconds, int fps) {
-    editMarker(c, id, [&](TimeMarker& marker) { marker.tc = frameAt(seconds, fps); });
+void move(TimelineModel& model, const UUID& id, double seconds, int fps) {
+    editMarker(model, id, [&](TimeMarker& marker) { marker.tc = frameAt(seconds, fps); });
 }
 
 std::optional<std::string> cleanName(const QString& typed) {
@@ -48,14 +48,14 @@ std::optional<std::string> cleanName(const QString& typed) {
     return name;
 }
 
-void rename(Controller& c, const UUID& id, const QString& typed) {
+void rename(TimelineModel& model, const UUID& id, const QString& typed) {
     const std::optional<std::string> name = cleanName(typed);
     if (!name) return;
-    editMarker(c, id, [&](TimeMarker& marker) { marker.name = *name; });
+    editMarker(model, id, [&](TimeMarker& marker) { marker.name = *name; });
 }
 
-void setColour(Controller& c, const UUID& id, int index) {
-    editMarker(c, id, [&](TimeMarker& marker) { marker.color = index; });
+void setColour(TimelineModel& model, const UUID& id, int index) {
+    editMarker(model, id, [&](TimeMarker& marker) { marker.color = index; });
 }
 
 std::vector<QString> colourNames() {

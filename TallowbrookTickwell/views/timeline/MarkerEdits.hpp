@@ -10,10 +10,10 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // The markers lane's edits of the show's markers. Each writes the whole fader setup back through
-// the Controller (which saves and replans when it changed) and records no undo step; an id that
+// the timeline's model (which saves and replans when it changed) and records no undo step; an id that
 // no marker has changes nothing. Main thread.
 namespace MarkerEdits {
 
@@ -21,19 +21,19 @@ namespace MarkerEdits {
 inline constexpr std::size_t maxNameLength = 60;
 
 // A marker at `seconds` (whole frames at `fps`; before 00:00:00:00 counts as 00:00:00:00), named
-// and coloured by the Controller; its id.
-UUID add(Controller& c, double seconds, int fps);
+// and coloured by the show; its id.
+UUID add(TimelineModel& model, double seconds, int fps);
 
 // Puts the marker at `seconds` (as add does) and keeps the list in time order; markers on one
 // frame keep their order.
-void move(Controller& c, const UUID& id, double seconds, int fps);
+void move(TimelineModel& model, const UUID& id, double seconds, int fps);
 
 // The typed name without spaces and tabs at its ends, cut to maxNameLength; none when nothing
 // is left, so that the marker keeps its name.
 std::optional<std::string> cleanName(const QString& typed);
-void rename(Controller& c, const UUID& id, const QString& typed);
+void rename(TimelineModel& model, const UUID& id, const QString& typed);
 
-void setColour(Controller& c, const UUID& id, int index);
+void setColour(TimelineModel& model, const UUID& id, int index);
 
 // The six colour names in palette order, in the language in use.
 std::vector<QString> colourNames();

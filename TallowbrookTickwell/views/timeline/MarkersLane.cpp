@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
 #include "faders/FaderTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
@@ -35,13 +34,13 @@ constexpr int popoverPadding = 10;
 
 using Change = TimelineViewModel::Change;
 
-const std::vector<TimeMarker>& markersOf(const Controller& c) { return c.automationState().faderSetup.markers; }
+const std::vector<TimeMarker>& markersOf(const TimelineModel& model) { return model.automation().faderSetup.markers; }
 
 }  // namespace
 
-MarkersLane::MarkersLane(TimelineModel& model, QWidget* parent) : QWidget(parent), model_(model), c_(model.controller()) {
+MarkersLane::MarkersLane(TimelineModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
@@ -55,13 +54,13 @@ MarkerFlag* MarkersLane::flag(const UUID& id) const {
     return found == flags_.end() ? nullptr : found->second;
 }
 
-bool MarkersLane::showsHint() const { return markersOf(c_).empty(); }
+bool MarkersLane::showsHint() const { return markersOf(model_).empty(); }
 
 void MarkersLane::refresh() {
     const TimelineViewState& state = model_.state();
     const int fps = model_.fps();
     std::unordered_map<UUID, MarkerFlag*> kept;
-    for (const TimeMarker& marker : markersOf(c_)) {
+    for (const TimeMarker& marker : markersOf(model_)) {
         const double x = MarkerEdits::flagX(marker, state.viewStart, state.span, state.width, fps);
         const bool shown = MarkerEdits::flagShown(x, state.width);
         // The flag under a drag stays (hidden while outside the window) until the drag ends.
@@ -108,18 +107,18 @@ void MarkersLane::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) addMarkerAt(event->position().x());
 }
 
-void MarkersLane::addMarkerAt(double x) { beginRename(MarkerEdits::add(c_, model_.timeAtX(x), model_.fps())); }
+void MarkersLane::addMarkerAt(double x) { beginRename(MarkerEdits::add(model_, model_.timeAtX(x), model_.fps())); }
 
 void MarkersLane::dragMarker(const UUID& id, double dx) {
     TimelineViewState& state = model_.state();
     const int fps = model_.fps();
     if (!state.markerDrag || state.markerDrag->id != id) {
-        const auto& markers = markersOf(c_);
+        const auto& markers = markersOf(model_);
         const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
         if (marker == markers.end()) return;
         state.markerDrag = TimelineViewState::MarkerDrag{id, FaderTimeline::seconds(marker->tc, fps)};
     }
-    MarkerEdits::move(c_, id, state.markerDrag->orig + dx * state.span / state.width, fps);
+    MarkerEdits::move(model_, id, state.markerDrag->orig + dx * state.span / state.width, fps);
     model_.setFollow(false);
     model_.touched(Change::markers);
 }
@@ -130,10 +129,10 @@ void MarkersLane::openMenu(const UUID& id, const QPoint& at) {
     QMenu* colours = menu.addMenu(text("Colour", "Värv"));
     const std::vector<QString> names = MarkerEdits::colourNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        colours->addAction(names[i], this, [this, id, i] { MarkerEdits::setColour(c_, id, static_cast<int>(i)); });
+        colours->addAction(names[i], this, [this, id, i] { MarkerEdits::setColour(model_, id, static_cast<int>(i)); });
     }
     menu.addSeparator();
-    menu.addAction(text("Delete marker", "Kustuta marker"), this, [this, id] { c_.deleteMarker(id); });
+    menu.addAction(text("Delete marker", "Kustuta marker"), this, [this, id] { model_.deleteMarker(id); });
     menu.exec(at);
 }
 
@@ -141,7 +140,7 @@ void MarkersLane::beginRename(const UUID& id) {
     // Another marker's field closes first, keeping what was typed there.
     commitRename();
     TimelineViewState& state = model_.state();
-    const auto& markers = markersOf(c_);
+    const auto& markers = markersOf(model_);
     const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
     state.renameText = marker == markers.end() ? std::string() : marker->name;
     state.renaming = id;
@@ -181,7 +180,7 @@ void MarkersLane::commitRename() {
     state.renaming.reset();
     field_ = nullptr;
     popover_.close();
-    MarkerEdits::rename(c_, id, QString::fromStdString(state.renameText));
+    MarkerEdits::rename(model_, id, QString::fromStdString(state.renameText));
     model_.touched(Change::markers);
 }
 

@@ -10,7 +10,6 @@ class QLineEdit;
 
 namespace tickwell {
 
-class Controller;
 class MarkerFlag;
 class TimelineModel;
 
@@ -50,7 +49,6 @@ private:
     void openRenamePopover();
 
     TimelineModel& model_;
-    Controller& c_;
     std::unordered_map<UUID, MarkerFlag*> flags_;
     TimelinePopover popover_;
     QLineEdit* field_ = nullptr;

@@ -1,37 +1,34 @@
 #include "views/timeline/PointEdits.hpp"
 
-#include "app/controller/Controller.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/LevelText.hpp"
 #include "faders/PanLaw.hpp"
 #include "views/timeline/TimeWindow.hpp"
-#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::PointEdits {
 
-bool commitTime(Controller& c, const FaderPoint& point, const QString& typed, int fps) {
+bool commitTime(TimelineModel& model, const FaderPoint& point, const QString& typed, int fps) {
     const std::optional<Timecode> tc = Timecode::parse(typed.toStdString());
     if (!tc) return false;
-    TimelineUndo::pushUndo(c);
+    model.pushUndo();
     const double dt = TimeWindow::seconds(*tc, fps) - TimeWindow::seconds(point.tc, fps);
-    c.setFaderPoints(FaderPoints::move(c.automationState().faderPoints, {point.id}, dt, 0, fps));
-    c.replanFaders();
+    model.replacePoints(FaderPoints::move(model.automation().faderPoints, {point.id}, dt, 0, fps));
     return true;
 }
 
-bool commitLevel(Controller& c, const std::unordered_set<UUID>& selected, const PointSelection::Kinds& kinds,
+bool commitLevel(TimelineModel& model, const std::unordered_set<UUID>& selected, const PointSelection::Kinds& kinds,
                  const std::optional<FaderTrack>& panTrack, const QString& typed) {
     if (!kinds.single()) return false;
     const std::string text = typed.toStdString();
     const std::optional<double> level = panTrack ? PanLaw::parse(text) : parseDB(text);
     if (!level) return false;
-    TimelineUndo::pushUndo(c);
-    std::vector<FaderPoint> points = c.automationState().faderPoints;
+    model.pushUndo();
+    std::vector<FaderPoint> points = model.automation().faderPoints;
     for (FaderPoint& point : points) {
         if (selected.contains(point.id)) point.level = *level;
     }
-    c.setFaderPoints(std::move(points));
-    c.replanFaders();
+    model.replacePoints(std::move(points));
     return true;
 }
 

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
 #include "views/timeline/PointEdits.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
@@ -24,9 +24,9 @@ constexpr int levelFieldWidth = 70;
 
 }  // namespace
 
-PointInspector::PointInspector(Controller& controller, QWidget* parent)
+PointInspector::PointInspector(TimelineModel& model, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      model_(model),
       row_(new QHBoxLayout(this)),
       count_(Labels::make(Fonts::text(11), Palette::dim)),
       levelLabel_(Labels::make(Fonts::text(11), Palette::dim)),
@@ -35,7 +35,7 @@ PointInspector::PointInspector(Controller& controller, QWidget* parent)
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(6);
     unit_->setText(QStringLiteral("dB"));
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
     refresh();
@@ -49,7 +49,7 @@ void PointInspector::setSelection(const std::unordered_set<UUID>& selected, int 
 }
 
 void PointInspector::refresh() {
-    selection_ = PointSelection::of(c_.automationState().faderPoints, selected_);
+    selection_ = PointSelection::of(model_.automation().faderPoints, selected_);
     const bool single = selection_.points.size() == 1;
     if (selection_.key != fieldsKey_ || single != (time_ != nullptr) || level_ == nullptr) rebuildFields();
     Labels::setText(*count_, single ? text("Time", "Aeg")
@@ -77,23 +77,23 @@ void PointInspector::rebuildFields() {
     time_ = nullptr;
     row_->addWidget(count_);
     if (selection_.points.size() == 1) {
-        time_ = new CommitField(
-            c_, "pt-tc-" + fieldsKey_,
+        time_ = model_.commitField(
+            "pt-tc-" + fieldsKey_,
             [this] {
                 return selection_.points.size() == 1 ? QString::fromStdString(selection_.points.front().tc.text(false)) : QString();
             },
             [this](const QString& typed) {
-                return selection_.points.size() == 1 && PointEdits::commitTime(c_, selection_.points.front(), typed, fps_);
+                return selection_.points.size() == 1 && PointEdits::commitTime(model_, selection_.points.front(), typed, fps_);
             },
             {.placeholder = {}, .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true});
         time_->setFixedWidth(timeFieldWidth);
         row_->addWidget(time_);
     }
     row_->addWidget(levelLabel_);
-    level_ = new CommitField(
-        c_, "pt-db-" + fieldsKey_, [this] { return selection_.levelText(); },
+    level_ = model_.commitField(
+        "pt-db-" + fieldsKey_, [this] { return selection_.levelText(); },
         [this](const QString& typed) {
-            return PointEdits::commitLevel(c_, selected_, selection_.kinds, selection_.panTrack, typed);
+            return PointEdits::commitLevel(model_, selected_, selection_.kinds, selection_.panTrack, typed);
         },
         {.placeholder = {}, .align = Qt::AlignRight, .mono = true, .focusOnAppear = false, .timecode = false});
     level_->setFixedWidth(levelFieldWidth);

@@ -13,7 +13,7 @@ class QLabel;
 namespace tickwell {
 
 class CommitField;
-class Controller;
+class TimelineModel;
 
 // The toolbar's inspector of the selected fader points: the time of a single point (or how many
 // are selected) and their common level or pan, each in a field that applies what is typed. The
@@ -22,7 +22,7 @@ class PointInspector : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PointInspector(Controller& controller, QWidget* parent = nullptr);
+    explicit PointInspector(TimelineModel& model, QWidget* parent = nullptr);
 
     // The selection and the timeline's rate; also after the points changed.
     void setSelection(const std::unordered_set<UUID>& selected, int fps);
@@ -39,7 +39,7 @@ private:
     void rebuildFields();
     void refresh();
 
-    Controller& c_;
+    TimelineModel& model_;
     std::unordered_set<UUID> selected_;
     int fps_ = 25;
     PointSelection selection_;

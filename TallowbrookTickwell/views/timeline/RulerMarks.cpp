@@ -33,10 +33,10 @@ std::vector<Tick> ticks(const TimelineViewState& state) {
     return list;
 }
 
-std::vector<Scene> scenes(const std::vector<Controller::SceneFiring>& firings, int fps) {
+std::vector<Scene> scenes(const std::vector<SceneRecallTime>& firings, int fps) {
     std::vector<Scene> list;
     list.reserve(firings.size());
-    for (const Controller::SceneFiring& firing : firings) {
+    for (const SceneRecallTime& firing : firings) {
         const Timecode& tc = firing.tc;
         list.push_back({tc.h * 3600.0 + tc.m * 60.0 + tc.s + tc.f / static_cast<double>(std::max(fps, 1)), firing.label});
     }

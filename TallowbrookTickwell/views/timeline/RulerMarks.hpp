@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/SceneRecallTime.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 
 // What the time ruler and the scene row above the lanes draw, as positions in the time column.
@@ -30,7 +30,7 @@ struct Scene {
     friend bool operator==(const Scene&, const Scene&) = default;
 };
 // The scene table's firings in seconds at `fps`, in time order (equal times keep their order).
-std::vector<Scene> scenes(const std::vector<Controller::SceneFiring>& firings, int fps);
+std::vector<Scene> scenes(const std::vector<SceneRecallTime>& firings, int fps);
 
 struct SceneMark {
     double x = 0;

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "app/controller/Controller.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/timeline/RulerMarks.hpp"
 #include "views/timeline/TimelineModel.hpp"
@@ -17,7 +16,7 @@ SceneRowStrip::SceneRowStrip(TimelineModel& model, QWidget* parent) : QWidget(pa
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testFlag(Change::window)) update();
     });
-    connect(&model_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups.testAnyFlags(Controller::Group::sceneTable | Controller::Group::automation)) update();
     });
 }
@@ -31,7 +30,7 @@ void SceneRowStrip::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(Palette::dim);
-    const std::vector<RulerMarks::Scene> scenes = RulerMarks::scenes(model_.controller().sceneFirings(), model_.fps());
+    const std::vector<RulerMarks::Scene> scenes = RulerMarks::scenes(model_.sceneRecallTimes(), model_.fps());
     for (const RulerMarks::SceneMark& mark : RulerMarks::sceneMarks(scenes, model_.state(), w)) {
         painter.fillRect(QRectF(mark.x, 2, 1.5, h - 2), Palette::dim);
         painter.save();

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
@@ -67,7 +66,7 @@ TimelineHeader::TimelineHeader(TimelineModel& model, QWidget* parent)
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testAnyFlags(Change::lanes | Change::selection)) refresh();
     });
-    connect(&model_.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups.testFlag(Controller::Group::automation)) refresh();
     });
     refresh();
@@ -149,14 +148,14 @@ QWidget* TimelineHeader::rowsCell() {
     auto* rw = new QWidget;
     QHBoxLayout* buttons = row(rw, 4, {0, 0, 10, 0});
     readAll_ = new RWButton(QStringLiteral("R"), Palette::green, [this] {
-        const AutomationState& automation = model_.controller().automationState();
+        const AutomationState& automation = model_.automation();
         const std::vector<FaderTrack> tracks = LaneLayout::rowsCellTracks(automation);
-        model_.controller().setRead(tracks, !LaneLayout::allRead(tracks, automation.faderSetup));
+        model_.setRead(tracks, !LaneLayout::allRead(tracks, automation.faderSetup));
     });
     readAll_->setToolTip(TimelineTexts::readAllHelp());
     writeAll_ = new RWButton(QStringLiteral("W"), Palette::red, [this] {
-        const AutomationState& automation = model_.controller().automationState();
-        model_.controller().setWriteAll(!automation.faderSetup.writeNew, LaneLayout::rowsCellTracks(automation));
+        const AutomationState& automation = model_.automation();
+        model_.setWriteAll(!automation.faderSetup.writeNew, LaneLayout::rowsCellTracks(automation));
     });
     writeAll_->setToolTip(TimelineTexts::writeAllHelp());
     buttons->addWidget(readAll_);
@@ -168,7 +167,7 @@ QWidget* TimelineHeader::rowsCell() {
 void TimelineHeader::refresh() {
     names_->setFixedWidth(static_cast<int>(model_.namesWidth()));
     handle_->place(names_->width(), fixedHeight);
-    const AutomationState& automation = model_.controller().automationState();
+    const AutomationState& automation = model_.automation();
     readAll_->setOn(LaneLayout::allRead(LaneLayout::rowsCellTracks(automation), automation.faderSetup));
     writeAll_->setOn(automation.faderSetup.writeNew);
     const QString help = TimelineTexts::heightHelp(!model_.state().selectedLanes.empty());

@@ -1,10 +1,12 @@
 #include "views/timeline/TimelineModel.hpp"
 
+#include <QPointer>
 #include <QScrollArea>  // the auto-scroller's view, destroyed with it here
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "faders/FaderRecording.hpp"
+#include "faders/MuteTimeline.hpp"
+#include "views/faders/FaderChoiceList.hpp"
 #include "views/timeline/AutoScroller.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/RowClipboard.hpp"
@@ -17,9 +19,148 @@ TimelineModel::TimelineModel(Controller& controller)
     : TimelineViewModel(controller.viewSettings()),
       c_(controller),
       scroller_(std::make_unique<AutoScroller>(*this)),
-      showGeneration_(controller.sceneTableState().showGeneration) {}
+      showGeneration_(controller.sceneTableState().showGeneration) {
+    connect(&c_, &Controller::changed, this, &TimelineModel::showChanged);
+}
 
 TimelineModel::~TimelineModel() = default;
+
+const AutomationState& TimelineModel::automation() const { return c_.automationState(); }
+
+const LevelsState& TimelineModel::levels() const { return c_.levelsState(); }
+
+const InputState& TimelineModel::inputs() const { return c_.inputState(); }
+
+const ConsoleValuesState& TimelineModel::consoleValues() const { return c_.consoleValuesState(); }
+
+const FaderEngineState& TimelineModel::faderEngine() const { return c_.faderEngineState(); }
+
+const LiveClock& TimelineModel::liveClock() const { return c_.liveClock(); }
+
+std::string TimelineModel::trackLabel(const FaderTrack& track) const { return c_.trackLabel(track); }
+
+std::string TimelineModel::auxLabel(std::int64_t aux) const { return c_.auxLabel(aux); }
+
+std::vector<FaderTrack> TimelineModel::sendTargets() const { return c_.sendTargets(); }
+
+std::vector<SceneRecallTime> TimelineModel::sceneRecallTimes() const { return c_.sceneFirings(); }
+
+const TimelineState& TimelineModel::timelineState() const { return c_.timelineState(); }
+
+std::int64_t TimelineModel::timelineRev() const { return c_.timelineRev(); }
+
+bool TimelineModel::canUndo() const { return !c_.timelineState().timelineUndo.empty(); }
+
+std::optional<std::string> TimelineModel::audioImportStatus() const { return c_.audioImportStatus(); }
+
+Prompts& TimelineModel::prompts() { return c_.prompts(); }
+
+FaderChoiceList* TimelineModel::lanePicker(std::function<void(const FaderTrack&)> choose) {
+    const std::vector<FaderTrack> shown = lanes();
+    const std::vector<FaderTrack>& hidden = automation().faderSetup.hidden;
+    return new FaderChoiceList(c_, std::nullopt, true, {shown.begin(), shown.end()}, {hidden.begin(), hidden.end()},
+                               std::move(choose));
+}
+
+CommitField* TimelineModel::commitField(std::string key, CommitField::Read value, CommitField::Commit commit,
+                                        CommitField::Options options) {
+    return new CommitField(c_, std::move(key), std::move(value), std::move(commit), std::move(options));
+}
+
+void TimelineModel::hideTracks(const std::vector<FaderTrack>& channels) { c_.hideTracks(channels); }
+
+void TimelineModel::unhideTracks(const std::vector<FaderTrack>& tracks) { c_.unhideTracks(tracks); }
+
+void TimelineModel::setRead(const std::vector<FaderTrack>& tracks, bool on) { c_.setRead(tracks, on); }
+
+void TimelineModel::setWrite(const std::vector<FaderTrack>& tracks, bool on) { c_.setWrite(tracks, on); }
+
+void TimelineModel::setWriteAll(bool on, const std::vector<FaderTrack>& rows) { c_.setWriteAll(on, rows); }
+
+void TimelineModel::returnToLine(const std::vector<FaderTrack>& tracks) { c_.returnToLine(tracks); }
+
+void TimelineModel::toggleRowOpen(const FaderTrack& track) { c_.toggleRowOpen(track); }
+
+void TimelineModel::setMuteRow(const FaderTrack& track, bool shown) { c_.setMuteRow(track, shown); }
+
+void TimelineModel::setSendRow(const FaderTrack& track, bool shown) { c_.setSendRow(track, shown); }
+
+void TimelineModel::addFaderRow(const FaderTrack& track) { c_.addFaderRow(track); }
+
+void TimelineModel::toggleFaderPause() {
+    c_.setFaderPauseKey(!c_.faderPauseKey());
+    c_.updateFaderPause();
+}
+
+void TimelineModel::takeFromConsole(const std::vector<FaderTrack>& lanes, double at) {
+    c_.readConsoleValues(true, lanes, {}, [controller = QPointer<Controller>(&c_), lanes, at, fps = fps()] {
+        if (controller) controller->addPointsFromConsole(lanes, at, fps);
+    });
+}
+
+void TimelineModel::setFaderSetup(FaderSetup setup) { c_.setFaderSetup(std::move(setup)); }
+
+void TimelineModel::replacePoints(std::vector<FaderPoint> points) {
+    c_.setFaderPoints(std::move(points));
+    c_.replanFaders();
+}
+
+void TimelineModel::replaceMuteCues(std::vector<MuteCue> cues) {
+    c_.setMuteCues(std::move(cues));
+    c_.replanFaders();
+}
+
+void TimelineModel::holdFaderEditing() { c_.holdFaderEditing(); }
+
+void TimelineModel::unmute(const FaderTrack& track, double from, std::optional<double> to) {
+    c_.setMuteCues(MuteTimeline::set(c_.automationState().muteCues, track, from, to, false, fps()));
+    c_.replanFaders();
+}
+
+UUID TimelineModel::addMarker(const Timecode& at) { return c_.addMarker(at); }
+
+void TimelineModel::deleteMarker(const UUID& id) { c_.deleteMarker(id); }
+
+void TimelineModel::setInputTakes(std::vector<LevelTake> takes) { c_.setInputTakes(std::move(takes)); }
+
+void TimelineModel::setLevelTakes(std::vector<LevelTake> takes) { c_.setLevelTakes(std::move(takes)); }
+
+void TimelineModel::setLevelRecording(bool on) { c_.setLevelRecording(on); }
+
+void TimelineModel::setInputRecording(bool on) { c_.setInputRecording(on); }
+
+void TimelineModel::setInputDevice(std::string uid) { c_.setInputDeviceUID(std::move(uid)); }
+
+void TimelineModel::setInputFirstChannel(int channel) { c_.setInputFirstChannel(channel); }
+
+void TimelineModel::addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead) {
+    c_.addAudioFile(std::move(lane), at, playhead);
+}
+
+void TimelineModel::addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead) {
+    c_.addAudioFiles(selected, at, playhead);
+}
+
+void TimelineModel::enqueueAudioFiles(const std::vector<Controller::AudioFile>& files, std::optional<double> at,
+                                      double playhead) {
+    c_.enqueueAudioFiles(files, at, playhead);
+}
+
+void TimelineModel::cancelAudioImports() { c_.cancelAudioImports(); }
+
+void TimelineModel::setAudioNotice(std::optional<std::string> notice) { c_.setAudioNotice(std::move(notice)); }
+
+void TimelineModel::setAudioSummary(std::optional<std::string> summary) { c_.setAudioSummary(std::move(summary)); }
+
+void TimelineModel::setAudioWaves(std::vector<AudioWave> waves) { c_.setAudioWaves(std::move(waves)); }
+
+void TimelineModel::setAudioWaveStart(const UUID& id, double seconds) { c_.setAudioWaveStart(id, seconds); }
+
+void TimelineModel::setAudioWaveLane(const UUID& id, std::optional<FaderTrack> lane) {
+    c_.setAudioWaveLane(id, std::move(lane));
+}
+
+void TimelineModel::moveAudioFilesTo(double firstStart) { c_.shiftAudioWaves(firstStart); }
 
 int TimelineModel::fps() const { return TimeWindow::fps(c_.liveClock().snapshot().rate, c_.automationState().faderSetup); }
 

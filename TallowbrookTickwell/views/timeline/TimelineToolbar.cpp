@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/ElidedLabel.hpp"
@@ -50,8 +49,8 @@ QLabel* recorderLabel() {
 }
 
 // The interfaces the input panel offers: every input device but the built-in test signal.
-std::vector<AudioDeviceInfo> inputInterfaces(const Controller& c) {
-    std::vector<AudioDeviceInfo> devices = c.inputState().devices;
+std::vector<AudioDeviceInfo> inputInterfaces(const TimelineModel& model) {
+    std::vector<AudioDeviceInfo> devices = model.inputs().devices;
     std::erase_if(devices, [](const AudioDeviceInfo& d) { return d.uid == AudioDeviceInfo::testSignalUID; });
     return devices;
 }
@@ -61,7 +60,6 @@ std::vector<AudioDeviceInfo> inputInterfaces(const Controller& c) {
 TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      c_(model.controller()),
       draw_(new ToolbarToggle(ToolbarToggle::Mark::pencil, text("Draw", "Joonista"), Palette::amber, [this] { toggleDrawTool(); }, this)),
       area_(new ToolbarToggle(ToolbarToggle::Mark::areaSquare, text("Automation area", "Automaatika ala"), Palette::text,
                               [this] { toggleAreaTool(); }, this)),
@@ -80,10 +78,10 @@ TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
       shapeBox_(new QCheckBox(text("Shape", "Kuju"), this)),
       follow_(new FollowButton([this] { model_.setFollow(!model_.state().follow); }, this)),
       import_(new ElidedLabel(this)),
-      cancel_(new BoxButton(text("Cancel", "Katkesta"), [this] { c_.cancelAudioImports(); }, this)),
+      cancel_(new BoxButton(text("Cancel", "Katkesta"), [this] { model_.cancelAudioImports(); }, this)),
       inputRec_(recorderLabel()),
       levelRec_(recorderLabel()),
-      inspector_(new PointInspector(c_, this)),
+      inspector_(new PointInspector(model_, this)),
       delete_(new BoxButton(text("Delete", "Kustuta"), [this] { model_.deleteSelectedPoints(); }, this)),
       hint_(new ElidedLabel(this)) {
     inputRec_->setParent(this);
@@ -141,11 +139,11 @@ TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
     status_ = {import_, cancel_, inputRec_, levelRec_, inspector_, delete_, hint_};
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         using G = Controller::Group;
         if (groups.testAnyFlags(G::levels | G::timeline | G::automation)) refresh();
         if (groups.testFlag(G::input) && inputPopover()) {
-            if (auto* panel = inputPopover()->findChild<InputWavePanel*>()) panel->setDevices(inputInterfaces(c_));
+            if (auto* panel = inputPopover()->findChild<InputWavePanel*>()) panel->setDevices(inputInterfaces(model_));
         }
     });
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
@@ -155,11 +153,11 @@ TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
 }
 
 void TimelineToolbar::refresh() {
-    const LevelsState& levels = c_.levelsState();
+    const LevelsState& levels = model_.levels();
     const TimelineViewState& state = model_.state();
     draw_->setOn(state.drawMode);
     area_->setOn(state.freeMode);
-    undo_->setEnabled(!c_.timelineState().timelineUndo.empty());
+    undo_->setEnabled(model_.canUndo());
     shapeRec_->setOn(levels.levelRecording);
     waveRec_->setOn(levels.inputRecording);
     const bool showShape = model_.settings().showShape();
@@ -172,8 +170,8 @@ void TimelineToolbar::refresh() {
 }
 
 void TimelineToolbar::refreshStatus() {
-    const LevelsState& levels = c_.levelsState();
-    const std::optional<ToolbarStatus::Import> import = ToolbarStatus::import(c_.audioImportStatus(), levels);
+    const LevelsState& levels = model_.levels();
+    const std::optional<ToolbarStatus::Import> import = ToolbarStatus::import(model_.audioImportStatus(), levels);
     import_->setVisible(import.has_value());
     cancel_->setVisible(import && import->reading);
     if (import) {
@@ -225,12 +223,12 @@ void TimelineToolbar::openAddFader() {
 void TimelineToolbar::addAudioFiles() {
     const TimelineViewState& state = model_.state();
     const double playhead = model_.engineSeconds().value_or(state.viewStart);
-    c_.setAudioSummary(std::nullopt);
+    model_.setAudioSummary(std::nullopt);
     std::vector<FaderTrack> rows;
     for (const FaderTrack& lane : model_.lanes()) {
         if (state.selectedLanes.contains(lane)) rows.push_back(lane);
     }
-    c_.addAudioFiles(rows, state.editCursor, playhead);
+    model_.addAudioFiles(rows, state.editCursor, playhead);
 }
 
 void TimelineToolbar::showAll() {
@@ -241,20 +239,20 @@ void TimelineToolbar::showAll() {
 
 void TimelineToolbar::zoom(double factor) { model_.zoom(factor, model_.zoomAnchor()); }
 
-void TimelineToolbar::toggleShapeRecording() { c_.setLevelRecording(!c_.levelsState().levelRecording); }
+void TimelineToolbar::toggleShapeRecording() { model_.setLevelRecording(!model_.levels().levelRecording); }
 
 void TimelineToolbar::toggleWaveformRecording() {
-    if (c_.levelsState().inputDeviceUID.empty()) {
+    if (model_.levels().inputDeviceUID.empty()) {
         openInputSettings();
         return;
     }
-    c_.setInputRecording(!c_.levelsState().inputRecording);
+    model_.setInputRecording(!model_.levels().inputRecording);
 }
 
 void TimelineToolbar::openInputSettings() {
     model_.state().inputSettingsOpen = true;
     if (inputPopover_.isOpen()) return;
-    auto* panel = new InputWavePanel(c_, inputInterfaces(c_), [this] { model_.pushUndo(); });
+    auto* panel = new InputWavePanel(model_, inputInterfaces(model_), [this] { model_.pushUndo(); });
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(inputPopoverPadding, inputPopoverPadding, inputPopoverPadding, inputPopoverPadding);
@@ -280,8 +278,8 @@ bool TimelineToolbar::event(QEvent* event) {
 
 bool TimelineToolbar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == import_ && event->type() == QEvent::MouseButtonRelease && !cancel_->isVisible()) {
-        c_.setAudioSummary(std::nullopt);
-        c_.setAudioNotice(std::nullopt);
+        model_.setAudioSummary(std::nullopt);
+        model_.setAudioNotice(std::nullopt);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -11,7 +11,6 @@ class QLabel;
 namespace tickwell {
 
 class BoxButton;
-class Controller;
 class ElidedLabel;
 class FollowButton;
 class PointInspector;
@@ -101,7 +100,6 @@ private:
     int hintGrowth(const std::vector<QWidget*>& items, int room) const;
 
     TimelineModel& model_;
-    Controller& c_;
     ToolbarToggle* draw_;
     ToolbarToggle* area_;
     BoxButton* addFader_;

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/ElidedLabel.hpp"
@@ -40,20 +39,19 @@ constexpr int startFieldWidth = 120;
 WaveFileRow::WaveFileRow(TimelineModel& model, UUID wave, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      c_(model.controller()),
       wave_(wave),
       block_(new QWidget),
       name_(new ElidedLabel),
       remove_(new SymbolButton(FaderSymbol::xmark, 10, Palette::dim, {18, 18}, [this] { remove(); })),
-      start_(new CommitField(
-          c_, "wave-" + wave.text(),
+      start_(model.commitField(
+          "wave-" + wave.text(),
           [this] {
-              const AudioWave* w = WaveRowEdits::find(c_.levelsState().audioWaves, wave_);
+              const AudioWave* w = WaveRowEdits::find(model_.levels().audioWaves, wave_);
               return w ? WaveRowEdits::startText(w->take.start, view_.fps) : QString();
           },
           [this](const QString& typed) { return commitStart(typed); },
           {.placeholder = {}, .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true})),
-      canvas_(new WaveformCanvas(c_, wave, [&model] { model.pushUndo(); })),
+      canvas_(new WaveformCanvas(model, wave, [&model] { model.pushUndo(); })),
       playhead_(new FaderPlayhead(model, false, canvas_)),
       handle_(new QWidget(this)) {
     setAutoFillBackground(true);
@@ -119,7 +117,7 @@ void WaveFileRow::setView(const WaveRowView& view, double rowHeight) {
 }
 
 void WaveFileRow::refresh() {
-    const AudioWave* wave = WaveRowEdits::find(c_.levelsState().audioWaves, wave_);
+    const AudioWave* wave = WaveRowEdits::find(model_.levels().audioWaves, wave_);
     if (!wave) return;
     const QString name = QString::fromStdString(wave->name);
     name_->setText(name);
@@ -137,26 +135,26 @@ bool WaveFileRow::commitStart(const QString& typed) { return WaveFileRows::apply
 
 void WaveFileRow::moveUnder(const FaderTrack& track) {
     model_.pushUndo();
-    c_.setAudioWaveLane(wave_, track);
+    model_.setAudioWaveLane(wave_, track);
 }
 
 void WaveFileRow::startToCursor() {
     if (!view_.editCursor) return;
     model_.pushUndo();
-    c_.setAudioWaveStart(wave_, *view_.editCursor);
+    model_.setAudioWaveStart(wave_, *view_.editCursor);
 }
 
 void WaveFileRow::remove() {
     model_.pushUndo();
-    std::vector<AudioWave> waves = c_.levelsState().audioWaves;
+    std::vector<AudioWave> waves = model_.levels().audioWaves;
     std::erase_if(waves, [&](const AudioWave& w) { return w.id == wave_; });
-    c_.setAudioWaves(std::move(waves));
+    model_.setAudioWaves(std::move(waves));
 }
 
 void WaveFileRow::fillMenu(QMenu& menu) {
     QMenu* channels = menu.addMenu(text("Move under a channel", "Tõsta kanali alla"));
     for (const FaderTrack& track : view_.channelLanes) {
-        channels->addAction(QString::fromStdString(c_.trackLabel(track)), this, [this, track] { moveUnder(track); });
+        channels->addAction(QString::fromStdString(model_.trackLabel(track)), this, [this, track] { moveUnder(track); });
     }
     if (view_.editCursor) menu.addAction(text("Start to the cursor", "Algus kursorile"), this, [this] { startToCursor(); });
     menu.addAction(text("Remove", "Eemalda"), this, [this] { remove(); });

@@ -11,7 +11,6 @@ class QMenu;
 namespace tickwell {
 
 class CommitField;
-class Controller;
 class ElidedLabel;
 class FaderPlayhead;
 class SymbolButton;
@@ -62,7 +61,6 @@ private:
     void startDrag();
 
     TimelineModel& model_;
-    Controller& c_;
     UUID wave_;
     WaveRowView view_;
     double rowHeight_ = 0;

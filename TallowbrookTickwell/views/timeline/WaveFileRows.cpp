@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/UserDefaults.hpp"
 #include "views/common/Rule.hpp"
@@ -16,14 +15,13 @@ namespace tickwell {
 WaveFileRows::WaveFileRows(TimelineModel& model, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      c_(model.controller()),
       view_(currentView()),
       rowHeight_(model.settings().waveRowH()),
       column_(new QVBoxLayout(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups.testAnyFlags(Controller::Group::levels | Controller::Group::consoleValues)) refresh();
         // The rate, the channel lanes.
         if (groups.testAnyFlags(Controller::Group::automation | Controller::Group::engine)) setView(currentView());
@@ -51,7 +49,7 @@ bool WaveFileRows::applyStart(TimelineModel& model, const UUID& id, const QStrin
     const std::optional<double> seconds = WaveRowEdits::parseStart(typed, model.fps());
     if (!seconds) return false;
     model.pushUndo();
-    model.controller().setAudioWaveStart(id, *seconds);
+    model.setAudioWaveStart(id, *seconds);
     return true;
 }
 
@@ -59,7 +57,7 @@ void WaveFileRows::commitWaveStart(TimelineModel& model) {
     TimelineViewState& state = model.state();
     if (!state.waveEdit) return;
     if (!applyStart(model, *state.waveEdit, QString::fromStdString(state.waveStartText))) {
-        model.controller().prompts().beep();
+        model.prompts().beep();
         return;
     }
     state.waveEdit.reset();
@@ -88,7 +86,7 @@ void WaveFileRows::setRowHeight(double height) {
 
 void WaveFileRows::refresh() {
     std::vector<UUID> unplaced;
-    for (const AudioWave& wave : c_.levelsState().audioWaves) {
+    for (const AudioWave& wave : model_.levels().audioWaves) {
         if (!wave.lane) unplaced.push_back(wave.id);
     }
     // Rows that go show the model too: a focused field must not hand back a stale start.

@@ -10,7 +10,6 @@ class QVBoxLayout;
 
 namespace tickwell {
 
-class Controller;
 class TimelineModel;
 class WaveFileRow;
 
@@ -45,7 +44,6 @@ private:
     void setView(const WaveRowView& view);
 
     TimelineModel& model_;
-    Controller& c_;
     WaveRowView view_;
     double rowHeight_;
     QVBoxLayout* column_;

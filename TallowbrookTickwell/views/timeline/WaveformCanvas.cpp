@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 #include "waves/PeakPyramid.hpp"
 
@@ -18,8 +18,8 @@ constexpr double dragDistance = 3;
 
 }  // namespace
 
-WaveformCanvas::WaveformCanvas(Controller& controller, UUID wave, std::function<void()> recordUndo, QWidget* parent)
-    : QWidget(parent), c_(controller), wave_(wave), recordUndo_(std::move(recordUndo)) {
+WaveformCanvas::WaveformCanvas(TimelineModel& model, UUID wave, std::function<void()> recordUndo, QWidget* parent)
+    : QWidget(parent), model_(model), wave_(wave), recordUndo_(std::move(recordUndo)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setToolTip(localized(QStringLiteral("Drag to move the file in time."), QStringLiteral("Lohista, et faili ajas nihutada.")));
 }
@@ -32,7 +32,7 @@ void WaveformCanvas::setView(const WaveformDrawing::Window& window, double gain)
 }
 
 void WaveformCanvas::paintEvent(QPaintEvent*) {
-    const AudioWave* wave = WaveRowEdits::find(c_.levelsState().audioWaves, wave_);
+    const AudioWave* wave = WaveRowEdits::find(model_.levels().audioWaves, wave_);
     if (!wave) return;
     QPainter painter(this);
     painter.setClipRect(rect());
@@ -49,13 +49,13 @@ void WaveformCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (!pressAt_) return;
     const QPointF d = event->position() - *pressAt_;
     if (!orig_) {
-        const AudioWave* wave = WaveRowEdits::find(c_.levelsState().audioWaves, wave_);
+        const AudioWave* wave = WaveRowEdits::find(model_.levels().audioWaves, wave_);
         if (!wave || std::hypot(d.x(), d.y()) < dragDistance) return;
         // The first change of a move: one undo step for all of it.
         if (recordUndo_) recordUndo_();
         orig_ = wave->take.start;
     }
-    c_.setAudioWaveStart(wave_, WaveRowEdits::movedStart(*orig_, d.x(), window_.span, window_.width));
+    model_.setAudioWaveStart(wave_, WaveRowEdits::movedStart(*orig_, d.x(), window_.span, window_.width));
     Q_EMIT moved();
 }
 

@@ -9,7 +9,7 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // The waveform of one audio file's row, in time with the lanes below. Dragging it (3 points or
 // more) moves the file in time: one undo step for the whole drag, no snapping. Main thread.
@@ -17,7 +17,7 @@ class WaveformCanvas : public QWidget {
     Q_OBJECT
 
 public:
-    WaveformCanvas(Controller& controller, UUID wave, std::function<void()> recordUndo, QWidget* parent = nullptr);
+    WaveformCanvas(TimelineModel& model, UUID wave, std::function<void()> recordUndo, QWidget* parent = nullptr);
 
     void setView(const WaveformDrawing::Window& window, double gain);
 
@@ -32,7 +32,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    Controller& c_;
+    TimelineModel& model_;
     UUID wave_;
     std::function<void()> recordUndo_;
     WaveformDrawing::Window window_;

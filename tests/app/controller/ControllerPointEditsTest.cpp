@@ -171,7 +171,7 @@ TEST_F(ControllerPointEdits, TheSceneRowNamesEachRecallByTheRowsOwnNameTheConsol
     store.setJSON("sceneNames", Json::encode(SceneNames{{3, "Other"}, {7, "Seven"}}));
     Controller& c = started();
     c.setCues({duet, ballad, named, bare, silent});
-    const std::vector<Controller::SceneFiring> expected{
+    const std::vector<SceneRecallTime> expected{
         {duet.id, {1, 0, 30, 0}, "3  Duet"},
         {ballad.id, {1, 0, 45, 0}, "4  Ballad"},
         {ballad.id, {2, 0, 2, 0}, "4  Ballad"},

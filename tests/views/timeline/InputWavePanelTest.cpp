@@ -24,7 +24,7 @@ struct InputWavePanelShown : testkit::TimelineTest {
     int undoSteps = 0;
 
     InputWavePanel& shown(std::vector<AudioDeviceInfo> devices) {
-        return shownAtTop(new InputWavePanel(*controller, std::move(devices), [this] { ++undoSteps; }), {360, 220});
+        return shownAtTop(new InputWavePanel(view->model(), std::move(devices), [this] { ++undoSteps; }), {360, 220});
     }
 };
 

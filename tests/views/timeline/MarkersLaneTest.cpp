@@ -52,7 +52,7 @@ TEST_F(MarkersLaneShown, ADoubleClickAddsANumberedMarkerInTheNextColourAndOpensI
     EXPECT_EQ(l.renameField()->text(), QStringLiteral("Marker 1"));
     EXPECT_EQ(l.renameField()->placeholderText(), QStringLiteral("Name"));
     l.commitRename();
-    for (int i = 2; i <= 7; ++i) MarkerEdits::add(*controller, 3610 + i, 25);
+    for (int i = 2; i <= 7; ++i) MarkerEdits::add(view->model(), 3610 + i, 25);
     EXPECT_EQ(markers()[1].name, "Marker 2");
     EXPECT_EQ(markerColor(markers()[1].color), hexColor(0x3CCF6E));
     EXPECT_EQ(markers()[6].name, "Marker 7");
@@ -70,11 +70,11 @@ TEST_F(MarkersLaneShown, ADoubleClickBeforeTheDayAddsAtMidnight) {
 TEST_F(MarkersLaneShown, MovesKeepWholeFramesFromTheStartOfTheDrag) {
     const TimeMarker m = marker({0, 0, 10, 0}, "Verse");
     setMarkers({m});
-    MarkerEdits::move(*controller, m.id, 10.019, 25);
+    MarkerEdits::move(view->model(), m.id, 10.019, 25);
     EXPECT_EQ(markers()[0].tc, (Timecode{0, 0, 10, 0}));
-    MarkerEdits::move(*controller, m.id, 10.02, 25);
+    MarkerEdits::move(view->model(), m.id, 10.02, 25);
     EXPECT_EQ(markers()[0].tc, (Timecode{0, 0, 10, 1}));
-    MarkerEdits::move(*controller, m.id, -5, 25);
+    MarkerEdits::move(view->model(), m.id, -5, 25);
     EXPECT_EQ(markers()[0].tc, (Timecode{}));
 }
 

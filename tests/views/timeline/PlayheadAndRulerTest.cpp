@@ -82,7 +82,7 @@ TEST(RulerMarks, LabelsWrapIntoTheDay) {
 }
 
 TEST(RulerMarks, ScenesAreSortedByTimeKeepingTheOrderOfEqualTimes) {
-    const std::vector<Controller::SceneFiring> firings{{UUID::random(), {1, 0, 10, 0}, "b"},
+    const std::vector<SceneRecallTime> firings{{UUID::random(), {1, 0, 10, 0}, "b"},
                                                       {UUID::random(), {1, 0, 0, 12}, "a"},
                                                       {UUID::random(), {1, 0, 10, 0}, "c"}};
     const std::vector<RulerMarks::Scene> scenes = RulerMarks::scenes(firings, 25);

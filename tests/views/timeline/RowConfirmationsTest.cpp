@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/RowConfirmations.hpp"
 
 namespace tickwell {
@@ -67,12 +68,13 @@ TEST_F(RowConfirmationsAsked, AnswersAreTakenBothWays) {
     Controller& c = started();
     c.setMuteCues({mute(send1)});
     c.setFaderPoints({point(ch1)});
-    EXPECT_TRUE(confirmMuteRowRemoval(c, ch1));
-    EXPECT_TRUE(confirmSendRowRemoval(c, pan1));
+    TimelineModel model(c);
+    EXPECT_TRUE(confirmMuteRowRemoval(model, ch1));
+    EXPECT_TRUE(confirmSendRowRemoval(model, pan1));
     EXPECT_TRUE(prompts.alerts.empty());
     prompts.answers = {button(1), button(0)};
-    EXPECT_FALSE(confirmSendRowRemoval(c, send1));
-    EXPECT_TRUE(confirmMuteRowRemoval(c, send1));
+    EXPECT_FALSE(confirmSendRowRemoval(model, send1));
+    EXPECT_TRUE(confirmMuteRowRemoval(model, send1));
     ASSERT_EQ(prompts.alerts.size(), 2u);
     EXPECT_EQ(prompts.alerts[0].message, "Remove " + c.trackLabel(send1) + "?");
 }

@@ -27,7 +27,7 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
 
     void make() {
         made();
-        editor = std::make_unique<LaneEditor>(*controller, state(), modifiers,
+        editor = std::make_unique<LaneEditor>(view->model(), state(), modifiers,
                                               LaneEditor::Hooks{
                                                   .fps = [this] { return view->model().fps(); },
                                                   .engineSeconds = [this] { return view->model().engineSeconds(); },
@@ -103,7 +103,7 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     controller->setMuteRow(ch1, true);
     controller->setMuteCues({muteAt(ch1, 2, true)});
     std::vector<std::vector<MenuEntry>> opened;
-    auto* area = new LanesArea(*controller, state(), view->model().settings(), modifiers,
+    auto* area = new LanesArea(view->model(), state(), view->model().settings(), modifiers,
                                LanesArea::Frame{
                                    .layout = [this] { return layout(); },
                                    .touched = [] {},

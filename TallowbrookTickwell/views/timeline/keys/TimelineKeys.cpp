@@ -3,9 +3,8 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/keys/KeyEvents.hpp"
 #include "views/timeline/keys/TimelineCursors.hpp"
 
@@ -28,8 +27,6 @@ struct Overloaded : Ts... {
 TimelineKeys::TimelineKeys(TimelineContext& context) : context_(context), edits_(context) {}
 
 TimelineModel& TimelineKeys::model() const { return context_.model; }
-
-Controller& TimelineKeys::controller() const { return context_.model.controller(); }
 
 TimelineKeyTable::KeyConditions TimelineKeys::conditions() const {
     const TimelineViewState& state = model().state();
@@ -62,7 +59,7 @@ bool TimelineKeys::handleLetter(std::string_view letter) {
 bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
     using namespace TimelineKeyTable;
     TimelineViewState& state = model().state();
-    const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
+    const std::vector<FaderPoint>& points = model().automation().faderPoints;
     return std::visit(
         Overloaded{
             [&](const MovePointCursor& move) {
@@ -118,28 +115,27 @@ bool TimelineKeys::runLetter(std::string_view letter) {
                                                  .mouseInLanes = state.mouse.p.has_value() && !state.mouse.lay.empty(),
                                                  .readWriteTargets = !targets.empty()});
     if (!command) return false;
-    const FaderSetup& setup = controller().automationState().faderSetup;
+    const FaderSetup& setup = model().automation().faderSetup;
     switch (*command) {
     case LetterCommand::zoomOut: model().zoom(zoomOutFactor, model().zoomAnchor()); return true;
     case LetterCommand::zoomIn: model().zoom(zoomInFactor, model().zoomAnchor()); return true;
     case LetterCommand::addMarker: model().addMarkerAndRename(); return true;
     case LetterCommand::toggleFollow: model().setFollow(!state.follow); return true;
     case LetterCommand::togglePause:
-        controller().setFaderPauseKey(!controller().faderPauseKey());
-        controller().updateFaderPause();
+        model().toggleFaderPause();
         return true;
     case LetterCommand::addPoint:
         return context_.hooks.addPoint && context_.hooks.addPoint(*state.mouse.p, state.mouse.lay);
     case LetterCommand::toggleRead: {
         const bool all =
             std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.reads(t); });
-        controller().setRead(targets, !all);
+        model().setRead(targets, !all);
         return true;
     }
     case LetterCommand::toggleWrite: {
         const bool all =
             std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.writes(t); });
-        controller().setWrite(targets, !all);
+        model().setWrite(targets, !all);
         return true;
     }
     }
@@ -153,7 +149,7 @@ std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
         if (state.selectedLanes.contains(lane)) targets.push_back(lane);
     }
     if (!targets.empty()) return targets;
-    for (const FaderPoint& point : controller().automationState().faderPoints) {
+    for (const FaderPoint& point : model().automation().faderPoints) {
         if (!state.selectedDots.contains(point.id)) continue;
         if (std::find(targets.begin(), targets.end(), point.track) == targets.end()) targets.push_back(point.track);
     }

@@ -12,7 +12,6 @@ class QKeyEvent;
 
 namespace tickwell {
 
-class Controller;
 class TimelineModel;
 struct TimelineContext;
 
@@ -40,7 +39,6 @@ public:
 
 private:
     TimelineModel& model() const;
-    Controller& controller() const;
     // Each answers whether the key did something, without telling the model.
     bool run(const TimelineKeyTable::KeyPress& press);
     bool runLetter(std::string_view letter);

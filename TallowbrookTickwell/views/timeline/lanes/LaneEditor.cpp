@@ -2,24 +2,23 @@
 
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/TimeWindow.hpp"
-#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/lanes/LaneReadout.hpp"
 
 namespace tickwell {
 
 double LaneEditor::DragValue::distance() const { return std::hypot(dx(), dy()); }
 
-LaneEditor::LaneEditor(Controller& controller, TimelineViewState& state, const ModifierSource& keys, Hooks hooks)
-    : controller_(controller), state_(state), keys_(keys), hooks_(std::move(hooks)) {}
+LaneEditor::LaneEditor(TimelineModel& model, TimelineViewState& state, const ModifierSource& keys, Hooks hooks)
+    : model_(model), state_(state), keys_(keys), hooks_(std::move(hooks)) {}
 
 LaneHits LaneEditor::hits() {
     const int rate = fps();
-    lines_.update(controller_.automationState().faderPoints, controller_.timelineRev(), rate);
-    return LaneHits(state_, controller_.automationState(), lines_, rate);
+    lines_.update(model_.automation().faderPoints, model_.timelineRev(), rate);
+    return LaneHits(state_, model_.automation(), lines_, rate);
 }
 
 double LaneEditor::timeAt(double x) const { return TimeWindow::timeAtX(state_, x); }
@@ -106,7 +105,7 @@ bool LaneEditor::isDoubleClick(double x, double y) const {
 
 void LaneEditor::beginPointsDrag(const UUID& id) {
     std::unordered_set<UUID> ids = state_.selectedDots.contains(id) ? state_.selectedDots : std::unordered_set<UUID>{id};
-    state_.drag = PointsDrag{id, controller_.automationState().faderPoints, std::move(ids)};
+    state_.drag = PointsDrag{id, model_.automation().faderPoints, std::move(ids)};
     state_.pointMoved = false;
     state_.edgeDrag = false;
     state_.boxDrag = false;
@@ -118,14 +117,13 @@ bool LaneEditor::waveMoves(const AudioWave& wave, bool shift, const FaderTrack& 
 }
 
 void LaneEditor::commitPoints(std::vector<FaderPoint> points) {
-    controller_.setFaderPoints(std::move(points));
-    controller_.replanFaders();
+    model_.replacePoints(std::move(points));
 }
 
 void LaneEditor::pushOwedUndo() {
     if (!undoOwed_) return;
     undoOwed_ = false;
-    TimelineUndo::pushUndo(controller_);
+    model_.pushUndo();
 }
 
 void LaneEditor::finishDrag() {
@@ -136,7 +134,7 @@ void LaneEditor::finishDrag() {
 std::vector<FaderTrack> LaneEditor::selectedOr(const FaderTrack& track) const {
     if (!state_.selectedLanes.contains(track)) return {track};
     std::vector<FaderTrack> tracks;
-    for (const FaderTrack& lane : LaneLayout::lanes(controller_.automationState())) {
+    for (const FaderTrack& lane : LaneLayout::lanes(model_.automation())) {
         if (state_.selectedLanes.contains(lane)) tracks.push_back(lane);
     }
     return tracks;

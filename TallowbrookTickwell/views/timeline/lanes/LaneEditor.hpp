@@ -18,11 +18,11 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // The mouse over the fader lanes, without widgets: hover, the one drag gesture of the lanes area
 // (every press, drag and click goes through it), and the point clipboard. It reads and writes
-// the timeline's view state and edits the automation through the Controller; the lanes area
+// the timeline's view state and edits the automation through the timeline's model; the lanes area
 // hands it positions in its own points and the lane layout it was built with, and asks the
 // frame, through `Hooks`, for what only the frame has. Modifier keys are read from `keys` at each
 // event: Ctrl where the Mac has Command, Alt where it has Option.
@@ -40,7 +40,7 @@ public:
         std::function<std::optional<double>()> engineSeconds;   // the engine's time, when it has one
         std::function<void(const std::vector<LaneBand>&)> startAutoScroll;  // no-op while it runs
         // Ends a drag: the kind forgotten, the readout cleared unless the Draw tool is on, the
-        // auto-scroll stopped and the Controller's editing hold ended.
+        // auto-scroll stopped and the editing hold ended.
         std::function<void()> finishDrag;
         std::function<void(Cursor)> setCursor;
         std::function<TimelineClock::time_point()> now = [] { return TimelineClock::now(); };
@@ -56,7 +56,7 @@ public:
         double distance() const;
     };
 
-    LaneEditor(Controller& controller, TimelineViewState& state, const ModifierSource& keys, Hooks hooks);
+    LaneEditor(TimelineModel& model, TimelineViewState& state, const ModifierSource& keys, Hooks hooks);
 
     // --- Hover ---
     // The mouse at `at` in the lanes area, or gone from it (none). Nothing while a drag runs.
@@ -121,7 +121,7 @@ private:
     // when that lies within 10 pt. `lines_` must be current.
     double positionAt(const LaneBand& lane, double y);
 
-    Controller& controller_;
+    TimelineModel& model_;
     TimelineViewState& state_;
     const ModifierSource& keys_;
     Hooks hooks_;

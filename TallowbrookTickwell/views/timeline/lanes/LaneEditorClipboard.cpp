@@ -2,14 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/FaderTimeline.hpp"
 #include "faders/FrameTimes.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/RowClipboard.hpp"
 #include "views/timeline/TimeWindow.hpp"
-#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
 #include "views/timeline/lanes/LaneGeometry.hpp"
 
@@ -17,7 +16,7 @@ namespace tickwell {
 
 void LaneEditor::copySelectedPoints() {
     std::vector<FaderPoint> chosen;
-    for (const FaderPoint& point : controller_.automationState().faderPoints) {
+    for (const FaderPoint& point : model_.automation().faderPoints) {
         if (state_.selectedDots.contains(point.id)) chosen.push_back(point);
     }
     if (chosen.empty()) return;
@@ -37,10 +36,10 @@ void LaneEditor::paste(std::optional<FaderTrack> onto) {
     const Clip clip = *state_.clip;
     const std::vector<std::pair<FaderTrack, FaderTrack>> pairs =
         onto ? RowClipboard::pasteOnto(clip.items, *onto)
-             : RowClipboard::pasteTargets(clip.items, LaneLayout::lanes(controller_.automationState()), state_.selectedLanes);
+             : RowClipboard::pasteTargets(clip.items, LaneLayout::lanes(model_.automation()), state_.selectedLanes);
     if (pairs.empty()) return;
-    TimelineUndo::pushUndo(controller_);
-    std::vector<FaderPoint> points = controller_.automationState().faderPoints;
+    model_.pushUndo();
+    std::vector<FaderPoint> points = model_.automation().faderPoints;
     std::unordered_set<UUID> pasted;
 
     const int rate = fps();
@@ -64,8 +63,8 @@ void LaneEditor::paste(std::optional<FaderTrack> onto) {
         } else {
             points = FaderPoints::replace(points, target, base, base + clip.span, fresh, rate);
         }
-        if (target.aux) controller_.setSendRow(target, true);
-        else controller_.addFaderRow(target);
+        if (target.aux) model_.setSendRow(target, true);
+        else model_.addFaderRow(target);
     }
     commitPoints(FaderPoints::sorted(std::move(points)));
     state_.selectedDots = std::move(pasted);
@@ -74,12 +73,12 @@ void LaneEditor::paste(std::optional<FaderTrack> onto) {
 bool LaneEditor::addPoint(double x, double y, const std::vector<LaneBand>& lay) {
     const std::optional<LaneHits::Ghost> ghost = hits().addGhostHit(x, y, lay);
     if (!ghost) return false;
-    TimelineUndo::pushUndo(controller_);
+    model_.pushUndo();
     const double t = timeAt(x);
     const LaneBand& lane = ghost->lane;
     // On the line the new point takes the line's level there.
     const std::optional<double> pos = ghost->onLine ? std::nullopt : std::optional<double>(positionAt(lane, y));
-    FaderPoints::Inserted inserted = FaderPoints::insert(controller_.automationState().faderPoints, lane.track,
+    FaderPoints::Inserted inserted = FaderPoints::insert(model_.automation().faderPoints, lane.track,
                                                          std::min(t, FrameTimes::lastFrame(fps())), pos, fps());
     commitPoints(std::move(inserted.points));
     state_.selectedDots = {inserted.id};
@@ -93,7 +92,7 @@ bool LaneEditor::addPoint(double x, double y, const std::vector<LaneBand>& lay) 
 double LaneEditor::positionAt(const LaneBand& lane, double y) {
     // The console's current level shows only on lanes without points.
     std::optional<double> console;
-    const auto& values = controller_.consoleValuesState().consoleValues;
+    const auto& values = model_.consoleValues().consoleValues;
     if (const auto found = values.find(lane.track); found != values.end() && lines_.line(lane.track).empty()) {
         console = found->second;
     }

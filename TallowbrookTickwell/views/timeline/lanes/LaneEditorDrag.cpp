@@ -2,16 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/FaderRecording.hpp"
 #include "faders/FrameTimes.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/LaneLayout.hpp"
-#include "views/timeline/TimelineLists.hpp"
 #include "views/timeline/TimeWindow.hpp"
-#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/TimelineLists.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
 #include "views/timeline/lanes/LaneGeometry.hpp"
 #include "views/timeline/lanes/LaneReadout.hpp"
@@ -20,7 +19,7 @@ namespace tickwell {
 
 void LaneEditor::dragChanged(const DragValue& value, const std::vector<LaneBand>& lay) {
     state_.focused = true;
-    controller_.holdFaderEditing();
+    model_.holdFaderEditing();
     const ModifierKeys keys = keys_.current();
     if (!state_.drag && !chooseDrag(value, lay, keys)) return;
     if (!updateDrag(value, lay, keys)) return;
@@ -45,7 +44,7 @@ bool LaneEditor::chooseDrag(const DragValue& value, const std::vector<LaneBand>&
         if (edge) {
             const std::optional<ViewRect> grip = hit.edgeRect(*edge, lay);
             if (grip && ViewRect{grip->x - 2, grip->y - 2, grip->width + 4, grip->height + 4}.contains(s)) {
-                state_.drag = AreaEdgeDrag{*edge, controller_.automationState().faderSetup.autoRanges};
+                state_.drag = AreaEdgeDrag{*edge, model_.automation().faderSetup.autoRanges};
                 state_.follow = false;
                 state_.hoverEdge = *edge;
                 return true;
@@ -92,7 +91,7 @@ bool LaneEditor::choosePlain(const DragValue& value, const LaneBand& lane, const
     }
     if (keys.alt && !dot && !hit.selectionBarHit(s.x, s.y, lay)) {
         std::vector<AudioWave> moving;
-        for (const AudioWave& wave : controller_.levelsState().audioWaves) {
+        for (const AudioWave& wave : model_.levels().audioWaves) {
             if (waveMoves(wave, keys.shift, lane.track)) moving.push_back(wave);
         }
         std::unordered_map<UUID, double> orig;
@@ -129,8 +128,8 @@ bool LaneEditor::choosePlain(const DragValue& value, const LaneBand& lane, const
     const std::optional<double> pos = lines_.position(lane.track, t);
     if (pos && std::abs(LaneGeometry::y(lane, *pos) - s.y) < 14 && isDoubleClick(s.x, s.y) && !keys.ctrl) {
         state_.lastCanvasClick.reset();
-        TimelineUndo::pushUndo(controller_);
-        FaderPoints::Inserted inserted = FaderPoints::insert(controller_.automationState().faderPoints, lane.track,
+        model_.pushUndo();
+        FaderPoints::Inserted inserted = FaderPoints::insert(model_.automation().faderPoints, lane.track,
                                                              std::min(t, FrameTimes::lastFrame(fps())), std::nullopt, fps());
         commitPoints(std::move(inserted.points));
         state_.selectedDots = {inserted.id};
@@ -205,7 +204,7 @@ bool LaneEditor::updatePoints(const PointsDrag& drag, const DragValue& value, co
     const double dt = timeKept ? 0 : value.dx() / (state_.width / state_.span);
     const double dPos = levelLocked ? 0 : -value.dy() / LaneGeometry::travel(*lane);
     commitPoints(FaderPoints::move(drag.base, drag.ids, dt, dPos, fps()));
-    const std::vector<FaderPoint>& now = controller_.automationState().faderPoints;
+    const std::vector<FaderPoint>& now = model_.automation().faderPoints;
     const auto moved = std::find_if(now.begin(), now.end(), [&](const FaderPoint& p) { return p.id == drag.grab; });
     if (moved != now.end()) {
         state_.readout = TimelineViewState::Readout{
@@ -217,7 +216,7 @@ bool LaneEditor::updatePoints(const PointsDrag& drag, const DragValue& value, co
 void LaneEditor::updateWaves(const WaveMoveDrag& drag, const DragValue& value) {
     const double dt = value.dx() / (state_.width / state_.span);
     if (dt != 0) pushOwedUndo();
-    for (const auto& [id, start] : drag.orig) controller_.setAudioWaveStart(id, start + dt);
+    for (const auto& [id, start] : drag.orig) model_.setAudioWaveStart(id, start + dt);
     if (drag.orig.empty()) return;
     double first = drag.orig.begin()->second;
     for (const auto& entry : drag.orig) first = std::min(first, entry.second);
@@ -232,10 +231,10 @@ void LaneEditor::updateEdge(const AreaEdgeDrag& drag, const DragValue& value) {
     const double to = edge.left ? edge.to : std::max(t, edge.from + 0.1);
     std::vector<AutoRange> areas = AutoRanges::set(drag.base, edge.track, edge.from, edge.to, false, fps(), edge.mute);
     areas = AutoRanges::set(areas, edge.track, from, to, true, fps(), edge.mute);
-    if (areas != controller_.automationState().faderSetup.autoRanges) {
-        FaderSetup setup = controller_.automationState().faderSetup;
+    if (areas != model_.automation().faderSetup.autoRanges) {
+        FaderSetup setup = model_.automation().faderSetup;
         setup.autoRanges = std::move(areas);
-        controller_.setFaderSetup(std::move(setup));
+        model_.setFaderSetup(std::move(setup));
     }
     state_.hoverEdge = AreaEdge{edge.track, edge.mute, from, to, edge.left};
     state_.selectedFree.clear();
@@ -246,7 +245,7 @@ void LaneEditor::updateFree(const DragValue& value, const std::vector<LaneBand>&
     if (state_.freePaint) {
         const std::optional<LaneBand> start = LaneLayout::laneAtY(value.start.y, lay);
         const std::optional<LaneBand> current = LaneLayout::laneAtY(value.location.y, lay);
-        const std::vector<FaderTrack> lanes = LaneLayout::lanes(controller_.automationState());
+        const std::vector<FaderTrack> lanes = LaneLayout::lanes(model_.automation());
         const auto a = start ? std::find(lanes.begin(), lanes.end(), start->track) : lanes.end();
         const auto b = current ? std::find(lanes.begin(), lanes.end(), current->track) : lanes.end();
         if (a != lanes.end() && b != lanes.end() && a != b) {

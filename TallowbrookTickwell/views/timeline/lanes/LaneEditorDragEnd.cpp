@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/FrameTimes.hpp"
 #include "faders/MuteTimeline.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/TimeWindow.hpp"
-#include "views/timeline/TimelineUndo.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
 #include "views/timeline/lanes/LaneGeometry.hpp"
 
@@ -46,8 +45,8 @@ void LaneEditor::endDraw(const DrawDrag& drag, const ModifierKeys& keys) {
     // Shift: a straight line from where the pen started to where it ended.
     if (keys.shift && !stroke.empty()) stroke = {stroke.front(), stroke.back()};
     if (stroke.empty()) return;
-    TimelineUndo::pushUndo(controller_);
-    commitPoints(FaderPoints::draw(controller_.automationState().faderPoints, drag.track, std::move(stroke), fps()));
+    model_.pushUndo();
+    commitPoints(FaderPoints::draw(model_.automation().faderPoints, drag.track, std::move(stroke), fps()));
 }
 
 void LaneEditor::endPoints(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
@@ -80,7 +79,7 @@ void LaneEditor::endRubber(const RubberDrag& drag, const std::vector<LaneBand>& 
         else state_.selectedDots = std::move(caught);
         state_.dotCursor.reset();
         state_.dotAnchor.reset();
-        for (const FaderPoint& point : controller_.automationState().faderPoints) {
+        for (const FaderPoint& point : model_.automation().faderPoints) {
             if (!state_.selectedDots.contains(point.id)) continue;
             if (!state_.dotAnchor) state_.dotAnchor = point.id;
             state_.dotCursor = point.id;
@@ -93,11 +92,10 @@ void LaneEditor::endRubber(const RubberDrag& drag, const std::vector<LaneBand>& 
 void LaneEditor::endMute(const MuteDrag& drag, const DragValue& value) {
     if (!state_.mutePaint) return;
     if (value.distance() > 3) {
-        TimelineUndo::pushUndo(controller_);
+        model_.pushUndo();
         const double from = std::min(state_.mutePaint->from, state_.mutePaint->to);
         const double to = std::max(state_.mutePaint->from, state_.mutePaint->to);
-        controller_.setMuteCues(MuteTimeline::set(controller_.automationState().muteCues, drag.track, from, to, drag.on, fps()));
-        controller_.replanFaders();
+        model_.replaceMuteCues(MuteTimeline::set(model_.automation().muteCues, drag.track, from, to, drag.on, fps()));
     }
     state_.mutePaint.reset();
 }
@@ -106,13 +104,13 @@ void LaneEditor::endEdge(const AreaEdgeDrag& drag) {
     // The areas were written while dragging; the undo step is recorded only now, and only when
     // the edge ended elsewhere than it began, so that an edge brought back (or a click on its
     // grip) leaves the undo list as it was. The step holds the areas as they were before.
-    FaderSetup moved = controller_.automationState().faderSetup;
+    FaderSetup moved = model_.automation().faderSetup;
     if (moved.autoRanges == drag.base) return;
     FaderSetup before = moved;
     before.autoRanges = drag.base;
-    controller_.setFaderSetup(std::move(before));
-    TimelineUndo::pushUndo(controller_);
-    controller_.setFaderSetup(std::move(moved));
+    model_.setFaderSetup(std::move(before));
+    model_.pushUndo();
+    model_.setFaderSetup(std::move(moved));
 }
 
 void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
@@ -120,15 +118,15 @@ void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& la
     const TimelineViewState::FreePaint paint = *state_.freePaint;
     state_.freePaint.reset();
     if (value.distance() > 3) {
-        std::vector<AutoRange> areas = controller_.automationState().faderSetup.autoRanges;
+        std::vector<AutoRange> areas = model_.automation().faderSetup.autoRanges;
         for (const FaderTrack& track : paint.tracks) {
             areas = AutoRanges::set(areas, track, paint.from, paint.to, paint.free, fps(), paint.mute);
         }
-        if (areas != controller_.automationState().faderSetup.autoRanges) {
-            TimelineUndo::pushUndo(controller_);
-            FaderSetup setup = controller_.automationState().faderSetup;
+        if (areas != model_.automation().faderSetup.autoRanges) {
+            model_.pushUndo();
+            FaderSetup setup = model_.automation().faderSetup;
             setup.autoRanges = std::move(areas);
-            controller_.setFaderSetup(std::move(setup));
+            model_.setFaderSetup(std::move(setup));
         }
         state_.selectedFree.clear();
         return;
@@ -138,7 +136,7 @@ void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& la
     std::optional<AutoRanges::Span> found;
     if (lane) {
         for (const AutoRanges::Span& area :
-             AutoRanges::ranges(controller_.automationState().faderSetup.autoRanges, lane->track, fps(), paint.mute)) {
+             AutoRanges::ranges(model_.automation().faderSetup.autoRanges, lane->track, fps(), paint.mute)) {
             if (area.from <= paint.from && paint.from < area.to) {
                 found = area;
                 break;
@@ -179,9 +177,9 @@ void LaneEditor::click(const DragValue& value, const std::vector<LaneBand>& lay,
     if (twice && lane) {
         hits();  // the lines of the current points
         if (!lines_.position(lane->track, t)) {
-            TimelineUndo::pushUndo(controller_);
+            model_.pushUndo();
             FaderPoints::Inserted inserted =
-                FaderPoints::insert(controller_.automationState().faderPoints, lane->track,
+                FaderPoints::insert(model_.automation().faderPoints, lane->track,
                                     std::min(t, FrameTimes::lastFrame(fps())), positionAt(*lane, s.y), fps());
             commitPoints(std::move(inserted.points));
             state_.selectedDots = {inserted.id};

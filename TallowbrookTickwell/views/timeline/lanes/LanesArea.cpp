@@ -49,12 +49,12 @@ LanesCanvas::Shared<T> share(T value) {
 
 }  // namespace
 
-LanesArea::LanesArea(Controller& controller, TimelineViewState& state, const TimelineSettings& settings,
+LanesArea::LanesArea(TimelineModel& model, TimelineViewState& state, const TimelineSettings& settings,
                      const ModifierSource& keys, Frame frame, QWidget* parent)
-    : QWidget(parent), controller_(controller), state_(state), settings_(settings), frame_(std::move(frame)),
-      editor_(controller, state, keys, withCursor(frame_.hooks, this)), overlay_(new Overlay(overlays_, this)) {
+    : QWidget(parent), model_(model), state_(state), settings_(settings), frame_(std::move(frame)),
+      editor_(model, state, keys, withCursor(frame_.hooks, this)), overlay_(new Overlay(overlays_, this)) {
     setMouseTracking(true);
-    connect(&controller_, &Controller::changed, this, &LanesArea::modelChanged);
+    connect(&model_, &TimelineModel::showChanged, this, &LanesArea::modelChanged);
     refresh();
 }
 
@@ -68,12 +68,12 @@ void LanesArea::modelChanged(Controller::Groups groups) {
 
 void LanesArea::updateShared(int fps) {
     const bool showShape = settings_.showShape();
-    if (shared_.rev != controller_.timelineRev() || shared_.fps != fps || shared_.showShape != showShape) {
-        shared_.rev = controller_.timelineRev();
+    if (shared_.rev != model_.timelineRev() || shared_.fps != fps || shared_.showShape != showShape) {
+        shared_.rev = model_.timelineRev();
         shared_.fps = fps;
         shared_.showShape = showShape;
-        const AutomationState& automation = controller_.automationState();
-        const LevelsState& levels = controller_.levelsState();
+        const AutomationState& automation = model_.automation();
+        const LevelsState& levels = model_.levels();
         std::unordered_map<FaderTrack, std::vector<FaderPoint>> points;
         for (const FaderPoint& point : automation.faderPoints) points[point.track].push_back(point);
         shared_.points.clear();
@@ -89,7 +89,7 @@ void LanesArea::updateShared(int fps) {
         shared_.waves.clear();
         for (auto& [track, list] : waves) shared_.waves[track] = share(std::move(list));
         shared_.recLines.clear();
-        for (const auto& [track, line] : controller_.timelineState().recPreview) shared_.recLines[track] = share(line);
+        for (const auto& [track, line] : model_.timelineState().recPreview) shared_.recLines[track] = share(line);
         std::vector<LevelTake> inputs = levels.inputTakes;
         if (levels.inputLive) inputs.push_back(*levels.inputLive);
         shared_.inputs = share(std::move(inputs));
@@ -101,7 +101,7 @@ void LanesArea::updateShared(int fps) {
         shared_.shapes = share(std::move(shapes));
         shared_.setup = share(automation.faderSetup);
         std::vector<double> sceneTimes;
-        for (const Controller::SceneFiring& firing : controller_.sceneFirings()) {
+        for (const SceneRecallTime& firing : model_.sceneRecallTimes()) {
             sceneTimes.push_back(FaderTimeline::seconds(firing.tc, fps));
         }
         shared_.sceneTimes = share(std::move(sceneTimes));
@@ -159,7 +159,7 @@ LanesCanvas LanesArea::canvasFor(const LaneBand& band, int fps) const {
     canvas.markerLines = shared_.markerLines;
     canvas.selected = state_.selectedLanes.contains(track);
     if (!canvas.pts) {
-        const auto& values = controller_.consoleValuesState().consoleValues;
+        const auto& values = model_.consoleValues().consoleValues;
         if (const auto value = values.find(track); value != values.end()) canvas.console = value->second;
     }
     canvas.estonian = isEstonian();
@@ -189,7 +189,7 @@ void LanesArea::refresh() {
     setMinimumHeight(static_cast<int>(LaneLayout::totalHeight(lay_)));
     overlay_->setGeometry(rect());
     overlay_->raise();
-    LaneOverlays overlays = LaneOverlays::of(state_, controller_.automationState(), editor_.hits(), lay_, fps);
+    LaneOverlays overlays = LaneOverlays::of(state_, model_.automation(), editor_.hits(), lay_, fps);
     if (!(overlays == overlays_)) {
         overlays_ = std::move(overlays);
         overlay_->update();

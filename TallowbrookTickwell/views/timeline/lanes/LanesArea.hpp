@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/controller/Controller.hpp"
 #include "views/timeline/ModifierSource.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
@@ -24,7 +24,7 @@ class LaneView;
 // the rubber band, readout, edge grip, add ghost and hovered point. It carries the hover and the
 // one drag gesture of the lanes (through `LaneEditor`). The timeline's model holds the view
 // state; the frame hands in what only the model and the frame know (`Frame`); the area rebuilds its lanes' values on every change of the
-// Controller or the view state, and a lane paints again only when its value changed, so hover,
+// show or the view state, and a lane paints again only when its value changed, so hover,
 // the playhead and overlay changes never repaint a lane. Main thread.
 class LanesArea : public QWidget {
     Q_OBJECT
@@ -39,11 +39,11 @@ public:
         std::function<void(const QPoint& global, std::vector<HoverTarget> targets)> contextMenu = {};
     };
 
-    LanesArea(Controller& controller, TimelineViewState& state, const TimelineSettings& settings,
+    LanesArea(TimelineModel& model, TimelineViewState& state, const TimelineSettings& settings,
               const ModifierSource& keys, Frame frame, QWidget* parent = nullptr);
     ~LanesArea() override;
 
-    // Builds the lanes' values and the overlays again from the Controller and the view state.
+    // Builds the lanes' values and the overlays again from the show and the view state.
     void refresh();
 
     LaneEditor& editor() { return editor_; }
@@ -62,7 +62,7 @@ protected:
 
 private:
     class Overlay;
-    // The Controller's data as the lanes share it, rebuilt only when it changed.
+    // The show's data as the lanes share it, rebuilt only when it changed.
     struct Shared {
         std::int64_t rev = -1;
         int fps = 0;
@@ -85,7 +85,7 @@ private:
     // After an event of the mouse: the frame hears of it and the area shows it.
     void afterEvent();
 
-    Controller& controller_;
+    TimelineModel& model_;
     TimelineViewState& state_;
     const TimelineSettings& settings_;
     Frame frame_;

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderPoints.hpp"
-#include "faders/MuteTimeline.hpp"
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "waves/LevelShape.hpp"
 
 namespace tickwell {
@@ -28,14 +26,12 @@ LaneEdits::LaneEdits(TimelineContext& context) : context_(context) {}
 
 TimelineModel& LaneEdits::model() const { return context_.model; }
 
-Controller& LaneEdits::controller() const { return context_.model.controller(); }
-
 std::vector<LaneEdits::Span> LaneEdits::selectedSpans(TimelineModel& model) {
     const auto& selected = model.state().selectedDots;
     if (selected.size() < 2) return {};
     const int fps = model.fps();
     std::vector<std::pair<FaderTrack, std::vector<double>>> times;
-    for (const FaderPoint& point : model.controller().automationState().faderPoints) {
+    for (const FaderPoint& point : model.automation().faderPoints) {
         if (!selected.contains(point.id)) continue;
         const double t = TimeWindow::seconds(point.tc, fps);
         const auto strip =
@@ -56,67 +52,64 @@ std::vector<LaneEdits::Span> LaneEdits::selectedSpans(TimelineModel& model) {
 
 void LaneEdits::makeAutomationArea() {
     model().pushUndo();
-    FaderSetup setup = controller().automationState().faderSetup;
+    FaderSetup setup = model().automation().faderSetup;
     for (const Span& span : selectedSpans(model())) {
         setup.autoRanges = AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, true, model().fps(), false);
     }
-    controller().setFaderSetup(std::move(setup));
+    model().setFaderSetup(std::move(setup));
 }
 
 void LaneEdits::deleteMuteSpan(const FaderTrack& track, double from, std::optional<double> to) {
     model().pushUndo();
-    controller().setMuteCues(
-        MuteTimeline::set(controller().automationState().muteCues, track, from, to, false, model().fps()));
-    controller().replanFaders();
+    model().unmute(track, from, to);
 }
 
 void LaneEdits::deleteAreaSpan(const FaderTrack& track, double from, double to, bool mute) {
     model().pushUndo();
-    FaderSetup setup = controller().automationState().faderSetup;
+    FaderSetup setup = model().automation().faderSetup;
     setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, model().fps(), mute);
-    controller().setFaderSetup(std::move(setup));
+    model().setFaderSetup(std::move(setup));
     model().state().selectedFree.clear();
     model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneEdits::cutSelectedAreaSpans() {
     model().pushUndo();
-    FaderSetup setup = controller().automationState().faderSetup;
+    FaderSetup setup = model().automation().faderSetup;
     for (const auto& span : model().state().selectedFree) {
         setup.autoRanges =
             AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, model().fps(), span.mute);
     }
-    controller().setFaderSetup(std::move(setup));
+    model().setFaderSetup(std::move(setup));
     model().state().selectedFree.clear();
     model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneEdits::nudgeSelectedPoints(bool up) {
-    const std::vector<FaderPoint>& points = controller().automationState().faderPoints;
+    const std::vector<FaderPoint>& points = model().automation().faderPoints;
     std::vector<FaderPoint> nudged = FaderPoints::nudge(points, model().state().selectedDots, up);
     if (nudged == points) return;
     model().pushUndo();
-    controller().setFaderPoints(std::move(nudged));
-    controller().replanFaders();
+    model().replacePoints(std::move(nudged));
 }
 
 void LaneEdits::audioFilesToCursor(double at) {
     model().pushUndo();
-    controller().shiftAudioWaves(at);
+    model().moveAudioFilesTo(at);
 }
 
 void LaneEdits::deleteInputWaveInView() {
     model().pushUndo();
     const TimelineViewState& state = model().state();
-    controller().setInputTakes(
-        LevelShape::erase(controller().levelsState().inputTakes, state.viewStart, state.viewStart + state.span));
+    model().setInputTakes(
+        LevelShape::erase(model().levels().inputTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteShapeInView() {
     model().pushUndo();
     const TimelineViewState& state = model().state();
-    controller().setLevelTakes(
-        LevelShape::erase(controller().levelsState().levelTakes, state.viewStart, state.viewStart + state.span));
+    model().setLevelTakes(
+        LevelShape::erase(model().levels().levelTakes, state.viewStart, state.viewStart + state.span));
 }
 
 void LaneEdits::deleteWholeShape() {
@@ -126,9 +119,9 @@ void LaneEdits::deleteWholeShape() {
     alert.information = text("Fader points stay. Undo brings the shape back.",
                              "Faderipunktid jäävad alles. Võta tagasi toob kuju tagasi.");
     alert.buttons = {text("Delete", "Kustuta"), text("Cancel", "Katkesta")};
-    if (controller().prompts().alert(alert).button != 0) return;
+    if (model().prompts().alert(alert).button != 0) return;
     model().pushUndo();
-    controller().setLevelTakes({});
+    model().setLevelTakes({});
 }
 
 void LaneEdits::setWaveGain(double factor) {

@@ -8,7 +8,6 @@
 
 namespace tickwell {
 
-class Controller;
 class TimelineModel;
 struct TimelineContext;
 
@@ -57,7 +56,6 @@ public:
 
 private:
     TimelineModel& model() const;
-    Controller& controller() const;
     TimelineContext& context_;
 };
 

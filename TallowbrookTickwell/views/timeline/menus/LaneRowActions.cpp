@@ -1,12 +1,10 @@
 #include "views/timeline/menus/LaneRowActions.hpp"
 
-#include <QPointer>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "faders/FaderRecording.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/RowConfirmations.hpp"
 
 namespace tickwell {
@@ -24,13 +22,11 @@ LaneRowActions::LaneRowActions(TimelineContext& context) : context_(context) {}
 
 TimelineModel& LaneRowActions::model() const { return context_.model; }
 
-Controller& LaneRowActions::controller() const { return context_.model.controller(); }
-
 void LaneRowActions::deleteRows(const FaderTrack& track) { model().laneMenuDeleteRows(track); }
 
 void LaneRowActions::addAudioFileHere(const FaderTrack& track) {
     const TimelineViewState& state = model().state();
-    controller().addAudioFile(track, state.editCursor, model().engineSeconds().value_or(state.viewStart));
+    model().addAudioFile(track, state.editCursor, model().engineSeconds().value_or(state.viewStart));
 }
 
 void LaneRowActions::takeFromConsole(bool multi, const FaderTrack& track) {
@@ -38,11 +34,7 @@ void LaneRowActions::takeFromConsole(bool multi, const FaderTrack& track) {
     const std::vector<FaderTrack> lanes = multi ? context_.selectedLanesInOrder() : std::vector<FaderTrack>{track};
     const TimelineViewState& state = model().state();
     const double at = model().engineSeconds().value_or(state.editCursor.value_or(state.viewStart));
-    const int fps = model().fps();
-    Controller& c = controller();
-    c.readConsoleValues(true, lanes, {}, [controller = QPointer<Controller>(&c), lanes, at, fps] {
-        if (controller) controller->addPointsFromConsole(lanes, at, fps);
-    });
+    model().takeFromConsole(lanes, at);
 }
 
 void LaneRowActions::copyRowAutomation(const FaderTrack& track) { model().copyRowAutomation(track); }
@@ -54,9 +46,9 @@ void LaneRowActions::pasteRowAutomation(bool multi, const FaderTrack& track) {
 }
 
 void LaneRowActions::toggleMuteRow(const FaderTrack& track, bool shown) {
-    if (shown && !RowConfirmations::confirmMuteRowRemoval(controller(), track)) return;
+    if (shown && !RowConfirmations::confirmMuteRowRemoval(model(), track)) return;
     model().pushUndo();
-    controller().setMuteRow(track, !shown);
+    model().setMuteRow(track, !shown);
 }
 
 void LaneRowActions::togglePanRow(const FaderTrack& pan, bool shown) {
@@ -65,26 +57,26 @@ void LaneRowActions::togglePanRow(const FaderTrack& pan, bool shown) {
         return;
     }
     model().pushUndo();
-    controller().setSendRow(pan, true);
+    model().setSendRow(pan, true);
 }
 
 void LaneRowActions::removeSendRow(const FaderTrack& track) {
-    if (!RowConfirmations::confirmSendRowRemoval(controller(), track)) return;
+    if (!RowConfirmations::confirmSendRowRemoval(model(), track)) return;
     model().pushUndo();
-    controller().setSendRow(track, false);
+    model().setSendRow(track, false);
     model().state().selectedLanes.erase(track);
     model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneRowActions::hideChannels(const std::vector<FaderTrack>& channels) {
     model().pushUndo();
-    controller().hideTracks(channels);
+    model().hideTracks(channels);
     for (const FaderTrack& channel : channels) model().state().selectedLanes.erase(channel);
     model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneRowActions::editWaveStart(const UUID& wave) {
-    const AudioWave* found = waveWithID(controller().levelsState().audioWaves, wave);
+    const AudioWave* found = waveWithID(model().levels().audioWaves, wave);
     if (!found) return;
     TimelineViewState& state = model().state();
     state.waveEdit = wave;
@@ -95,19 +87,19 @@ void LaneRowActions::editWaveStart(const UUID& wave) {
 
 void LaneRowActions::moveWaveStartToCursor(const UUID& wave) {
     model().pushUndo();
-    controller().setAudioWaveStart(wave, model().cursorTime());
+    model().setAudioWaveStart(wave, model().cursorTime());
 }
 
 void LaneRowActions::showWaveAsRowAbove(const UUID& wave) {
     model().pushUndo();
-    controller().setAudioWaveLane(wave, std::nullopt);
+    model().setAudioWaveLane(wave, std::nullopt);
 }
 
 void LaneRowActions::removeWave(const UUID& wave) {
     model().pushUndo();
-    std::vector<AudioWave> waves = controller().levelsState().audioWaves;
+    std::vector<AudioWave> waves = model().levels().audioWaves;
     std::erase_if(waves, [&](const AudioWave& entry) { return entry.id == wave; });
-    controller().setAudioWaves(std::move(waves));
+    model().setAudioWaves(std::move(waves));
 }
 
 }  // namespace tickwell

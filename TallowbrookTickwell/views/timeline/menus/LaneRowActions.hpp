@@ -7,7 +7,6 @@
 
 namespace tickwell {
 
-class Controller;
 class TimelineModel;
 struct TimelineContext;
 
@@ -44,7 +43,6 @@ public:
 
 private:
     TimelineModel& model() const;
-    Controller& controller() const;
     TimelineContext& context_;
 };
 

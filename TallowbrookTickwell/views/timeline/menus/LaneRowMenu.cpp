@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/menus/LaneRowActions.hpp"
 #include "views/timeline/TimelineModel.hpp"
@@ -46,7 +45,7 @@ QString hideText(std::size_t channels) {
 
 Inputs inputs(TimelineModel& model, const FaderTrack& track) {
     const TimelineViewState& state = model.state();
-    const AutomationState& automation = model.controller().automationState();
+    const AutomationState& automation = model.automation();
     const auto holds = [](const std::vector<FaderTrack>& list, const FaderTrack& t) {
         return std::find(list.begin(), list.end(), t) != list.end();
     };
@@ -54,7 +53,7 @@ Inputs inputs(TimelineModel& model, const FaderTrack& track) {
     read.track = track;
     read.selectedLanes = state.selectedLanes.size();
     read.multi = state.selectedLanes.contains(track) && read.selectedLanes >= 2;
-    for (const AudioWave& wave : model.controller().levelsState().audioWaves) {
+    for (const AudioWave& wave : model.levels().audioWaves) {
         if (wave.lane == track) read.waves.push_back({wave.id, QString::fromStdString(wave.name)});
     }
     read.rowHasPoints = std::any_of(automation.faderPoints.begin(), automation.faderPoints.end(),

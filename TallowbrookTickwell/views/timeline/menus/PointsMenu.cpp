@@ -1,6 +1,5 @@
 #include "views/timeline/menus/PointsMenu.hpp"
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/menus/LaneEdits.hpp"
 #include "views/timeline/TimelineModel.hpp"
@@ -49,7 +48,7 @@ MenuEntry targetEntry(const HoverTarget& target, LaneEdits& edits) {
 
 Inputs inputs(TimelineModel& model, std::vector<HoverTarget> targets) {
     const TimelineViewState& state = model.state();
-    const LevelsState& levels = model.controller().levelsState();
+    const LevelsState& levels = model.levels();
     return {
         .targets = std::move(targets),
         .spansSelected = !LaneEdits::selectedSpans(model).empty(),

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::RowConfirmations {
 
@@ -25,8 +25,8 @@ bool hasTrack(const std::vector<Entry>& entries, const FaderTrack& track) {
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.track == track; });
 }
 
-bool confirmed(Controller& controller, const std::optional<Prompts::Alert>& alert) {
-    return !alert || controller.prompts().alert(*alert).button == 0;
+bool confirmed(TimelineModel& model, const std::optional<Prompts::Alert>& alert) {
+    return !alert || model.prompts().alert(*alert).button == 0;
 }
 
 }  // namespace
@@ -49,15 +49,15 @@ std::optional<Prompts::Alert> sendRowAlert(const FaderTrack& track, const std::s
                             "Automaatika jääb alles, aga ei mängi, kuni rea tagasi tood (Rajad)."));
 }
 
-bool confirmMuteRowRemoval(Controller& controller, const FaderTrack& track) {
-    return confirmed(controller,
-                     muteRowAlert(track, controller.trackLabel(track), controller.automationState().muteCues));
+bool confirmMuteRowRemoval(TimelineModel& model, const FaderTrack& track) {
+    return confirmed(model,
+                     muteRowAlert(track, model.trackLabel(track), model.automation().muteCues));
 }
 
-bool confirmSendRowRemoval(Controller& controller, const FaderTrack& track) {
-    const AutomationState& automation = controller.automationState();
-    return confirmed(controller,
-                     sendRowAlert(track, controller.trackLabel(track), automation.faderPoints, automation.muteCues));
+bool confirmSendRowRemoval(TimelineModel& model, const FaderTrack& track) {
+    const AutomationState& automation = model.automation();
+    return confirmed(model,
+                     sendRowAlert(track, model.trackLabel(track), automation.faderPoints, automation.muteCues));
 }
 
 }  // namespace tickwell::RowConfirmations

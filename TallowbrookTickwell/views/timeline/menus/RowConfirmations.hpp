@@ -11,7 +11,7 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // The questions asked before a sub-row of a channel leaves the timeline. Removing a row never
 // deletes its automation, so a row without any goes without a question. Only changes of the exact
@@ -26,9 +26,9 @@ std::optional<Prompts::Alert> muteRowAlert(const FaderTrack& track, const std::s
 std::optional<Prompts::Alert> sendRowAlert(const FaderTrack& track, const std::string& label,
                                            const std::vector<FaderPoint>& points, const std::vector<MuteCue>& mutes);
 
-// Each asks through the Controller's prompts when there is something to ask; true: go on.
-bool confirmMuteRowRemoval(Controller& controller, const FaderTrack& track);
-bool confirmSendRowRemoval(Controller& controller, const FaderTrack& track);
+// Each asks through the show's prompts when there is something to ask; true: go on.
+bool confirmMuteRowRemoval(TimelineModel& model, const FaderTrack& track);
+bool confirmSendRowRemoval(TimelineModel& model, const FaderTrack& track);
 
 }  // namespace RowConfirmations
 

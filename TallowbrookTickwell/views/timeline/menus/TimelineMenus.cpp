@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/LaneRowMenu.hpp"
 #include "views/timeline/menus/PointsMenu.hpp"
 #include "views/timeline/menus/TimelineMenu.hpp"
@@ -41,7 +40,7 @@ void TimelineMenus::showMenu(const QPoint& global, const std::vector<MenuEntry>&
 
 bool TimelineMenus::waveStartEditorShown(const FaderTrack& row) const {
     if (!context_.model.state().waveEdit) return false;
-    const std::vector<AudioWave>& waves = context_.model.controller().levelsState().audioWaves;
+    const std::vector<AudioWave>& waves = context_.model.levels().audioWaves;
     const auto wave = std::find_if(waves.begin(), waves.end(),
                                    [&](const AudioWave& entry) { return entry.id == *context_.model.state().waveEdit; });
     return wave != waves.end() && wave->lane == row;

@@ -4,8 +4,8 @@
 #include <QMimeData>
 #include <vector>
 
-#include "app/controller/Controller.hpp"
 #include "views/timeline/TimeWindow.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/WaveRowEdits.hpp"
 
@@ -13,23 +13,23 @@ namespace tickwell::LaneDrop {
 
 bool accepts(const QMimeData& data) { return data.hasUrls(); }
 
-bool dropOnLane(Controller& controller, const TimelineViewState& state, const QList<QUrl>& urls,
+bool dropOnLane(TimelineModel& model, const TimelineViewState& state, const QList<QUrl>& urls,
                 const FaderTrack& track) {
-    const EngineSnapshot& snapshot = controller.liveClock().snapshot();
-    const int fps = TimeWindow::fps(snapshot.rate, controller.automationState().faderSetup);
+    const EngineSnapshot& snapshot = model.liveClock().snapshot();
+    const int fps = TimeWindow::fps(snapshot.rate, model.automation().faderSetup);
     const double playhead = TimeWindow::engineSeconds(snapshot, fps).value_or(state.viewStart);
 
     for (const QUrl& url : urls) {
         const std::optional<UUID> id = WaveRowEdits::waveId(url);
         if (!id) continue;
-        controller.pushTimelineUndo();
-        controller.setAudioWaveLane(*id, track);
+        model.pushUndo();
+        model.setAudioWaveLane(*id, track);
     }
     std::vector<Controller::AudioFile> files;
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) files.push_back({std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()), track});
     }
-    if (!files.empty()) controller.enqueueAudioFiles(files, state.editCursor, playhead);
+    if (!files.empty()) model.enqueueAudioFiles(files, state.editCursor, playhead);
     return !urls.isEmpty();
 }
 

@@ -9,7 +9,7 @@ class QMimeData;
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 struct TimelineViewState;
 
 // Drops on a lane's row: the timeline's own waveform rows arrive as their drag URL (with the
@@ -23,7 +23,7 @@ bool accepts(const QMimeData& data);
 
 // Each waveform URL with an id takes its own undo snapshot and moves that wave onto `track`; the
 // files are queued in one call. True when any URL was dropped, taken or not.
-bool dropOnLane(Controller& controller, const TimelineViewState& state, const QList<QUrl>& urls,
+bool dropOnLane(TimelineModel& model, const TimelineViewState& state, const QList<QUrl>& urls,
                 const FaderTrack& track);
 
 }  // namespace LaneDrop

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -126,7 +125,7 @@ void LaneNameRow::rebuild() {
     first->setSpacing(4);
     if (model_.channelRow()) {
         first->addWidget(new FoldButton(model_.open, model_.foldEnabled,
-                                        [this, track] { timeline_.controller().toggleRowOpen(track); }),
+                                        [this, track] { timeline_.toggleRowOpen(track); }),
                          0, Qt::AlignVCenter);
     }
     if (!model_.title.badge.empty()) {
@@ -161,9 +160,9 @@ void LaneNameRow::rebuild() {
             const std::vector<RemovedLane> removed = model_.removed;
             connect(button, &QAbstractButton::clicked, this, [this, bringBack, removed, track] {
                 if (bringBack) {
-                    RemovedLanes::bringBack(timeline_.controller(), removed);
+                    RemovedLanes::bringBack(timeline_, removed);
                 } else {
-                    timeline_.controller().toggleRowOpen(track);
+                    timeline_.toggleRowOpen(track);
                 }
             });
             second->addWidget(button, 1, Qt::AlignVCenter);
@@ -206,7 +205,7 @@ void LaneNameRow::dragMoveEvent(QDragMoveEvent* event) {
 
 void LaneNameRow::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (!data || !LaneDrop::dropOnLane(timeline_.controller(), timeline_.state(), data->urls(), model_.band.track)) return;
+    if (!data || !LaneDrop::dropOnLane(timeline_, timeline_.state(), data->urls(), model_.band.track)) return;
     event->acceptProposedAction();
 }
 

@@ -1,14 +1,14 @@
 #include "views/timeline/names/LaneTitle.hpp"
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell {
 
 LaneTitle LaneTitle::of(const FaderTrack& track, const std::unordered_map<FaderTrack, std::string>& names,
-                        const Controller& controller) {
+                        const TimelineModel& model) {
     if (track.isPan()) return {"", "\u2194 " + localized<std::string>("Pan", "Panoraam")};
-    if (track.isSend()) return {"", "\u2192 " + controller.auxLabel(*track.aux)};
+    if (track.isSend()) return {"", "\u2192 " + model.auxLabel(*track.aux)};
     const auto named = names.find(track);
     const bool usable = named != names.end() && !track.isDefaultName(named->second);
     if (track.type == FaderTrack::channel) {

@@ -7,7 +7,7 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // What a row of the lane names says: a short badge (empty when there is none) and the name. An
 // input channel always shows its number; a strip named on the console by the engineer shows that
@@ -19,7 +19,7 @@ struct LaneTitle {
 
     // `names`: the console's names of strips (no aux).
     static LaneTitle of(const FaderTrack& track, const std::unordered_map<FaderTrack, std::string>& names,
-                        const Controller& controller);
+                        const TimelineModel& model);
 
     friend bool operator==(const LaneTitle&, const LaneTitle&) = default;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/names/SendPickerRows.hpp"
@@ -16,21 +16,21 @@ std::unordered_map<FaderTrack, std::size_t> NameRowModel::pointCounts(const std:
     return counts;
 }
 
-NameRowModel NameRowModel::of(const Controller& c, const TimelineViewState& state, const TimelineSettings& settings,
+NameRowModel NameRowModel::of(const TimelineModel& timeline, const TimelineViewState& state, const TimelineSettings& settings,
                               const LaneBand& band, const std::unordered_map<FaderTrack, std::size_t>& points) {
-    const AutomationState& automation = c.automationState();
+    const AutomationState& automation = timeline.automation();
     const FaderSetup& setup = automation.faderSetup;
     const FaderTrack& track = band.track;
     NameRowModel row;
     row.band = band;
     row.width = settings.namesWidth();
-    row.title = LaneTitle::of(track, c.consoleValuesState().faderNames, c);
-    row.label = c.trackLabel(track);
+    row.title = LaneTitle::of(track, timeline.consoleValues().faderNames, timeline);
+    row.label = timeline.trackLabel(track);
     row.selected = state.selectedLanes.contains(track);
     row.cursor = state.laneCursor == track;
     row.reads = setup.reads(track);
     row.writes = setup.writes(track);
-    row.hand = c.faderEngineState().manualTracks.contains(track);
+    row.hand = timeline.faderEngine().manualTracks.contains(track);
     row.removed = RemovedLanes::of(track, automation);
     if (row.channelRow()) {
         row.foldEnabled = SendPickerRows::foldEnabled(track, setup);
@@ -39,7 +39,7 @@ NameRowModel NameRowModel::of(const Controller& c, const TimelineViewState& stat
     }
     if (row.twoLines()) {
         const auto count = points.find(track);
-        row.summary = RemovedLanes::summary(track, row.removed, count != points.end() ? count->second : 0, c);
+        row.summary = RemovedLanes::summary(track, row.removed, count != points.end() ? count->second : 0, timeline);
     }
     row.muteOnCount = static_cast<std::size_t>(std::count_if(
         automation.muteCues.begin(), automation.muteCues.end(),

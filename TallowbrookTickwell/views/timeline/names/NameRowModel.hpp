@@ -13,7 +13,7 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 class TimelineSettings;
 struct TimelineViewState;
 
@@ -47,7 +47,7 @@ struct NameRowModel {
     bool twoLines() const { return faderHeight() >= twoLineHeight; }
 
     // `points`: the number of fader points of each strip.
-    static NameRowModel of(const Controller& controller, const TimelineViewState& state,
+    static NameRowModel of(const TimelineModel& timeline, const TimelineViewState& state,
                            const TimelineSettings& settings, const LaneBand& band,
                            const std::unordered_map<FaderTrack, std::size_t>& points);
     static std::unordered_map<FaderTrack, std::size_t> pointCounts(const std::vector<FaderPoint>& points);

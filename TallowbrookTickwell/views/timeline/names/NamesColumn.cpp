@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "platform/LanguageFlag.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/MuteStripHeader.hpp"
@@ -36,7 +36,7 @@ void passPointerMoves(QWidget& widget) {
 NamesColumn::NamesColumn(TimelineModel& timeline, TimelineMenus& menus, QWidget* parent)
     : QWidget(parent), timeline_(timeline), menus_(menus) {
     setMouseTracking(true);
-    connect(&timeline.controller(), &Controller::changed, this, &NamesColumn::modelChanged);
+    connect(&timeline, &TimelineModel::showChanged, this, &NamesColumn::modelChanged);
     connect(&timeline, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what & (Change::selection | Change::lanes | Change::waves | Change::popovers)) refresh();
     });
@@ -67,9 +67,8 @@ MuteRowCard* NamesColumn::muteCard(const FaderTrack& track) const {
 std::vector<LaneBand> NamesColumn::layout() const { return timeline_.layout(); }
 
 void NamesColumn::refresh() {
-    const Controller& c = timeline_.controller();
     const std::vector<LaneBand> bands = layout();
-    const auto points = NameRowModel::pointCounts(c.automationState().faderPoints);
+    const auto points = NameRowModel::pointCounts(timeline_.automation().faderPoints);
     const int width = static_cast<int>(timeline_.namesWidth());
     setFixedWidth(width);
     setMinimumHeight(static_cast<int>(std::ceil(LaneLayout::totalHeight(bands))));
@@ -86,7 +85,7 @@ void NamesColumn::refresh() {
         }
         rows_.erase(band.track);
         rows[band.track] = row;
-        const NameRowModel model = NameRowModel::of(c, timeline_.state(), timeline_.settings(), band, points);
+        const NameRowModel model = NameRowModel::of(timeline_, timeline_.state(), timeline_.settings(), band, points);
         row->setGeometry(0, static_cast<int>(band.top), width, static_cast<int>(band.h - band.strip));
         row->setModel(model);
         passPointerMoves(*row);

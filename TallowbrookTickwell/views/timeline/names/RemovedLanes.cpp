@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/LaneLayout.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::RemovedLanes {
 namespace {
@@ -27,11 +27,11 @@ std::string text(const std::string& english, const std::string& estonian) { retu
 
 // Each label on a line of its own after a newline. Appended piece by piece: GCC 12 at -O3 warns
 // falsely about "\n" + std::string.
-std::string joinedLabels(const std::vector<FaderTrack>& tracks, const Controller& controller) {
+std::string joinedLabels(const std::vector<FaderTrack>& tracks, const TimelineModel& model) {
     std::string out;
     for (const FaderTrack& track : tracks) {
         out += '\n';
-        out += controller.trackLabel(track);
+        out += model.trackLabel(track);
     }
     return out;
 }
@@ -87,15 +87,15 @@ Badge badge(const FaderTrack& channel, const AutomationState& automation) {
 }
 
 Summary summary(const FaderTrack& row, const std::vector<RemovedLane>& removed, std::size_t points,
-                const Controller& controller) {
-    const AutomationState& automation = controller.automationState();
+                const TimelineModel& model) {
+    const AutomationState& automation = model.automation();
     Summary out;
     if (!removed.empty()) {
         out.kind = Summary::Kind::bringBack;
         out.text = std::to_string(removed.size()) + text(" removed · Bring back", " eemaldatud · Too tagasi");
         out.help = text("Removed lanes with automation (do not play):", "Eemaldatud automaatikaga rajad (ei mängi):");
         for (const RemovedLane& lane : removed) {
-            out.help += joinedLabels({lane.track}, controller);
+            out.help += joinedLabels({lane.track}, model);
             if (lane.kind == RemovedLane::Kind::mute) out.help += lane.track.isSend() ? " ON/OFF" : " mute";
         }
         return out;
@@ -106,7 +106,7 @@ Summary summary(const FaderTrack& row, const std::vector<RemovedLane>& removed, 
             out.text = std::to_string(folded.size()) + text(" playing · Show", " mängib · Näita");
             out.help = text("Folded sends with automation (they keep playing):",
                             "Kokku pandud automaatikaga sendid (mängivad edasi):") +
-                       joinedLabels(folded, controller);
+                       joinedLabels(folded, model);
             return out;
         }
     }
@@ -123,13 +123,13 @@ Summary summary(const FaderTrack& row, const std::vector<RemovedLane>& removed, 
     return out;
 }
 
-void bringBack(Controller& controller, const std::vector<RemovedLane>& removed) {
-    controller.pushTimelineUndo();
+void bringBack(TimelineModel& model, const std::vector<RemovedLane>& removed) {
+    model.pushUndo();
     for (const RemovedLane& lane : removed) {
         if (lane.kind == RemovedLane::Kind::mute) {
-            controller.setMuteRow(lane.track, true);
+            model.setMuteRow(lane.track, true);
         } else {
-            controller.setSendRow(lane.track, true);
+            model.setSendRow(lane.track, true);
         }
     }
 }

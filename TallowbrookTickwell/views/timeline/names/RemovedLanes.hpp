@@ -10,7 +10,7 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // The sub-lanes of a channel that are off the timeline with automation (they do not play) or
 // folded away under a closed row (they play on), and what the channel's row tells of them: the
@@ -47,10 +47,10 @@ struct Summary {
 };
 // `points`: the number of fader points of the row's own track.
 Summary summary(const FaderTrack& row, const std::vector<RemovedLane>& removed, std::size_t points,
-                const Controller& controller);
+                const TimelineModel& model);
 
 // Shows every listed lane again, after one undo snapshot for all of them.
-void bringBack(Controller& controller, const std::vector<RemovedLane>& removed);
+void bringBack(TimelineModel& model, const std::vector<RemovedLane>& removed);
 
 }  // namespace RemovedLanes
 }  // namespace tickwell

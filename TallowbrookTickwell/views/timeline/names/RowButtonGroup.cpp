@@ -4,8 +4,8 @@
 
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Palette.hpp"
-#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineButton.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/menus/SubRowRemoveButton.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"
@@ -45,11 +45,11 @@ RowButtonGroup::RowButtonGroup(const NameRowModel& model, TimelineModel& timelin
         row->addWidget(button, 0, Qt::AlignVCenter);
     };
     rw(QStringLiteral("R"), model.reads, Palette::green, RowButtons::readHelp(),
-       [t, track] { RowButtons::clickRead(t->controller(), track, t->state().selectedLanes); });
+       [t, track] { RowButtons::clickRead(*t, track, t->state().selectedLanes); });
     rw(QStringLiteral("W"), model.writes, Palette::red, RowButtons::writeHelp(),
-       [t, track] { RowButtons::clickWrite(t->controller(), track, t->state().selectedLanes); });
+       [t, track] { RowButtons::clickWrite(*t, track, t->state().selectedLanes); });
     if (model.hand) {
-        row->addWidget(new HandBadge([t, track] { RowButtons::clickHand(t->controller(), track, t->state().selectedLanes); }),
+        row->addWidget(new HandBadge([t, track] { RowButtons::clickHand(*t, track, t->state().selectedLanes); }),
                        0, Qt::AlignVCenter);
     }
 }

@@ -1,7 +1,7 @@
 #include "views/timeline/names/RowButtons.hpp"
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::RowButtons {
 
@@ -10,18 +10,18 @@ std::vector<FaderTrack> targets(const FaderTrack& row, const std::unordered_set<
     return {row};
 }
 
-void clickRead(Controller& controller, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes) {
-    const bool on = controller.automationState().faderSetup.reads(row);
-    controller.setRead(targets(row, selectedLanes), !on);
+void clickRead(TimelineModel& model, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes) {
+    const bool on = model.automation().faderSetup.reads(row);
+    model.setRead(targets(row, selectedLanes), !on);
 }
 
-void clickWrite(Controller& controller, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes) {
-    const bool on = controller.automationState().faderSetup.writes(row);
-    controller.setWrite(targets(row, selectedLanes), !on);
+void clickWrite(TimelineModel& model, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes) {
+    const bool on = model.automation().faderSetup.writes(row);
+    model.setWrite(targets(row, selectedLanes), !on);
 }
 
-void clickHand(Controller& controller, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes) {
-    controller.returnToLine(targets(row, selectedLanes));
+void clickHand(TimelineModel& model, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes) {
+    model.returnToLine(targets(row, selectedLanes));
 }
 
 std::string readHelp() {

@@ -8,7 +8,7 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // What the R, W and HAND buttons of a lane row do. They act on the row's strip, or on every
 // selected lane when the row is one of them; R and W bring all of those to the opposite of the
@@ -18,10 +18,10 @@ namespace RowButtons {
 
 std::vector<FaderTrack> targets(const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes);
 
-void clickRead(Controller& controller, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes);
-void clickWrite(Controller& controller, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes);
+void clickRead(TimelineModel& model, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes);
+void clickWrite(TimelineModel& model, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes);
 // The held strips go back to their automation line over 1 s.
-void clickHand(Controller& controller, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes);
+void clickHand(TimelineModel& model, const FaderTrack& row, const std::unordered_set<FaderTrack>& selectedLanes);
 
 // The buttons' help texts, in the language in use.
 std::string readHelp();

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -123,7 +122,7 @@ SendPickerPopup::SendPickerPopup(TimelineModel& model, const FaderTrack& channel
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    QLabel* title = text(QString::fromStdString(SendPickerRows::title(channel, model.controller())),
+    QLabel* title = text(QString::fromStdString(SendPickerRows::title(channel, model)),
                          Fonts::text(12, QFont::DemiBold), Palette::dim);
     title->setContentsMargins(12, 8, 12, 8);
     column->addWidget(title);
@@ -145,7 +144,7 @@ SendPickerPopup::SendPickerPopup(TimelineModel& model, const FaderTrack& channel
     rebuild();
     scroll->setFixedHeight(std::min(maxListHeight, content->sizeHint().height()));
 
-    connect(&model.controller(), &Controller::changed, this, [this](Controller::Groups groups) {
+    connect(&model, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
         if (groups & (Controller::Group::automation | Controller::Group::consoleValues)) rebuild();
     });
 }
@@ -155,16 +154,15 @@ void SendPickerPopup::rebuild() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    Controller& c = model_.controller();
-    for (const SendPickerRows::Row& entry : SendPickerRows::rows(channel_, c)) {
+    for (const SendPickerRows::Row& entry : SendPickerRows::rows(channel_, model_)) {
         const FaderTrack track = entry.track;
         const bool mute = entry.kind == SendPickerRows::Row::Kind::mute;
         auto* line = new LineButton(
             [this, track, mute] {
                 if (mute) {
-                    SendPickerRows::toggleMuteRow(model_.controller(), track);
+                    SendPickerRows::toggleMuteRow(model_, track);
                 } else {
-                    SendPickerRows::toggleSendRow(model_.controller(), track);
+                    SendPickerRows::toggleSendRow(model_, track);
                 }
             },
             mute ? QString::fromStdString(SendPickerRows::muteRowHelp()) : QString());
@@ -196,7 +194,7 @@ void SendPickerPopup::rebuild() {
             continue;
         }
         line->row->setContentsMargins(12, 5, 0, 5);
-        auto* onOff = new LineButton([this, track] { SendPickerRows::toggleMuteRow(model_.controller(), track); },
+        auto* onOff = new LineButton([this, track] { SendPickerRows::toggleMuteRow(model_, track); },
                                      QString::fromStdString(SendPickerRows::onOffHelp()));
         onOff->setObjectName(QString::fromStdString(entry.label) + QStringLiteral(" ON/OFF"));
         onOff->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

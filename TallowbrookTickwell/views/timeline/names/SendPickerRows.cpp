@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/RowConfirmations.hpp"
 
 namespace tickwell::SendPickerRows {
@@ -20,13 +20,13 @@ bool holds(const std::vector<Entry>& entries, const FaderTrack& track) {
 
 }  // namespace
 
-std::string title(const FaderTrack& channel, const Controller& controller) {
-    const std::string label = controller.trackLabel(channel);
+std::string title(const FaderTrack& channel, const TimelineModel& model) {
+    const std::string label = model.trackLabel(channel);
     return localized("Lanes of " + label, label + " rajad");
 }
 
-std::vector<Row> rows(const FaderTrack& channel, const Controller& controller) {
-    const AutomationState& automation = controller.automationState();
+std::vector<Row> rows(const FaderTrack& channel, const TimelineModel& model) {
+    const AutomationState& automation = model.automation();
     const FaderSetup& setup = automation.faderSetup;
     std::vector<Row> out;
     Row mute;
@@ -43,11 +43,11 @@ std::vector<Row> rows(const FaderTrack& channel, const Controller& controller) {
     pan.shown = listed(setup.shownSends, pan.track);
     pan.dot = holds(automation.faderPoints, pan.track);
     out.push_back(pan);
-    const std::vector<FaderTrack> targets = controller.sendTargets();
+    const std::vector<FaderTrack> targets = model.sendTargets();
     for (std::size_t aux = 0; aux < targets.size(); ++aux) {
         Row send;
         send.track = FaderTrack{channel.type, channel.idx, static_cast<std::int64_t>(aux)};
-        send.label = controller.trackLabel(targets[aux]);
+        send.label = model.trackLabel(targets[aux]);
         send.shown = listed(setup.shownSends, send.track);
         send.onOffShown = listed(setup.muteRows, send.track);
         send.onOffChanges = holds(automation.muteCues, send.track);
@@ -57,19 +57,19 @@ std::vector<Row> rows(const FaderTrack& channel, const Controller& controller) {
     return out;
 }
 
-void toggleMuteRow(Controller& controller, const FaderTrack& track) {
-    if (!listed(controller.automationState().faderSetup.muteRows, track)) {
-        controller.setMuteRow(track, true);
-    } else if (RowConfirmations::confirmMuteRowRemoval(controller, track)) {
-        controller.setMuteRow(track, false);
+void toggleMuteRow(TimelineModel& model, const FaderTrack& track) {
+    if (!listed(model.automation().faderSetup.muteRows, track)) {
+        model.setMuteRow(track, true);
+    } else if (RowConfirmations::confirmMuteRowRemoval(model, track)) {
+        model.setMuteRow(track, false);
     }
 }
 
-void toggleSendRow(Controller& controller, const FaderTrack& track) {
-    if (!listed(controller.automationState().faderSetup.shownSends, track)) {
-        controller.setSendRow(track, true);
-    } else if (RowConfirmations::confirmSendRowRemoval(controller, track)) {
-        controller.setSendRow(track, false);
+void toggleSendRow(TimelineModel& model, const FaderTrack& track) {
+    if (!listed(model.automation().faderSetup.shownSends, track)) {
+        model.setSendRow(track, true);
+    } else if (RowConfirmations::confirmSendRowRemoval(model, track)) {
+        model.setSendRow(track, false);
     }
 }
 

@@ -8,10 +8,10 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
 // The send picker of a channel as plain rows, and what its ticks and the row's fold chevron do.
-// The rows are read afresh from the Controller at every use, so they follow changes made
+// The rows are read afresh from the timeline's model at every use, so they follow changes made
 // anywhere. Hiding a sub-row that holds automation asks first; none of it takes an undo snapshot.
 // Main thread.
 namespace SendPickerRows {
@@ -29,14 +29,14 @@ struct Row {
     friend bool operator==(const Row&, const Row&) = default;
 };
 
-std::string title(const FaderTrack& channel, const Controller& controller);
+std::string title(const FaderTrack& channel, const TimelineModel& model);
 // The channel's mute row, its pan row, then one send row per send target.
-std::vector<Row> rows(const FaderTrack& channel, const Controller& controller);
+std::vector<Row> rows(const FaderTrack& channel, const TimelineModel& model);
 
 // A tick of a mute or ON/OFF strip (`track` the channel or the send).
-void toggleMuteRow(Controller& controller, const FaderTrack& track);
+void toggleMuteRow(TimelineModel& model, const FaderTrack& track);
 // A tick of a pan or send row.
-void toggleSendRow(Controller& controller, const FaderTrack& track);
+void toggleSendRow(TimelineModel& model, const FaderTrack& track);
 
 // The fold chevron is there (and clickable) only while the channel has a shown pan or send.
 bool foldEnabled(const FaderTrack& channel, const FaderSetup& setup);

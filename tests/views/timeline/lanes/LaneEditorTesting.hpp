@@ -6,6 +6,7 @@
 #include "ControllerFixture.hpp"
 #include "TimelineTesting.hpp"
 #include "views/timeline/ModifierSource.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/lanes/LaneEditor.hpp"
 
@@ -17,13 +18,14 @@ namespace tickwell::testkit {
 // to 185).
 struct LaneEditorFixture : ControllerFixture {
     Controller& c = makeController();
-    TimelineViewState state;
+    TimelineModel model{c};
+    TimelineViewState& state = model.state();
     ModifierKeys keys;
     ModifierSource modifiers{[this] { return keys; }};
     TimelineClock::time_point now{};
     int scrolls = 0;
     LaneEditor::Cursor cursor = LaneEditor::Cursor::arrow;
-    LaneEditor editor{c, state, modifiers,
+    LaneEditor editor{model, state, modifiers,
                       LaneEditor::Hooks{
                           .fps = [] { return 25; },
                           .engineSeconds = [] { return std::optional<double>(); },

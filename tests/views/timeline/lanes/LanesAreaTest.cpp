@@ -20,7 +20,8 @@ namespace {
 // 10 pt a second from 0 s.
 struct LanesAreaTest : testkit::WindowTest {
     Controller& c = made(true);
-    TimelineViewState state;
+    TimelineModel model{c};
+    TimelineViewState& state = model.state();
     TimelineSettings settings{store};
     ModifierKeys keys;
     ModifierSource modifiers{[this] { return keys; }};
@@ -42,7 +43,7 @@ struct LanesAreaTest : testkit::WindowTest {
         c.setFaderSetup(setup);
         c.setFaderPoints({FaderPoint(UUID::random(), FaderPoints::tc(10, 25), ch2, 0),
                           FaderPoint(UUID::random(), FaderPoints::tc(30, 25), ch2, -10)});
-        area = new LanesArea(c, state, settings, modifiers,
+        area = new LanesArea(model, state, settings, modifiers,
                              LanesArea::Frame{
                                  .layout = [this] { return LaneLayout::layout(c.automationState(), settings); },
                                  .touched = [this] { ++touches; },

@@ -351,7 +351,7 @@ TEST_F(NamesColumnInAWindow, ThePickerDrawsItsTextsInTheirColours) {
         testkit::drainEvents();
         QPointer<SendPickerPopup> picker = column->picker();
         ASSERT_NE(picker, nullptr);
-        const std::vector<SendPickerRows::Row> rows = SendPickerRows::rows(ch1, *controller);
+        const std::vector<SendPickerRows::Row> rows = SendPickerRows::rows(ch1, view->model());
         ASSERT_GE(rows.size(), 4u);
         ASSERT_EQ(rows[2].track, fx1);
         ASSERT_EQ(rows[3].track, fx2);

@@ -6,6 +6,7 @@
 #include "faders/FaderPoint.hpp"
 #include "faders/MuteCue.hpp"
 #include "app/controller/Controller.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "platform/LanguageFlag.hpp"
 
 namespace tickwell::testkit {
@@ -24,14 +25,20 @@ inline Timecode at(int seconds) { return Timecode{1, 0, seconds, 0}; }
 
 }  // namespace strips
 
-// A Controller with automation put in place by the test, in English unless a test switches.
+// A Controller with automation put in place by the test, and the timeline model over it, in
+// English unless a test switches.
 struct NamesFixture : ControllerFixture {
     Controller* controller = nullptr;
+    std::unique_ptr<TimelineModel> timeline;
 
-    NamesFixture() { controller = &makeController(); }
+    NamesFixture() {
+        controller = &makeController();
+        timeline = std::make_unique<TimelineModel>(*controller);
+    }
     ~NamesFixture() override { LanguageFlag::shared().switchTo(false, false); }
 
     Controller& c() { return *controller; }
+    TimelineModel& model() { return *timeline; }
     const AutomationState& automation() { return c().automationState(); }
 
     void setup(const std::function<void(FaderSetup&)>& change) {

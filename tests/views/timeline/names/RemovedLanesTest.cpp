@@ -29,10 +29,10 @@ TEST_F(RemovedLanesTest, TitlesNameChannelsByNumberAndConsoleNameAndSubLanesByWh
         {send(4, 9), {"", "\u2192 Mon 2"}},
     };
     for (const auto& [track, title] : cases) {
-        EXPECT_EQ(LaneTitle::of(track, c().consoleValuesState().faderNames, c()), title) << track.shortLabel();
+        EXPECT_EQ(LaneTitle::of(track, c().consoleValuesState().faderNames, model()), title) << track.shortLabel();
     }
     LanguageFlag::shared().switchTo(true, false);
-    EXPECT_EQ(LaneTitle::of(panOf(4), {}, c()).name, "\u2194 Panoraam");
+    EXPECT_EQ(LaneTitle::of(panOf(4), {}, model()).name, "\u2194 Panoraam");
 }
 
 TEST_F(RemovedLanesTest, OnlyAutomatedSubLanesThatAreNotShownAreRemovedSendsFirstInStripOrder) {
@@ -54,7 +54,7 @@ TEST_F(RemovedLanesTest, OnlyAutomatedSubLanesThatAreNotShownAreRemovedSendsFirs
     EXPECT_EQ(all[3], (RemovedLane{RemovedLane::Kind::mute, ch}));
     EXPECT_TRUE(RemovedLanes::of(send(2, 1), automation()).empty()) << "only channel rows list removed lanes";
 
-    const auto summary = RemovedLanes::summary(ch, all, 0, c());
+    const auto summary = RemovedLanes::summary(ch, all, 0, model());
     EXPECT_EQ(summary.kind, RemovedLanes::Summary::Kind::bringBack);
     EXPECT_EQ(summary.text, "5 removed · Bring back");
     EXPECT_EQ(summary.help, "Removed lanes with automation (do not play):\nCh 3  \u2192  Pan\nCh 3  \u2192  FX 4\n"
@@ -84,7 +84,7 @@ TEST_F(RemovedLanesTest, BadgeTurnsAmberForRemovedLanesAndShowsAFoldedDot) {
     badge = RemovedLanes::badge(ch, automation());
     EXPECT_FALSE(badge.removed);
     EXPECT_EQ(badge.help, "Lanes: 2 sends folded, still playing. Click to choose.");
-    const auto summary = RemovedLanes::summary(ch, RemovedLanes::of(ch, automation()), 0, c());
+    const auto summary = RemovedLanes::summary(ch, RemovedLanes::of(ch, automation()), 0, model());
     EXPECT_EQ(summary.kind, RemovedLanes::Summary::Kind::show);
     EXPECT_EQ(summary.text, "2 playing · Show");
     EXPECT_EQ(summary.help, "Folded sends with automation (they keep playing):\nCh 1  \u2192  FX 1\nCh 1  \u2192  FX 2");
@@ -110,7 +110,7 @@ TEST_F(RemovedLanesTest, StatusTextCountsPointsElseNamesTheMuteKindElseSaysEmpty
     for (const bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
         for (const Case& each : cases) {
-            const auto summary = RemovedLanes::summary(each.row, {}, each.points, c());
+            const auto summary = RemovedLanes::summary(each.row, {}, each.points, model());
             EXPECT_EQ(summary.kind, RemovedLanes::Summary::Kind::status);
             EXPECT_EQ(summary.text, estonian ? each.estonian : each.english) << each.row.shortLabel() << each.points;
         }
@@ -125,7 +125,7 @@ TEST_F(RemovedLanesTest, BringBackShowsEveryLaneAndOneUndoTakesThemAllAway) {
     const std::vector<RemovedLane> removed = RemovedLanes::of(ch, automation());
     ASSERT_EQ(removed.size(), 3u);
 
-    RemovedLanes::bringBack(c(), removed);
+    RemovedLanes::bringBack(model(), removed);
     EXPECT_TRUE(RemovedLanes::of(ch, automation()).empty());
     EXPECT_EQ(automation().faderSetup.muteRows, (std::vector<FaderTrack>{ch, send(3, 2)}));
     EXPECT_EQ(automation().faderSetup.open, (std::vector<FaderTrack>{ch})) << "a send that comes back unfolds";

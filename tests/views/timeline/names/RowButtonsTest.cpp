@@ -25,11 +25,11 @@ struct RowButtonsTest : testkit::NamesFixture {
 
 TEST_F(RowButtonsTest, AnUnselectedRowChangesOnlyItsOwnStrip) {
     const std::unordered_set<FaderTrack> selected{channel(1), channel(2)};
-    RowButtons::clickRead(c(), channel(0), selected);
+    RowButtons::clickRead(model(), channel(0), selected);
     EXPECT_FALSE(reads(channel(0)));
     EXPECT_TRUE(reads(channel(1)));
     EXPECT_TRUE(reads(channel(2)));
-    RowButtons::clickWrite(c(), channel(0), selected);
+    RowButtons::clickWrite(model(), channel(0), selected);
     EXPECT_TRUE(writes(channel(0)));
     EXPECT_FALSE(writes(channel(1)));
     EXPECT_EQ(c().timelineState().timelineUndo.size(), 0u) << "R and W take no undo step";
@@ -40,14 +40,14 @@ TEST_F(RowButtonsTest, SelectedRowsAllTakeTheOppositeOfTheClickedRow) {
     const FaderTrack b = channel(1);
     c().setRead({b}, false);
     const std::unordered_set<FaderTrack> both{a, b};
-    RowButtons::clickRead(c(), a, both);
+    RowButtons::clickRead(model(), a, both);
     EXPECT_FALSE(reads(a));
     EXPECT_FALSE(reads(b)) << "B was off already and stays off: never toggled one by one";
-    RowButtons::clickRead(c(), b, both);
+    RowButtons::clickRead(model(), b, both);
     EXPECT_TRUE(reads(a));
     EXPECT_TRUE(reads(b));
 
-    RowButtons::clickWrite(c(), b, both);
+    RowButtons::clickWrite(model(), b, both);
     EXPECT_TRUE(writes(a));
     EXPECT_TRUE(writes(b));
     EXPECT_TRUE(reads(a)) << "W leaves R lit; the row just does not play";
@@ -56,9 +56,9 @@ TEST_F(RowButtonsTest, SelectedRowsAllTakeTheOppositeOfTheClickedRow) {
 TEST_F(RowButtonsTest, HandReturnsTheClickedStripOrEverySelectedOne) {
     const auto now = clock.now();
     c().setManualMoves({{channel(0), now}, {channel(1), now}, {channel(2), now}});
-    RowButtons::clickHand(c(), channel(2), {channel(0), channel(1)});
+    RowButtons::clickHand(model(), channel(2), {channel(0), channel(1)});
     EXPECT_EQ(c().faderEngineState().manualTracks, (std::unordered_set<FaderTrack>{channel(0), channel(1)}));
-    RowButtons::clickHand(c(), channel(0), {channel(0), channel(1)});
+    RowButtons::clickHand(model(), channel(0), {channel(0), channel(1)});
     EXPECT_TRUE(c().faderEngineState().manualTracks.empty());
 }
 
@@ -67,7 +67,7 @@ TEST_F(RowButtonsTest, PickerListsMutePanAndEveryDefaultSendTargetWithTheirDots)
     c().setFaderPoints({point(panOf(4), at(1)), point(send(4, 2), at(1))});
     c().setMuteCues({testkit::strips::mute(ch, at(1)), testkit::strips::mute(send(4, 7), at(1)), testkit::strips::mute(panOf(4), at(2))});
     c().setMuteRow(send(4, 7), true);
-    const std::vector<SendPickerRows::Row> rows = SendPickerRows::rows(ch, c());
+    const std::vector<SendPickerRows::Row> rows = SendPickerRows::rows(ch, model());
     ASSERT_EQ(rows.size(), 2u + 24u) << "FX 1-8 and Mon 1-16 without a console list";
     EXPECT_EQ(rows[0].kind, SendPickerRows::Row::Kind::mute);
     EXPECT_EQ(rows[0].track, ch);
@@ -87,41 +87,41 @@ TEST_F(RowButtonsTest, PickerListsMutePanAndEveryDefaultSendTargetWithTheirDots)
     EXPECT_TRUE(onOff.onOffChanges);
     EXPECT_TRUE(onOff.shown) << "its ON/OFF strip showed the send row";
     EXPECT_EQ(rows.back().label, "Mon 16");
-    EXPECT_EQ(SendPickerRows::title(ch, c()), "Lanes of Ch 5");
+    EXPECT_EQ(SendPickerRows::title(ch, model()), "Lanes of Ch 5");
     LanguageFlag::shared().switchTo(true, false);
-    EXPECT_EQ(SendPickerRows::title(ch, c()), "Ch 5 rajad");
-    EXPECT_EQ(SendPickerRows::rows(ch, c())[1].label, "Panoraam");
+    EXPECT_EQ(SendPickerRows::title(ch, model()), "Ch 5 rajad");
+    EXPECT_EQ(SendPickerRows::rows(ch, model())[1].label, "Panoraam");
 }
 
 TEST_F(RowButtonsTest, PickerTicksShowAtOnceAndAskBeforeHidingAutomation) {
     const FaderTrack ch = channel(0);
     const FaderTrack fx = send(0, 0);
-    SendPickerRows::toggleSendRow(c(), fx);
+    SendPickerRows::toggleSendRow(model(), fx);
     EXPECT_EQ(automation().faderSetup.shownSends, (std::vector<FaderTrack>{fx}));
     EXPECT_EQ(automation().faderSetup.open, (std::vector<FaderTrack>{ch}));
     EXPECT_TRUE(SendPickerRows::foldEnabled(ch, automation().faderSetup));
-    SendPickerRows::toggleSendRow(c(), fx);
+    SendPickerRows::toggleSendRow(model(), fx);
     EXPECT_TRUE(automation().faderSetup.shownSends.empty()) << "no automation, no question";
     EXPECT_TRUE(prompts.alerts.empty());
     EXPECT_FALSE(SendPickerRows::foldEnabled(ch, automation().faderSetup));
     EXPECT_EQ(automation().faderSetup.open, (std::vector<FaderTrack>{ch})) << "the channel stays unfolded";
 
     c().setMuteCues({testkit::strips::mute(ch, at(1))});
-    SendPickerRows::toggleMuteRow(c(), ch);
+    SendPickerRows::toggleMuteRow(model(), ch);
     ASSERT_EQ(automation().faderSetup.muteRows, (std::vector<FaderTrack>{ch}));
     prompts.answers.push_back(answer(1));
-    SendPickerRows::toggleMuteRow(c(), ch);
+    SendPickerRows::toggleMuteRow(model(), ch);
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Remove the mute row of Ch 1?");
     EXPECT_EQ(automation().faderSetup.muteRows, (std::vector<FaderTrack>{ch})) << "Cancel leaves it shown";
     prompts.answers.push_back(answer(0));
-    SendPickerRows::toggleMuteRow(c(), ch);
+    SendPickerRows::toggleMuteRow(model(), ch);
     EXPECT_TRUE(automation().faderSetup.muteRows.empty());
 
     c().setFaderPoints({point(fx, at(1))});
-    SendPickerRows::toggleSendRow(c(), fx);
+    SendPickerRows::toggleSendRow(model(), fx);
     prompts.answers.push_back(answer(0));
-    SendPickerRows::toggleSendRow(c(), fx);
+    SendPickerRows::toggleSendRow(model(), fx);
     EXPECT_EQ(prompts.alerts.size(), 3u);
     EXPECT_TRUE(automation().faderSetup.shownSends.empty());
     EXPECT_EQ(c().timelineState().timelineUndo.size(), 0u) << "the picker takes no undo step";
@@ -129,10 +129,10 @@ TEST_F(RowButtonsTest, PickerTicksShowAtOnceAndAskBeforeHidingAutomation) {
 
 TEST_F(RowButtonsTest, TickingAnOnOffRowShowsTheSendRowAndHidingTheSendKeepsIt) {
     const FaderTrack fx = send(1, 3);
-    SendPickerRows::toggleMuteRow(c(), fx);
+    SendPickerRows::toggleMuteRow(model(), fx);
     EXPECT_EQ(automation().faderSetup.shownSends, (std::vector<FaderTrack>{fx}));
     EXPECT_EQ(automation().faderSetup.open, (std::vector<FaderTrack>{channel(1)}));
-    SendPickerRows::toggleSendRow(c(), fx);
+    SendPickerRows::toggleSendRow(model(), fx);
     EXPECT_TRUE(automation().faderSetup.shownSends.empty());
     EXPECT_EQ(automation().faderSetup.muteRows, (std::vector<FaderTrack>{fx}));
 }
