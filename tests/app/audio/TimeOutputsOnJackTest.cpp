@@ -349,6 +349,9 @@ TEST_F(TimeOutputsOnJack, LostCyclesKeepFrameTimesAndTheOrderOfMTCPieces) {
 // hands it the next cycle's frame time first. The frames the input predicts over the words lost
 // keep their frame times all the same: each starts where its word would have.
 TEST_F(TimeOutputsOnJack, FlywheelFramesAfterHoldsOfTheServerKeepTheirFrameTimes) {
+    // The thread-sanitized run starts its servers synchronous (see ./dev): such a server waits
+    // out a hold, losing no cycle, so there is nothing to predict over.
+    if (std::getenv("TICKWELL_JACK_SYNC") != nullptr) GTEST_SKIP() << "a synchronous server loses no cycle to a hold";
     constexpr int holds = 8;
     constexpr std::size_t lead = 992;  // samples of silence before the first word
     const Timecode start{10, 0, 0, 0};
