@@ -7,10 +7,10 @@ namespace tickwell::FaderRecPass {
 
 Step step(const FaderRecMove& move, const Code& code, FaderRecMove::Clock::time_point now) {
     if (!move.latch) return {.move = move, .ends = now - move.last > touchRelease, .end = std::nullopt};
-    const Step ended{.move = move, .ends = true, .end = move.lastRead};
-    if (!code.writing || !code.running) return ended;
+    const auto ended = [&] { return Step{.move = move, .ends = true, .end = move.lastRead}; };
+    if (!code.writing || !code.running) return ended();
     const double expected = move.lastRun + std::chrono::duration<double>(now - move.lastRunAt).count();
-    if (std::abs(*code.running - expected) > latchJump) return ended;
+    if (std::abs(*code.running - expected) > latchJump) return ended();
     Step going{.move = move, .ends = false, .end = std::nullopt};
     going.move.lastRun = *code.running;
     going.move.lastRunAt = now;
