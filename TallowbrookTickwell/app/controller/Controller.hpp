@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/controller/AudioFileChoice.hpp"
 #include "app/controller/AutomationState.hpp"
 #include "app/controller/ConsoleState.hpp"
 #include "app/controller/ConsoleValuesState.hpp"
@@ -626,11 +627,7 @@ public:
     // `playhead` the play position (seconds).
     void addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead);
     void addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead);
-    struct AudioFile {
-        std::filesystem::path url;
-        std::optional<FaderTrack> lane;
-    };
-    void enqueueAudioFiles(const std::vector<AudioFile>& files, std::optional<double> at, double playhead);
+    void enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at, double playhead);
     void pumpAudioImports();
     void cancelAudioImports();
     // "Reading files 2/5: a.wav 40%, b.wav 10%" while files are read; none when idle.

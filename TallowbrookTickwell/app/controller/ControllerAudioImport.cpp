@@ -97,7 +97,7 @@ void Controller::addAudioFile(std::optional<FaderTrack> lane, std::optional<doub
     const std::vector<std::filesystem::path> chosen =
         prompts().openFiles(audioPanel(localized<std::string>("Add audio file", "Lisa helifail"), message, false));
     if (chosen.empty()) return;
-    enqueueAudioFiles({AudioFile{chosen.front(), lane}}, at, playhead);
+    enqueueAudioFiles({AudioFileChoice{chosen.front(), lane}}, at, playhead);
 }
 
 void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead) {
@@ -114,7 +114,7 @@ void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::opt
         return namedEarlier(a.filename().string(), b.filename().string());
     });
     if (chosen.size() == 1) {
-        enqueueAudioFiles({AudioFile{chosen.front(), selected.size() == 1 ? std::optional(selected.front()) : std::nullopt}}, at,
+        enqueueAudioFiles({AudioFileChoice{chosen.front(), selected.size() == 1 ? std::optional(selected.front()) : std::nullopt}}, at,
                           playhead);
         return;
     }
@@ -125,7 +125,7 @@ void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::opt
     }
     std::vector<FaderTrack> free;
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(free), [](const FaderTrack& t) { return !t.aux; });
-    std::vector<AudioFile> files;
+    std::vector<AudioFileChoice> files;
     std::size_t placed = 0;
     for (const std::filesystem::path& file : chosen) {
         std::optional<FaderTrack> lane;
@@ -136,7 +136,7 @@ void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::opt
             free.erase(free.begin());
         }
         placed += lane.has_value();
-        files.push_back(AudioFile{file, lane});
+        files.push_back(AudioFileChoice{file, lane});
     }
     enqueueAudioFiles(files, at, playhead);
 
@@ -149,7 +149,7 @@ void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::opt
                                     n + " faili: " + k + " kanalitele, " + rest + " eraldi reana üleval (kanalit ei leidnud)."));
 }
 
-void Controller::enqueueAudioFiles(const std::vector<AudioFile>& files, std::optional<double> at, double playhead) {
+void Controller::enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at, double playhead) {
     assertMain();
     int done = levels_.audioDone;
     int total = levels_.audioTotal;
@@ -163,14 +163,14 @@ void Controller::enqueueAudioFiles(const std::vector<AudioFile>& files, std::opt
     std::map<std::filesystem::path, std::optional<double>> stamps;
     std::optional<double> earliest;
     if (at) {
-        for (const AudioFile& file : files) {
+        for (const AudioFileChoice& file : files) {
             const auto [entry, added] = stamps.try_emplace(file.url);
             if (!added) continue;
             entry->second = stampOf(file.url);
             if (entry->second && (!earliest || *entry->second < *earliest)) earliest = entry->second;
         }
     }
-    for (const AudioFile& file : files) {
+    for (const AudioFileChoice& file : files) {
         AudioImportQueue::Job job{.id = UUID::random(), .url = file.url, .start = withinDay(playhead), .lane = file.lane, .useBWF = !at};
         if (at) {
             const std::optional<double>& stamp = stamps.at(file.url);

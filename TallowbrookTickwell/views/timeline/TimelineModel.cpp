@@ -141,7 +141,7 @@ void TimelineModel::addAudioFiles(const std::vector<FaderTrack>& selected, std::
     c_.addAudioFiles(selected, at, playhead);
 }
 
-void TimelineModel::enqueueAudioFiles(const std::vector<Controller::AudioFile>& files, std::optional<double> at,
+void TimelineModel::enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at,
                                       double playhead) {
     c_.enqueueAudioFiles(files, at, playhead);
 }

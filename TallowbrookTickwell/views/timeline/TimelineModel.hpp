@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/controller/AudioFileChoice.hpp"
 #include "app/controller/Controller.hpp"
 #include "app/controller/SceneRecallTime.hpp"
 #include "faders/FaderTrack.hpp"
@@ -110,7 +111,7 @@ public:
     void setInputFirstChannel(int channel);
     void addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead);
     void addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead);
-    void enqueueAudioFiles(const std::vector<Controller::AudioFile>& files, std::optional<double> at, double playhead);
+    void enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at, double playhead);
     void cancelAudioImports();
     void setAudioNotice(std::optional<std::string> notice);
     void setAudioSummary(std::optional<std::string> summary);

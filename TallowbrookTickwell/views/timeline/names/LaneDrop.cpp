@@ -25,7 +25,7 @@ bool dropOnLane(TimelineModel& model, const TimelineViewState& state, const QLis
         model.pushUndo();
         model.setAudioWaveLane(*id, track);
     }
-    std::vector<Controller::AudioFile> files;
+    std::vector<AudioFileChoice> files;
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) files.push_back({std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()), track});
     }
