@@ -218,7 +218,7 @@ TEST_F(ClockTabInAWindow, LevelCardReadsTheVerdictAndFillsTheMeter) {
 TEST_F(ClockTabInAWindow, CompactLevelKeepsItsVerdictOnOneLineInANarrowPanel) {
     started(true);
     LiveStats stats;
-    CompactLevel* level = opened(new CompactLevel(*controller, stats), {240, 40});
+    CompactLevel* level = opened(new CompactLevel(controller->inputsOutputs(), stats), {240, 40});
     EngineSnapshot snapshot;
     snapshot.peakDB = -0.5;
     stats.setSnapshot(snapshot);

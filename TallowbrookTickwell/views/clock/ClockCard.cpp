@@ -32,7 +32,7 @@ ClockCard::ClockCard(Controller& controller, LiveClock& live, QWidget* parent)
       c_(controller),
       live_(live),
       clock_(new FastClockText(clockSize, clockMinScale)),
-      signal_(new ClockSignalLine(controller, live, signalSize)),
+      signal_(new ClockSignalLine(controller.inputsOutputs(), live, signalSize)),
       hint_(Labels::make(Fonts::text(13), Palette::dim)),
       background_(Palette::panel) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);

@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "audio/LiveClock.hpp"
 #include "views/common/ClockTexts.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -19,9 +20,9 @@ constexpr int dotSpacing = 7;
 
 }  // namespace
 
-ClockSignalLine::ClockSignalLine(Controller& controller, LiveClock& live, int size, QWidget* parent)
+ClockSignalLine::ClockSignalLine(InputsOutputs& io, LiveClock& live, int size, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      io_(io),
       live_(live),
       state_(new StatusLine(size, QFont::Medium, dotSpacing)),
       rate_(Labels::make(Fonts::mono(size), Palette::dim)) {
@@ -31,8 +32,8 @@ ClockSignalLine::ClockSignalLine(Controller& controller, LiveClock& live, int si
     row->addWidget(state_, 0, Qt::AlignVCenter);
     row->addWidget(rate_, 0, Qt::AlignVCenter);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::input | Controller::Group::preferences)) refresh();
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::input | StateGroup::preferences)) refresh();
     });
     connect(&live_, &LiveClock::changed, this, [this](LiveClock::Groups groups) {
         if (groups.testFlag(LiveClock::Group::clock)) refresh();
@@ -41,7 +42,7 @@ ClockSignalLine::ClockSignalLine(Controller& controller, LiveClock& live, int si
 }
 
 void ClockSignalLine::refresh() {
-    const InputState& input = c_.inputState();
+    const InputState& input = io_.inputState();
     const bool hasInput = InputsOutputs::device(input.devices, input.deviceUID).has_value();
     state_->setStatus(ClockTexts::signalState(hasInput, live_.snapshot()));
     Labels::setText(*rate_, NumberText::frameRate(live_.snapshot().rate));

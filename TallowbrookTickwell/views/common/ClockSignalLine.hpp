@@ -6,19 +6,19 @@ class QLabel;
 
 namespace tickwell {
 
-class Controller;
+class InputsOutputs;
 class LiveClock;
 class StatusLine;
 
 // What the time-code input is doing, in words with a coloured dot, and the detected frame rate,
-// on one line under a clock. Follows the Controller's input choice, the live clock and the
-// language. Main thread.
+// on one line under a clock. Follows the input choice, the live clock and the language. Main
+// thread.
 class ClockSignalLine : public QWidget {
     Q_OBJECT
 
 public:
     // `size`: the font size of both texts, points.
-    ClockSignalLine(Controller& controller, LiveClock& live, int size, QWidget* parent = nullptr);
+    ClockSignalLine(InputsOutputs& io, LiveClock& live, int size, QWidget* parent = nullptr);
 
     StatusLine& state() { return *state_; }
     QLabel& rate() { return *rate_; }
@@ -26,7 +26,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     LiveClock& live_;
     StatusLine* state_;
     QLabel* rate_;

@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "audio/LiveStats.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -22,9 +23,9 @@ constexpr int minimumGap = 6;
 
 }  // namespace
 
-CompactLevel::CompactLevel(Controller& controller, LiveStats& live, QWidget* parent)
+CompactLevel::CompactLevel(InputsOutputs& io, LiveStats& live, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      io_(io),
       live_(live),
       title_(Labels::make(Fonts::text(12), Palette::dim)),
       number_(Labels::make(Fonts::mono(12))),
@@ -44,15 +45,15 @@ CompactLevel::CompactLevel(Controller& controller, LiveStats& live, QWidget* par
     stack->addLayout(line);
     stack->addWidget(meter_);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::input | Controller::Group::preferences)) refresh();
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::input | StateGroup::preferences)) refresh();
     });
     connect(&live_, &LiveStats::changed, this, &CompactLevel::refresh);
     refresh();
 }
 
 void CompactLevel::refresh() {
-    const InputState& input = c_.inputState();
+    const InputState& input = io_.inputState();
     const double db = live_.snapshot().peakDB;
     const StatusPair verdict = LevelTexts::levelStatus(InputsOutputs::device(input.devices, input.deviceUID).has_value(), db);
     Labels::setText(*title_, localized(QStringLiteral("Input level"), QStringLiteral("Sisendi tase")));

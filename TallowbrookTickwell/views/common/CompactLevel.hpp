@@ -6,7 +6,7 @@ class QLabel;
 
 namespace tickwell {
 
-class Controller;
+class InputsOutputs;
 class LevelMeter;
 class LiveStats;
 class StatusLine;
@@ -18,7 +18,7 @@ class CompactLevel : public QWidget {
     Q_OBJECT
 
 public:
-    CompactLevel(Controller& controller, LiveStats& live, QWidget* parent = nullptr);
+    CompactLevel(InputsOutputs& io, LiveStats& live, QWidget* parent = nullptr);
 
     QLabel& number() { return *number_; }
     StatusLine& verdict() { return *verdict_; }
@@ -27,7 +27,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
     LiveStats& live_;
     QLabel* title_;
     QLabel* number_;

@@ -31,7 +31,7 @@ FaderClockCard::FaderClockCard(Controller& controller, LiveClock& live, QWidget*
       c_(controller),
       live_(live),
       clock_(new FastClockText(clockSize, 0.6)),
-      signal_(new ClockSignalLine(controller, live, signalSize)),
+      signal_(new ClockSignalLine(controller.inputsOutputs(), live, signalSize)),
       stop_(new QPushButton(localized(QStringLiteral("STOP"), QStringLiteral("STOPP")))),
       background_(Palette::panel) {
     setFixedWidth(width);
