@@ -63,8 +63,8 @@ public:
         // The show's file is already set.
         std::function<void(const ShowFile&)> applyShow;
         std::function<void()> applyNewShow;
-        // The waveform and level files: their newest writes that failed, another try of those, and
-        // everything kept between starts besides the show's own copy written at once (the quit).
+        // The waveform and level files' newest writes that failed and another try of those; for the
+        // quit, the automation (with the settings file) and those files written at once.
         std::function<std::vector<WriteOutcomes::Failure>()> listFileFailures;
         std::function<void()> retryListFiles;
         std::function<void()> writeStoredNow;
