@@ -50,10 +50,10 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
       menus_(new MainMenus(*window_->menuBar(), controller_,
                            {
                                .checkForUpdates = [this] { updates_.checkManually(); },
-                               .newShow = [this] { controller_.newShow(); },
-                               .openShow = [this] { controller_.openShowPanel(); },
-                               .saveShow = [this] { controller_.saveShow(true); },
-                               .saveShowAs = [this] { controller_.saveShowAs(true); },
+                               .newShow = [this] { controller_.showFiles().newShow(); },
+                               .openShow = [this] { controller_.showFiles().openShowPanel(); },
+                               .saveShow = [this] { controller_.showFiles().saveShow(true); },
+                               .saveShowAs = [this] { controller_.showFiles().saveShowAs(true); },
                                .quit = [this] { quit(); },
                            })) {
     prompts_.setWindow(window_);
@@ -103,7 +103,7 @@ void TallowbrookTickwellApp::writeWindowSnapshot(const std::filesystem::path& pa
 }
 
 void TallowbrookTickwellApp::quit() {
-    if (ending_ || !controller_.askToQuit()) return;
+    if (ending_ || !controller_.showFiles().askToQuit()) return;
     // A signal may have ended the program while the question was open.
     if (!ending_) end();
 }
@@ -129,10 +129,10 @@ int TallowbrookTickwellApp::quitSteps() {
     // saved at quit: its unsaved state shows in the window only.
     controller_.commitRows();
     // The Controller is never destroyed, so a save still running would be cut off at exit.
-    controller_.finishShowWrites();
+    controller_.showFiles().finishShowWrites();
     controller_.saveTakesAtQuit();
     controller_.saveAutomation(true);
-    const std::vector<WriteOutcomes::Failure> unwritten = controller_.unwrittenFiles();
+    const std::vector<WriteOutcomes::Failure> unwritten = controller_.showFiles().unwrittenFiles();
     for (const auto& [file, error] : unwritten) {
         qWarning("Quit without writing %s (%s): the changes made since its last successful write are lost.", file.c_str(),
                  error.message().c_str());

@@ -53,10 +53,37 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                   },
               .snapshotApplied = [this](const EngineSnapshot& snapshot) { snapshotApplied(snapshot); },
           }),
+      showFiles_(env_,
+                 ShowFiles::Hooks{
+                     .mark = [this](Group group) { mark(group); },
+                     .commitRows = [this] { commitRows(); },
+                     .blockIfLive = [this] { return blockIfLive(); },
+                     .currentShow = [this] { return currentShow(); },
+                     .contents = [this] { return showContents(); },
+                     .showGeneration = [this] { return sceneTable_.showGeneration; },
+                     .applyShow = [this](const ShowFile& show) { applyShow(show); },
+                     .applyNewShow = [this] { applyNewShow(); },
+                     .listFileFailures = [this] { return listFileWrites_.failures(); },
+                     .retryListFiles =
+                         [this] {
+                             const auto failing = [&](const char* name) { return listFileWrites_.failing(env_.dataFolder / name); };
+                             if (failing("levels.json")) saveLevelTakes();
+                             if (failing("waves.json")) saveAudioWaves();
+                             if (failing("inputs.json")) saveInputTakes();
+                         },
+                     .writeStoredNow =
+                         [this] {
+                             // The automation's write replaces the whole settings file: it carries what a
+                             // failed write of any other key owed, should the disk have room again.
+                             saveAutomation(true);
+                             writeListFilesNow();
+                         },
+                 }),
       inputReader_(env_.audio, env_.now),
       levelMeters_(std::make_shared<LevelMeterBuffer>(env_.now)) {
     assertMain();
     connect(this, &Controller::changed, &io_, &InputsOutputs::changed);
+    connect(this, &Controller::changed, &showFiles_, &ShowFiles::changed);
     preferences_.estonian = env_.language.isEstonian();
     // These three are read in every mode, before demonstration mode matters.
     const std::optional<UserDefaults::Value> confirm = env_.store.object("confirmRowDelete");

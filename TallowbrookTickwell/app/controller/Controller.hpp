@@ -29,7 +29,7 @@
 #include "app/controller/SceneRecallStatus.hpp"
 #include "app/controller/SceneRecallTime.hpp"
 #include "app/controller/SceneTableState.hpp"
-#include "app/controller/ShowState.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "app/controller/StateGroup.hpp"
 #include "app/controller/TimelineState.hpp"
 #include "audio/AudioInput.hpp"
@@ -43,10 +43,8 @@
 #include "faders/FaderPlayer.hpp"
 #include "faders/FaderRecMove.hpp"
 #include "platform/CoalescedChanges.hpp"
-#include "platform/SerialQueue.hpp"
 #include "platform/SerialWriter.hpp"
 #include "platform/WriteOutcomes.hpp"
-#include "show/KnownShow.hpp"
 #include "show/ShowFile.hpp"
 #include "time/EngineSnapshot.hpp"
 #include "waves/AudioImportQueue.hpp"
@@ -64,8 +62,9 @@ namespace tickwell {
 // whole and listen to `changed`, which comes once per event-loop turn with every group that was
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
 //
-// The class is split by area over the files of app/controller/; the inputs and outputs are an
-// object of their own (`InputsOutputs`). docs/ARCHITECTURE.md has the table of areas.
+// The class is split by area over the files of app/controller/; the inputs and outputs
+// (`InputsOutputs`) and the show's files (`ShowFiles`) are objects of their own.
+// docs/ARCHITECTURE.md has the table of areas.
 class Controller : public QObject {
     Q_OBJECT
 
@@ -113,7 +112,7 @@ public:
     const SceneRecallState& sceneRecallState() const { return sceneRecall_; }
     const SceneRecallStatus& sceneRecallStatus() const { return sceneRecallStatus_; }
     const PreferenceState& preferenceState() const { return preferences_; }
-    const ShowState& showState() const { return show_; }
+    const ShowState& showState() const { return showFiles_.showState(); }
     const OutputState& outputState() const { return io_.outputState(); }
     const OutputStatus& outputStatus() const { return io_.outputStatus(); }
     const ConsoleState& consoleState() const { return console_; }
@@ -137,6 +136,7 @@ public:
 
     // --- Areas, made with the Controller and never replaced ---
     InputsOutputs& inputsOutputs() { return io_; }
+    ShowFiles& showFiles() { return showFiles_; }
 
     // --- The scene target: each set, changed or not, stores all sixteen input and output settings ---
     void setSceneDestination(std::optional<std::int32_t> destination);
@@ -350,69 +350,9 @@ public:
     // that replace or rewrite the show run it first.
     bool blockIfLive();
 
-    // --- Show files ---
-    // The show stored at `path`, checked and cleaned; none when it cannot be read or is no show.
-    // Shows nothing to the engineer: the caller decides what to say.
-    static std::optional<ShowFile> readShow(const std::filesystem::path& path);
-    // The show as last saved or opened: what unsaved changes are told against.
-    const std::optional<ShowFile>& savedShow() const { return savedShow_; }
-    // Remembered shows, most recently used first; empty when none decode.
-    std::vector<KnownShow> loadKnownShows() const;
-    // Keeps the first 200; in every mode.
-    void saveKnownShows(std::span<const KnownShow> shows);
-    // Puts the show at `path` first among the remembered shows (not in demonstration mode).
-    void rememberShow(const std::filesystem::path& path, const ShowFile& show);
-    // The show file's name without its extension, or "Unsaved show" while it has no file.
-    std::string showTitle() const;
+    // --- What a show holds, gathered from every area (ControllerShowData.cpp) ---
     // The document of the current state, as a save would write it.
     ShowFile currentShow() const;
-    // Whether the current show differs from the one last saved or opened; a show never saved
-    // differs once it holds rows, automation or level data.
-    bool hasUnsavedChanges() const;
-
-    // --- Saving, opening and new shows (ControllerShowSave.cpp, ControllerShowOpen.cpp) ---
-    // The show file's extension, without the dot; the file panels offer only such files.
-    static constexpr const char* showFileExtension = "tbtickwell";
-    // The whole comparison with the show last saved or opened.
-    bool showDiffersFromSaved() const;
-    // Commits the rows being typed, then asks Save / Don't Save / Cancel when the show has
-    // unsaved changes; true when the caller may go on (a save asked for here is written first).
-    bool askToSaveChanges();
-    // Before a quit the engineer asked for: commits the rows being typed and writes once more,
-    // at once, everything kept between starts that is due or failed. When something still cannot
-    // be written, asks Save As / Quit Anyway / Cancel. True when the program may quit: nothing
-    // is left unwritten, Quit Anyway, or the show was saved under a name.
-    bool askToQuit();
-    // The files of what the program keeps between starts whose newest write failed, the
-    // settings file first, with the system's reasons. Empty in demonstration mode.
-    std::vector<WriteOutcomes::Failure> unwrittenFiles() const;
-    // To the show's file, or under a name asked for when it has none. `background`: the file is
-    // written on the show writer and the answer is true at once; a Save while a save runs is
-    // dropped (the running one writes its own copy of the show).
-    bool saveShow(bool background);
-    // Asks for a file, then writes it; always written, after any write still running.
-    bool saveShowAs(bool background);
-    // Writes the show as it is now to `path`; `sync` waits for the write (and for any write
-    // still running before it) and answers whether it succeeded.
-    bool writeShow(const std::filesystem::path& path, bool sync);
-    // The show's stored form, replaced whole; false when it could not be encoded or written.
-    static bool writeShowFile(const ShowFile& show, const std::filesystem::path& path);
-    // A background save runs.
-    bool showSaving() const { return showSavesRunning_ > 0; }
-    // For the quit path: returns once every show file asked for is written (their completions
-    // still come on the main queue).
-    void finishShowWrites();
-    // The "Open" command: the live guard, the save question, then the open panel.
-    void openShowPanel();
-    // Reads the file and makes it the current show; a file that is no show is named to the
-    // engineer, leaves the known shows and changes nothing else. The caller runs the live guard
-    // and the save question.
-    bool openShow(const std::filesystem::path& path);
-    // Puts a read show into the Controller, then hands over to the console: the session check
-    // when a connected console has a scene list, else the table follows the console.
-    void applyShow(const ShowFile& show);
-    // An empty show; false when refused while live or when the save question was cancelled.
-    bool newShow();
     // The session offer's commands: a new show from the console's scenes (the offer comes back
     // when that is refused), and one of the offered shows opened.
     void newShowFromConsole();
@@ -692,8 +632,6 @@ private:
     void restoreConsoleSettings();
     // Scene names and their reaction: the scheduler's rows and the timeline.
     void setSceneNames(SceneNames names);
-    void setSessionName(std::optional<std::string> name);
-    void setSessionNotice(std::optional<std::string> notice);
     void setConsoleSessionDiffers(bool differs);
     void setSessionOffer(std::optional<SessionOffer> offer);
     // The steps of handleSceneList for one state.
@@ -710,7 +648,6 @@ private:
     // TB_SESSION: the scene names of a console session file replace the demonstration's.
     void applySessionSwitch();
     void restoreSceneNames();
-    void restoreLastShow();
     void restoreAutomation();
     // Hands one list file to its writer: written whole (or deleted when empty), then marked in
     // the store as the current show's.
@@ -719,24 +656,6 @@ private:
     template <class T>
     void saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list);
 
-    // --- Stored state between starts (ControllerStoredShow.cpp) ---
-    // The settings file's parts of the show are written in one write; each waveform and level
-    // file is marked in the store with the show it holds once it is written. A start that finds
-    // a file of another show than the settings' takes that part from the show's file (none: an
-    // empty list) and says so in the log. A store without the mark (an older version's) is taken
-    // as it is and marked.
-    void restoreShowMark();
-    // The current show's mark, for the write that holds its table and automation.
-    void storeShowMark();
-    bool storedPartIsCurrent(const char* name) const;
-    // The store's key that names the show a list file holds: "levels.json" gives "levelsShow".
-    static std::string storedMarkKey(const char* name);
-    // While stored state cannot be written: the warning's state, and every few seconds another
-    // try of what failed.
-    void checkStoredWrites(Clock::time_point now);
-    // For the quit: the automation, the settings file and the waveform and level files written
-    // on this thread, whether they are due or failed.
-    void writeStoredNow();
     // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
     void restoreDemoFaderAutomation();
     // Fader side.
@@ -767,22 +686,18 @@ private:
     template <class Edit>
     void editPoint(const UUID& id, Edit edit);
     void setSceneFadeNotice(std::optional<std::string> notice);
-    // Show files. A write carries its number and the show generation it was asked under: its
-    // completion makes the file the show's own only while that show is still the current one
-    // and no newer write already did.
-    struct ShowWrite {
-        std::uint64_t number = 0;
-        std::int64_t generation = 0;
-    };
-    bool startShowWrite(const std::filesystem::path& path, bool sync);
-    void showWritten(bool ok, const std::filesystem::path& path, const ShowFile& show, ShowWrite write);
-    // What opening and a new show share: no edit of the old show reaches the new one, and its
-    // notices and deleted rows go with it.
+    // The show's parts: how much the show holds for the unsaved check; what opening and a new
+    // show share (no edit of the old show reaches the new one, and its notices and deleted rows
+    // go with it); the scene table and automation of a show put in place, then its waveform and
+    // level data; and the whole of an opened or a new show put in place, then the hand-over to
+    // the console: the session check when a connected console has a scene list, else the table
+    // follows the console.
+    ShowFiles::Contents showContents() const;
     void beginShowReplacement();
-    // The scene table and automation of `show` put in place; putLevelData() puts its waveform
-    // and level data.
     void putShowData(const ShowFile& show);
     void putLevelData(const ShowFile& show);
+    void applyShow(const ShowFile& show);
+    void applyNewShow();
     // Waveforms and level shapes.
     void restoreWaveFiles();
     void applyWavSwitch();
@@ -811,7 +726,6 @@ private:
     SceneRecallState sceneRecall_;
     SceneRecallStatus sceneRecallStatus_;
     PreferenceState preferences_;
-    ShowState show_;
     ConsoleState console_;
     AutomationState automation_;
     LevelsState levels_;
@@ -834,14 +748,13 @@ private:
 
     // Areas, made after the engine objects they drive.
     InputsOutputs io_;
+    ShowFiles showFiles_;
 
     // Working state that no view observes.
     UndoShares undoShares_;
     // Scene table.
     std::int64_t timelineRev_ = 0;
     std::map<std::string, std::function<void()>> rowCommits_;  // table fields still being edited
-    // Show.
-    std::optional<ShowFile> savedShow_;
     // Console link.
     bool followingRestart_ = false;
     std::optional<std::string> lv1ConsoleName_;
@@ -857,9 +770,6 @@ private:
     std::int64_t handMovePending_ = 0;
     bool levelSaveQueued_ = false;
     bool automationSaveQueued_ = false;
-    int showSavesRunning_ = 0;  // background saves handed to the show writer and not completed
-    std::uint64_t showWritesAsked_ = 0;   // every write of a show file is numbered when it is asked
-    std::uint64_t showWriteApplied_ = 0;  // the newest write that became the show's file
     bool inputSaveQueued_ = false;
     std::optional<std::string> lastRecalledScene_;
     struct Recall {
@@ -897,20 +807,14 @@ private:
     bool faderPauseConsole_ = false;
     bool faderPauseKey_ = false;
     bool faderLinkLost_ = false;  // lost since the link was last connected
-    // Stored state between starts: the show the stored parts belong to, the newest outcome of
-    // each waveform and level file's write, and the last try again while a write fails.
-    UUID storedShow_ = UUID::random();
+    // The newest outcome of each waveform and level file's write.
     WriteOutcomes listFileWrites_;
-    Clock::time_point lastStoreRetry_{};
 
     // The one writer of each stored thing: declared last, so that they are drained first.
-    SerialWriter storeRetryWriter_{"tallowbrook.store"};
     SerialWriter automationWriter_{"tallowbrook.automation"};
     SerialWriter wavesWriter_{"tallowbrook.waves"};
     SerialWriter inputsWriter_{"tallowbrook.inputs"};
     SerialWriter levelsWriter_{"tallowbrook.levels"};
-    // Show files: every write asked for is made, one at a time, in the order asked.
-    SerialQueue showWriter_{"tallowbrook.show"};
 };
 
 }  // namespace tickwell

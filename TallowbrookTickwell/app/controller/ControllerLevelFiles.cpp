@@ -112,14 +112,14 @@ void Controller::setInputTakes(std::vector<LevelTake> takes) {
 
 template <class T>
 void Controller::saveListFile(SerialWriter& writer, const char* name, std::vector<T> list) {
-    writer.write([this, name, list = std::move(list), show = storedShow_] {
-        writeMarked(env_, listFileWrites_, env_.dataFolder / name, storedMarkKey(name), show, list);
+    writer.write([this, name, list = std::move(list), show = showFiles_.storedShow()] {
+        writeMarked(env_, listFileWrites_, env_.dataFolder / name, ShowFiles::storedMarkKey(name), show, list);
     });
 }
 
 template <class T>
 void Controller::saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list) {
-    writer.writeNow([&] { writeMarked(env_, listFileWrites_, env_.dataFolder / name, storedMarkKey(name), storedShow_, list); });
+    writer.writeNow([&] { writeMarked(env_, listFileWrites_, env_.dataFolder / name, ShowFiles::storedMarkKey(name), showFiles_.storedShow(), list); });
 }
 
 void Controller::saveAudioWaves() {
@@ -195,14 +195,16 @@ void Controller::restoreWaveFiles() {
     std::vector<void (Controller::*)()> markAgain;
     const auto restore = [&]<class T>(const char* name, std::vector<T> (Controller::*load)(),
                                       std::optional<std::vector<T>> ShowFile::*part, void (Controller::*save)()) {
-        if (!storing() || storedPartIsCurrent(name)) return (this->*load)();
+        if (!storing() || showFiles_.storedPartIsCurrent(name)) return (this->*load)();
         // Written for another show than the settings hold: a crash came between their writes.
         markAgain.push_back(save);
         const std::filesystem::path file = env_.dataFolder / name;
-        if (savedShow_ && show_.showURL) {
+        const std::optional<ShowFile>& saved = showFiles_.savedShow();
+        const std::optional<std::filesystem::path>& url = showFiles_.showState().showURL;
+        if (saved && url) {
             qWarning("The file %s belongs to another show than the stored scene table; its list was taken from %s.",
-                     file.c_str(), show_.showURL->c_str());
-            return (*savedShow_.*part).value_or(std::vector<T>{});
+                     file.c_str(), url->c_str());
+            return (*saved.*part).value_or(std::vector<T>{});
         }
         qWarning("The file %s belongs to another show than the stored scene table, which has no file; it was left out.",
                  file.c_str());

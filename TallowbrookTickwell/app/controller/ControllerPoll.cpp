@@ -50,7 +50,7 @@ void Controller::poll() {
     faderHousekeeping();
     inputLevelTick();
     const Clock::time_point now = env_.now();
-    checkStoredWrites(now);
+    showFiles_.checkStoredWrites(now);
     io_.poll(now);
 }
 

@@ -208,7 +208,7 @@ void Controller::deleteRow(const UUID& id) {
     sceneTable_.handDeleted.insert(deleted.cue.id);
     sceneTable_.deletedRows.push_back(std::move(deleted));
     mark(Group::sceneTable);
-    setSessionNotice(std::nullopt);
+    showFiles_.setSessionNotice(std::nullopt);
 }
 
 void Controller::undoDeleteRow() {
@@ -240,7 +240,7 @@ void Controller::clearMarks() {
         cue.markNew.reset();
     }
     setCues(std::move(cues));
-    setSessionNotice(std::nullopt);
+    showFiles_.setSessionNotice(std::nullopt);
 }
 
 // --- Times ---
@@ -397,7 +397,7 @@ void Controller::setScene(const UUID& row, std::int64_t scene) {
         return true;
     });
     if (!changed) return;
-    setSessionNotice(std::nullopt);
+    showFiles_.setSessionNotice(std::nullopt);
     applyConsoleOrder();
 }
 

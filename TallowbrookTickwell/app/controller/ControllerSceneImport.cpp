@@ -65,9 +65,10 @@ void Controller::fillTimes() {
     setCues(std::move(filled.cues));
 
     const std::string f = std::to_string(filled.filled);
-    setSessionNotice(filled.filled < untimed ? localized(f + " of " + n + " rows got a time; the rest did not fit before 24:00.",
-                                                         f + " reale " + n + "-st anti aeg, ülejäänud ei mahtunud enne 24:00.")
-                                             : localized(f + " rows got a time.", f + " reale anti aeg."));
+    showFiles_.setSessionNotice(filled.filled < untimed
+                                    ? localized(f + " of " + n + " rows got a time; the rest did not fit before 24:00.",
+                                                f + " reale " + n + "-st anti aeg, ülejäänud ei mahtunud enne 24:00.")
+                                    : localized(f + " rows got a time.", f + " reale anti aeg."));
 }
 
 void Controller::importScenes() {
@@ -90,12 +91,11 @@ void Controller::importScenes() {
     commitRows();
     const std::optional<SceneNames> names = readSessionScenes(file);
     if (!names || names->empty()) {
-        show_.sessionError = localized<std::string>("Could not read scenes from this file.", "Sellest failist ei saanud stseene lugeda.");
-        mark(Group::show);
+        showFiles_.setSessionError(
+            localized<std::string>("Could not read scenes from this file.", "Sellest failist ei saanud stseene lugeda."));
         return;
     }
-    show_.sessionError.reset();
-    mark(Group::show);
+    showFiles_.setSessionError(std::nullopt);
 
     // A dry run first: the engineer is asked before rows change number or lose their binding.
     const SceneCue::Rebound dryRun = SceneCue::rebind(sceneTable_.cues, *names);

@@ -112,7 +112,7 @@ void Controller::handleLinkState(const LV1LinkState& state) {
 }
 
 void Controller::handleLiveList(const SceneNames& list, const std::string& label) {
-    const bool sameSession = show_.sessionName == label;
+    const bool sameSession = showFiles_.showState().sessionName == label;
     if (list == sceneTable_.sceneNames && sameSession) return;
     commitRows();
     std::vector<std::int64_t> added;
@@ -167,7 +167,7 @@ bool Controller::checkSession(const SceneNames& list) {
     const SessionOffer offer{consoleID, static_cast<int>(list.size()), candidates};
     if (same) {
         setConsoleSessionDiffers(false);
-        if (empty && !show_.showURL && !candidates.empty() && !sceneRecall_.scenesArmed &&
+        if (empty && !showFiles_.showState().showURL && !candidates.empty() && !sceneRecall_.scenesArmed &&
             declinedSession_ != consoleSessionLabel()) {
             setSessionOffer(offer);
             logSync("session: empty table, offer " + fileNames(candidates));
@@ -191,10 +191,11 @@ bool Controller::checkSession(const SceneNames& list) {
 
 std::vector<std::filesystem::path> Controller::knownShowCandidates(const std::set<std::string>& consoleNames) const {
     std::vector<SessionMatch::Candidate> shows;
-    for (KnownShow& known : loadKnownShows()) {
+    const std::optional<std::filesystem::path>& url = showFiles_.showState().showURL;
+    for (KnownShow& known : showFiles_.loadKnownShows()) {
         std::error_code error;
         if (!std::filesystem::exists(known.path, error)) continue;
-        if (show_.showURL && std::filesystem::path(known.path) == *show_.showURL) continue;
+        if (url && std::filesystem::path(known.path) == *url) continue;
         shows.push_back({known.path, known.sessionID, SessionMatch::NameSet(known.names.begin(), known.names.end())});
     }
     constexpr std::size_t offered = 5;

@@ -67,14 +67,14 @@ void Controller::adoptConsoleList(const SceneNames& list, std::string label) {
     SceneCue::Rebound rebound = SceneCue::rebind(sceneTable_.cues, list);
     setCues(std::move(rebound.cues));
     setSceneNames(list);
-    setSessionName(std::move(label));
+    showFiles_.setSessionName(std::move(label));
     saveSceneNames();
     if (rebound.moved < 1) {
-        setSessionNotice(std::nullopt);
+        showFiles_.setSessionNotice(std::nullopt);
         return;
     }
     const std::string moved = std::to_string(rebound.moved);
-    setSessionNotice(localized<std::string>(moved + " row number(s) updated by name.",
+    showFiles_.setSessionNotice(localized<std::string>(moved + " row number(s) updated by name.",
                                             moved + " real uuendati stseeni number nime järgi."));
 }
 
@@ -107,7 +107,7 @@ void Controller::removeRowsOfDeletedScenes(const std::set<std::string>& names, b
         }
         mark(Group::sceneTable);
     }
-    setSessionNotice(std::nullopt);
+    showFiles_.setSessionNotice(std::nullopt);
 }
 
 void Controller::appendNewSceneRows(const std::vector<std::int64_t>& numbers) {
@@ -121,7 +121,7 @@ void Controller::appendNewSceneRows(const std::vector<std::int64_t>& numbers) {
     }
     setCues(std::move(cues));
     const std::string count = std::to_string(numbers.size());
-    setSessionNotice(localized<std::string>(
+    showFiles_.setSessionNotice(localized<std::string>(
         count + " new LV1 scene(s) added to the table without a time. Fill in their times.",
         count + " uut LV1 stseeni lisati tabelisse ilma ajata. Kirjuta neile aeg."));
 }

@@ -25,16 +25,6 @@ void Controller::setSceneNames(SceneNames names) {
     ++timelineRev_;
 }
 
-void Controller::setSessionName(std::optional<std::string> name) {
-    show_.sessionName = std::move(name);
-    mark(Group::show);
-}
-
-void Controller::setSessionNotice(std::optional<std::string> notice) {
-    show_.sessionNotice = std::move(notice);
-    mark(Group::show);
-}
-
 void Controller::setScenesArmed(bool armed) {
     assertMain();
     const bool was = sceneRecall_.scenesArmed;

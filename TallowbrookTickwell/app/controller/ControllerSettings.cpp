@@ -106,7 +106,7 @@ void Controller::saveSceneNames() {
     assertMain();
     if (!storing()) return;
     env_.store.setJSON("sceneNames", Json::encode(sceneTable_.sceneNames));
-    storeText(env_.store, "sessionName", show_.sessionName);
+    storeText(env_.store, "sessionName", showFiles_.showState().sessionName);
 }
 
 void Controller::setLv1Nicknames(std::map<std::string, std::string> nicknames) {

@@ -27,10 +27,10 @@ void Controller::start() {
     // main queue, after start-up.
     watchConsoleLink();
     restoreConsoleSettings();
-    restoreShowMark();
+    showFiles_.restoreShowMark();
     restoreSceneTable();
     restoreSceneNames();
-    restoreLastShow();
+    showFiles_.restoreLastShow();
     restoreAutomation();
     replanFaders();
     wireFaderCallbacks();
@@ -107,7 +107,7 @@ void Controller::applySessionSwitch() {
     const std::optional<SceneNames> names = readSessionScenes(file);
     if (!names || names->empty()) return;
     setSceneNames(*names);
-    setSessionName(file.stem().string());
+    showFiles_.setSessionName(file.stem().string());
     setCues(SceneCue::rebind(sceneTable_.cues, *names).cues);
 }
 
@@ -154,7 +154,7 @@ void Controller::restoreSceneNames() {
         return;
     }
     setSceneNames(SceneCue::saneNames(names));
-    setSessionName(env_.store.text("sessionName"));
+    showFiles_.setSessionName(env_.store.text("sessionName"));
 }
 
 void Controller::restoreAutomation() {

@@ -87,9 +87,9 @@ void ContentView::setTab(int tab) {
 
 void ContentView::refreshHeader() {
     const std::optional<std::filesystem::path>& url = c_.showState().showURL;
-    const bool unsaved = c_.hasUnsavedChanges();
+    const bool unsaved = c_.showFiles().hasUnsavedChanges();
     header_->refresh({
-        .title = HeaderBar::titleText(QString::fromStdString(c_.showTitle()), unsaved),
+        .title = HeaderBar::titleText(QString::fromStdString(c_.showFiles().showTitle()), unsaved),
         .tooltip = HeaderBar::titleTooltip(url ? QString::fromStdString(url->string()) : QString(), unsaved),
         .armed = c_.sceneRecallState().scenesArmed,
         .fadersOn = c_.automationState().faderMode == FaderMode::on,

@@ -156,7 +156,7 @@ TEST_F(ControllerConsoleLink, ANewShowTakesTheConsolesScenesAsRowsAndRereadsItsS
     dontSave.button = 1;
     prompts.answers.push_back(dontSave);
     const std::size_t before = fake.connections().size();
-    ASSERT_TRUE(c.newShow());
+    ASSERT_TRUE(c.showFiles().newShow());
 
     EXPECT_EQ(names(c), (Lines{"Intro", "Verse", "Solo"}));
     EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {2, "Verse"}, {3, "Solo"}}));
@@ -177,12 +177,12 @@ TEST_F(ControllerConsoleLink, AShowOfAnotherSessionIsCheckedAndTheOfferCanStartA
     other.lv1SessionID = "session-9";
     std::ofstream(dir / "Other.tbtickwell") << other.encode();
 
-    ASSERT_TRUE(c.openShow(dir / "Other.tbtickwell"));
+    ASSERT_TRUE(c.showFiles().openShow(dir / "Other.tbtickwell"));
     // Not reconciled: the table is the file's, and the console's session is offered instead.
     EXPECT_EQ(names(c), Lines{"Opening"});
     EXPECT_TRUE(c.consoleState().consoleSessionDiffers);
     ASSERT_TRUE(c.consoleState().sessionOffer.has_value());
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
 
     // Refused while armed, the offer comes back.
     c.setScenesArmed(true);

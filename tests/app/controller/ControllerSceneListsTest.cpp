@@ -332,7 +332,7 @@ TEST_F(ControllerSceneLists, AnEmptyUnsavedTableIsOfferedKnownShowsUntilTheOffer
     const std::filesystem::path tour = dir / "Spring tour.tbtickwell";
     const std::filesystem::path gone = dir / "Gone.tbtickwell";
     std::ofstream(tour) << "{}";
-    c.saveKnownShows(std::vector<KnownShow>{{gone.string(), "session-1", {"Intro", "Verse"}},
+    c.showFiles().saveKnownShows(std::vector<KnownShow>{{gone.string(), "session-1", {"Intro", "Verse"}},
                                             {tour.string(), std::nullopt, {"Intro", "Verse"}}});
     c.handleSceneList(connected({{1, "Intro"}, {2, "Verse"}}));
     ASSERT_TRUE(c.consoleState().sessionOffer.has_value());

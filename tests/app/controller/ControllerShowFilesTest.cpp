@@ -62,7 +62,7 @@ protected:
     // A started Controller with the show at `path` opened.
     Controller& opened(const std::filesystem::path& path) {
         Controller& c = started();
-        EXPECT_TRUE(c.openShow(path));
+        EXPECT_TRUE(c.showFiles().openShow(path));
         return c;
     }
     void addRow(Controller& c, std::int64_t scene) {
@@ -72,7 +72,7 @@ protected:
     }
     std::vector<std::string> knownPaths(Controller& c) const {
         std::vector<std::string> paths;
-        for (const KnownShow& known : c.loadKnownShows()) paths.push_back(known.path);
+        for (const KnownShow& known : c.showFiles().loadKnownShows()) paths.push_back(known.path);
         return paths;
     }
     // Holds every show write back until released.
@@ -80,7 +80,7 @@ protected:
         environment.beforeShowWrite = [this] { const std::lock_guard wait(writerGate); };
     }
     void waitForBackgroundSaves(Controller& c) {
-        EXPECT_TRUE(testkit::spinUntil([&] { return !c.showSaving(); }));
+        EXPECT_TRUE(testkit::spinUntil([&] { return !c.showFiles().showSaving(); }));
     }
 
     std::mutex writerGate;
@@ -109,22 +109,22 @@ TEST_F(ControllerShowFiles, EveryPartOfTheShowComesBackFromItsFile) {
     c.setInputTakes({take(3700, 90)});
 
     prompts.files.push_back({file("Gala.tbtickwell")});
-    ASSERT_TRUE(c.saveShowAs(false));
+    ASSERT_TRUE(c.showFiles().saveShowAs(false));
     const ShowFile saved = c.currentShow();
     EXPECT_EQ(stored(file("Gala.tbtickwell")), saved);
     // Every part is in the file, so the round trip below leaves none out.
     EXPECT_TRUE(saved.outputRate && saved.lv1SessionID && saved.sessionName && saved.faderPoints && saved.muteCues &&
                 saved.faderSetup && saved.sceneFade && saved.faderNames && saved.levelTakes && saved.audioWaves &&
                 saved.inputTakes && saved.followLV1Order && saved.offsetNegative && !saved.sceneNames.empty());
-    EXPECT_FALSE(c.hasUnsavedChanges());
-    EXPECT_EQ(c.showTitle(), "Gala");
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
+    EXPECT_EQ(c.showFiles().showTitle(), "Gala");
 
     // A fresh start with nothing stored: the opened file brings everything back.
     dropController();
     std::filesystem::remove(dir / "settings.json");
     Controller& fresh = opened(file("Gala.tbtickwell"));
     EXPECT_EQ(fresh.currentShow(), saved);
-    EXPECT_FALSE(fresh.hasUnsavedChanges());
+    EXPECT_FALSE(fresh.showFiles().hasUnsavedChanges());
     EXPECT_EQ(fresh.showState().showURL, file("Gala.tbtickwell"));
     EXPECT_EQ(knownPaths(fresh), std::vector<std::string>{file("Gala.tbtickwell").string()});
     EXPECT_EQ(store.text("showPath"), file("Gala.tbtickwell").string());
@@ -149,7 +149,7 @@ TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt
         {"a fader point", [](Controller& c) { c.setFaderPoints({point(1)}); }, [](Controller& c) { c.setFaderPoints({}); }},
         {"a mute change", [](Controller& c) { c.setMuteCues({mute(2)}); }, [](Controller& c) { c.setMuteCues({}); }},
         {"a fader row", [](Controller& c) { c.addFaderRow(ch1); },
-         [](Controller& c) { c.setFaderSetup(c.savedShow()->faderSetup.value_or(FaderSetup())); }},
+         [](Controller& c) { c.setFaderSetup(c.showFiles().savedShow()->faderSetup.value_or(FaderSetup())); }},
         {"the scene fade", [](Controller& c) {
              SceneFadeSetup fade;
              fade.enabled = true;
@@ -169,11 +169,11 @@ TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
         Controller& c = opened(gala);
-        ASSERT_FALSE(c.hasUnsavedChanges());
+        ASSERT_FALSE(c.showFiles().hasUnsavedChanges());
         t.edit(c);
-        EXPECT_TRUE(c.hasUnsavedChanges());
+        EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
         t.undo(c);
-        EXPECT_FALSE(c.hasUnsavedChanges());
+        EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(ControllerShowFiles, TheSaveQuestionsThreeAnswers) {
         const ShowFile edited = c.currentShow();
         prompts.alerts.clear();
         prompts.answers.push_back(pressed(t.button));
-        EXPECT_EQ(c.newShow(), t.goesOn);
+        EXPECT_EQ(c.showFiles().newShow(), t.goesOn);
 
         ASSERT_EQ(prompts.alerts.size(), 1u);
         EXPECT_EQ(prompts.alerts[0].message, "Save changes?");
@@ -208,13 +208,13 @@ TEST_F(ControllerShowFiles, TheSaveQuestionsThreeAnswers) {
         if (t.goesOn) {
             EXPECT_TRUE(c.sceneTableState().cues.empty());
             EXPECT_FALSE(c.showState().showURL);
-            EXPECT_FALSE(c.savedShow());
-            EXPECT_EQ(c.showTitle(), "Unsaved show");
+            EXPECT_FALSE(c.showFiles().savedShow());
+            EXPECT_EQ(c.showFiles().showTitle(), "Unsaved show");
             EXPECT_FALSE(store.text("showPath"));
         } else {
             EXPECT_EQ(c.currentShow(), edited);
             EXPECT_EQ(c.showState().showURL, gala);
-            EXPECT_TRUE(c.hasUnsavedChanges());
+            EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
         }
     }
 }
@@ -224,7 +224,7 @@ TEST_F(ControllerShowFiles, SavingANewShowInTheQuestionAndCancellingThePanelAban
     addRow(c, 1);
     prompts.answers.push_back(pressed(save));
     prompts.files.push_back({});
-    EXPECT_FALSE(c.newShow());
+    EXPECT_FALSE(c.showFiles().newShow());
     ASSERT_EQ(prompts.panels.size(), 1u);
     EXPECT_EQ(prompts.panels[0].title, "Save show");
     EXPECT_EQ(prompts.panels[0].proposedName, "Show.tbtickwell");
@@ -238,7 +238,7 @@ TEST_F(ControllerShowFiles, TextBeingTypedIsCommittedToTheOldShowAndNeverReaches
     const UUID id = c.sceneTableState().cues.front().id;
     c.setRowCommit("note", [&c, id] { c.setNote(id, "typed"); });
     prompts.answers.push_back(pressed(save));
-    ASSERT_TRUE(c.newShow());
+    ASSERT_TRUE(c.showFiles().newShow());
     EXPECT_EQ(stored(gala).cues.front().note, "typed");
     EXPECT_TRUE(c.sceneTableState().cues.empty());
     c.commitRows();  // the field's commit was dropped with the old show
@@ -250,32 +250,32 @@ TEST_F(ControllerShowFiles, SaveThenNewWhileTheWriteIsSlowLeavesTheOldFileToTheO
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
     c.start();
-    ASSERT_TRUE(c.openShow(gala));
+    ASSERT_TRUE(c.showFiles().openShow(gala));
     addRow(c, 2);
     const ShowFile old = c.currentShow();
     {
         std::unique_lock hold(writerGate);
-        EXPECT_TRUE(c.saveShow(true));
-        EXPECT_TRUE(c.showSaving());
+        EXPECT_TRUE(c.showFiles().saveShow(true));
+        EXPECT_TRUE(c.showFiles().showSaving());
         // The save has not landed: the question comes, and the old show is let go unsaved.
         prompts.answers.push_back(pressed(dontSave));
-        ASSERT_TRUE(c.newShow());
+        ASSERT_TRUE(c.showFiles().newShow());
     }
     waitForBackgroundSaves(c);
     testkit::drainEvents();
 
     EXPECT_EQ(stored(gala), old);
     EXPECT_FALSE(c.showState().showURL);
-    EXPECT_FALSE(c.savedShow());
+    EXPECT_FALSE(c.showFiles().savedShow());
     EXPECT_FALSE(store.text("showPath"));
     // The old file is still a show worth remembering.
     EXPECT_EQ(knownPaths(c), std::vector<std::string>{gala.string()});
 
     addRow(c, 5);
-    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
     // Saving the new show asks for a file of its own instead of overwriting the old one.
     prompts.files.push_back({});
-    EXPECT_FALSE(c.saveShow(true));
+    EXPECT_FALSE(c.showFiles().saveShow(true));
     EXPECT_EQ(prompts.panels.size(), 1u);
     EXPECT_EQ(stored(gala), old);
 }
@@ -284,19 +284,19 @@ TEST_F(ControllerShowFiles, SaveAsDuringABackgroundSaveWritesBothFilesInOrder) {
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
     c.start();
-    ASSERT_TRUE(c.openShow(gala));
+    ASSERT_TRUE(c.showFiles().openShow(gala));
     addRow(c, 2);
     const ShowFile first = c.currentShow();
     ShowFile second;
     {
         std::unique_lock hold(writerGate);
-        EXPECT_TRUE(c.saveShow(true));
+        EXPECT_TRUE(c.showFiles().saveShow(true));
         addRow(c, 3);
         // A second Save while the first runs writes nothing more.
-        EXPECT_TRUE(c.saveShow(true));
+        EXPECT_TRUE(c.showFiles().saveShow(true));
         second = c.currentShow();
         prompts.files.push_back({file("Encore.tbtickwell")});
-        EXPECT_TRUE(c.saveShowAs(true));
+        EXPECT_TRUE(c.showFiles().saveShowAs(true));
         EXPECT_EQ(prompts.panels.back().proposedName, "Gala.tbtickwell");
     }
     waitForBackgroundSaves(c);
@@ -305,8 +305,8 @@ TEST_F(ControllerShowFiles, SaveAsDuringABackgroundSaveWritesBothFilesInOrder) {
     EXPECT_EQ(stored(gala), first);
     EXPECT_EQ(stored(file("Encore.tbtickwell")), second);
     EXPECT_EQ(c.showState().showURL, file("Encore.tbtickwell"));
-    EXPECT_EQ(c.showTitle(), "Encore");
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_EQ(c.showFiles().showTitle(), "Encore");
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     EXPECT_EQ(knownPaths(c), (std::vector<std::string>{file("Encore.tbtickwell").string(), gala.string()}));
     EXPECT_TRUE(prompts.alerts.empty());
 }
@@ -315,20 +315,20 @@ TEST_F(ControllerShowFiles, TwoQuickSavesWriteOnceAndAShowChangedBetweenStaysUns
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
     c.start();
-    ASSERT_TRUE(c.openShow(gala));
+    ASSERT_TRUE(c.showFiles().openShow(gala));
     addRow(c, 2);
     const ShowFile first = c.currentShow();
     {
         std::unique_lock hold(writerGate);
-        EXPECT_TRUE(c.saveShow(true));
+        EXPECT_TRUE(c.showFiles().saveShow(true));
         addRow(c, 3);
-        EXPECT_TRUE(c.saveShow(true));
+        EXPECT_TRUE(c.showFiles().saveShow(true));
     }
     waitForBackgroundSaves(c);
     testkit::drainEvents();
     EXPECT_EQ(stored(gala), first);
-    EXPECT_EQ(c.savedShow(), first);
-    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_EQ(c.showFiles().savedShow(), first);
+    EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
 }
 
 TEST_F(ControllerShowFiles, TheQuestionsSaveLandsAfterARunningBackgroundSave) {
@@ -337,19 +337,19 @@ TEST_F(ControllerShowFiles, TheQuestionsSaveLandsAfterARunningBackgroundSave) {
         e.beforeShowWrite = [] { std::this_thread::sleep_for(200ms); };
     });
     c.start();
-    ASSERT_TRUE(c.openShow(gala));
+    ASSERT_TRUE(c.showFiles().openShow(gala));
     addRow(c, 2);
-    EXPECT_TRUE(c.saveShow(true));
+    EXPECT_TRUE(c.showFiles().saveShow(true));
     addRow(c, 3);
     const ShowFile last = c.currentShow();
     prompts.answers.push_back(pressed(save));
-    EXPECT_TRUE(c.askToSaveChanges());
+    EXPECT_TRUE(c.showFiles().askToSaveChanges());
     waitForBackgroundSaves(c);
     testkit::drainEvents();
     // The older snapshot neither overwrote the file nor became the saved show.
     EXPECT_EQ(stored(gala), last);
-    EXPECT_EQ(c.savedShow(), last);
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_EQ(c.showFiles().savedShow(), last);
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
 }
 
 TEST_F(ControllerShowFiles, AFailedSaveKeepsTheOldFileNameAndTheUnsavedMark) {
@@ -358,11 +358,11 @@ TEST_F(ControllerShowFiles, AFailedSaveKeepsTheOldFileNameAndTheUnsavedMark) {
     addRow(c, 2);
     prompts.files.push_back({dir / "missing-folder" / "Encore.tbtickwell"});
     prompts.answers.push_back(pressed(0));
-    EXPECT_FALSE(c.saveShowAs(false));
+    EXPECT_FALSE(c.showFiles().saveShowAs(false));
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Could not save the file.");
-    EXPECT_EQ(c.showTitle(), "Gala");
-    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_EQ(c.showFiles().showTitle(), "Gala");
+    EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
     EXPECT_EQ(store.text("showPath"), gala.string());
 }
 
@@ -375,23 +375,23 @@ TEST_F(ControllerShowFiles, ARefusedFileIsNamedForgottenAndChangesNothingElse) {
         Controller& c = makeController(demo);
         c.start();
         if (!demo) {
-            ASSERT_TRUE(c.openShow(gala));
+            ASSERT_TRUE(c.showFiles().openShow(gala));
         }
         addRow(c, 2);
         const ShowFile before = c.currentShow();
         const std::optional<std::filesystem::path> url = c.showState().showURL;
         const std::vector<KnownShow> known{KnownShow::of(broken.string(), ShowFile{}), KnownShow::of(gala.string(), before)};
-        c.saveKnownShows(known);
+        c.showFiles().saveKnownShows(known);
         prompts.alerts.clear();
         prompts.answers.push_back(pressed(0));
 
-        EXPECT_FALSE(c.openShow(broken));
+        EXPECT_FALSE(c.showFiles().openShow(broken));
         ASSERT_EQ(prompts.alerts.size(), 1u);
         EXPECT_EQ(prompts.alerts[0].message, "This file is not a Tallowbrook Tickwell show.");
         EXPECT_EQ(knownPaths(c), std::vector<std::string>{gala.string()});
         EXPECT_EQ(c.currentShow(), before);
         EXPECT_EQ(c.showState().showURL, url);
-        EXPECT_TRUE(c.hasUnsavedChanges());
+        EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
     }
 }
 
@@ -401,17 +401,17 @@ TEST_F(ControllerShowFiles, TheOpenPanelAsksForShowFilesAfterTheQuestion) {
     addRow(c, 4);
     prompts.answers.push_back(pressed(dontSave));
     prompts.files.push_back({gala});
-    c.openShowPanel();
+    c.showFiles().openShowPanel();
     ASSERT_EQ(prompts.panels.size(), 1u);
     EXPECT_EQ(prompts.panels[0].title, "Open show");
     EXPECT_EQ(prompts.panels[0].extensions, std::vector<std::string>{"tbtickwell"});
     EXPECT_EQ(c.showState().showURL, gala);
     EXPECT_EQ(c.currentShow().cues, stored(gala).cues);
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     // Without a show the panel opens where the dialogs choose; with one, in the show's folder.
     EXPECT_EQ(prompts.panels[0].directory, std::nullopt);
     prompts.files.push_back({});
-    c.openShowPanel();
+    c.showFiles().openShowPanel();
     ASSERT_EQ(prompts.panels.size(), 2u);
     EXPECT_EQ(prompts.panels[1].directory, gala.parent_path());
 }
@@ -429,8 +429,8 @@ TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {
         const char* what;
         std::function<void(Controller&)> replace;
     } commands[] = {
-        {"open", [](Controller& c) { c.openShowPanel(); }},
-        {"new", [](Controller& c) { EXPECT_FALSE(c.newShow()); }},
+        {"open", [](Controller& c) { c.showFiles().openShowPanel(); }},
+        {"new", [](Controller& c) { EXPECT_FALSE(c.showFiles().newShow()); }},
         {"offered show", [this](Controller& c) { c.openOfferedShow(file("Gala.tbtickwell")); }},
     };
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
@@ -470,7 +470,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     c.setFollowLV1Order(true);
     c.addFaderRow(ch2);
     c.setLevelRecording(true);
-    ASSERT_TRUE(c.openShow(file("Gala.tbtickwell")));
+    ASSERT_TRUE(c.showFiles().openShow(file("Gala.tbtickwell")));
 
     EXPECT_TRUE(c.automationState().faderPoints.empty());
     EXPECT_EQ(c.automationState().faderSetup, FaderSetup());
@@ -481,7 +481,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     EXPECT_EQ(c.sceneTableState().sceneNames, show.sceneNames);
     // A strip the console named keeps its name; one without takes the show's.
     EXPECT_EQ(c.consoleValuesState().faderNames, (std::unordered_map<FaderTrack, std::string>{{ch1, "Kick"}, {ch2, "Snare"}}));
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
 }
 
 }  // namespace

@@ -135,14 +135,14 @@ TEST_F(ControllerStoredShow, AKillAfterAnyWriteOfAnOpenedShowRestartsIntoOneShow
         std::filesystem::remove(dir / "settings.json");
         {
             Run first = start();
-            ASSERT_TRUE(first.controller->openShow(a));
+            ASSERT_TRUE(first.controller->showFiles().openShow(a));
             showA = storedOf(*first.controller);
             quit(first);
         }
         Crash crash(allowed);
         {
             Run second = start(&crash);
-            ASSERT_TRUE(second.controller->openShow(b));
+            ASSERT_TRUE(second.controller->showFiles().openShow(b));
             showB = storedOf(*second.controller);
             testkit::drainEvents();
             quit(second);
@@ -162,7 +162,7 @@ TEST_F(ControllerStoredShow, AKillAfterAnyWriteOfAnOpenedShowRestartsIntoOneShow
 TEST_F(ControllerStoredShow, AnUnmarkedStoreOfAnOlderVersionLoadsWhole) {
     {
         Run first = start();
-        ASSERT_TRUE(first.controller->openShow(showFile(3)));
+        ASSERT_TRUE(first.controller->showFiles().openShow(showFile(3)));
         quit(first);
     }
     {
@@ -276,7 +276,7 @@ TEST_F(ControllerStoredShow, AQuitAsksFirstWhileWhatIsKeptCannotBeWritten) {
         if (c.answer) prompts.answers.push_back(Prompts::Answer{.button = *c.answer, .suppressed = false, .checks = {}, .fields = {}});
         if (c.saveAs) prompts.files.push_back(c.saveAs->empty() ? std::vector<std::filesystem::path>{} : std::vector{*c.saveAs});
 
-        EXPECT_EQ(controller.askToQuit(), c.quits);
+        EXPECT_EQ(controller.showFiles().askToQuit(), c.quits);
         ASSERT_EQ(prompts.alerts.size(), c.answer ? 1u : 0u);
         if (c.answer) {
             const Prompts::Alert& asked = prompts.alerts.front();
@@ -307,12 +307,12 @@ TEST_F(ControllerStoredShow, AQuitAfterTheDiskHasRoomAgainWritesWhatWasOwedWitho
     run.controller->setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
     run.controller->setLevelTakes({take(1, 200)});
     run.controller->saveLevelTakes();
-    ASSERT_TRUE(testkit::spinUntil([&] { return run.controller->unwrittenFiles().size() == 2; }));
+    ASSERT_TRUE(testkit::spinUntil([&] { return run.controller->showFiles().unwrittenFiles().size() == 2; }));
     disk.set({});
 
-    EXPECT_TRUE(run.controller->askToQuit());
+    EXPECT_TRUE(run.controller->showFiles().askToQuit());
     EXPECT_TRUE(prompts.alerts.empty());
-    EXPECT_TRUE(run.controller->unwrittenFiles().empty());
+    EXPECT_TRUE(run.controller->showFiles().unwrittenFiles().empty());
     UserDefaults onDisk(dir / "settings.json");
     EXPECT_EQ(onDisk.json("sceneCues")->size(), 1u);
     quit(run);

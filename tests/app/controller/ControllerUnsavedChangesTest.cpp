@@ -24,16 +24,16 @@ protected:
 
 TEST_F(ControllerUnsavedChanges, ANewShowCountsOnlyRowsAutomationAndLevels) {
     Controller& c = started();
-    EXPECT_EQ(c.showTitle(), "Unsaved show");
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_EQ(c.showFiles().showTitle(), "Unsaved show");
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     c.inputsOutputs().setOffsetText("00:00:10:00");
     c.inputsOutputs().setOutputRate(FrameRate::fps25);
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     c.setFaderPoints({point(1)});
-    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
     c.setFaderPoints({});
     c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Walk-in")});
-    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
 }
 
 TEST_F(ControllerUnsavedChanges, AnOpenedShowIsUnchangedUntilItsContentDiffers) {
@@ -45,31 +45,31 @@ TEST_F(ControllerUnsavedChanges, AnOpenedShowIsUnchangedUntilItsContentDiffers) 
     store.setJSON("sceneCues", Json::encode(show.cues));
     store.setJSON("faderPoints", Json::encode(*show.faderPoints));
     Controller& c = startedWith(show);
-    EXPECT_EQ(c.showTitle(), "Gala");
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_EQ(c.showFiles().showTitle(), "Gala");
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
 
     // Strip names never count.
     c.setFaderNames({{FaderTrack{FaderTrack::channel, 0}, "Kick"}});
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     // A moved point changes no count and is found by the whole comparison.
     FaderPoint moved = c.automationState().faderPoints.front();
     moved.level = -3;
     c.setFaderPoints({moved});
-    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
     c.setFaderPoints(*show.faderPoints);
-    EXPECT_FALSE(c.hasUnsavedChanges());
+    EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     // Unlike a new show, an opened one counts its offset.
     c.inputsOutputs().setOffsetText("00:00:10:00");
-    EXPECT_TRUE(c.hasUnsavedChanges());
+    EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
 }
 
 TEST_F(ControllerUnsavedChanges, TitleIsTheFileNameWithoutExtensionInEitherLanguage) {
     LanguageFlag::shared().switchTo(true, false);
-    EXPECT_EQ(started().showTitle(), "Salvestamata show");
+    EXPECT_EQ(started().showFiles().showTitle(), "Salvestamata show");
     LanguageFlag::shared().switchTo(false, false);
     ShowFile show;
     show.offsetText = "00:00:00:00";
-    EXPECT_EQ(startedWith(show, "Spring tour 2024.tbtickwell").showTitle(), "Spring tour 2024");
+    EXPECT_EQ(startedWith(show, "Spring tour 2024.tbtickwell").showFiles().showTitle(), "Spring tour 2024");
 }
 
 }  // namespace

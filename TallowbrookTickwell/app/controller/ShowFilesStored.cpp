@@ -4,8 +4,8 @@
 #include <QtGlobal>
 #include <chrono>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
 
@@ -21,9 +21,9 @@ constexpr const char* listFiles[] = {"levels.json", "waves.json", "inputs.json"}
 
 }  // namespace
 
-std::string Controller::storedMarkKey(const char* name) { return std::filesystem::path(name).stem().string() + "Show"; }
+std::string ShowFiles::storedMarkKey(const char* name) { return std::filesystem::path(name).stem().string() + "Show"; }
 
-void Controller::restoreShowMark() {
+void ShowFiles::restoreShowMark() {
     if (!storing()) return;
     if (const std::optional<std::string> text = env_.store.text(showMarkKey)) {
         if (const std::optional<UUID> mark = UUID::parse(*text)) {
@@ -38,53 +38,49 @@ void Controller::restoreShowMark() {
     env_.store.update(changes);
 }
 
-void Controller::storeShowMark() {
-    if (storing()) env_.store.set(showMarkKey, storedShow_.text());
+void ShowFiles::storeShow() {
+    if (!storing()) return;
+    if (show_.showURL) {
+        env_.store.set("showPath", show_.showURL->string());
+    } else {
+        env_.store.remove("showPath");
+    }
+    env_.store.set(showMarkKey, storedShow_.text());
 }
 
-bool Controller::storedPartIsCurrent(const char* name) const {
+bool ShowFiles::storedPartIsCurrent(const char* name) const {
     return env_.store.text(storedMarkKey(name)) == storedShow_.text();
 }
 
-std::vector<WriteOutcomes::Failure> Controller::unwrittenFiles() const {
+std::vector<WriteOutcomes::Failure> ShowFiles::unwrittenFiles() const {
     if (!storing()) return {};
     std::vector<WriteOutcomes::Failure> unwritten;
     if (const std::error_code error = env_.store.writeError()) unwritten.emplace_back(env_.store.file(), error);
-    for (WriteOutcomes::Failure& failure : listFileWrites_.failures()) unwritten.push_back(std::move(failure));
+    for (WriteOutcomes::Failure& failure : hooks_.listFileFailures()) unwritten.push_back(std::move(failure));
     return unwritten;
 }
 
-void Controller::checkStoredWrites(Clock::time_point now) {
+void ShowFiles::checkStoredWrites(Clock::time_point now) {
     if (!storing()) return;
     const std::vector<WriteOutcomes::Failure> unwritten = unwrittenFiles();
     std::optional<StoreFailure> failure;
     if (!unwritten.empty()) failure = StoreFailure{unwritten.front().first.filename().string(), unwritten.front().second.message()};
     if (failure != show_.storeFailure) {
         show_.storeFailure = failure;
-        mark(Group::show);
+        hooks_.mark(StateGroup::show);
     }
     if (!failure || now - lastStoreRetry_ < retryEvery) return;
     lastStoreRetry_ = now;
     // Each on its own writer: a newer write of the same thing, handed over meanwhile, wins.
     if (env_.store.writeError()) storeRetryWriter_.write([&store = env_.store] { store.writeAgain(); });
-    const auto failing = [&](const char* name) { return listFileWrites_.failing(env_.dataFolder / name); };
-    if (failing("levels.json")) saveLevelTakes();
-    if (failing("waves.json")) saveAudioWaves();
-    if (failing("inputs.json")) saveInputTakes();
+    hooks_.retryListFiles();
 }
 
-void Controller::writeStoredNow() {
-    // The automation's write replaces the whole settings file: it carries what a failed write of
-    // any other key owed, should the disk have room again.
-    saveAutomation(true);
-    writeListFilesNow();
-}
-
-bool Controller::askToQuit() {
+bool ShowFiles::askToQuit() {
     assertMain();
-    commitRows();
+    hooks_.commitRows();
     if (!storing()) return true;
-    writeStoredNow();
+    hooks_.writeStoredNow();
     const std::vector<WriteOutcomes::Failure> unwritten = unwrittenFiles();
     if (unwritten.empty()) return true;
     std::string what;

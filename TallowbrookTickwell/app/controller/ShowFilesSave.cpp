@@ -1,8 +1,8 @@
 // Saving the show: the save question, Save and Save As, and the show writer.
 #include <nlohmann/json.hpp>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "platform/AtomicFile.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/MainQueue.hpp"
@@ -10,9 +10,9 @@
 
 namespace tickwell {
 
-bool Controller::askToSaveChanges() {
+bool ShowFiles::askToSaveChanges() {
     assertMain();
-    commitRows();
+    hooks_.commitRows();
     if (!hasUnsavedChanges()) return true;
     const std::string title = showTitle();
     Prompts::Alert alert;
@@ -34,16 +34,16 @@ bool Controller::askToSaveChanges() {
     }
 }
 
-bool Controller::saveShow(bool background) {
+bool ShowFiles::saveShow(bool background) {
     assertMain();
-    commitRows();
+    hooks_.commitRows();
     if (show_.showURL) return writeShow(*show_.showURL, !background);
     return saveShowAs(background);
 }
 
-bool Controller::saveShowAs(bool background) {
+bool ShowFiles::saveShowAs(bool background) {
     assertMain();
-    commitRows();
+    hooks_.commitRows();
     Prompts::FilePanel panel;
     panel.title = localized<std::string>("Save show", "Salvesta show");
     panel.extensions = {showFileExtension};
@@ -55,7 +55,7 @@ bool Controller::saveShowAs(bool background) {
     return startShowWrite(*path, !background);
 }
 
-bool Controller::writeShow(const std::filesystem::path& path, bool sync) {
+bool ShowFiles::writeShow(const std::filesystem::path& path, bool sync) {
     assertMain();
     // A second Save while one runs: the running save writes the show as it was when it began,
     // and a show changed since then stays marked unsaved.
@@ -63,9 +63,9 @@ bool Controller::writeShow(const std::filesystem::path& path, bool sync) {
     return startShowWrite(path, sync);
 }
 
-bool Controller::startShowWrite(const std::filesystem::path& path, bool sync) {
-    const ShowFile show = currentShow();
-    const ShowWrite write{++showWritesAsked_, sceneTable_.showGeneration};
+bool ShowFiles::startShowWrite(const std::filesystem::path& path, bool sync) {
+    const ShowFile show = hooks_.currentShow();
+    const ShowWrite write{++showWritesAsked_, hooks_.showGeneration()};
     if (sync) {
         // On the writer, so that it lands after every write asked before it.
         bool ok = false;
@@ -88,12 +88,12 @@ bool Controller::startShowWrite(const std::filesystem::path& path, bool sync) {
     return true;
 }
 
-void Controller::finishShowWrites() {
+void ShowFiles::finishShowWrites() {
     assertMain();
     showWriter_.sync([] {});
 }
 
-bool Controller::writeShowFile(const ShowFile& show, const std::filesystem::path& path) {
+bool ShowFiles::writeShowFile(const ShowFile& show, const std::filesystem::path& path) {
     std::string bytes;
     try {
         bytes = show.encode();
@@ -103,7 +103,7 @@ bool Controller::writeShowFile(const ShowFile& show, const std::filesystem::path
     return !AtomicFile::write(path, bytes);
 }
 
-void Controller::showWritten(bool ok, const std::filesystem::path& path, const ShowFile& show, ShowWrite write) {
+void ShowFiles::showWritten(bool ok, const std::filesystem::path& path, const ShowFile& show, ShowWrite write) {
     assertMain();
     if (!ok) {
         Prompts::Alert alert;
@@ -116,10 +116,10 @@ void Controller::showWritten(bool ok, const std::filesystem::path& path, const S
     // The file holds a show either way, so it is remembered; but it is the current show's own
     // only when no other show replaced it meanwhile and no newer write already landed.
     rememberShow(path, show);
-    if (write.generation != sceneTable_.showGeneration || write.number < showWriteApplied_) return;
+    if (write.generation != hooks_.showGeneration() || write.number < showWriteApplied_) return;
     showWriteApplied_ = write.number;
     show_.showURL = path;
-    mark(Group::show);
+    hooks_.mark(StateGroup::show);
     savedShow_ = show;
     if (storing()) env_.store.set("showPath", path.string());
 }

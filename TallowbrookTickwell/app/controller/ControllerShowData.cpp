@@ -1,7 +1,7 @@
-// Replacing the current show: opening a show file and starting a new show.
+// What a show holds, gathered from every area and put back into them: the document of the
+// current state, a show opened or a new one begun, and the session offer's commands.
 #include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
-#include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
 
 namespace tickwell {
@@ -11,60 +11,61 @@ namespace {
 constexpr const char* newShowOffset = "00:00:00:00";
 
 template <class T>
+std::optional<std::vector<T>> unlessEmpty(const std::vector<T>& list) {
+    if (list.empty()) return std::nullopt;
+    return list;
+}
+
+template <class T>
 std::vector<T> orEmpty(const std::optional<std::vector<T>>& list) {
     return list.value_or(std::vector<T>{});
 }
 
 }  // namespace
 
-void Controller::openShowPanel() {
-    assertMain();
-    if (blockIfLive() || !askToSaveChanges()) return;
-    Prompts::FilePanel panel;
-    panel.title = localized<std::string>("Open show", "Ava show");
-    panel.extensions = {showFileExtension};
-    if (show_.showURL) panel.directory = show_.showURL->parent_path();
-    const std::vector<std::filesystem::path> chosen = env_.prompts.openFiles(panel);
-    if (!chosen.empty()) openShow(chosen.front());
+ShowFile Controller::currentShow() const {
+    ShowFile show;
+    show.cues = sceneTable_.cues;
+    show.sceneNames = sceneTable_.sceneNames;
+    show.sessionName = showFiles_.showState().sessionName;
+    const OutputState& outputs = io_.outputState();
+    show.outputRate = outputs.outputRate;
+    show.offsetText = outputs.offsetText;
+    show.offsetNegative = outputs.offsetNegative;
+    show.followLV1Order = console_.followLV1Order;
+    show.lv1SessionID = console_.showSessionID;
+    show.faderPoints = unlessEmpty(automation_.faderPoints);
+    show.muteCues = unlessEmpty(automation_.muteCues);
+    show.levelTakes = unlessEmpty(levels_.levelTakes);
+    show.audioWaves = unlessEmpty(levels_.audioWaves);
+    show.inputTakes = unlessEmpty(levels_.inputTakes);
+    if (std::map<std::string, std::string> names = savedFaderNames(); !names.empty()) show.faderNames = std::move(names);
+    if (ShowFiles::keepsSetup(automation_.faderSetup)) show.faderSetup = automation_.faderSetup;
+    if (!automation_.sceneFade.isEmpty()) show.sceneFade = automation_.sceneFade;
+    return show;
 }
 
-bool Controller::openShow(const std::filesystem::path& path) {
-    assertMain();
-    const std::optional<ShowFile> show = readShow(path);
-    if (!show) {
-        // Forgotten in every mode: the offer of known shows must not name it again.
-        std::vector<KnownShow> known = loadKnownShows();
-        std::erase_if(known, [&](const KnownShow& entry) { return entry.path == path.string(); });
-        saveKnownShows(known);
-        Prompts::Alert alert;
-        alert.style = Prompts::Alert::Style::warning;
-        alert.message = localized<std::string>("This file is not a Tallowbrook Tickwell show.",
-                                               "See fail ei ole Tallowbrook Tickwell show.");
-        alert.buttons = {"OK"};
-        env_.prompts.alert(alert);
-        return false;
-    }
-    show_.showURL = path;
-    mark(Group::show);
-    applyShow(*show);
-    // Told against what the Controller made of the file, so it opens without unsaved changes.
-    savedShow_ = currentShow();
-    rememberShow(path, *show);
-    return true;
+ShowFiles::Contents Controller::showContents() const {
+    return {
+        .cues = sceneTable_.cues.size(),
+        .faderPoints = automation_.faderPoints.size(),
+        .muteCues = automation_.muteCues.size(),
+        .levelTakes = levels_.levelTakes.size(),
+        .audioWaves = levels_.audioWaves.size(),
+        .inputTakes = levels_.inputTakes.size(),
+        .setup = ShowFiles::keepsSetup(automation_.faderSetup) || !automation_.sceneFade.isEmpty(),
+    };
 }
 
 void Controller::beginShowReplacement() {
     env_.prompts.endEditing();
-    storedShow_ = UUID::random();
+    showFiles_.beginReplacement();
     midi_.clearFeedback();
     rowCommits_.clear();
     ++sceneTable_.showGeneration;
     sceneTable_.deletedRows.clear();
     sceneTable_.handDeleted.clear();
     mark(Group::sceneTable);
-    show_.sessionNotice.reset();
-    show_.sessionError.reset();
-    mark(Group::show);
 }
 
 void Controller::putShowData(const ShowFile& show) {
@@ -106,7 +107,7 @@ void Controller::applyShow(const ShowFile& show) {
             setFaderNames(std::move(names));
         }
         setSceneNames(show.sceneNames);
-        setSessionName(show.sessionName);
+        showFiles_.setSessionName(show.sessionName);
         saveSceneNames();
         io_.setOutputRate(show.outputRate);
         io_.setOffsetText(show.offsetText);
@@ -114,8 +115,7 @@ void Controller::applyShow(const ShowFile& show) {
         setFollowLV1Order(show.followLV1Order);
         setShowSessionID(show.lv1SessionID);
         saveAutomation(true);
-        if (storing() && show_.showURL) env_.store.set("showPath", show_.showURL->string());
-        storeShowMark();
+        showFiles_.storeShow();
     }
     putLevelData(show);
     if (lv1HasScenes()) {
@@ -127,34 +127,28 @@ void Controller::applyShow(const ShowFile& show) {
     syncToConsole(false);
 }
 
-bool Controller::newShow() {
+void Controller::applyNewShow() {
     assertMain();
-    if (blockIfLive() || !askToSaveChanges()) return false;
     {
         // As for an opened show: one write of the store, before the waveform and level files.
         const UserDefaults::Batch together(env_.store);
         beginShowReplacement();
         putShowData(ShowFile{});
         setSceneNames({});
-        setSessionName(std::nullopt);
+        showFiles_.setSessionName(std::nullopt);
         saveSceneNames();
         io_.setOutputRate(std::nullopt);
         io_.setOffsetText(newShowOffset);
         io_.setOffsetNegative(false);
-        show_.showURL.reset();
-        mark(Group::show);
-        savedShow_.reset();
-        if (storing()) env_.store.remove("showPath");
         setShowSessionID(std::nullopt);
         setFollowLV1Order(false);
         setFaderNames({});
         saveAutomation(true);
-        storeShowMark();
+        showFiles_.storeShow();
     }
     putLevelData(ShowFile{});
     syncToConsole(true);
     resetConsoleValues(std::chrono::milliseconds{0});
-    return true;
 }
 
 void Controller::newShowFromConsole() {
@@ -162,12 +156,12 @@ void Controller::newShowFromConsole() {
     const std::optional<SessionOffer> offer = console_.sessionOffer;
     setSessionOffer(std::nullopt);
     setDeclinedSession(consoleSessionLabel());
-    if (!newShow()) setSessionOffer(offer);
+    if (!showFiles_.newShow()) setSessionOffer(offer);
 }
 
 void Controller::openOfferedShow(const std::filesystem::path& path) {
     assertMain();
-    if (blockIfLive() || !askToSaveChanges() || !openShow(path)) return;
+    if (blockIfLive() || !showFiles_.askToSaveChanges() || !showFiles_.openShow(path)) return;
     setSessionOffer(std::nullopt);
 }
 
