@@ -201,6 +201,11 @@ public:
     // Arms or disarms the scene scheduler. Disarming while the console runs another session
     // than the show's runs the held-back session check on the next turn of the event loop.
     void setScenesArmed(bool armed);
+    // The row's scene goes out at once, past the scheduler (a row's send button, the catch-up
+    // banner); the output marks it as sent only when it went out.
+    void sendSceneNow(const SceneCue& cue);
+    // The recall waiting out its delay is not sent.
+    void cancelDelayedRecall();
     // Hands the rows that can be sent (those not planned under the scene names), in table order,
     // to the scene scheduler.
     void updateSchedulerCues();

@@ -38,6 +38,18 @@ void Controller::setScenesArmed(bool armed) {
     }
 }
 
+void Controller::sendSceneNow(const SceneCue& cue) {
+    assertMain();
+    midi_.sendNow(cue);
+}
+
+void Controller::cancelDelayedRecall() {
+    assertMain();
+    // Under the output's lock, as the delay timer that would release the recall: a recall goes
+    // out or is cancelled, never both.
+    midi_.cancelPending();
+}
+
 void Controller::setConsoleSessionDiffers(bool differs) {
     console_.consoleSessionDiffers = differs;
     mark(Group::console);

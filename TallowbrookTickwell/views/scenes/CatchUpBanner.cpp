@@ -15,9 +15,8 @@ namespace tickwell {
 CatchUpBanner::CatchUpBanner(Controller& controller, QWidget* parent)
     : Banner(Palette::amber,
              [this, &controller] {
-                 // The output marks it as sent only when it went out; the banner goes with the
-                 // scheduler's catch-up cue at the next poll.
-                 if (cue_) controller.midi().sendNow(*cue_);
+                 // The banner goes with the scheduler's catch-up cue at the next poll.
+                 if (cue_) controller.sendSceneNow(*cue_);
              },
              parent),
       message_(Labels::make(Fonts::text(13))) {

@@ -193,7 +193,7 @@ CueRow::CueRow(Controller& controller, Table table, const SceneCue& cue, std::in
     cells_[CueField::note]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(cells_[CueField::note], 1, Qt::AlignTop);
 
-    send_ = new BoxButton(SceneTableTexts::sendTitle(), [this] { c_.midi().sendNow(cue_); });
+    send_ = new BoxButton(SceneTableTexts::sendTitle(), [this] { c_.sendSceneNow(cue_); });
     delete_ = new BoxButton(QStringLiteral("✕"), [this] { c_.askDeleteRow(cue_.id); });
     auto* buttons = new QWidget;
     buttons->setFixedWidth(buttonsWidth);

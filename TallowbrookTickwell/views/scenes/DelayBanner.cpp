@@ -44,9 +44,7 @@ protected:
 }  // namespace
 
 DelayBanner::DelayBanner(Controller& controller, QWidget* parent)
-    // The cancel runs under the MIDI output's lock, as the delay timer that would release the
-    // recall does: a recall goes out or is cancelled, never both.
-    : Banner(Palette::green, [&controller] { controller.midi().cancelPending(); }, parent),
+    : Banner(Palette::green, [&controller] { controller.cancelDelayedRecall(); }, parent),
       lead_(Labels::make(Fonts::text(13))),
       time_(Labels::make(Fonts::mono(15, QFont::Bold))),
       trail_(Labels::make(Fonts::text(13))) {
