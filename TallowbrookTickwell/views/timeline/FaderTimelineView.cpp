@@ -167,9 +167,9 @@ void FaderTimelineView::placeLanesArea() {
 
 bool FaderTimelineView::showsLanes() const { return lower_->currentIndex() == lanesPage; }
 
-void FaderTimelineView::modelChanged(Controller::Groups groups) {
-    if (groups.testFlag(Controller::Group::sceneTable)) model_->sceneTableChanged();
-    if (groups.testAnyFlags(Controller::Group::automation | Controller::Group::levels)) relayout();
+void FaderTimelineView::modelChanged(StateGroups groups) {
+    if (groups.testFlag(StateGroup::sceneTable)) model_->sceneTableChanged();
+    if (groups.testAnyFlags(StateGroup::automation | StateGroup::levels)) relayout();
 }
 
 void FaderTimelineView::showEvent(QShowEvent* event) {

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/StateGroup.hpp"
 
 class QScrollArea;
 class QStackedWidget;
@@ -11,6 +11,7 @@ class QStackedWidget;
 namespace tickwell {
 
 class AddFaderButton;
+class Controller;
 class EmptyTimelineHint;
 class FaderPlayhead;
 class HiddenChannelsBar;
@@ -60,7 +61,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void modelChanged(Controller::Groups groups);
+    void modelChanged(StateGroups groups);
     // Lays out what depends on the lanes: the scroller or the hint, the names column's width,
     // the lanes' height, the playhead's place.
     void relayout();

@@ -81,8 +81,8 @@ InputWavePanel::InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo
     column->addWidget(first_, 0, Qt::AlignLeft);
     column->addLayout(buttons);
 
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::levels)) refresh();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::levels)) refresh();
     });
     refresh();
 }

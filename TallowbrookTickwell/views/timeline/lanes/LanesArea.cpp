@@ -60,8 +60,8 @@ LanesArea::LanesArea(TimelineModel& model, TimelineViewState& state, const Timel
 
 LanesArea::~LanesArea() = default;
 
-void LanesArea::modelChanged(Controller::Groups groups) {
-    using G = Controller::Group;
+void LanesArea::modelChanged(StateGroups groups) {
+    using G = StateGroup;
     // The data the lanes draw, the scene times, the console's values and the language.
     if (groups & (G::automation | G::levels | G::timeline | G::consoleValues | G::sceneTable | G::preferences)) refresh();
 }

@@ -80,7 +80,7 @@ private:
     };
     void updateShared(int fps);
     LanesCanvas canvasFor(const LaneBand& band, int fps) const;
-    void modelChanged(Controller::Groups groups);
+    void modelChanged(StateGroups groups);
     LaneEditor::DragValue dragValue(QPointF at) const;
     // After an event of the mouse: the frame hears of it and the area shows it.
     void afterEvent();
