@@ -252,7 +252,7 @@ void TimelineToolbar::toggleWaveformRecording() {
 void TimelineToolbar::openInputSettings() {
     model_.state().inputSettingsOpen = true;
     if (inputPopover_.isOpen()) return;
-    auto* panel = new InputWavePanel(model_, inputInterfaces(model_), [this] { model_.pushUndo(); });
+    auto* panel = new InputWavePanel(model_, inputInterfaces(model_));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(inputPopoverPadding, inputPopoverPadding, inputPopoverPadding, inputPopoverPadding);
