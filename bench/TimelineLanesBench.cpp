@@ -101,18 +101,13 @@ BENCHMARK(BM_LanePaint)->Unit(benchmark::kMillisecond)->ArgName("jagged")->Arg(0
 // automation area and mute changes on it): the point, spans, area edge, selection bar and add
 // ghost under the mouse. The strips' lines are worked out once per change of the points
 // (`BM_LaneHover_afterEdit` measures the first event after one).
-struct HoverBench {
+struct HoverBench : LanesFrame {
     BenchController bench{"tickwell-bench-hover", true};
     Controller& c = bench.c;
     TimelineModel model{c};
     TimelineViewState& view = model.state();
     ModifierSource keys{[] { return ModifierKeys{.ctrl = true}; }};
-    LaneEditor editor{model, view, keys,
-                      LaneEditor::Hooks{.fps = [] { return 25; },
-                                        .engineSeconds = [] { return std::optional<double>(); },
-                                        .startAutoScroll = [](const std::vector<LaneBand>&) {},
-                                        .finishDrag = [] {},
-                                        .setCursor = [](LaneEditor::Cursor) {}}};
+    LaneEditor editor{model, view, keys, *this};
     std::vector<LaneBand> lay{{ch1, 0, 96, 24}};
 
     HoverBench() {
@@ -129,6 +124,11 @@ struct HoverBench {
         view.width = 1920;
         view.selectedDots = *lane.dotsSel;
     }
+    // A hover asks its frame for the pointer's shape only.
+    void setLanesCursor(Cursor) override {}
+    TimelineClock::time_point now() const override { return TimelineClock::now(); }
+    std::chrono::milliseconds doubleClickInterval() const override { return std::chrono::milliseconds(400); }
+    void showLanesMenu(const QPoint&, std::vector<HoverTarget>) override {}
 };
 
 void BM_LaneHover(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "audio/LiveClock.hpp"
 #include "views/common/Palette.hpp"
 #include "views/timeline/PlayheadFollow.hpp"
 #include "views/timeline/TimelineModel.hpp"

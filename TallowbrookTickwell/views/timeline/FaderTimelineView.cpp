@@ -53,7 +53,7 @@ Layout* bare(QWidget* owner) {
 FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
     : QWidget(parent),
       model_(std::make_unique<TimelineModel>(controller)),
-      commands_(std::make_unique<TimelineCommands>(*model_)),
+      commands_(std::make_unique<TimelineCommands>(*model_, static_cast<LaneCommands&>(*this))),
       toolbarPlace_(new QWidget),
       waveRows_(new QWidget),
       lower_(new QStackedWidget),
@@ -133,43 +133,47 @@ FaderTimelineView::FaderTimelineView(Controller& controller, QWidget* parent)
 FaderTimelineView::~FaderTimelineView() = default;
 
 void FaderTimelineView::placeLanesArea() {
-    TimelineModel& model = *model_;
-    auto* area = new LanesArea(
-        model, model.state(), model.settings(), model.modifiers(),
-        LanesArea::Frame{
-            .layout = [&model] { return model.layout(); },
-            .touched = [&model] {
-                using Change = TimelineViewModel::Change;
-                model.touched(Change::selection | Change::hover | Change::drag | Change::cursor | Change::tools);
-            },
-            .hooks = {.fps = [&model] { return model.fps(); },
-                      .engineSeconds = [&model] { return model.engineSeconds(); },
-                      .startAutoScroll = [&model](const std::vector<LaneBand>& lay) { model.startAutoScroll(lay); },
-                      .finishDrag = [&model] { model.finishDrag(); },
-                      .setCursor = {},
-                      .doubleClickInterval =
-                          std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval())},
-            .contextMenu = [this](const QPoint& global, std::vector<HoverTarget> targets) {
-                commands_->menus().showPointsMenu(global, std::move(targets), this);
-            },
-        });
-    LaneEditor& editor = area->editor();
-    TimelineContext::LaneHooks& hooks = commands_->hooks();
-    hooks.copySelectedPoints = [&editor] { editor.copySelectedPoints(); };
-    hooks.paste = [&editor](std::optional<FaderTrack> onto) { editor.paste(onto); };
-    hooks.addPoint = [&editor](ViewPoint at, const std::vector<LaneBand>& lay) { return editor.addPoint(at.x, at.y, lay); };
-    hooks.updateAddGhost = [&editor](bool down) { editor.updateAddGhost(down); };
-    // The rows' start field of a lane's audio file commits as the waveform rows' own field does.
-    hooks.commitWaveStart = [&model] { WaveFileRows::commitWaveStart(model); };
-    lanesPlace_->layout()->addWidget(area);
-    connect(&model, &TimelineViewModel::changed, area, &LanesArea::refresh);
+    lanesArea_ = new LanesArea(*model_, model_->modifiers(), *this);
+    lanesPlace_->layout()->addWidget(lanesArea_);
+    connect(model_.get(), &TimelineViewModel::changed, lanesArea_, &LanesArea::refresh);
 }
+
+void FaderTimelineView::setLanesCursor(LanesFrame::Cursor cursor) {
+    switch (cursor) {
+        case LanesFrame::Cursor::arrow: lanesArea_->setCursor(Qt::ArrowCursor); break;
+        case LanesFrame::Cursor::resizeLeftRight: lanesArea_->setCursor(Qt::SizeHorCursor); break;
+        case LanesFrame::Cursor::resizeUpDown: lanesArea_->setCursor(Qt::SizeVerCursor); break;
+    }
+}
+
+TimelineClock::time_point FaderTimelineView::now() const { return TimelineClock::now(); }
+
+std::chrono::milliseconds FaderTimelineView::doubleClickInterval() const {
+    return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void FaderTimelineView::showLanesMenu(const QPoint& global, std::vector<HoverTarget> targets) {
+    commands_->menus().showPointsMenu(global, std::move(targets), this);
+}
+
+void FaderTimelineView::copySelectedPoints() { lanesArea_->editor().copySelectedPoints(); }
+
+void FaderTimelineView::paste(std::optional<FaderTrack> onto) { lanesArea_->editor().paste(onto); }
+
+bool FaderTimelineView::addPoint(ViewPoint at, const std::vector<LaneBand>& layout) {
+    return lanesArea_->editor().addPoint(at.x, at.y, layout);
+}
+
+void FaderTimelineView::updateAddGhost(bool ctrlDown) { lanesArea_->editor().updateAddGhost(ctrlDown); }
+
+// The rows' start field of a lane's audio file commits as the waveform rows' own field does.
+void FaderTimelineView::commitWaveStart() { WaveFileRows::commitWaveStart(*model_); }
 
 bool FaderTimelineView::showsLanes() const { return lower_->currentIndex() == lanesPage; }
 
-void FaderTimelineView::modelChanged(Controller::Groups groups) {
-    if (groups.testFlag(Controller::Group::sceneTable)) model_->sceneTableChanged();
-    if (groups.testAnyFlags(Controller::Group::automation | Controller::Group::levels)) relayout();
+void FaderTimelineView::modelChanged(StateGroups groups) {
+    if (groups.testFlag(StateGroup::sceneTable)) model_->sceneTableChanged();
+    if (groups.testAnyFlags(StateGroup::automation | StateGroup::levels)) relayout();
 }
 
 void FaderTimelineView::showEvent(QShowEvent* event) {

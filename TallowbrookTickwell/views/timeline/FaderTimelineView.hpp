@@ -3,7 +3,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/StateGroup.hpp"
+#include "views/timeline/LaneCommands.hpp"
+#include "views/timeline/lanes/LanesFrame.hpp"
 
 class QScrollArea;
 class QStackedWidget;
@@ -11,9 +13,11 @@ class QStackedWidget;
 namespace tickwell {
 
 class AddFaderButton;
+class Controller;
 class EmptyTimelineHint;
 class FaderPlayhead;
 class HiddenChannelsBar;
+class LanesArea;
 class TimelineCommands;
 class TimelineHeader;
 class TimelineModel;
@@ -25,8 +29,10 @@ class WindowPlaceWatch;
 // with their names column in one vertical scroller under the playhead. It makes the timeline's
 // model and hands it to every piece it places; the pieces read and change the view state through
 // the model, and hear of each other's changes from it. The frame itself only lays the pieces out
-// again when the lanes change. Main thread.
-class FaderTimelineView : public QWidget {
+// again when the lanes change, and joins the lanes area to the keys and menus: it is the lanes'
+// frame (pointer shape, double-click clock, context menu) and carries out the lanes' operations
+// the keys and menus call. Main thread.
+class FaderTimelineView : public QWidget, private LanesFrame, private LaneCommands {
     Q_OBJECT
 
 public:
@@ -60,7 +66,19 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void modelChanged(Controller::Groups groups);
+    // LanesFrame
+    void setLanesCursor(LanesFrame::Cursor cursor) override;
+    TimelineClock::time_point now() const override;
+    std::chrono::milliseconds doubleClickInterval() const override;
+    void showLanesMenu(const QPoint& global, std::vector<HoverTarget> targets) override;
+    // LaneCommands
+    void copySelectedPoints() override;
+    void paste(std::optional<FaderTrack> onto) override;
+    bool addPoint(ViewPoint at, const std::vector<LaneBand>& layout) override;
+    void updateAddGhost(bool ctrlDown) override;
+    void commitWaveStart() override;
+
+    void modelChanged(StateGroups groups);
     // Lays out what depends on the lanes: the scroller or the hint, the names column's width,
     // the lanes' height, the playhead's place.
     void relayout();
@@ -85,6 +103,7 @@ private:
     QWidget* namesPlace_;
     WidthHandle* lanesHandle_ = nullptr;
     QWidget* lanesPlace_;
+    LanesArea* lanesArea_ = nullptr;
     QWidget* addRow_ = nullptr;
     AddFaderButton* addFader_ = nullptr;
     EmptyTimelineHint* hint_ = nullptr;

@@ -49,8 +49,8 @@ HiddenChannelsBar::HiddenChannelsBar(TimelineModel& model, QWidget* parent)
     layout->addWidget(count_);
     layout->addStretch(1);
     connect(count_, &QAbstractButton::clicked, this, &HiddenChannelsBar::openList);
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::automation)) refresh();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::automation)) refresh();
     });
     refresh();
 }

@@ -27,12 +27,10 @@ constexpr int firstChannelMax = 64;
 
 }  // namespace
 
-InputWavePanel::InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo> devices,
-                               std::function<void()> recordUndo, QWidget* parent)
+InputWavePanel::InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo> devices, QWidget* parent)
     : QWidget(parent),
       model_(model),
       devices_(std::move(devices)),
-      recordUndo_(std::move(recordUndo)),
       device_(new ChoiceBox),
       first_(new QSpinBox),
       delete_(new BoxButton(text("Delete all waveforms…", "Kustuta kõik waveformid…"), [this] { askDeleteAll(); })),
@@ -81,8 +79,8 @@ InputWavePanel::InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo
     column->addWidget(first_, 0, Qt::AlignLeft);
     column->addLayout(buttons);
 
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::levels)) refresh();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::levels)) refresh();
     });
     refresh();
 }
@@ -125,7 +123,7 @@ void InputWavePanel::askDeleteAll() {
     alert.buttons = {localized<std::string>("Delete", "Kustuta"), localized<std::string>("Cancel", "Katkesta")};
     alert.dismissButton = 1;
     if (model_.prompts().alert(alert).button != 0) return;
-    if (recordUndo_) recordUndo_();
+    model_.pushUndo();
     model_.setInputTakes({});
 }
 

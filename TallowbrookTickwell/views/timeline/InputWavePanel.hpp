@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 #include "audio/AudioDeviceInfo.hpp"
@@ -23,9 +22,8 @@ class InputWavePanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `devices`: the interfaces to offer; `recordUndo` records a timeline undo step.
-    InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo> devices, std::function<void()> recordUndo,
-                   QWidget* parent = nullptr);
+    // `devices`: the interfaces to offer.
+    InputWavePanel(TimelineModel& model, std::vector<AudioDeviceInfo> devices, QWidget* parent = nullptr);
 
     // The interfaces offered change with the device list.
     void setDevices(std::vector<AudioDeviceInfo> devices);
@@ -48,7 +46,6 @@ private:
 
     TimelineModel& model_;
     std::vector<AudioDeviceInfo> devices_;
-    std::function<void()> recordUndo_;
     ChoiceBox* device_;
     QSpinBox* first_;
     BoxButton* delete_;

@@ -40,8 +40,8 @@ const std::vector<TimeMarker>& markersOf(const TimelineModel& model) { return mo
 
 MarkersLane::MarkersLane(TimelineModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::automation)) refresh();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::automation)) refresh();
     });
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testAnyFlags(Change::window | Change::markers)) refresh();

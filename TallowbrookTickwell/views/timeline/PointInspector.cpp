@@ -35,8 +35,8 @@ PointInspector::PointInspector(TimelineModel& model, QWidget* parent)
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(6);
     unit_->setText(QStringLiteral("dB"));
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::automation)) refresh();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::automation)) refresh();
     });
     refresh();
 }

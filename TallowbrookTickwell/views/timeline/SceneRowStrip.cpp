@@ -16,8 +16,8 @@ SceneRowStrip::SceneRowStrip(TimelineModel& model, QWidget* parent) : QWidget(pa
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testFlag(Change::window)) update();
     });
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::sceneTable | Controller::Group::automation)) update();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::sceneTable | StateGroup::automation)) update();
     });
 }
 

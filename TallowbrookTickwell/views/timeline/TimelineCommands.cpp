@@ -2,7 +2,7 @@
 
 namespace tickwell {
 
-TimelineCommands::TimelineCommands(TimelineModel& model)
-    : context_{.model = model, .hooks = {}}, keys_(context_), events_(context_, keys_), menus_(context_) {}
+TimelineCommands::TimelineCommands(TimelineModel& model, LaneCommands& lanes)
+    : context_{.model = model, .lanes = &lanes}, keys_(context_), events_(context_, keys_), menus_(context_) {}
 
 }  // namespace tickwell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/timeline/LaneCommands.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/keys/TimelineKeys.hpp"
 #include "views/timeline/menus/TimelineMenus.hpp"
@@ -10,15 +11,15 @@ namespace tickwell {
 class TimelineModel;
 
 // The fader timeline's keyboard, event monitors and context menus, held by the timeline's frame
-// for as long as it lives. The piece that places the lanes area wires the lanes' own operations
-// into `hooks()`. Main thread.
+// for as long as it lives, over the lanes' own operations the frame implements. Main thread.
 class TimelineCommands {
 public:
-    explicit TimelineCommands(TimelineModel& model);
+    TimelineCommands(TimelineModel& model, LaneCommands& lanes);
     TimelineCommands(const TimelineCommands&) = delete;
     TimelineCommands& operator=(const TimelineCommands&) = delete;
 
-    TimelineContext::LaneHooks& hooks() { return context_.hooks; }
+    // The lanes' operations go to `lanes` from now on (a test records them).
+    void setLanes(LaneCommands& lanes) { context_.lanes = &lanes; }
     TimelineKeys& keys() { return keys_; }
     TimelineEvents& events() { return events_; }
     TimelineMenus& menus() { return menus_; }

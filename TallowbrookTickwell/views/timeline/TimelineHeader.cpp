@@ -66,8 +66,8 @@ TimelineHeader::TimelineHeader(TimelineModel& model, QWidget* parent)
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         if (what.testAnyFlags(Change::lanes | Change::selection)) refresh();
     });
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::automation)) refresh();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::automation)) refresh();
     });
     refresh();
 }

@@ -4,6 +4,7 @@
 #include <QScrollArea>  // the auto-scroller's view, destroyed with it here
 #include <algorithm>
 
+#include "app/controller/Controller.hpp"
 #include "faders/FaderRecording.hpp"
 #include "faders/MuteTimeline.hpp"
 #include "views/faders/FaderChoiceList.hpp"
@@ -86,6 +87,8 @@ void TimelineModel::setMuteRow(const FaderTrack& track, bool shown) { c_.setMute
 void TimelineModel::setSendRow(const FaderTrack& track, bool shown) { c_.setSendRow(track, shown); }
 
 void TimelineModel::addFaderRow(const FaderTrack& track) { c_.addFaderRow(track); }
+
+void TimelineModel::removeRows(const std::vector<FaderTrack>& tracks) { c_.removeRows(tracks); }
 
 void TimelineModel::toggleFaderPause() {
     c_.setFaderPauseKey(!c_.faderPauseKey());
@@ -226,20 +229,20 @@ void TimelineModel::setFreeMode(bool on) {
     touched(Change::tools | Change::hover | Change::selection);
 }
 
-void TimelineModel::pushUndo() { TimelineUndo::pushUndo(c_); }
+void TimelineModel::pushUndo() { c_.pushTimelineUndo(); }
 
 void TimelineModel::undo() {
-    TimelineUndo::undo(c_, state());
+    if (c_.undoTimeline()) state().selectedDots.clear();
     touched(Change::selection);
 }
 
 void TimelineModel::deleteSelectedPoints() {
-    TimelineUndo::deleteSelectedPoints(c_, state());
+    TimelineUndo::deleteSelectedPoints(*this);
     touched(Change::selection);
 }
 
 void TimelineModel::laneMenuDeleteRows(const FaderTrack& clicked) {
-    TimelineUndo::laneMenuDeleteRows(c_, state(), clicked);
+    TimelineUndo::laneMenuDeleteRows(*this, clicked);
     touched(Change::selection);
 }
 

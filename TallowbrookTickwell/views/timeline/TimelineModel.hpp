@@ -9,8 +9,14 @@
 #include <vector>
 
 #include "app/controller/AudioFileChoice.hpp"
-#include "app/controller/Controller.hpp"
+#include "app/controller/AutomationState.hpp"
+#include "app/controller/ConsoleValuesState.hpp"
+#include "app/controller/FaderEngineState.hpp"
+#include "app/controller/InputState.hpp"
+#include "app/controller/LevelsState.hpp"
 #include "app/controller/SceneRecallTime.hpp"
+#include "app/controller/StateGroup.hpp"
+#include "app/controller/TimelineState.hpp"
 #include "faders/FaderTrack.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/timeline/TimelineTypes.hpp"
@@ -19,7 +25,10 @@
 namespace tickwell {
 
 class AutoScroller;
+class Controller;
 class FaderChoiceList;
+class LiveClock;
+class Prompts;
 
 // The fader timeline's model as its pieces see it: the shared view (`TimelineViewModel`), what
 // the pieces read of the show, what is derived from both (fps, lanes, layout) and the commands
@@ -85,6 +94,7 @@ public:
     void setMuteRow(const FaderTrack& track, bool shown);
     void setSendRow(const FaderTrack& track, bool shown);
     void addFaderRow(const FaderTrack& track);
+    void removeRows(const std::vector<FaderTrack>& tracks);
     // The P key: fader moves paused or going on.
     void toggleFaderPause();
     // Points at `at` from the values the console reads for `lanes`, once they are read.
@@ -121,7 +131,8 @@ public:
     // Every audio file moves by one distance, the earliest to `firstStart`.
     void moveAudioFilesTo(double firstStart);
 
-    // Undo and deletions.
+    // Undo and deletions. Every edit records an undo step first; undo puts the newest back (R, W
+    // and the recording mode stay) and clears the point selection.
     void pushUndo();
     void undo();
     void deleteSelectedPoints();
@@ -148,7 +159,7 @@ public:
 
 Q_SIGNALS:
     // The show changed: the Controller's groups that changed in this event-loop turn.
-    void showChanged(tickwell::Controller::Groups groups);
+    void showChanged(tickwell::StateGroups groups);
 
 private:
     Controller& c_;

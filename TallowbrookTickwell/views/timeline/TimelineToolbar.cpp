@@ -139,8 +139,8 @@ TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
     status_ = {import_, cancel_, inputRec_, levelRec_, inspector_, delete_, hint_};
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::levels | G::timeline | G::automation)) refresh();
         if (groups.testFlag(G::input) && inputPopover()) {
             if (auto* panel = inputPopover()->findChild<InputWavePanel*>()) panel->setDevices(inputInterfaces(model_));
@@ -252,7 +252,7 @@ void TimelineToolbar::toggleWaveformRecording() {
 void TimelineToolbar::openInputSettings() {
     model_.state().inputSettingsOpen = true;
     if (inputPopover_.isOpen()) return;
-    auto* panel = new InputWavePanel(model_, inputInterfaces(model_), [this] { model_.pushUndo(); });
+    auto* panel = new InputWavePanel(model_, inputInterfaces(model_));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(inputPopoverPadding, inputPopoverPadding, inputPopoverPadding, inputPopoverPadding);

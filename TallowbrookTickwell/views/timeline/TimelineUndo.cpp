@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
 #include "faders/FaderPoints.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/TimelineModel.hpp"
 
 namespace tickwell::TimelineUndo {
 namespace {
@@ -22,13 +22,6 @@ bool listed(const std::vector<FaderTrack>& list, const FaderTrack& track) {
 
 }  // namespace
 
-void pushUndo(Controller& c) { c.pushTimelineUndo(); }
-
-void undo(Controller& c, TimelineViewState& state) {
-    if (!c.undoTimeline()) return;
-    state.selectedDots.clear();
-}
-
 std::optional<UUID> cursorAfterDeletion(const std::vector<FaderPoint>& points, const std::unordered_set<UUID>& selected) {
     const std::vector<FaderPoint> sorted = FaderPoints::sorted(points);
     const auto latest = std::find_if(sorted.rbegin(), sorted.rend(),
@@ -43,13 +36,13 @@ std::optional<UUID> cursorAfterDeletion(const std::vector<FaderPoint>& points, c
     return std::nullopt;
 }
 
-void deleteSelectedPoints(Controller& c, TimelineViewState& state) {
+void deleteSelectedPoints(TimelineModel& model) {
+    TimelineViewState& state = model.state();
     if (state.selectedDots.empty()) return;
-    c.pushTimelineUndo();
-    const std::vector<FaderPoint>& points = c.automationState().faderPoints;
+    model.pushUndo();
+    const std::vector<FaderPoint>& points = model.automation().faderPoints;
     const std::optional<UUID> next = cursorAfterDeletion(points, state.selectedDots);
-    c.setFaderPoints(kept(points, [&](const FaderPoint& point) { return !state.selectedDots.contains(point.id); }));
-    c.replanFaders();
+    model.replacePoints(kept(points, [&](const FaderPoint& point) { return !state.selectedDots.contains(point.id); }));
     state.selectedDots.clear();
     if (next) state.selectedDots.insert(*next);
     state.dotCursor = next;
@@ -103,28 +96,27 @@ Prompts::Alert deleteRowsAlert(const RowDeletion& deletion, const std::string& l
     return alert;
 }
 
-void laneMenuDeleteRows(Controller& c, TimelineViewState& state, const FaderTrack& clicked) {
-    const RowDeletion deletion = rowDeletion(clicked, state.selectedLanes, c.automationState());
+void laneMenuDeleteRows(TimelineModel& model, const FaderTrack& clicked) {
+    TimelineViewState& state = model.state();
+    const RowDeletion deletion = rowDeletion(clicked, state.selectedLanes, model.automation());
     if (deletion.points + deletion.mutes >= 1) {
-        const Prompts::Answer answer = c.prompts().alert(deleteRowsAlert(deletion, c.trackLabel(deletion.rows.front())));
+        const Prompts::Answer answer = model.prompts().alert(deleteRowsAlert(deletion, model.trackLabel(deletion.rows.front())));
         if (answer.button != 0) return;
     }
     const auto cleared = [&](const FaderTrack& track) { return listed(deletion.tracks, track); };
-    c.pushTimelineUndo();
-    const AutomationState& automation = c.automationState();
-    c.setFaderPoints(kept(automation.faderPoints, [&](const FaderPoint& point) { return !cleared(point.track); }));
-    c.replanFaders();
-    c.setMuteCues(kept(automation.muteCues, [&](const MuteCue& cue) { return !cleared(cue.track); }));
-    c.replanFaders();
-    c.setAudioWaves(kept(c.levelsState().audioWaves, [&](const AudioWave& wave) { return !wave.lane || !cleared(*wave.lane); }));
+    model.pushUndo();
+    const AutomationState& automation = model.automation();
+    model.replacePoints(kept(automation.faderPoints, [&](const FaderPoint& point) { return !cleared(point.track); }));
+    model.replaceMuteCues(kept(automation.muteCues, [&](const MuteCue& cue) { return !cleared(cue.track); }));
+    model.setAudioWaves(kept(model.levels().audioWaves, [&](const AudioWave& wave) { return !wave.lane || !cleared(*wave.lane); }));
     FaderSetup setup = automation.faderSetup;
     setup.autoRanges = kept(setup.autoRanges, [&](const AutoRange& range) { return !cleared(range.track); });
     const auto drop = [&](std::vector<FaderTrack>& list) { list = kept(list, [&](const FaderTrack& t) { return !cleared(t); }); };
     drop(setup.noRead);
     drop(setup.write);
     drop(setup.shownSends);
-    c.setFaderSetup(std::move(setup));
-    c.removeRows(deletion.tracks);
+    model.setFaderSetup(std::move(setup));
+    model.removeRows(deletion.tracks);
     for (const FaderTrack& track : deletion.tracks) state.selectedLanes.erase(track);
     state.selectedDots.clear();
 }

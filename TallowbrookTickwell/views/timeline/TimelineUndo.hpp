@@ -13,23 +13,19 @@
 
 namespace tickwell {
 
-class Controller;
+class TimelineModel;
 
-// The fader timeline's undo and its two deleting operations. Every edit records a snapshot in
-// the Controller first; undo puts the newest back. Main thread.
+// The fader timeline's two deleting operations, through the timeline's model and on its view
+// state. Each records an undo step first, so the model's undo brings back what it removed. Main
+// thread.
 namespace TimelineUndo {
-
-void pushUndo(Controller& c);
-// Restores the newest snapshot (R, W and the recording mode stay) and clears the point
-// selection; nothing when there is nothing to undo.
-void undo(Controller& c, TimelineViewState& state);
 
 // Where the point cursor goes when `selected` is deleted: on the lane of the latest selected
 // point, the first later unselected point, else the last earlier one, else none.
 std::optional<UUID> cursorAfterDeletion(const std::vector<FaderPoint>& points, const std::unordered_set<UUID>& selected);
 // Deletes the selected points after recording an undo step; the selection and the cursors go
 // to the point `cursorAfterDeletion` names. Nothing without a selection.
-void deleteSelectedPoints(Controller& c, TimelineViewState& state);
+void deleteSelectedPoints(TimelineModel& model);
 
 // What deleting rows from a lane's menu reaches.
 struct RowDeletion {
@@ -46,7 +42,7 @@ Prompts::Alert deleteRowsAlert(const RowDeletion& deletion, const std::string& l
 // The lane menu's delete: asks when points or mute changes would go (nothing changes unless the
 // first button is chosen), records an undo step, then removes the tracks' points, mute changes,
 // lane waveforms, areas and list entries, and their rows.
-void laneMenuDeleteRows(Controller& c, TimelineViewState& state, const FaderTrack& clicked);
+void laneMenuDeleteRows(TimelineModel& model, const FaderTrack& clicked);
 
 }  // namespace TimelineUndo
 }  // namespace tickwell

@@ -51,7 +51,7 @@ WaveFileRow::WaveFileRow(TimelineModel& model, UUID wave, QWidget* parent)
           },
           [this](const QString& typed) { return commitStart(typed); },
           {.placeholder = {}, .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true})),
-      canvas_(new WaveformCanvas(model, wave, [&model] { model.pushUndo(); })),
+      canvas_(new WaveformCanvas(model, wave)),
       playhead_(new FaderPlayhead(model, false, canvas_)),
       handle_(new QWidget(this)) {
     setAutoFillBackground(true);

@@ -21,10 +21,10 @@ WaveFileRows::WaveFileRows(TimelineModel& model, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    connect(&model_, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::levels | Controller::Group::consoleValues)) refresh();
+    connect(&model_, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::levels | StateGroup::consoleValues)) refresh();
         // The rate, the channel lanes.
-        if (groups.testAnyFlags(Controller::Group::automation | Controller::Group::engine)) setView(currentView());
+        if (groups.testAnyFlags(StateGroup::automation | StateGroup::engine)) setView(currentView());
     });
     connect(&model_, &TimelineViewModel::changed, this, [this](TimelineViewModel::Changes what) {
         using Change = TimelineViewModel::Change;

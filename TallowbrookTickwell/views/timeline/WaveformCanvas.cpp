@@ -18,8 +18,8 @@ constexpr double dragDistance = 3;
 
 }  // namespace
 
-WaveformCanvas::WaveformCanvas(TimelineModel& model, UUID wave, std::function<void()> recordUndo, QWidget* parent)
-    : QWidget(parent), model_(model), wave_(wave), recordUndo_(std::move(recordUndo)) {
+WaveformCanvas::WaveformCanvas(TimelineModel& model, UUID wave, QWidget* parent)
+    : QWidget(parent), model_(model), wave_(wave) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setToolTip(localized(QStringLiteral("Drag to move the file in time."), QStringLiteral("Lohista, et faili ajas nihutada.")));
 }
@@ -52,7 +52,7 @@ void WaveformCanvas::mouseMoveEvent(QMouseEvent* event) {
         const AudioWave* wave = WaveRowEdits::find(model_.levels().audioWaves, wave_);
         if (!wave || std::hypot(d.x(), d.y()) < dragDistance) return;
         // The first change of a move: one undo step for all of it.
-        if (recordUndo_) recordUndo_();
+        model_.pushUndo();
         orig_ = wave->take.start;
     }
     model_.setAudioWaveStart(wave_, WaveRowEdits::movedStart(*orig_, d.x(), window_.span, window_.width));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 #include "support/UUID.hpp"
@@ -17,7 +16,7 @@ class WaveformCanvas : public QWidget {
     Q_OBJECT
 
 public:
-    WaveformCanvas(TimelineModel& model, UUID wave, std::function<void()> recordUndo, QWidget* parent = nullptr);
+    WaveformCanvas(TimelineModel& model, UUID wave, QWidget* parent = nullptr);
 
     void setView(const WaveformDrawing::Window& window, double gain);
 
@@ -34,7 +33,6 @@ protected:
 private:
     TimelineModel& model_;
     UUID wave_;
-    std::function<void()> recordUndo_;
     WaveformDrawing::Window window_;
     double gain_ = 1;
     std::optional<QPointF> pressAt_;

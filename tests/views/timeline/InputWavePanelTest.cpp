@@ -21,10 +21,8 @@ Prompts::Answer answer(std::size_t button) {
 }
 
 struct InputWavePanelShown : testkit::TimelineTest {
-    int undoSteps = 0;
-
     InputWavePanel& shown(std::vector<AudioDeviceInfo> devices) {
-        return shownAtTop(new InputWavePanel(view->model(), std::move(devices), [this] { ++undoSteps; }), {360, 220});
+        return shownAtTop(new InputWavePanel(view->model(), std::move(devices)), {360, 220});
     }
 };
 
@@ -85,12 +83,12 @@ TEST_F(InputWavePanelShown, DeletingAllShapesAsksFirstAndRecordsAnUndoStep) {
     EXPECT_EQ(prompts.alerts[0].message, "Delete all recorded input waveforms?");
     EXPECT_EQ(prompts.alerts[0].buttons, (std::vector<std::string>{"Delete", "Cancel"}));
     EXPECT_EQ(controller->levelsState().inputTakes.size(), 1u);
-    EXPECT_EQ(undoSteps, 0);
+    EXPECT_EQ(undoCount(), 0u);
 
     prompts.answers.push_back(answer(0));
     click(p.deleteButton());
     EXPECT_TRUE(controller->levelsState().inputTakes.empty());
-    EXPECT_EQ(undoSteps, 1);
+    EXPECT_EQ(undoCount(), 1u);
     EXPECT_FALSE(p.deleteButton().isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include "WindowTesting.hpp"
 #include "faders/FaderPoints.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
+#include "views/timeline/LaneCommands.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineCommands.hpp"
 
@@ -30,7 +31,7 @@ inline Prompts::Answer button(std::size_t index) {
 
 // The timeline over a started Controller (25 fps, no time code), not shown unless a test shows
 // it, with the lanes' operations recorded instead of run.
-struct TimelineTest : WindowTest {
+struct TimelineTest : WindowTest, LaneCommands {
     int copies = 0;
     std::vector<std::optional<FaderTrack>> pastes;
     std::vector<bool> ghosts;
@@ -45,20 +46,17 @@ struct TimelineTest : WindowTest {
     FaderTimelineView& made(bool recordLanes = true) {
         started();
         view = std::make_unique<FaderTimelineView>(*controller);
-        if (!recordLanes) return *view;
-        view->commands().hooks() = {
-            .copySelectedPoints = [this] { ++copies; },
-            .paste = [this](std::optional<FaderTrack> onto) { pastes.push_back(onto); },
-            .addPoint =
-                [this](ViewPoint at, const std::vector<LaneBand>&) {
-                    added.push_back(at);
-                    return addPointResult;
-                },
-            .updateAddGhost = [this](bool down) { ghosts.push_back(down); },
-            .commitWaveStart = [this] { ++waveCommits; },
-        };
+        if (recordLanes) view->commands().setLanes(*this);
         return *view;
     }
+    void copySelectedPoints() override { ++copies; }
+    void paste(std::optional<FaderTrack> onto) override { pastes.push_back(onto); }
+    bool addPoint(ViewPoint at, const std::vector<LaneBand>&) override {
+        added.push_back(at);
+        return addPointResult;
+    }
+    void updateAddGhost(bool down) override { ghosts.push_back(down); }
+    void commitWaveStart() override { ++waveCommits; }
     TimelineViewState& state() { return view->model().state(); }
     TimelineSettings& settings() { return view->model().settings(); }
     TimelineKeys& keys() { return view->commands().keys(); }

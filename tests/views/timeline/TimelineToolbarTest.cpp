@@ -17,7 +17,6 @@
 #include "views/timeline/PointInspector.hpp"
 #include "views/timeline/TimelineSettings.hpp"
 #include "views/timeline/TimelineToolbar.hpp"
-#include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/ToolbarToggle.hpp"
 
@@ -124,7 +123,7 @@ TEST_F(ToolbarShown, UndoIsUsableOnlyWithSomethingToUndo) {
     controller->setFaderPoints({point(ch1, {1, 0, 0, 0}, -6)});
     TimelineToolbar& t = shown(1700);
     EXPECT_FALSE(t.undoButton().isEnabled());
-    TimelineUndo::pushUndo(*controller);
+    view->model().pushUndo();
     controller->setFaderPoints({});
     testkit::drainEvents();
     EXPECT_TRUE(t.undoButton().isEnabled());

@@ -3,6 +3,7 @@
 #include "ControllerFixture.hpp"
 #include "TimelineTesting.hpp"
 #include "faders/FaderPoints.hpp"
+#include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineUndo.hpp"
 
 namespace tickwell {
@@ -22,7 +23,8 @@ Prompts::Answer answer(std::size_t button) {
 
 struct TimelineUndoOnController : testkit::ControllerFixture {
     Controller& c = makeController();
-    TimelineViewState state;
+    TimelineModel model{c};
+    TimelineViewState& state = model.state();
 
     ~TimelineUndoOnController() override { LanguageFlag::shared().switchTo(false, false); }
 
@@ -40,15 +42,15 @@ struct TimelineUndoOnController : testkit::ControllerFixture {
 
 TEST_F(TimelineUndoOnController, UndoRestoresInOrderAndOnly30StepsBack) {
     for (int edit = 1; edit <= 31; ++edit) {
-        TimelineUndo::pushUndo(c);
+        model.pushUndo();
         c.setFaderPoints(lane(edit));
     }
     EXPECT_EQ(c.timelineState().timelineUndo.size(), 30u);
     for (int expected = 30; expected >= 1; --expected) {
-        TimelineUndo::undo(c, state);
+        model.undo();
         EXPECT_EQ(c.automationState().faderPoints.size(), static_cast<std::size_t>(expected));
     }
-    TimelineUndo::undo(c, state);
+    model.undo();
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
 }
 
@@ -62,7 +64,7 @@ TEST_F(TimelineUndoOnController, UndoBringsBackEverySixListsButKeepsReadWriteAnd
     setup.rows = {channel(1)};
     c.setFaderSetup(setup);
     const AutomationState before = c.automationState();
-    TimelineUndo::pushUndo(c);
+    model.pushUndo();
     c.setFaderPoints({});
     c.setMuteCues({});
     c.setAudioWaves({wave});
@@ -74,7 +76,7 @@ TEST_F(TimelineUndoOnController, UndoBringsBackEverySixListsButKeepsReadWriteAnd
     state.selectedDots = {UUID::random()};
     const std::int64_t rev = c.timelineRev();
 
-    TimelineUndo::undo(c, state);
+    model.undo();
     EXPECT_EQ(c.automationState().faderPoints, before.faderPoints);
     EXPECT_EQ(c.automationState().muteCues, before.muteCues);
     EXPECT_EQ(c.automationState().faderSetup.rows, std::vector<FaderTrack>{channel(1)});
@@ -94,9 +96,9 @@ TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLev
     take.data = {LevelBytes(std::vector<std::uint8_t>(75000, 7))};
     c.setLevelTakes({take});
     c.setFaderPoints(lane(2));
-    TimelineUndo::pushUndo(c);
+    model.pushUndo();
     c.setFaderPoints(lane(3));
-    TimelineUndo::pushUndo(c);
+    model.pushUndo();
     const std::vector<TimelineSnapshot>& stack = c.timelineState().timelineUndo;
     ASSERT_EQ(stack.size(), 2u);
     EXPECT_EQ(stack[0].levels, stack[1].levels);
@@ -105,18 +107,18 @@ TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLev
     EXPECT_EQ(stack[1].points->size(), 3u);
     EXPECT_EQ(stack[1].levels->front().data.front().bytes().data(), c.levelsState().levelTakes.front().data.front().bytes().data());
     c.setLevelTakes({});
-    TimelineUndo::pushUndo(c);
+    model.pushUndo();
     EXPECT_TRUE(c.timelineState().timelineUndo.back().levels->empty());
     EXPECT_EQ(stack[1].levels->size(), 1u) << "a recorded snapshot never changes";
 }
 
 TEST_F(TimelineUndoOnController, ADroppedStepIsTheNewest) {
     c.setFaderPoints(lane(1));
-    TimelineUndo::pushUndo(c);
+    model.pushUndo();
     c.setFaderPoints(lane(2));
-    TimelineUndo::pushUndo(c);
+    model.pushUndo();
     c.dropTimelineUndo();
-    TimelineUndo::undo(c, state);
+    model.undo();
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
 }
 
@@ -135,7 +137,7 @@ TEST_F(TimelineUndoOnController, DeletingSelectedPointsMovesTheCursorToTheirLane
         state.selectedDots.clear();
         for (int i : cs.selected) state.selectedDots.insert(byTime[static_cast<std::size_t>(i)].id);
 
-        TimelineUndo::deleteSelectedPoints(c, state);
+        TimelineUndo::deleteSelectedPoints(model);
         std::vector<UUID> expected;
         for (int i : cs.left) expected.push_back(byTime[static_cast<std::size_t>(i)].id);
         std::vector<UUID> left;
@@ -153,11 +155,11 @@ TEST_F(TimelineUndoOnController, DeletingSelectedPointsMovesTheCursorToTheirLane
 
 TEST_F(TimelineUndoOnController, DeletingWithoutSelectionDoesNothingAndAGoneSelectionStillRecords) {
     c.setFaderPoints(lane(2));
-    TimelineUndo::deleteSelectedPoints(c, state);
+    TimelineUndo::deleteSelectedPoints(model);
     EXPECT_TRUE(c.timelineState().timelineUndo.empty());
     state.selectedDots = {UUID::random()};
     state.dotCursor = UUID::random();
-    TimelineUndo::deleteSelectedPoints(c, state);
+    TimelineUndo::deleteSelectedPoints(model);
     EXPECT_EQ(c.timelineState().timelineUndo.size(), 1u);
     EXPECT_EQ(c.automationState().faderPoints.size(), 2u);
     EXPECT_TRUE(state.selectedDots.empty());
@@ -167,7 +169,7 @@ TEST_F(TimelineUndoOnController, DeletingWithoutSelectionDoesNothingAndAGoneSele
 TEST_F(TimelineUndoOnController, DeletingAChannelWhoseOnlyPointIsOnASendAsksTheOneRowQuestion) {
     c.setFaderPoints({point(send(2, 3), {1, 0, 0, 0})});
     prompts.answers.push_back(answer(0));
-    TimelineUndo::laneMenuDeleteRows(c, state, channel(2));
+    TimelineUndo::laneMenuDeleteRows(model, channel(2));
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Delete " + c.trackLabel(channel(2)) + "?");
     EXPECT_EQ(prompts.alerts[0].information,
@@ -183,7 +185,7 @@ TEST_F(TimelineUndoOnController, TheQuestionIsAskedInEstonianWithTheRowCount) {
     c.setMuteCues({mute(channel(3), {1, 0, 0, 0})});
     state.selectedLanes = {channel(1), channel(3)};
     prompts.answers.push_back(answer(0));
-    TimelineUndo::laneMenuDeleteRows(c, state, channel(3));
+    TimelineUndo::laneMenuDeleteRows(model, channel(3));
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Kas kustutan 2 rida?");
     EXPECT_EQ(prompts.alerts[0].information, "Eemaldatakse 2 punkti ja 1 mute'i muutust. Võta tagasi toob need tagasi.");
@@ -196,7 +198,7 @@ TEST_F(TimelineUndoOnController, RowsWithoutAutomationGoAtOnceWithoutAQuestion) 
     setup.rows = {channel(1), channel(2), channel(3)};
     c.setFaderSetup(setup);
     state.selectedLanes = {channel(1), channel(2), channel(3)};
-    TimelineUndo::laneMenuDeleteRows(c, state, channel(2));
+    TimelineUndo::laneMenuDeleteRows(model, channel(2));
     EXPECT_TRUE(prompts.alerts.empty());
     EXPECT_TRUE(c.automationState().faderSetup.rows.empty());
     EXPECT_EQ(c.timelineState().timelineUndo.size(), 1u);
@@ -222,7 +224,7 @@ TEST_F(TimelineUndoOnController, DeletingRowsClearsTheirPointsMutesWavesAreasAnd
     state.selectedDots = {UUID::random()};
     prompts.answers.push_back(answer(0));
 
-    TimelineUndo::laneMenuDeleteRows(c, state, channel(1));
+    TimelineUndo::laneMenuDeleteRows(model, channel(1));
     const FaderSetup& after = c.automationState().faderSetup;
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
     EXPECT_EQ(c.levelsState().audioWaves, std::vector<AudioWave>{ownRow});
@@ -240,7 +242,7 @@ TEST_F(TimelineUndoOnController, CancelChangesNothing) {
     c.setFaderPoints({point(channel(1), {1, 0, 0, 0})});
     state.selectedLanes = {channel(1)};
     prompts.answers.push_back(answer(1));
-    TimelineUndo::laneMenuDeleteRows(c, state, channel(1));
+    TimelineUndo::laneMenuDeleteRows(model, channel(1));
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
     EXPECT_TRUE(c.timelineState().timelineUndo.empty());
     EXPECT_EQ(state.selectedLanes.size(), 1u);

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
+#include "LanesFrameTesting.hpp"
 #include "TimelineCommandTesting.hpp"
 #include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/ModifierSource.hpp"
@@ -20,28 +21,14 @@ using testkit::ch2;
 using testkit::muteAt;
 using testkit::pointAt;
 
-// The keys and menus wired to the lanes' own editor, as the timeline's frame wires them.
+// The keys and menus wired to the lanes' own editor by the timeline's frame.
 struct TimelineWithLaneEditor : testkit::TimelineTest {
     ModifierSource modifiers{[] { return ModifierKeys{}; }};
-    std::unique_ptr<LaneEditor> editor;
+    LaneEditor* editor = nullptr;
 
     void make() {
-        made();
-        editor = std::make_unique<LaneEditor>(view->model(), state(), modifiers,
-                                              LaneEditor::Hooks{
-                                                  .fps = [this] { return view->model().fps(); },
-                                                  .engineSeconds = [this] { return view->model().engineSeconds(); },
-                                                  .startAutoScroll = [](const std::vector<LaneBand>&) {},
-                                                  .finishDrag = [] {},
-                                                  .setCursor = [](LaneEditor::Cursor) {},
-                                              });
-        TimelineContext::LaneHooks& hooks = view->commands().hooks();
-        hooks.copySelectedPoints = [this] { editor->copySelectedPoints(); };
-        hooks.paste = [this](std::optional<FaderTrack> onto) { editor->paste(onto); };
-        hooks.addPoint = [this](ViewPoint at, const std::vector<LaneBand>& lay) {
-            return editor->addPoint(at.x, at.y, lay);
-        };
-        hooks.updateAddGhost = [this](bool down) { editor->updateAddGhost(down); };
+        made(false);
+        editor = &view->lanesPlace()->findChild<LanesArea*>()->editor();
         state().viewStart = 0;
         state().span = 10;
         state().width = 1000;
@@ -102,21 +89,8 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     controller->setFaderPoints({pointAt(ch1, 1)});
     controller->setMuteRow(ch1, true);
     controller->setMuteCues({muteAt(ch1, 2, true)});
-    std::vector<std::vector<MenuEntry>> opened;
-    auto* area = new LanesArea(view->model(), state(), view->model().settings(), modifiers,
-                               LanesArea::Frame{
-                                   .layout = [this] { return layout(); },
-                                   .touched = [] {},
-                                   .hooks = {.fps = [] { return 25; },
-                                             .engineSeconds = [] { return std::optional<double>(); },
-                                             .startAutoScroll = [](const std::vector<LaneBand>&) {},
-                                             .finishDrag = [] {},
-                                             .setCursor = {}},
-                                   .contextMenu =
-                                       [&](const QPoint&, std::vector<HoverTarget> targets) {
-                                           opened.push_back(menus().pointsMenu(std::move(targets)));
-                                       },
-                               });
+    testkit::TestLanesFrame frame;
+    auto* area = new LanesArea(view->model(), modifiers, frame);
     testkit::Host host(area);
     ASSERT_TRUE(host.open({1000, 300}));
     testkit::drainEvents();
@@ -128,6 +102,8 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     const QPoint above(inMute.x(), static_cast<int>(lane.top + 5));
     QContextMenuEvent other(QContextMenuEvent::Mouse, above, area->mapToGlobal(above));
     QApplication::sendEvent(area, &other);
+    std::vector<std::vector<MenuEntry>> opened;
+    for (std::vector<HoverTarget>& targets : frame.menus) opened.push_back(menus().pointsMenu(std::move(targets)));
     ASSERT_EQ(opened.size(), 2u);
     ASSERT_EQ(opened[0].size(), 1u);
     EXPECT_EQ(opened[0][0].text, "Delete mute");

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "views/timeline/LaneCommands.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/keys/KeyEvents.hpp"
@@ -125,7 +126,7 @@ bool TimelineKeys::runLetter(std::string_view letter) {
         model().toggleFaderPause();
         return true;
     case LetterCommand::addPoint:
-        return context_.hooks.addPoint && context_.hooks.addPoint(*state.mouse.p, state.mouse.lay);
+        return context_.lanes->addPoint(*state.mouse.p, state.mouse.lay);
     case LetterCommand::toggleRead: {
         const bool all =
             std::all_of(targets.begin(), targets.end(), [&](const FaderTrack& t) { return setup.reads(t); });

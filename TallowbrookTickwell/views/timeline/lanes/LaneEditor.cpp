@@ -12,8 +12,10 @@ namespace tickwell {
 
 double LaneEditor::DragValue::distance() const { return std::hypot(dx(), dy()); }
 
-LaneEditor::LaneEditor(TimelineModel& model, TimelineViewState& state, const ModifierSource& keys, Hooks hooks)
-    : model_(model), state_(state), keys_(keys), hooks_(std::move(hooks)) {}
+LaneEditor::LaneEditor(TimelineModel& model, TimelineViewState& state, const ModifierSource& keys, LanesFrame& frame)
+    : model_(model), state_(state), keys_(keys), frame_(frame) {}
+
+int LaneEditor::fps() const { return model_.fps(); }
 
 LaneHits LaneEditor::hits() {
     const int rate = fps();
@@ -64,13 +66,14 @@ void LaneEditor::hover(std::optional<ViewPoint> at, const std::vector<LaneBand>&
     if (!state_.drawMode && (state_.freeMode || !state_.hoverDot)) edge = hit.areaEdgeHit(at->x, at->y, lay);
     assign(state_.hoverEdge, edge);
 
+    using Cursor = LanesFrame::Cursor;
     Cursor cursor = Cursor::arrow;
     if (edge && grownContains(hit.edgeRect(*edge, lay), 2, *at)) {
         cursor = Cursor::resizeLeftRight;
     } else if (!state_.drawMode && !state_.freeMode && hit.selectionBarHit(at->x, at->y, lay)) {
         cursor = Cursor::resizeUpDown;
     }
-    hooks_.setCursor(cursor);
+    frame_.setLanesCursor(cursor);
 
     if (state_.drawMode) {
         state_.readout = TimelineViewState::Readout{*at, readoutText(lay, at->x, at->y)};
@@ -98,7 +101,7 @@ std::string LaneEditor::readoutText(const std::vector<LaneBand>& lay, double x, 
 
 bool LaneEditor::isDoubleClick(double x, double y) const {
     if (!state_.lastCanvasClick) return false;
-    if (!(hooks_.now() - state_.lastCanvasClick->at < hooks_.doubleClickInterval)) return false;
+    if (!(frame_.now() - state_.lastCanvasClick->at < frame_.doubleClickInterval())) return false;
     const ViewPoint p = state_.lastCanvasClick->p;
     return std::hypot(x - p.x, y - p.y) < 12;
 }
@@ -128,7 +131,7 @@ void LaneEditor::pushOwedUndo() {
 
 void LaneEditor::finishDrag() {
     undoOwed_ = false;
-    hooks_.finishDrag();
+    model_.finishDrag();
 }
 
 std::vector<FaderTrack> LaneEditor::selectedOr(const FaderTrack& track) const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/lanes/LaneHits.hpp"
 #include "views/timeline/lanes/LaneLines.hpp"
+#include "views/timeline/lanes/LanesFrame.hpp"
 #include "waves/AudioWave.hpp"
 
 namespace tickwell {
@@ -24,8 +23,8 @@ class TimelineModel;
 // (every press, drag and click goes through it), and the point clipboard. It reads and writes
 // the timeline's view state and edits the automation through the timeline's model; the lanes area
 // hands it positions in its own points and the lane layout it was built with, and asks the
-// frame, through `Hooks`, for what only the frame has. Modifier keys are read from `keys` at each
-// event: Ctrl where the Mac has Command, Alt where it has Option.
+// frame, through `LanesFrame`, for what only the frame has. Modifier keys are read from `keys` at
+// each event: Ctrl where the Mac has Command, Alt where it has Option.
 //
 // The class is split by area: LaneEditor.cpp (hover, readout, double clicks, the start of a
 // points drag), LaneEditorDrag.cpp (choosing and carrying out a drag), LaneEditorDragEnd.cpp
@@ -33,20 +32,6 @@ class TimelineModel;
 // Main thread.
 class LaneEditor {
 public:
-    enum class Cursor { arrow, resizeLeftRight, resizeUpDown };
-
-    struct Hooks {
-        std::function<int()> fps;                               // the timeline's frame rate
-        std::function<std::optional<double>()> engineSeconds;   // the engine's time, when it has one
-        std::function<void(const std::vector<LaneBand>&)> startAutoScroll;  // no-op while it runs
-        // Ends a drag: the kind forgotten, the readout cleared unless the Draw tool is on, the
-        // auto-scroll stopped and the editing hold ended.
-        std::function<void()> finishDrag;
-        std::function<void(Cursor)> setCursor;
-        std::function<TimelineClock::time_point()> now = [] { return TimelineClock::now(); };
-        std::chrono::milliseconds doubleClickInterval{400};
-    };
-
     // A drag gesture's value: where the press began and where the mouse is now.
     struct DragValue {
         ViewPoint start;
@@ -56,7 +41,7 @@ public:
         double distance() const;
     };
 
-    LaneEditor(TimelineModel& model, TimelineViewState& state, const ModifierSource& keys, Hooks hooks);
+    LaneEditor(TimelineModel& model, TimelineViewState& state, const ModifierSource& keys, LanesFrame& frame);
 
     // --- Hover ---
     // The mouse at `at` in the lanes area, or gone from it (none). Nothing while a drag runs.
@@ -67,7 +52,8 @@ public:
     // --- The drag gesture ---
     void dragChanged(const DragValue& value, const std::vector<LaneBand>& lay);
     void dragEnded(const DragValue& value, const std::vector<LaneBand>& lay);
-    // Ends a drag, through the frame.
+    // Ends a drag through the model: the kind forgotten, the readout cleared unless the Draw tool
+    // is on, the auto-scroll stopped and the editing hold ended.
     void finishDrag();
 
     // --- Clipboard and adding points ---
@@ -87,7 +73,7 @@ public:
     static bool waveMoves(const AudioWave& wave, bool shift, const FaderTrack& grabbed);
     // The hit tests over the current data.
     LaneHits hits();
-    int fps() const { return hooks_.fps(); }
+    int fps() const;
 
 private:
     // The drag's kinds, chosen by its first events and carried out by each one.
@@ -124,7 +110,7 @@ private:
     TimelineModel& model_;
     TimelineViewState& state_;
     const ModifierSource& keys_;
-    Hooks hooks_;
+    LanesFrame& frame_;
     LaneLines lines_;
     bool undoOwed_ = false;
 };

@@ -26,7 +26,7 @@ void LaneEditor::dragChanged(const DragValue& value, const std::vector<LaneBand>
     state_.lastDragLocal = value.location;
     if (std::holds_alternative<RubberDrag>(*state_.drag) || std::holds_alternative<MuteDrag>(*state_.drag) ||
         std::holds_alternative<FreeDrag>(*state_.drag)) {
-        hooks_.startAutoScroll(lay);
+        model_.startAutoScroll(lay);
     }
 }
 

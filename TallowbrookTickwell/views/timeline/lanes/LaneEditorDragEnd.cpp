@@ -171,7 +171,7 @@ void LaneEditor::click(const DragValue& value, const std::vector<LaneBand>& lay,
     }
     const bool twice = isDoubleClick(s.x, s.y);
     if (twice) state_.lastCanvasClick.reset();
-    else state_.lastCanvasClick = TimelineViewState::CanvasClick{s, hooks_.now()};
+    else state_.lastCanvasClick = TimelineViewState::CanvasClick{s, frame_.now()};
     const double t = timeAt(s.x);
     const std::optional<LaneBand> lane = LaneLayout::laneAtY(s.y, lay);
     if (twice && lane) {

@@ -31,17 +31,6 @@ private:
 
 namespace {
 
-LaneEditor::Hooks withCursor(LaneEditor::Hooks hooks, QWidget* area) {
-    hooks.setCursor = [area](LaneEditor::Cursor cursor) {
-        switch (cursor) {
-            case LaneEditor::Cursor::arrow: area->setCursor(Qt::ArrowCursor); break;
-            case LaneEditor::Cursor::resizeLeftRight: area->setCursor(Qt::SizeHorCursor); break;
-            case LaneEditor::Cursor::resizeUpDown: area->setCursor(Qt::SizeVerCursor); break;
-        }
-    };
-    return hooks;
-}
-
 template <class T>
 LanesCanvas::Shared<T> share(T value) {
     return std::make_shared<const T>(std::move(value));
@@ -49,10 +38,9 @@ LanesCanvas::Shared<T> share(T value) {
 
 }  // namespace
 
-LanesArea::LanesArea(TimelineModel& model, TimelineViewState& state, const TimelineSettings& settings,
-                     const ModifierSource& keys, Frame frame, QWidget* parent)
-    : QWidget(parent), model_(model), state_(state), settings_(settings), frame_(std::move(frame)),
-      editor_(model, state, keys, withCursor(frame_.hooks, this)), overlay_(new Overlay(overlays_, this)) {
+LanesArea::LanesArea(TimelineModel& model, const ModifierSource& keys, LanesFrame& frame, QWidget* parent)
+    : QWidget(parent), model_(model), state_(model.state()), settings_(model.settings()), frame_(frame),
+      editor_(model, model.state(), keys, frame), overlay_(new Overlay(overlays_, this)) {
     setMouseTracking(true);
     connect(&model_, &TimelineModel::showChanged, this, &LanesArea::modelChanged);
     refresh();
@@ -60,8 +48,8 @@ LanesArea::LanesArea(TimelineModel& model, TimelineViewState& state, const Timel
 
 LanesArea::~LanesArea() = default;
 
-void LanesArea::modelChanged(Controller::Groups groups) {
-    using G = Controller::Group;
+void LanesArea::modelChanged(StateGroups groups) {
+    using G = StateGroup;
     // The data the lanes draw, the scene times, the console's values and the language.
     if (groups & (G::automation | G::levels | G::timeline | G::consoleValues | G::sceneTable | G::preferences)) refresh();
 }
@@ -168,8 +156,8 @@ LanesCanvas LanesArea::canvasFor(const LaneBand& band, int fps) const {
 }
 
 void LanesArea::refresh() {
-    const int fps = frame_.hooks.fps();
-    lay_ = frame_.layout();
+    const int fps = model_.fps();
+    lay_ = model_.layout();
     updateShared(fps);
     std::unordered_map<FaderTrack, LaneView*> kept;
     for (const LaneBand& band : lay_) {
@@ -210,7 +198,8 @@ LaneEditor::DragValue LanesArea::dragValue(QPointF at) const {
 
 void LanesArea::afterEvent() {
     refresh();
-    if (frame_.touched) frame_.touched();
+    using Change = TimelineViewModel::Change;
+    model_.touched(Change::selection | Change::hover | Change::drag | Change::cursor | Change::tools);
 }
 
 void LanesArea::mousePressEvent(QMouseEvent* event) {
@@ -234,9 +223,9 @@ void LanesArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LanesArea::contextMenuEvent(QContextMenuEvent* event) {
-    if (!frame_.contextMenu || pressAt_) return QWidget::contextMenuEvent(event);
+    if (pressAt_) return QWidget::contextMenuEvent(event);
     const QPoint at = event->pos();
-    frame_.contextMenu(event->globalPos(), editor_.hits().targetsHit(at.x(), at.y(), lay_));
+    frame_.showLanesMenu(event->globalPos(), editor_.hits().targetsHit(at.x(), at.y(), lay_));
     afterEvent();
 }
 

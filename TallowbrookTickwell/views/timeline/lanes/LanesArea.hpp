@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,24 +22,14 @@ class LaneView;
 // layout, each painted by its own view from its `LanesCanvas`, and over them one overlay with
 // the rubber band, readout, edge grip, add ghost and hovered point. It carries the hover and the
 // one drag gesture of the lanes (through `LaneEditor`). The timeline's model holds the view
-// state; the frame hands in what only the model and the frame know (`Frame`); the area rebuilds its lanes' values on every change of the
-// show or the view state, and a lane paints again only when its value changed, so hover,
+// state; the frame hands in what only it knows (`LanesFrame`); the area rebuilds its lanes' values
+// on every change of the show or the view state, and a lane paints again only when its value changed, so hover,
 // the playhead and overlay changes never repaint a lane. Main thread.
 class LanesArea : public QWidget {
     Q_OBJECT
 
 public:
-    struct Frame {
-        std::function<std::vector<LaneBand>()> layout;
-        // The area changed the view state: the model tells every piece of the timeline.
-        std::function<void()> touched;
-        LaneEditor::Hooks hooks;  // its `setCursor` is the area's own
-        // A secondary click: the spans under the click's own place, for the context menu.
-        std::function<void(const QPoint& global, std::vector<HoverTarget> targets)> contextMenu = {};
-    };
-
-    LanesArea(TimelineModel& model, TimelineViewState& state, const TimelineSettings& settings,
-              const ModifierSource& keys, Frame frame, QWidget* parent = nullptr);
+    LanesArea(TimelineModel& model, const ModifierSource& keys, LanesFrame& frame, QWidget* parent = nullptr);
     ~LanesArea() override;
 
     // Builds the lanes' values and the overlays again from the show and the view state.
@@ -80,15 +69,15 @@ private:
     };
     void updateShared(int fps);
     LanesCanvas canvasFor(const LaneBand& band, int fps) const;
-    void modelChanged(Controller::Groups groups);
+    void modelChanged(StateGroups groups);
     LaneEditor::DragValue dragValue(QPointF at) const;
-    // After an event of the mouse: the frame hears of it and the area shows it.
+    // After an event of the mouse: the area shows it and every piece hears of it.
     void afterEvent();
 
     TimelineModel& model_;
     TimelineViewState& state_;
     const TimelineSettings& settings_;
-    Frame frame_;
+    LanesFrame& frame_;
     LaneEditor editor_;
     Shared shared_;
     std::vector<LaneBand> lay_;

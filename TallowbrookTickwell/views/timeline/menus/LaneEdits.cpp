@@ -6,6 +6,7 @@
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderPoints.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "views/timeline/LaneCommands.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/TimelineModel.hpp"
@@ -130,11 +131,11 @@ void LaneEdits::setWaveGain(double factor) {
 }
 
 void LaneEdits::copySelectedPoints() {
-    if (context_.hooks.copySelectedPoints) context_.hooks.copySelectedPoints();
+    context_.lanes->copySelectedPoints();
 }
 
 void LaneEdits::pasteAtCursor() {
-    if (context_.hooks.paste) context_.hooks.paste(std::nullopt);
+    context_.lanes->paste(std::nullopt);
 }
 
 void LaneEdits::deleteSelectedPoints() { model().deleteSelectedPoints(); }

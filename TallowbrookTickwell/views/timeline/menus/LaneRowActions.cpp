@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "faders/FaderRecording.hpp"
+#include "views/timeline/LaneCommands.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/RowConfirmations.hpp"
@@ -41,8 +42,7 @@ void LaneRowActions::copyRowAutomation(const FaderTrack& track) { model().copyRo
 
 void LaneRowActions::pasteRowAutomation(bool multi, const FaderTrack& track) {
     const std::vector<FaderTrack> targets = multi ? context_.selectedLanesInOrder() : std::vector<FaderTrack>{track};
-    if (!context_.hooks.paste) return;
-    for (const FaderTrack& target : targets) context_.hooks.paste(target);
+    for (const FaderTrack& target : targets) context_.lanes->paste(target);
 }
 
 void LaneRowActions::toggleMuteRow(const FaderTrack& track, bool shown) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "views/timeline/LaneCommands.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/menus/LaneRowMenu.hpp"
@@ -60,7 +61,7 @@ void TimelineMenus::showWaveStartEditor(const QWidget& row, const FaderTrack& tr
             .edited = [this](const QString& text) { context_.model.state().waveStartText = text.toStdString(); },
             .commit =
                 [this] {
-                    if (context_.hooks.commitWaveStart) context_.hooks.commitWaveStart();
+                    context_.lanes->commitWaveStart();
                     if (!context_.model.state().waveEdit && popup_) popup_->close();
                 },
             .closed = [this] { setWaveStartEditorShown(false); },

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "views/timeline/LaneCommands.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineContext.hpp"
 #include "views/timeline/keys/KeyEvents.hpp"
@@ -52,7 +53,7 @@ bool TimelineEvents::letterKeyDown(const QKeyEvent& event) {
 }
 
 void TimelineEvents::flagsChanged(bool ctrlDown) {
-    if (context_.hooks.updateAddGhost) context_.hooks.updateAddGhost(ctrlDown);
+    context_.lanes->updateAddGhost(ctrlDown);
 }
 
 }  // namespace tickwell

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <vector>
 
+#include "audio/LiveClock.hpp"
 #include "views/timeline/TimeWindow.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineViewState.hpp"

@@ -49,8 +49,8 @@ NamesColumn::~NamesColumn() {
     delete picker_.data();
 }
 
-void NamesColumn::modelChanged(Controller::Groups groups) {
-    using G = Controller::Group;
+void NamesColumn::modelChanged(StateGroups groups) {
+    using G = StateGroup;
     if (groups & (G::automation | G::consoleValues | G::faderEngine | G::levels | G::preferences)) refresh();
 }
 

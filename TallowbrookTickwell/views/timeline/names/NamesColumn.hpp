@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/StateGroup.hpp"
 #include "faders/FaderTrack.hpp"
 #include "views/timeline/TimelineTypes.hpp"
 
@@ -52,7 +52,7 @@ private:
         std::size_t onCount = 0;
         bool estonian = false;
     };
-    void modelChanged(Controller::Groups groups);
+    void modelChanged(StateGroups groups);
     void hover(double y);
     // The gesture's events, in the column's points.
     void dragged(QPointF at);

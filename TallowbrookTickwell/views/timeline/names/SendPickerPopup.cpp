@@ -144,8 +144,8 @@ SendPickerPopup::SendPickerPopup(TimelineModel& model, const FaderTrack& channel
     rebuild();
     scroll->setFixedHeight(std::min(maxListHeight, content->sizeHint().height()));
 
-    connect(&model, &TimelineModel::showChanged, this, [this](Controller::Groups groups) {
-        if (groups & (Controller::Group::automation | Controller::Group::consoleValues)) rebuild();
+    connect(&model, &TimelineModel::showChanged, this, [this](StateGroups groups) {
+        if (groups & (StateGroup::automation | StateGroup::consoleValues)) rebuild();
     });
 }
 

@@ -7,7 +7,6 @@
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderTimeline.hpp"
 #include "faders/MuteTimeline.hpp"
-#include "views/timeline/TimelineUndo.hpp"
 #include "views/timeline/lanes/LaneGeometry.hpp"
 
 namespace tickwell {
@@ -20,7 +19,7 @@ struct LaneDragTest : testkit::LaneEditorFixture {
     // Fills the undo list with 30 steps, each told apart by the number of points it holds.
     void fillUndo() {
         for (int step = 0; step < 30; ++step) {
-            TimelineUndo::pushUndo(c);
+            model.pushUndo();
             add(ch1, 1 + step * 0.04, 0.2);
         }
     }

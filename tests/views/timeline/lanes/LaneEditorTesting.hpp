@@ -1,9 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <vector>
 
 #include "ControllerFixture.hpp"
+#include "LanesFrameTesting.hpp"
 #include "TimelineTesting.hpp"
 #include "views/timeline/ModifierSource.hpp"
 #include "views/timeline/TimelineModel.hpp"
@@ -22,24 +22,10 @@ struct LaneEditorFixture : ControllerFixture {
     TimelineViewState& state = model.state();
     ModifierKeys keys;
     ModifierSource modifiers{[this] { return keys; }};
-    TimelineClock::time_point now{};
-    int scrolls = 0;
-    LaneEditor::Cursor cursor = LaneEditor::Cursor::arrow;
-    LaneEditor editor{model, state, modifiers,
-                      LaneEditor::Hooks{
-                          .fps = [] { return 25; },
-                          .engineSeconds = [] { return std::optional<double>(); },
-                          .startAutoScroll = [this](const std::vector<LaneBand>&) { ++scrolls; },
-                          .finishDrag =
-                              [this] {
-                                  state.drag.reset();
-                                  if (!state.drawMode) state.readout.reset();
-                                  c.endFaderEditing();
-                              },
-                          .setCursor = [this](LaneEditor::Cursor chosen) { cursor = chosen; },
-                          .now = [this] { return now; },
-                          .doubleClickInterval = std::chrono::milliseconds(400),
-                      }};
+    TestLanesFrame frame;
+    TimelineClock::time_point& now = frame.at;
+    LanesFrame::Cursor& cursor = frame.cursor;
+    LaneEditor editor{model, state, modifiers, frame};
     const FaderTrack ch1 = channel(1);
     const FaderTrack ch2 = channel(2);
     const FaderTrack pan2 = panOf(2);

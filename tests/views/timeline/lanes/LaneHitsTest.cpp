@@ -130,11 +130,11 @@ TEST_F(LaneHitsTest, HoverWritesTheHoverStateAndClearsItWhenTheMouseLeaves) {
     editor.hover(ViewPoint{201, 120}, lay);  // on the area's start edge, in its grip
     EXPECT_FALSE(state.hoverDot);
     EXPECT_TRUE(state.hoverEdge);
-    EXPECT_EQ(cursor, LaneEditor::Cursor::resizeLeftRight);
+    EXPECT_EQ(cursor, LanesFrame::Cursor::resizeLeftRight);
     EXPECT_EQ(state.hoverTargets.size(), 1u);
     editor.hover(ViewPoint{201, 80}, lay);  // near the edge, above its grip
     EXPECT_TRUE(state.hoverEdge);
-    EXPECT_EQ(cursor, LaneEditor::Cursor::arrow);
+    EXPECT_EQ(cursor, LanesFrame::Cursor::arrow);
     editor.hover(std::nullopt, lay);
     EXPECT_FALSE(state.hoverEdge);
     EXPECT_FALSE(state.mouse.p);
@@ -148,7 +148,7 @@ TEST_F(LaneHitsTest, WithTheDrawToolNoPointOrEdgeIsHoveredAndTheReadoutFollowsTh
     EXPECT_FALSE(state.hoverDot);
     ASSERT_TRUE(state.readout);
     EXPECT_EQ(state.readout->at.x, 100);
-    EXPECT_EQ(cursor, LaneEditor::Cursor::arrow);
+    EXPECT_EQ(cursor, LanesFrame::Cursor::arrow);
 }
 
 TEST_F(LaneHitsTest, HoverChangesNothingDuringADrag) {

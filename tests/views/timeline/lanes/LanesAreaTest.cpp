@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "LanesFrameTesting.hpp"
 #include "TimelineTesting.hpp"
 #include "WindowTesting.hpp"
 #include "faders/FaderPoints.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/FaderTimelineView.hpp"
-#include "views/timeline/LaneLayout.hpp"
 #include "views/timeline/lanes/LaneView.hpp"
 #include "views/timeline/lanes/LanesArea.hpp"
 
@@ -22,9 +22,9 @@ struct LanesAreaTest : testkit::WindowTest {
     Controller& c = made(true);
     TimelineModel model{c};
     TimelineViewState& state = model.state();
-    TimelineSettings settings{store};
     ModifierKeys keys;
     ModifierSource modifiers{[this] { return keys; }};
+    testkit::TestLanesFrame frame;
     int touches = 0;
     std::unique_ptr<LanesArea> owned;
     LanesArea* area = nullptr;
@@ -43,24 +43,8 @@ struct LanesAreaTest : testkit::WindowTest {
         c.setFaderSetup(setup);
         c.setFaderPoints({FaderPoint(UUID::random(), FaderPoints::tc(10, 25), ch2, 0),
                           FaderPoint(UUID::random(), FaderPoints::tc(30, 25), ch2, -10)});
-        area = new LanesArea(model, state, settings, modifiers,
-                             LanesArea::Frame{
-                                 .layout = [this] { return LaneLayout::layout(c.automationState(), settings); },
-                                 .touched = [this] { ++touches; },
-                                 .hooks =
-                                     {
-                                         .fps = [] { return 25; },
-                                         .engineSeconds = [] { return std::optional<double>(); },
-                                         .startAutoScroll = [](const std::vector<LaneBand>&) {},
-                                         .finishDrag =
-                                             [this] {
-                                                 state.drag.reset();
-                                                 if (!state.drawMode) state.readout.reset();
-                                                 c.endFaderEditing();
-                                             },
-                                         .setCursor = {},
-                                     },
-                             });
+        QObject::connect(&model, &TimelineViewModel::changed, [this] { ++touches; });
+        area = new LanesArea(model, modifiers, frame);
         host = std::make_unique<testkit::Host>(area);
         EXPECT_TRUE(host->open(QSize(400, 200)));
         testkit::drainEvents();
@@ -113,7 +97,7 @@ TEST_F(LanesAreaTest, ALanguageSwitchPaintsTheLanesAgain) {
     for (std::size_t i = 0; i < after.size(); ++i) EXPECT_GT(after[i], before[i]) << "lane " << i;
 }
 
-TEST_F(LanesAreaTest, APressAndDragThroughTheWidgetMovesAPointAndTellsTheFrame) {
+TEST_F(LanesAreaTest, APressAndDragThroughTheWidgetMovesAPointAndTellsEveryPiece) {
     const double top = area->lay()[1].top;
     const QPointF point(100, top + 7 + 50 * (1 - 0.8));
     mouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
