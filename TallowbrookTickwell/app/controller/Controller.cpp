@@ -1,8 +1,6 @@
 #include "app/controller/Controller.hpp"
 
-#include <algorithm>
 #include <cassert>
-#include <climits>
 #include <memory>
 
 #include "platform/AudioSystem.hpp"
@@ -53,17 +51,26 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                   },
               .snapshotApplied = [this](const EngineSnapshot& snapshot) { snapshotApplied(snapshot); },
           }),
-      inputReader_(env_.audio, env_.now),
-      levelMeters_(std::make_shared<LevelMeterBuffer>(env_.now)) {
+      wavesAndLevels_(env_, WavesAndLevels::Engines{.lv1 = lv1_, .player = faderPlayer_},
+                      WavesAndLevels::Hooks{
+                          .mark = [this](Group group) { mark(group); },
+                          .timelineChanged = [this] { ++timelineRev_; },
+                          .listSet = [this](WavesAndLevels::List list) { letGoUndoShare(list); },
+                          .addFaderRow = [this](const FaderTrack& track) { addFaderRow(track); },
+                          .faderNames = [this]() -> const std::unordered_map<FaderTrack, std::string>& {
+                              return consoleValues_.faderNames;
+                          },
+                          .inputDevices = [this]() -> const std::vector<AudioDeviceInfo>& { return io_.inputState().devices; },
+                          .storedShow = [this] { return storedShow_; },
+                          .storedMarkKey = [](const char* name) { return storedMarkKey(name); },
+                          .storedPartIsCurrent = [this](const char* name) { return storedPartIsCurrent(name); },
+                      }) {
     assertMain();
     connect(this, &Controller::changed, &io_, &InputsOutputs::changed);
     preferences_.estonian = env_.language.isEstonian();
-    // These three are read in every mode, before demonstration mode matters.
+    // Read in every mode, before demonstration mode matters (the area reads its own two).
     const std::optional<UserDefaults::Value> confirm = env_.store.object("confirmRowDelete");
     preferences_.confirmRowDelete = !confirm || !std::holds_alternative<bool>(*confirm) || std::get<bool>(*confirm);
-    levels_.inputDeviceUID = env_.store.text("inputWaveDevice").value_or("");
-    levels_.inputFirstChannel =
-        static_cast<int>(std::clamp<std::int64_t>(env_.store.integer("inputWaveFirstCh").value_or(0), 1, INT32_MAX));
 }
 
 Controller::~Controller() {

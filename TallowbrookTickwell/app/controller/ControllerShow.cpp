@@ -83,9 +83,9 @@ ShowFile Controller::currentShow() const {
     show.lv1SessionID = console_.showSessionID;
     show.faderPoints = unlessEmpty(automation_.faderPoints);
     show.muteCues = unlessEmpty(automation_.muteCues);
-    show.levelTakes = unlessEmpty(levels_.levelTakes);
-    show.audioWaves = unlessEmpty(levels_.audioWaves);
-    show.inputTakes = unlessEmpty(levels_.inputTakes);
+    show.levelTakes = unlessEmpty(levelsState().levelTakes);
+    show.audioWaves = unlessEmpty(levelsState().audioWaves);
+    show.inputTakes = unlessEmpty(levelsState().inputTakes);
     if (std::map<std::string, std::string> names = savedFaderNames(); !names.empty()) show.faderNames = std::move(names);
     if (withoutViewOrRate(automation_.faderSetup) != FaderSetup()) show.faderSetup = automation_.faderSetup;
     if (!automation_.sceneFade.isEmpty()) show.sceneFade = automation_.sceneFade;
@@ -97,7 +97,7 @@ bool Controller::showDiffersFromSaved() const {
         // A new show: only rows, automation and level data count.
         return !sceneTable_.cues.empty() || !automation_.faderPoints.empty() || !automation_.muteCues.empty() ||
                withoutViewOrRate(automation_.faderSetup) != FaderSetup() || !automation_.sceneFade.isEmpty() ||
-               !levels_.levelTakes.empty() || !levels_.audioWaves.empty() || !levels_.inputTakes.empty();
+               !levelsState().levelTakes.empty() || !levelsState().audioWaves.empty() || !levelsState().inputTakes.empty();
     }
     return comparable(currentShow()) != comparable(*savedShow_);
 }
@@ -107,8 +107,8 @@ bool Controller::hasUnsavedChanges() const {
     if (savedShow_) {
         const ShowFile& saved = *savedShow_;
         if (automation_.faderPoints.size() != count(saved.faderPoints) || automation_.muteCues.size() != count(saved.muteCues) ||
-            levels_.levelTakes.size() != count(saved.levelTakes) || levels_.inputTakes.size() != count(saved.inputTakes) ||
-            levels_.audioWaves.size() != count(saved.audioWaves) || sceneTable_.cues.size() != saved.cues.size()) {
+            levelsState().levelTakes.size() != count(saved.levelTakes) || levelsState().inputTakes.size() != count(saved.inputTakes) ||
+            levelsState().audioWaves.size() != count(saved.audioWaves) || sceneTable_.cues.size() != saved.cues.size()) {
             return true;
         }
     }

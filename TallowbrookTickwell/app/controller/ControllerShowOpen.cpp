@@ -77,20 +77,6 @@ void Controller::putShowData(const ShowFile& show) {
     setSceneFade(show.sceneFade.value_or(SceneFadeSetup()));
 }
 
-void Controller::putLevelData(const ShowFile& show) {
-    // A recording would go on writing into the new show's takes.
-    setLevelRecording(false);
-    setLevelTakes(orEmpty(show.levelTakes));
-    setAudioWaves(orEmpty(show.audioWaves));
-    setInputRecording(false);
-    setInputTakes(orEmpty(show.inputTakes));
-    // Written now also when a list did not change: each file is then marked as the new show's.
-    if (!storing()) return;
-    saveLevelTakes();
-    saveAudioWaves();
-    saveInputTakes();
-}
-
 void Controller::applyShow(const ShowFile& show) {
     assertMain();
     {
@@ -117,7 +103,7 @@ void Controller::applyShow(const ShowFile& show) {
         if (storing() && show_.showURL) env_.store.set("showPath", show_.showURL->string());
         storeShowMark();
     }
-    putLevelData(show);
+    wavesAndLevels_.putLevelData(show);
     if (lv1HasScenes()) {
         liveSynced_ = false;
         const std::map<int, std::string>& scenes = *console_.lv1State.scenes;
@@ -151,7 +137,7 @@ bool Controller::newShow() {
         saveAutomation(true);
         storeShowMark();
     }
-    putLevelData(ShowFile{});
+    wavesAndLevels_.putLevelData(ShowFile{});
     syncToConsole(true);
     resetConsoleValues(std::chrono::milliseconds{0});
     return true;

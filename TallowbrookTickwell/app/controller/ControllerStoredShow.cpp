@@ -50,7 +50,7 @@ std::vector<WriteOutcomes::Failure> Controller::unwrittenFiles() const {
     if (!storing()) return {};
     std::vector<WriteOutcomes::Failure> unwritten;
     if (const std::error_code error = env_.store.writeError()) unwritten.emplace_back(env_.store.file(), error);
-    for (WriteOutcomes::Failure& failure : listFileWrites_.failures()) unwritten.push_back(std::move(failure));
+    for (WriteOutcomes::Failure& failure : wavesAndLevels_.unwrittenFiles()) unwritten.push_back(std::move(failure));
     return unwritten;
 }
 
@@ -67,17 +67,14 @@ void Controller::checkStoredWrites(Clock::time_point now) {
     lastStoreRetry_ = now;
     // Each on its own writer: a newer write of the same thing, handed over meanwhile, wins.
     if (env_.store.writeError()) storeRetryWriter_.write([&store = env_.store] { store.writeAgain(); });
-    const auto failing = [&](const char* name) { return listFileWrites_.failing(env_.dataFolder / name); };
-    if (failing("levels.json")) saveLevelTakes();
-    if (failing("waves.json")) saveAudioWaves();
-    if (failing("inputs.json")) saveInputTakes();
+    wavesAndLevels_.writeFailedFilesAgain();
 }
 
 void Controller::writeStoredNow() {
     // The automation's write replaces the whole settings file: it carries what a failed write of
     // any other key owed, should the disk have room again.
     saveAutomation(true);
-    writeListFilesNow();
+    wavesAndLevels_.writeListFilesNow();
 }
 
 bool Controller::askToQuit() {

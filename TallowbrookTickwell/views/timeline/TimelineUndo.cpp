@@ -116,7 +116,8 @@ void laneMenuDeleteRows(Controller& c, TimelineViewState& state, const FaderTrac
     c.replanFaders();
     c.setMuteCues(kept(automation.muteCues, [&](const MuteCue& cue) { return !cleared(cue.track); }));
     c.replanFaders();
-    c.setAudioWaves(kept(c.levelsState().audioWaves, [&](const AudioWave& wave) { return !wave.lane || !cleared(*wave.lane); }));
+    c.wavesAndLevels().setAudioWaves(
+        kept(c.levelsState().audioWaves, [&](const AudioWave& wave) { return !wave.lane || !cleared(*wave.lane); }));
     FaderSetup setup = automation.faderSetup;
     setup.autoRanges = kept(setup.autoRanges, [&](const AutoRange& range) { return !cleared(range.track); });
     const auto drop = [&](std::vector<FaderTrack>& list) { list = kept(list, [&](const FaderTrack& t) { return !cleared(t); }); };
