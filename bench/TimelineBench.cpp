@@ -27,7 +27,7 @@ struct TimelineShow : BenchController {
                                 FaderTrack{FaderTrack::channel, i % 40}, -40.0 + i % 40);
         }
         c.setFaderPoints(std::move(points));
-        c.setLevelTakes(threeHourTakes());
+        c.wavesAndLevels().setLevelTakes(threeHourTakes());
     }
 };
 

@@ -130,7 +130,7 @@ int TallowbrookTickwellApp::quitSteps() {
     controller_.commitRows();
     // The Controller is never destroyed, so a save still running would be cut off at exit.
     controller_.showFiles().finishShowWrites();
-    controller_.saveTakesAtQuit();
+    controller_.wavesAndLevels().saveTakesAtQuit();
     controller_.saveAutomation(true);
     const std::vector<WriteOutcomes::Failure> unwritten = controller_.showFiles().unwrittenFiles();
     for (const auto& [file, error] : unwritten) {

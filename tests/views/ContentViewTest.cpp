@@ -271,8 +271,8 @@ TEST_F(ContentViewInAWindow, StorageBarSaysWhatCouldNotBeWrittenInBothLanguages)
     opened();
     EXPECT_EQ(view->warnings().storageBar(), nullptr);
     const LevelTake take{UUID::random(), 0, 25, {FaderTrack{FaderTrack::channel, 0}}, {LevelBytes(std::vector<std::uint8_t>(30, 100))}};
-    controller->setLevelTakes({take});
-    controller->saveLevelTakes();
+    controller->wavesAndLevels().setLevelTakes({take});
+    controller->wavesAndLevels().saveLevelTakes();
     ASSERT_TRUE(testkit::spinUntil([&] {
         controller->poll();
         return view->warnings().storageBar() != nullptr;

@@ -1,8 +1,6 @@
 #include "app/controller/Controller.hpp"
 
-#include <algorithm>
 #include <cassert>
-#include <climits>
 #include <memory>
 
 #include "platform/AudioSystem.hpp"
@@ -63,34 +61,37 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                      .showGeneration = [this] { return sceneTable_.showGeneration; },
                      .applyShow = [this](const ShowFile& show) { applyShow(show); },
                      .applyNewShow = [this] { applyNewShow(); },
-                     .listFileFailures = [this] { return listFileWrites_.failures(); },
-                     .retryListFiles =
-                         [this] {
-                             const auto failing = [&](const char* name) { return listFileWrites_.failing(env_.dataFolder / name); };
-                             if (failing("levels.json")) saveLevelTakes();
-                             if (failing("waves.json")) saveAudioWaves();
-                             if (failing("inputs.json")) saveInputTakes();
-                         },
+                     .listFileFailures = [this] { return wavesAndLevels_.unwrittenFiles(); },
+                     .retryListFiles = [this] { wavesAndLevels_.writeFailedFilesAgain(); },
                      .writeStoredNow =
                          [this] {
                              // The automation's write replaces the whole settings file: it carries what a
                              // failed write of any other key owed, should the disk have room again.
                              saveAutomation(true);
-                             writeListFilesNow();
+                             wavesAndLevels_.writeListFilesNow();
                          },
                  }),
-      inputReader_(env_.audio, env_.now),
-      levelMeters_(std::make_shared<LevelMeterBuffer>(env_.now)) {
+      wavesAndLevels_(env_, WavesAndLevels::Engines{.lv1 = lv1_, .player = faderPlayer_},
+                      WavesAndLevels::Hooks{
+                          .mark = [this](Group group) { mark(group); },
+                          .timelineChanged = [this] { ++timelineRev_; },
+                          .listSet = [this](WavesAndLevels::List list) { letGoUndoShare(list); },
+                          .addFaderRow = [this](const FaderTrack& track) { addFaderRow(track); },
+                          .faderNames = [this]() -> const std::unordered_map<FaderTrack, std::string>& {
+                              return consoleValues_.faderNames;
+                          },
+                          .inputDevices = [this]() -> const std::vector<AudioDeviceInfo>& { return io_.inputState().devices; },
+                          .storedShow = [this] { return showFiles_.storedShow(); },
+                          .storedMarkKey = [](const char* name) { return ShowFiles::storedMarkKey(name); },
+                          .storedPartIsCurrent = [this](const char* name) { return showFiles_.storedPartIsCurrent(name); },
+                      }) {
     assertMain();
     connect(this, &Controller::changed, &io_, &InputsOutputs::changed);
     connect(this, &Controller::changed, &showFiles_, &ShowFiles::changed);
     preferences_.estonian = env_.language.isEstonian();
-    // These three are read in every mode, before demonstration mode matters.
+    // Read in every mode, before demonstration mode matters (the area reads its own two).
     const std::optional<UserDefaults::Value> confirm = env_.store.object("confirmRowDelete");
     preferences_.confirmRowDelete = !confirm || !std::holds_alternative<bool>(*confirm) || std::get<bool>(*confirm);
-    levels_.inputDeviceUID = env_.store.text("inputWaveDevice").value_or("");
-    levels_.inputFirstChannel =
-        static_cast<int>(std::clamp<std::int64_t>(env_.store.integer("inputWaveFirstCh").value_or(0), 1, INT32_MAX));
 }
 
 Controller::~Controller() {

@@ -16,14 +16,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/controller/AudioFileChoice.hpp"
 #include "app/controller/AutomationState.hpp"
 #include "app/controller/ConsoleState.hpp"
 #include "app/controller/ConsoleValuesState.hpp"
 #include "app/controller/ControllerEnvironment.hpp"
 #include "app/controller/FaderEngineState.hpp"
 #include "app/controller/InputsOutputs.hpp"
-#include "app/controller/LevelsState.hpp"
 #include "app/controller/PreferenceState.hpp"
 #include "app/controller/SceneRecallState.hpp"
 #include "app/controller/SceneRecallStatus.hpp"
@@ -32,6 +30,7 @@
 #include "app/controller/ShowFiles.hpp"
 #include "app/controller/StateGroup.hpp"
 #include "app/controller/TimelineState.hpp"
+#include "app/controller/WavesAndLevels.hpp"
 #include "audio/AudioInput.hpp"
 #include "audio/LiveClock.hpp"
 #include "audio/LiveStats.hpp"
@@ -47,10 +46,6 @@
 #include "platform/WriteOutcomes.hpp"
 #include "show/ShowFile.hpp"
 #include "time/EngineSnapshot.hpp"
-#include "waves/AudioImportQueue.hpp"
-#include "waves/InputPeakReader.hpp"
-#include "waves/LevelMeterBuffer.hpp"
-#include "waves/LevelTakeBuilder.hpp"
 
 namespace tickwell {
 
@@ -63,8 +58,8 @@ namespace tickwell {
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
 //
 // The class is split by area over the files of app/controller/; the inputs and outputs
-// (`InputsOutputs`) and the show's files (`ShowFiles`) are objects of their own.
-// docs/ARCHITECTURE.md has the table of areas.
+// (`InputsOutputs`), the show's files (`ShowFiles`) and the waveforms and level shapes
+// (`WavesAndLevels`) are objects of their own. docs/ARCHITECTURE.md has the table of areas.
 class Controller : public QObject {
     Q_OBJECT
 
@@ -117,7 +112,7 @@ public:
     const OutputStatus& outputStatus() const { return io_.outputStatus(); }
     const ConsoleState& consoleState() const { return console_; }
     const AutomationState& automationState() const { return automation_; }
-    const LevelsState& levelsState() const { return levels_; }
+    const LevelsState& levelsState() const { return wavesAndLevels_.levelsState(); }
     const TimelineState& timelineState() const { return timeline_; }
     const ConsoleValuesState& consoleValuesState() const { return consoleValues_; }
     const FaderEngineState& faderEngineState() const { return faderEngine_; }
@@ -137,6 +132,7 @@ public:
     // --- Areas, made with the Controller and never replaced ---
     InputsOutputs& inputsOutputs() { return io_; }
     ShowFiles& showFiles() { return showFiles_; }
+    WavesAndLevels& wavesAndLevels() { return wavesAndLevels_; }
 
     // --- The scene target: each set, changed or not, stores all sixteen input and output settings ---
     void setSceneDestination(std::optional<std::int32_t> destination);
@@ -164,9 +160,6 @@ public:
     void setConfirmRowDelete(bool confirm);
     // The language switch: the process-wide flag follows at once.
     void setEstonian(bool estonian);
-    // Stored in every mode.
-    void setInputDeviceUID(std::string uid);
-    void setInputFirstChannel(int channel);
     // The console mute group that pauses fader playback (0: none); stored in every mode.
     int faderPauseGroup() const;
     // Also ends a pause that the console's group set: the new group's next report decides.
@@ -554,66 +547,6 @@ public:
     void startSceneFade(int index, const std::optional<std::string>& name);
     // The console link's scene recall reports start scene fades.
     void watchSceneRecalls();
-    // --- Waveforms and level shapes (main thread) ---
-    // Each raises the timeline revision; a changed list is written to its file (waveforms at
-    // once, level takes after the save delay).
-    void setAudioWaves(std::vector<AudioWave> waves);
-    void setLevelTakes(std::vector<LevelTake> takes);
-    void setInputTakes(std::vector<LevelTake> takes);
-    // The recording switches react only to a changed value.
-    void setLevelRecording(bool on);
-    void setInputRecording(bool on);
-    // The toolbar shows and clears these.
-    void setAudioNotice(std::optional<std::string> notice);
-    void setAudioSummary(std::optional<std::string> summary);
-
-    // Audio import: the open panels, placement in show time and on channel rows, and a queue
-    // that reads at most two files at once. `at` is the edit cursor's time when there is one,
-    // `playhead` the play position (seconds).
-    void addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead);
-    void addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead);
-    void enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at, double playhead);
-    void pumpAudioImports();
-    void cancelAudioImports();
-    // "Reading files 2/5: a.wav 40%, b.wav 10%" while files are read; none when idle.
-    std::optional<std::string> audioImportStatus() const;
-    static constexpr int maxAudioReads = 2;
-    // Moves every wave by one distance so that the earliest starts at `firstStart`.
-    void shiftAudioWaves(double firstStart);
-    void setAudioWaveLane(const UUID& id, std::optional<FaderTrack> lane);
-    void setAudioWaveStart(const UUID& id, double seconds);
-
-    // The waveform and level files in the data folder; none is read or written in
-    // demonstration mode. Each file has one writer, and only its newest list is written.
-    void saveAudioWaves();
-    void saveInputTakes();
-    void saveLevelTakes();
-    void scheduleInputTakesSave();
-    void scheduleLevelTakesSave();
-    // A file that does not decode gives an empty list and is moved aside to
-    // "<name>.unreadable" first, so that no later save replaces it.
-    std::vector<AudioWave> loadAudioWaves();
-    std::vector<LevelTake> loadInputTakes();
-    std::vector<LevelTake> loadLevelTakes();
-    // Ends both recordings' takes and writes both take files before returning.
-    void saveTakesAtQuit();
-    // The waveform and level files written before returning, with the lists as they are
-    // (recordings go on).
-    void writeListFilesNow();
-
-    // Input level recording: the reader on the chosen device, placed in show time on every poll.
-    void restartInputRecording();
-    void inputLevelTick();
-    void finishInputTake();
-    InputPeakReader& inputReader() { return inputReader_; }
-
-    // Console level recording: the console's meters sampled every 40 ms.
-    void levelRecordingChanged();
-    void levelTick();
-    void finishLevelTake();
-    // The console link's meter callback, holding the console level buffer.
-    void installMeterCallback();
-    static constexpr std::chrono::milliseconds levelTickInterval{40};
 
 Q_SIGNALS:
     void changed(tickwell::Controller::Groups groups);
@@ -654,12 +587,6 @@ private:
     void applySessionSwitch();
     void restoreSceneNames();
     void restoreAutomation();
-    // Hands one list file to its writer: written whole (or deleted when empty), then marked in
-    // the store as the current show's.
-    template <class T>
-    void saveListFile(SerialWriter& writer, const char* name, std::vector<T> list);
-    template <class T>
-    void saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list);
 
     // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
     void restoreDemoFaderAutomation();
@@ -703,16 +630,6 @@ private:
     void putLevelData(const ShowFile& show);
     void applyShow(const ShowFile& show);
     void applyNewShow();
-    // Waveforms and level shapes.
-    void restoreWaveFiles();
-    void applyWavSwitch();
-    void finishAudioImport(const AudioImportQueue::Job& job, const AudioImportQueue::Result& result);
-    void setAudioRunning(std::map<UUID, LevelsState::AudioRead> running, int done, int total);
-    void setInputNotice(std::optional<std::string> notice);
-    void setLevelNotice(std::optional<std::string> notice);
-    void setInputLive(std::optional<LevelTake> take);
-    void setLevelLive(std::optional<LevelTake> take);
-    std::vector<FaderTrack> inputTracks(std::size_t channels) const;
 
     // The timeline's lists as the undo snapshots share them, each made at the first snapshot
     // after its list changed; the list's setter lets go of it.
@@ -723,6 +640,8 @@ private:
         SharedList<AudioWave> waves;
         SharedList<LevelTake> inputs;
     };
+    // The waveform and level area set one of its lists.
+    void letGoUndoShare(WavesAndLevels::List list);
     ControllerEnvironment env_;
     CoalescedChanges changes_;
 
@@ -733,7 +652,6 @@ private:
     PreferenceState preferences_;
     ConsoleState console_;
     AutomationState automation_;
-    LevelsState levels_;
     TimelineState timeline_;
     ConsoleValuesState consoleValues_;
     FaderEngineState faderEngine_;
@@ -754,6 +672,7 @@ private:
     // Areas, made after the engine objects they drive.
     InputsOutputs io_;
     ShowFiles showFiles_;
+    WavesAndLevels wavesAndLevels_;
 
     // Working state that no view observes.
     UndoShares undoShares_;
@@ -773,9 +692,7 @@ private:
     std::deque<LV1LinkState> heldLinkStates_;
     // Recording and saving housekeeping; the epoch of the clock stands for "long ago".
     std::int64_t handMovePending_ = 0;
-    bool levelSaveQueued_ = false;
     bool automationSaveQueued_ = false;
-    bool inputSaveQueued_ = false;
     std::optional<std::string> lastRecalledScene_;
     struct Recall {
         int index = 0;
@@ -795,31 +712,14 @@ private:
     bool faderPlayPending_ = false;
     int faderRateWarned_ = 0;
     std::unordered_map<FaderTrack, Clock::time_point> manualMoves_;
-    // Waveforms and level shapes.
-    std::vector<AudioImportQueue::Job> audioQueue_;  // waiting, first in first out
-    AudioImportQueue audioImport_;
-    InputPeakReader inputReader_;
-    std::optional<LevelTakeBuilder> inputBuilder_;
-    int inputMissing_ = 0;
-    std::int64_t inputLiveMark_ = -1;
-    // Shared with the console link's meter callback, which may run while the link goes.
-    std::shared_ptr<LevelMeterBuffer> levelMeters_;
-    std::optional<LevelTakeBuilder> levelBuilder_;
-    int levelMissing_ = 0;
-    std::unique_ptr<QTimer> levelTimer_;
     std::unordered_set<FaderTrack> fadersLiveNow_;
     bool fadersStoppedForStale_ = false;
     bool faderPauseConsole_ = false;
     bool faderPauseKey_ = false;
     bool faderLinkLost_ = false;  // lost since the link was last connected
-    // The newest outcome of each waveform and level file's write.
-    WriteOutcomes listFileWrites_;
 
     // The one writer of each stored thing: declared last, so that they are drained first.
     SerialWriter automationWriter_{"tallowbrook.automation"};
-    SerialWriter wavesWriter_{"tallowbrook.waves"};
-    SerialWriter inputsWriter_{"tallowbrook.inputs"};
-    SerialWriter levelsWriter_{"tallowbrook.levels"};
 };
 
 }  // namespace tickwell

@@ -48,7 +48,7 @@ void Controller::poll() {
     refreshSceneStatus();
     io_.refreshOutputStatus();
     faderHousekeeping();
-    inputLevelTick();
+    wavesAndLevels_.inputLevelTick();
     const Clock::time_point now = env_.now();
     showFiles_.checkStoredWrites(now);
     io_.poll(now);

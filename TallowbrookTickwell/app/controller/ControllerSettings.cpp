@@ -60,18 +60,6 @@ void Controller::setEstonian(bool estonian) {
     io_.refreshDevices();
 }
 
-void Controller::setInputDeviceUID(std::string uid) {
-    levels_.inputDeviceUID = std::move(uid);
-    mark(Group::levels);
-    env_.store.set("inputWaveDevice", levels_.inputDeviceUID);
-}
-
-void Controller::setInputFirstChannel(int channel) {
-    levels_.inputFirstChannel = channel;
-    mark(Group::levels);
-    env_.store.set("inputWaveFirstCh", std::int64_t{channel});
-}
-
 int Controller::faderPauseGroup() const { return storedInt(env_.store, "faderPauseGroup"); }
 
 void Controller::setFaderPauseGroup(int group) {

@@ -36,9 +36,9 @@ ShowFile Controller::currentShow() const {
     show.lv1SessionID = console_.showSessionID;
     show.faderPoints = unlessEmpty(automation_.faderPoints);
     show.muteCues = unlessEmpty(automation_.muteCues);
-    show.levelTakes = unlessEmpty(levels_.levelTakes);
-    show.audioWaves = unlessEmpty(levels_.audioWaves);
-    show.inputTakes = unlessEmpty(levels_.inputTakes);
+    show.levelTakes = unlessEmpty(levelsState().levelTakes);
+    show.audioWaves = unlessEmpty(levelsState().audioWaves);
+    show.inputTakes = unlessEmpty(levelsState().inputTakes);
     if (std::map<std::string, std::string> names = savedFaderNames(); !names.empty()) show.faderNames = std::move(names);
     if (ShowFiles::keepsSetup(automation_.faderSetup)) show.faderSetup = automation_.faderSetup;
     if (!automation_.sceneFade.isEmpty()) show.sceneFade = automation_.sceneFade;
@@ -50,9 +50,9 @@ ShowFiles::Contents Controller::showContents() const {
         .cues = sceneTable_.cues.size(),
         .faderPoints = automation_.faderPoints.size(),
         .muteCues = automation_.muteCues.size(),
-        .levelTakes = levels_.levelTakes.size(),
-        .audioWaves = levels_.audioWaves.size(),
-        .inputTakes = levels_.inputTakes.size(),
+        .levelTakes = levelsState().levelTakes.size(),
+        .audioWaves = levelsState().audioWaves.size(),
+        .inputTakes = levelsState().inputTakes.size(),
         .setup = ShowFiles::keepsSetup(automation_.faderSetup) || !automation_.sceneFade.isEmpty(),
     };
 }
@@ -76,20 +76,6 @@ void Controller::putShowData(const ShowFile& show) {
     mutesEdited(orEmpty(show.muteCues));
     setFaderSetup(show.faderSetup.value_or(FaderSetup()));
     setSceneFade(show.sceneFade.value_or(SceneFadeSetup()));
-}
-
-void Controller::putLevelData(const ShowFile& show) {
-    // A recording would go on writing into the new show's takes.
-    setLevelRecording(false);
-    setLevelTakes(orEmpty(show.levelTakes));
-    setAudioWaves(orEmpty(show.audioWaves));
-    setInputRecording(false);
-    setInputTakes(orEmpty(show.inputTakes));
-    // Written now also when a list did not change: each file is then marked as the new show's.
-    if (!storing()) return;
-    saveLevelTakes();
-    saveAudioWaves();
-    saveInputTakes();
 }
 
 void Controller::applyShow(const ShowFile& show) {
@@ -117,7 +103,7 @@ void Controller::applyShow(const ShowFile& show) {
         saveAutomation(true);
         showFiles_.storeShow();
     }
-    putLevelData(show);
+    wavesAndLevels_.putLevelData(show);
     if (lv1HasScenes()) {
         liveSynced_ = false;
         const std::map<int, std::string>& scenes = *console_.lv1State.scenes;
@@ -146,7 +132,7 @@ void Controller::applyNewShow() {
         saveAutomation(true);
         showFiles_.storeShow();
     }
-    putLevelData(ShowFile{});
+    wavesAndLevels_.putLevelData(ShowFile{});
     syncToConsole(true);
     resetConsoleValues(std::chrono::milliseconds{0});
 }

@@ -39,7 +39,7 @@ void Controller::start() {
     installTick();
     watchMIDISetup();
     connectSceneRecall();
-    installMeterCallback();
+    wavesAndLevels_.installMeterCallback();
     watchSceneRecalls();
     // The link's callbacks are all installed before discovery starts.
     lv1_.startDiscovery();
@@ -163,9 +163,11 @@ void Controller::restoreAutomation() {
     setFaderSetup(loadFaderSetup());
     if (!storing() && std::getenv("TB_FADER_DEMO") != nullptr) restoreDemoFaderAutomation();
     setSceneFade(loadSceneFade());
-    restoreWaveFiles();
+    const std::optional<ShowFile>& saved = showFiles_.savedShow();
+    const std::optional<std::filesystem::path>& url = showFiles_.showState().showURL;
+    wavesAndLevels_.restoreWaveFiles(saved && url ? std::optional(WavesAndLevels::ShowOnFile{*saved, *url}) : std::nullopt);
     if (const char* emo = std::getenv("TB_EMO"); !storing() && emo != nullptr) importSceneFadeSession(emo);
-    applyWavSwitch();
+    wavesAndLevels_.applyWavSwitch();
     setFaderNames(loadFaderNames());
 }
 

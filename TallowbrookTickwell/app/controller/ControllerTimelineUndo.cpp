@@ -21,10 +21,11 @@ std::vector<T> listOf(const SharedList<T>& share) {
 void Controller::pushTimelineUndo() {
     assertMain();
     std::vector<TimelineSnapshot>& stack = timeline_.timelineUndo;
+    const LevelsState& levels = wavesAndLevels_.levelsState();
     stack.push_back(TimelineSnapshot{undoShare(undoShares_.points, automation_.faderPoints),
                                      undoShare(undoShares_.mutes, automation_.muteCues), automation_.faderSetup,
-                                     undoShare(undoShares_.levels, levels_.levelTakes), undoShare(undoShares_.waves, levels_.audioWaves),
-                                     undoShare(undoShares_.inputs, levels_.inputTakes)});
+                                     undoShare(undoShares_.levels, levels.levelTakes), undoShare(undoShares_.waves, levels.audioWaves),
+                                     undoShare(undoShares_.inputs, levels.inputTakes)});
     if (stack.size() > timelineUndoLimit) stack.erase(stack.begin());
     mark(Group::timeline);
 }
@@ -51,12 +52,26 @@ bool Controller::undoTimeline() {
     snapshot.setup.writeNew = current.writeNew;
     snapshot.setup.latch = current.latch;
     setFaderSetup(std::move(snapshot.setup));
-    setLevelTakes(listOf(snapshot.levels));
-    setAudioWaves(listOf(snapshot.waves));
-    setInputTakes(listOf(snapshot.inputs));
+    wavesAndLevels_.setLevelTakes(listOf(snapshot.levels));
+    wavesAndLevels_.setAudioWaves(listOf(snapshot.waves));
+    wavesAndLevels_.setInputTakes(listOf(snapshot.inputs));
     // The model holds the snapshot's lists again: the next snapshot shares them.
     undoShares_ = {snapshot.points, snapshot.mutes, snapshot.levels, snapshot.waves, snapshot.inputs};
     return true;
+}
+
+void Controller::letGoUndoShare(WavesAndLevels::List list) {
+    switch (list) {
+        case WavesAndLevels::List::levelTakes:
+            undoShares_.levels.reset();
+            break;
+        case WavesAndLevels::List::audioWaves:
+            undoShares_.waves.reset();
+            break;
+        case WavesAndLevels::List::inputTakes:
+            undoShares_.inputs.reset();
+            break;
+    }
 }
 
 }  // namespace tickwell

@@ -52,7 +52,7 @@ std::int64_t TimelineModel::timelineRev() const { return c_.timelineRev(); }
 
 bool TimelineModel::canUndo() const { return !c_.timelineState().timelineUndo.empty(); }
 
-std::optional<std::string> TimelineModel::audioImportStatus() const { return c_.audioImportStatus(); }
+std::optional<std::string> TimelineModel::audioImportStatus() const { return c_.wavesAndLevels().audioImportStatus(); }
 
 Prompts& TimelineModel::prompts() { return c_.prompts(); }
 
@@ -124,46 +124,46 @@ UUID TimelineModel::addMarker(const Timecode& at) { return c_.addMarker(at); }
 
 void TimelineModel::deleteMarker(const UUID& id) { c_.deleteMarker(id); }
 
-void TimelineModel::setInputTakes(std::vector<LevelTake> takes) { c_.setInputTakes(std::move(takes)); }
+void TimelineModel::setInputTakes(std::vector<LevelTake> takes) { c_.wavesAndLevels().setInputTakes(std::move(takes)); }
 
-void TimelineModel::setLevelTakes(std::vector<LevelTake> takes) { c_.setLevelTakes(std::move(takes)); }
+void TimelineModel::setLevelTakes(std::vector<LevelTake> takes) { c_.wavesAndLevels().setLevelTakes(std::move(takes)); }
 
-void TimelineModel::setLevelRecording(bool on) { c_.setLevelRecording(on); }
+void TimelineModel::setLevelRecording(bool on) { c_.wavesAndLevels().setLevelRecording(on); }
 
-void TimelineModel::setInputRecording(bool on) { c_.setInputRecording(on); }
+void TimelineModel::setInputRecording(bool on) { c_.wavesAndLevels().setInputRecording(on); }
 
-void TimelineModel::setInputDevice(std::string uid) { c_.setInputDeviceUID(std::move(uid)); }
+void TimelineModel::setInputDevice(std::string uid) { c_.wavesAndLevels().setInputDeviceUID(std::move(uid)); }
 
-void TimelineModel::setInputFirstChannel(int channel) { c_.setInputFirstChannel(channel); }
+void TimelineModel::setInputFirstChannel(int channel) { c_.wavesAndLevels().setInputFirstChannel(channel); }
 
 void TimelineModel::addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead) {
-    c_.addAudioFile(std::move(lane), at, playhead);
+    c_.wavesAndLevels().addAudioFile(std::move(lane), at, playhead);
 }
 
 void TimelineModel::addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead) {
-    c_.addAudioFiles(selected, at, playhead);
+    c_.wavesAndLevels().addAudioFiles(selected, at, playhead);
 }
 
 void TimelineModel::enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at,
                                       double playhead) {
-    c_.enqueueAudioFiles(files, at, playhead);
+    c_.wavesAndLevels().enqueueAudioFiles(files, at, playhead);
 }
 
-void TimelineModel::cancelAudioImports() { c_.cancelAudioImports(); }
+void TimelineModel::cancelAudioImports() { c_.wavesAndLevels().cancelAudioImports(); }
 
-void TimelineModel::setAudioNotice(std::optional<std::string> notice) { c_.setAudioNotice(std::move(notice)); }
+void TimelineModel::setAudioNotice(std::optional<std::string> notice) { c_.wavesAndLevels().setAudioNotice(std::move(notice)); }
 
-void TimelineModel::setAudioSummary(std::optional<std::string> summary) { c_.setAudioSummary(std::move(summary)); }
+void TimelineModel::setAudioSummary(std::optional<std::string> summary) { c_.wavesAndLevels().setAudioSummary(std::move(summary)); }
 
-void TimelineModel::setAudioWaves(std::vector<AudioWave> waves) { c_.setAudioWaves(std::move(waves)); }
+void TimelineModel::setAudioWaves(std::vector<AudioWave> waves) { c_.wavesAndLevels().setAudioWaves(std::move(waves)); }
 
-void TimelineModel::setAudioWaveStart(const UUID& id, double seconds) { c_.setAudioWaveStart(id, seconds); }
+void TimelineModel::setAudioWaveStart(const UUID& id, double seconds) { c_.wavesAndLevels().setAudioWaveStart(id, seconds); }
 
 void TimelineModel::setAudioWaveLane(const UUID& id, std::optional<FaderTrack> lane) {
-    c_.setAudioWaveLane(id, std::move(lane));
+    c_.wavesAndLevels().setAudioWaveLane(id, std::move(lane));
 }
 
-void TimelineModel::moveAudioFilesTo(double firstStart) { c_.shiftAudioWaves(firstStart); }
+void TimelineModel::moveAudioFilesTo(double firstStart) { c_.wavesAndLevels().shiftAudioWaves(firstStart); }
 
 int TimelineModel::fps() const { return TimeWindow::fps(c_.liveClock().snapshot().rate, c_.automationState().faderSetup); }
 

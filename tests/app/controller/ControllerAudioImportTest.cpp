@@ -29,7 +29,7 @@ protected:
                           [](sf_count_t, int c) { return c == 0 ? 0.5f : 0.0f; });
         return file;
     }
-    bool idle(Controller& c) { return testkit::spinUntil([&] { return !c.audioImportStatus(); }); }
+    bool idle(Controller& c) { return testkit::spinUntil([&] { return !c.wavesAndLevels().audioImportStatus(); }); }
     static const AudioWave& named(const Controller& c, const std::string& name) {
         const auto& waves = c.levelsState().audioWaves;
         const auto found = std::find_if(waves.begin(), waves.end(), [&](const AudioWave& w) { return w.name == name; });
@@ -45,7 +45,7 @@ protected:
 TEST_F(ControllerAudioImport, WithoutAPlacementTimeAStampedFileStartsAtItsStampAndOthersAtThePlayPosition) {
     Controller& c = started();
     prompts.files.push_back({wav("Stamped.wav", 3600)});
-    c.addAudioFile(std::nullopt, std::nullopt, 500);
+    c.wavesAndLevels().addAudioFile(std::nullopt, std::nullopt, 500);
     ASSERT_EQ(prompts.panels.size(), 1u);
     EXPECT_EQ(prompts.panels[0].title, "Add audio file");
     EXPECT_FALSE(prompts.panels[0].multiple);
@@ -54,7 +54,7 @@ TEST_F(ControllerAudioImport, WithoutAPlacementTimeAStampedFileStartsAtItsStampA
         EXPECT_NE(std::find(extensions.begin(), extensions.end(), expected), extensions.end()) << expected;
     }
     prompts.files.push_back({wav("Stereo.wav", std::nullopt, 2)});
-    c.addAudioFile(channel(7), std::nullopt, 500);
+    c.wavesAndLevels().addAudioFile(channel(7), std::nullopt, 500);
     ASSERT_TRUE(idle(c));
     ASSERT_EQ(c.levelsState().audioWaves.size(), 2u);
     EXPECT_EQ(named(c, "Stamped.wav").take.start, 3600);
@@ -68,14 +68,15 @@ TEST_F(ControllerAudioImport, WithoutAPlacementTimeAStampedFileStartsAtItsStampA
     EXPECT_FALSE(c.levelsState().audioNotice);
 
     prompts.files.push_back({});
-    c.addAudioFile(std::nullopt, std::nullopt, 0);
+    c.wavesAndLevels().addAudioFile(std::nullopt, std::nullopt, 0);
     testkit::drainEvents();
     EXPECT_EQ(c.levelsState().audioWaves.size(), 2u) << "a cancelled panel imports nothing";
 }
 
 TEST_F(ControllerAudioImport, AtAPlacementTimeStampedFilesKeepTheirDistancesFromTheEarliest) {
     Controller& c = started();
-    c.enqueueAudioFiles({{wav("a.wav", 3600), std::nullopt}, {wav("b.wav", 3630), std::nullopt}, {wav("c.wav"), std::nullopt}}, 100, 9);
+    c.wavesAndLevels().enqueueAudioFiles(
+        {{wav("a.wav", 3600), std::nullopt}, {wav("b.wav", 3630), std::nullopt}, {wav("c.wav"), std::nullopt}}, 100, 9);
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(named(c, "a.wav").take.start, 100);
     EXPECT_EQ(named(c, "b.wav").take.start, 130);
@@ -86,12 +87,12 @@ TEST_F(ControllerAudioImport, AtAPlacementTimeStampedFilesKeepTheirDistancesFrom
 // where no timeline shows it, and was dropped as not sane at the next start.
 TEST_F(ControllerAudioImport, EveryPlacedStartStaysInsideTheDay) {
     Controller& c = started();
-    c.enqueueAudioFiles({{wav("late.wav", 86390), std::nullopt}, {wav("early.wav", 10), std::nullopt}}, 100, 0);
+    c.wavesAndLevels().enqueueAudioFiles({{wav("late.wav", 86390), std::nullopt}, {wav("early.wav", 10), std::nullopt}}, 100, 0);
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(named(c, "early.wav").take.start, 100) << "stamps are times of their day: 00:00:10 is the earliest";
     EXPECT_EQ(named(c, "late.wav").take.start, 86399);
-    c.enqueueAudioFiles({{wav("before.wav"), std::nullopt}}, -20, 0);
-    c.enqueueAudioFiles({{wav("after.wav"), std::nullopt}}, std::nullopt, 90000);
+    c.wavesAndLevels().enqueueAudioFiles({{wav("before.wav"), std::nullopt}}, -20, 0);
+    c.wavesAndLevels().enqueueAudioFiles({{wav("after.wav"), std::nullopt}}, std::nullopt, 90000);
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(named(c, "before.wav").take.start, 0);
     EXPECT_EQ(named(c, "after.wav").take.start, 86399);
@@ -104,7 +105,7 @@ TEST_F(ControllerAudioImport, EveryPlacedStartStaysInsideTheDay) {
 TEST_F(ControllerAudioImport, SeveralFilesGoToChannelsByNameThenToTheSelectedRows) {
     Controller& c = started();
     prompts.files.push_back({wav("Ambience.wav"), wav("Ch 5 Gtr.wav"), wav("03 Keys.wav")});
-    c.addAudioFiles({channel(10), FaderTrack{FaderTrack::channel, 10, 2}, channel(12)}, std::nullopt, 0);
+    c.wavesAndLevels().addAudioFiles({channel(10), FaderTrack{FaderTrack::channel, 10, 2}, channel(12)}, std::nullopt, 0);
     EXPECT_EQ(prompts.panels.at(0).title, "Add audio files");
     EXPECT_TRUE(prompts.panels.at(0).multiple);
     EXPECT_EQ(c.levelsState().audioSummary, "3 files added to channels.");
@@ -115,13 +116,13 @@ TEST_F(ControllerAudioImport, SeveralFilesGoToChannelsByNameThenToTheSelectedRow
     for (int n : {3, 5, 10}) EXPECT_TRUE(hasRow(c, channel(n))) << n;
 
     prompts.files.push_back({wav("Room L.wav"), wav("Room R.wav")});
-    c.addAudioFiles({}, std::nullopt, 0);
+    c.wavesAndLevels().addAudioFiles({}, std::nullopt, 0);
     EXPECT_EQ(c.levelsState().audioSummary, "2 files: 0 to channels, 2 as rows above (no channel found).");
     ASSERT_TRUE(idle(c));
 
     c.setFaderNames({{channel(2), "Bass"}});
     prompts.files.push_back({wav("Bass DI.wav"), wav("Crowd.wav")});
-    c.addAudioFiles({}, std::nullopt, 0);
+    c.wavesAndLevels().addAudioFiles({}, std::nullopt, 0);
     EXPECT_EQ(c.levelsState().audioSummary, "2 files: 1 to channels, 1 as rows above (no channel found).");
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(named(c, "Bass DI.wav").lane, channel(2)) << "by the console's channel name";
@@ -131,9 +132,9 @@ TEST_F(ControllerAudioImport, OneFileTakesTheOneSelectedRowEvenASendAndNoSummary
     Controller& c = started();
     const FaderTrack send{FaderTrack::channel, 3, 1};
     prompts.files.push_back({wav("05 Vox.wav")});
-    c.addAudioFiles({send}, std::nullopt, 0);
+    c.wavesAndLevels().addAudioFiles({send}, std::nullopt, 0);
     prompts.files.push_back({wav("Crowd.wav")});
-    c.addAudioFiles({channel(1), channel(2)}, std::nullopt, 0);
+    c.wavesAndLevels().addAudioFiles({channel(1), channel(2)}, std::nullopt, 0);
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(named(c, "05 Vox.wav").lane, send);
     EXPECT_EQ(named(c, "Crowd.wav").lane, std::nullopt);
@@ -144,7 +145,8 @@ TEST_F(ControllerAudioImport, AFileThatIsNoAudioBecomesANoticeAndTheNextFileIsSt
     Controller& c = started();
     const std::filesystem::path text = dir / "notes.txt";
     std::ofstream(text) << "not audio at all";
-    c.enqueueAudioFiles({{text, std::nullopt}, {dir / "gone.wav", std::nullopt}, {wav("Kick.wav"), std::nullopt}}, std::nullopt, 0);
+    c.wavesAndLevels().enqueueAudioFiles({{text, std::nullopt}, {dir / "gone.wav", std::nullopt}, {wav("Kick.wav"), std::nullopt}},
+                                         std::nullopt, 0);
     ASSERT_TRUE(idle(c));
     ASSERT_EQ(c.levelsState().audioWaves.size(), 1u);
     EXPECT_EQ(c.levelsState().audioWaves[0].name, "Kick.wav");
@@ -160,19 +162,19 @@ TEST_F(ControllerAudioImport, ReadsTwoFilesAtOnceAndACancelDropsTheWaitingOnesAn
     const sf_count_t halfHour = sf_count_t{8000} * 1800;
     testkit::writeWav(dir / "a.wav", WavSpec{.rate = 8000, .channels = 1, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .frames = halfHour});
     testkit::writeWav(dir / "b.wav", WavSpec{.rate = 8000, .channels = 1, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .frames = halfHour});
-    c.enqueueAudioFiles({{dir / "b.wav", std::nullopt}, {dir / "a.wav", std::nullopt}, {wav("c.wav"), std::nullopt},
+    c.wavesAndLevels().enqueueAudioFiles({{dir / "b.wav", std::nullopt}, {dir / "a.wav", std::nullopt}, {wav("c.wav"), std::nullopt},
                          {wav("d.wav"), std::nullopt}, {wav("e.wav"), std::nullopt}},
                         std::nullopt, 0);
     EXPECT_EQ(c.levelsState().audioRunning.size(), 2u);
-    EXPECT_EQ(c.audioImportStatus(), "Reading files 1/5: a.wav 0%, b.wav 0%");
-    c.cancelAudioImports();
+    EXPECT_EQ(c.wavesAndLevels().audioImportStatus(), "Reading files 1/5: a.wav 0%, b.wav 0%");
+    c.wavesAndLevels().cancelAudioImports();
     EXPECT_EQ(c.levelsState().audioTotal, 2);
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(c.levelsState().audioDone, 2);
     EXPECT_FALSE(c.levelsState().audioNotice) << *c.levelsState().audioNotice;
     EXPECT_TRUE(c.levelsState().audioWaves.empty());
 
-    c.enqueueAudioFiles({{wav("f.wav"), std::nullopt}}, std::nullopt, 0);
+    c.wavesAndLevels().enqueueAudioFiles({{wav("f.wav"), std::nullopt}}, std::nullopt, 0);
     EXPECT_EQ(c.levelsState().audioTotal, 1) << "the first enqueue after idleness starts counting again";
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(c.levelsState().audioWaves.size(), 1u) << "the cancel does not outlive the idle queue";
@@ -183,25 +185,25 @@ TEST_F(ControllerAudioImport, ShiftingKeepsTheDistancesAndEveryStartInsideTheDay
     const auto made = [](const std::string& name, double start) {
         return AudioWave{UUID::random(), name, LevelTake{UUID::random(), start, 50, {AudioWave::track}, {LevelBytes({1, 2, 3})}}};
     };
-    c.setAudioWaves({made("a", 10), made("b", 70)});
-    c.shiftAudioWaves(0);
+    c.wavesAndLevels().setAudioWaves({made("a", 10), made("b", 70)});
+    c.wavesAndLevels().shiftAudioWaves(0);
     EXPECT_EQ(c.levelsState().audioWaves[0].take.start, 0);
     EXPECT_EQ(c.levelsState().audioWaves[1].take.start, 60);
-    c.shiftAudioWaves(86399 - 30);
+    c.wavesAndLevels().shiftAudioWaves(86399 - 30);
     EXPECT_EQ(c.levelsState().audioWaves[0].take.start, 86369);
     EXPECT_EQ(c.levelsState().audioWaves[1].take.start, 86399);
 
     const UUID id = c.levelsState().audioWaves[0].id;
     for (const auto& [seconds, stored] : std::vector<std::pair<double, double>>{{-5, 0}, {90000, 86399}, {std::nan(""), 0}, {12.5, 12.5}}) {
-        c.setAudioWaveStart(id, seconds);
+        c.wavesAndLevels().setAudioWaveStart(id, seconds);
         EXPECT_EQ(c.levelsState().audioWaves[0].take.start, stored) << seconds;
     }
-    c.setAudioWaveLane(id, channel(4));
+    c.wavesAndLevels().setAudioWaveLane(id, channel(4));
     EXPECT_EQ(c.levelsState().audioWaves[0].lane, channel(4));
     EXPECT_TRUE(hasRow(c, channel(4)));
     const std::vector<AudioWave> before = c.levelsState().audioWaves;
-    c.setAudioWaveLane(UUID::random(), channel(9));
-    c.setAudioWaveStart(UUID::random(), 5);
+    c.wavesAndLevels().setAudioWaveLane(UUID::random(), channel(9));
+    c.wavesAndLevels().setAudioWaveStart(UUID::random(), 5);
     EXPECT_EQ(c.levelsState().audioWaves, before);
 }
 

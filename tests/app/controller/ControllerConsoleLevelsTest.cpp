@@ -52,19 +52,19 @@ protected:
         clock.advance(40ms);
         if (timecode) frame(c);
         for (const auto& report : reports) c.lv1().onMeters(report);
-        c.levelTick();
+        c.wavesAndLevels().levelTick();
     }
 };
 
 TEST_F(ControllerConsoleLevels, RecordsTheHighestLevelOfEachStripOfTheFirstSampleOncePer40Ms) {
     Controller& c = connected();
     frame(c);
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     step(c, {{{ch2, -20}, {group1, -50}}, {{ch2, -12}}});
     step(c, {{{group1, -6}}});
     step(c, {{{ch3, -10}}});  // a strip that first reports now is not part of this take
     EXPECT_FALSE(c.levelsState().levelNotice);
-    c.setLevelRecording(false);
+    c.wavesAndLevels().setLevelRecording(false);
     ASSERT_EQ(c.levelsState().levelTakes.size(), 1u);
     const LevelTake& take = c.levelsState().levelTakes[0];
     EXPECT_EQ(take.rate, 25);
@@ -78,25 +78,25 @@ TEST_F(ControllerConsoleLevels, RecordsTheHighestLevelOfEachStripOfTheFirstSampl
 TEST_F(ControllerConsoleLevels, DropsATakeOfTwoColumnsAndOneWhereNoStripRoseAboveTheFloor) {
     Controller& c = connected();
     frame(c);
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     step(c, {{{ch1, -10}}});
     step(c, {{{ch1, -10}}});
-    c.setLevelRecording(false);
+    c.wavesAndLevels().setLevelRecording(false);
     EXPECT_TRUE(c.levelsState().levelTakes.empty());
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     for (int i = 0; i < 5; ++i) step(c, {{{ch1, -70}}});
-    c.setLevelRecording(false);
+    c.wavesAndLevels().setLevelRecording(false);
     EXPECT_TRUE(c.levelsState().levelTakes.empty());
 }
 
 TEST_F(ControllerConsoleLevels, WithoutTheConsoleEveryTickEndsTheTakeAndSaysSo) {
     Controller& c = started();
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     EXPECT_EQ(c.levelsState().levelNotice, needsLV1) << "the first sample runs at once";
     step(c, {{{ch1, -10}}});
     step(c, {{{ch1, -10}}});
     step(c, {{{ch1, -10}}});
-    c.setLevelRecording(false);
+    c.wavesAndLevels().setLevelRecording(false);
     EXPECT_TRUE(c.levelsState().levelTakes.empty());
     EXPECT_FALSE(c.levelsState().levelNotice) << "switching off clears the notice";
 }
@@ -104,7 +104,7 @@ TEST_F(ControllerConsoleLevels, WithoutTheConsoleEveryTickEndsTheTakeAndSaysSo) 
 TEST_F(ControllerConsoleLevels, ASecondWithoutTimeCodeEndsTheTakeAndTheNextRunningCodeBeginsANewOne) {
     Controller& c = connected();
     frame(c);
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     for (int i = 0; i < 10; ++i) step(c, {{{ch1, -10}}});
     // The player tells the time for 0.3 s after its last frame (7 samples), then 25 samples
     // without a time end the take.
@@ -122,7 +122,7 @@ TEST_F(ControllerConsoleLevels, ASecondWithoutTimeCodeEndsTheTakeAndTheNextRunni
     tc = Timecode{2, 0, 0, 0};
     for (int i = 0; i < 5; ++i) step(c, {{{ch1, -20}}});
     EXPECT_FALSE(c.levelsState().levelNotice);
-    c.setLevelRecording(false);
+    c.wavesAndLevels().setLevelRecording(false);
     ASSERT_EQ(c.levelsState().levelTakes.size(), 2u);
     EXPECT_NEAR(c.levelsState().levelTakes[1].start, 7200, 0.01);
 }
@@ -130,7 +130,7 @@ TEST_F(ControllerConsoleLevels, ASecondWithoutTimeCodeEndsTheTakeAndTheNextRunni
 TEST_F(ControllerConsoleLevels, KeepsLongRecordingsInThirtySecondPiecesThatJoinWithoutAGap) {
     Controller& c = connected();
     frame(c);
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     std::int64_t lives = 0;
     std::optional<std::size_t> lastLive;
     for (int i = 0; i < 70 * 25; ++i) {
@@ -141,7 +141,7 @@ TEST_F(ControllerConsoleLevels, KeepsLongRecordingsInThirtySecondPiecesThatJoinW
             lastLive = live->count();
         }
     }
-    c.setLevelRecording(false);
+    c.wavesAndLevels().setLevelRecording(false);
     const std::vector<LevelTake>& takes = c.levelsState().levelTakes;
     ASSERT_EQ(takes.size(), 3u);
     EXPECT_EQ(takes[0].count(), 750u);
@@ -172,13 +172,13 @@ TEST_F(ControllerConsoleLevels, MetersFromTheConsoleBecomeATakeAtTheRunningTime)
     const std::unordered_map<FaderTrack, double> levels = meterLevels(report.args);
     ASSERT_EQ(levels.size(), 2u);
     std::this_thread::sleep_for(100ms);
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     const auto until = std::chrono::steady_clock::now() + 1500ms;
     testkit::spinUntil([&] {
         fake.send(report);
         return std::chrono::steady_clock::now() > until;
     }, 3s);
-    c.setLevelRecording(false);
+    c.wavesAndLevels().setLevelRecording(false);
     stop = true;
     timecode.join();
 

@@ -27,11 +27,11 @@ class ControllerInputLevelsOnJack : public testkit::ControllerFixture {};
 TEST_F(ControllerInputLevelsOnJack, WithoutARealDeviceChosenRecordingSaysSoAndSwitchesBackOff) {
     Controller& c = started();
     for (const std::string& uid : {std::string(), std::string(AudioDeviceInfo::testSignalUID), std::string("no-such-client")}) {
-        c.setInputDeviceUID(uid);
-        c.setInputRecording(true);
+        c.wavesAndLevels().setInputDeviceUID(uid);
+        c.wavesAndLevels().setInputRecording(true);
         EXPECT_FALSE(c.levelsState().inputRecording) << uid;
         EXPECT_EQ(c.levelsState().inputNotice, chooseDevice) << uid;
-        EXPECT_FALSE(c.inputReader().running());
+        EXPECT_FALSE(c.wavesAndLevels().inputReader().running());
     }
 }
 
@@ -44,12 +44,12 @@ TEST_F(ControllerInputLevelsOnJack, RecordsEveryChannelOfTheInputAtTheRunningTim
     c.inputsOutputs().refreshDevices();
     c.inputsOutputs().setDeviceUID(player.name());
     ASSERT_EQ(c.inputState().inputError, std::nullopt);
-    c.setInputDeviceUID(player.name());
-    c.setInputFirstChannel(5);
-    c.setInputRecording(true);
+    c.wavesAndLevels().setInputDeviceUID(player.name());
+    c.wavesAndLevels().setInputFirstChannel(5);
+    c.wavesAndLevels().setInputRecording(true);
     ASSERT_TRUE(c.levelsState().inputRecording) << c.levelsState().inputNotice.value_or("");
     EXPECT_FALSE(c.levelsState().inputNotice);
-    EXPECT_EQ(c.inputReader().channels(), 4u);
+    EXPECT_EQ(c.wavesAndLevels().inputReader().channels(), 4u);
 
     const std::vector<float> ltc = testkit::LibLTC::encode(jackRate, FrameRate::fps25, {10, 0, 0, 0}, 100);
     std::vector<float> sine(ltc.size());
@@ -67,7 +67,7 @@ TEST_F(ControllerInputLevelsOnJack, RecordsEveryChannelOfTheInputAtTheRunningTim
             return player.played() >= ltc.size();
         },
         15s));
-    c.setInputRecording(false);
+    c.wavesAndLevels().setInputRecording(false);
     EXPECT_TRUE(live) << "the growing take was shown";
     EXPECT_FALSE(c.levelsState().inputLive);
 
@@ -109,8 +109,8 @@ protected:
     void SetUp() override {
         c = &makeController(false, [this](ControllerEnvironment& environment) { environment.now = [this] { return frozen.now(); }; });
         c->start();
-        c->setInputDeviceUID(player.name());
-        c->setInputRecording(true);
+        c->wavesAndLevels().setInputDeviceUID(player.name());
+        c->wavesAndLevels().setInputRecording(true);
         ASSERT_TRUE(c->levelsState().inputRecording) << c->levelsState().inputNotice.value_or("");
         player.play({std::vector<float>(static_cast<std::size_t>(jackRate * 120), 0.25f)});
     }

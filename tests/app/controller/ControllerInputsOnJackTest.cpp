@@ -341,8 +341,8 @@ TEST_F(ControllerInputsOnJack, QuittingAndChangingOutputDevicesWithEveryOutputOn
     for (int round = 0; round < 60; ++round) {
         Controller& c = wired();
         c.inputsOutputs().setDeviceUID(player.name());
-        c.setInputDeviceUID(player.name());
-        c.setInputRecording(true);
+        c.wavesAndLevels().setInputDeviceUID(player.name());
+        c.wavesAndLevels().setInputRecording(true);
         c.inputsOutputs().setMtcDestination(MIDIDest::idOf(midiDevice.midiInput()));
         c.inputsOutputs().setMtcEnabled(true);
         c.setSceneDestination(MIDIDest::idOf(midiDevice.midiInput()));

@@ -53,9 +53,9 @@ TEST_F(ControllerLevelFiles, EveryListIsWrittenToItsFileAndReadBackAtTheNextStar
     const std::vector<LevelTake> levels{take(100, {ch1, ch3})};
     const std::vector<LevelTake> inputs{take(200, {ch3}), take(260, {ch1})};
     const std::vector<AudioWave> waves{wave("05 Vox.wav", 3600, ch3), wave("Ambience.wav", 10)};
-    c.setLevelTakes(levels);
-    c.setInputTakes(inputs);
-    c.setAudioWaves(waves);
+    c.wavesAndLevels().setLevelTakes(levels);
+    c.wavesAndLevels().setInputTakes(inputs);
+    c.wavesAndLevels().setAudioWaves(waves);
     ASSERT_TRUE(written("waves.json", WaveFiles::encode(waves)));
     EXPECT_FALSE(std::filesystem::exists(file("levels.json"))) << "level takes are written a second after the change";
     ASSERT_TRUE(written("levels.json", WaveFiles::encode(levels)));
@@ -70,9 +70,9 @@ TEST_F(ControllerLevelFiles, EveryListIsWrittenToItsFileAndReadBackAtTheNextStar
 
 TEST_F(ControllerLevelFiles, RemovingTheLastWaveDeletesItsFile) {
     Controller& c = started();
-    c.setAudioWaves({wave("Kick.wav", 5)});
+    c.wavesAndLevels().setAudioWaves({wave("Kick.wav", 5)});
     ASSERT_TRUE(testkit::spinUntil([&] { return std::filesystem::exists(file("waves.json")); }, 5s));
-    c.setAudioWaves({});
+    c.wavesAndLevels().setAudioWaves({});
     ASSERT_TRUE(testkit::spinUntil([&] { return !std::filesystem::exists(file("waves.json")); }, 5s));
     dropController();
     EXPECT_TRUE(started().levelsState().audioWaves.empty());
@@ -112,7 +112,7 @@ TEST_F(ControllerLevelFiles, AFileThatDoesNotDecodeLoadsEmptyAndIsKeptAsideBefor
     EXPECT_EQ(text("inputs.json.unreadable"), "not json");
 
     const std::vector<LevelTake> recorded{take(300, {ch1})};
-    c.setLevelTakes(recorded);
+    c.wavesAndLevels().setLevelTakes(recorded);
     ASSERT_TRUE(written("levels.json", WaveFiles::encode(recorded)));
     EXPECT_EQ(text("levels.json.unreadable"), damaged.dump());
 }
@@ -129,9 +129,9 @@ TEST_F(ControllerLevelFiles, TheNewestListOfABurstIsWhatTheFileHolds) {
     std::vector<AudioWave> waves;
     for (int i = 0; i < 40; ++i) {
         waves.push_back(wave("File " + std::to_string(i) + ".wav", i));
-        c.setAudioWaves(waves);
+        c.wavesAndLevels().setAudioWaves(waves);
     }
-    for (int i = 0; i < 20; ++i) c.setLevelTakes({take(i, {ch1})});
+    for (int i = 0; i < 20; ++i) c.wavesAndLevels().setLevelTakes({take(i, {ch1})});
     ASSERT_TRUE(written("waves.json", WaveFiles::encode(waves)));
     ASSERT_TRUE(written("levels.json", WaveFiles::encode(c.levelsState().levelTakes)));
     dropController();
@@ -142,9 +142,9 @@ TEST_F(ControllerLevelFiles, QuitWritesBothTakeFilesBeforeItReturns) {
     Controller& c = started();
     const std::vector<LevelTake> levels{take(100, {ch1})};
     const std::vector<LevelTake> inputs{take(200, {ch3})};
-    c.setLevelTakes(levels);
-    c.setInputTakes(inputs);
-    c.saveTakesAtQuit();
+    c.wavesAndLevels().setLevelTakes(levels);
+    c.wavesAndLevels().setInputTakes(inputs);
+    c.wavesAndLevels().saveTakesAtQuit();
     EXPECT_EQ(text("levels.json"), WaveFiles::encode(levels));
     EXPECT_EQ(text("inputs.json"), WaveFiles::encode(inputs));
 }
@@ -157,9 +157,9 @@ TEST_F(ControllerLevelFiles, DemonstrationModeNeitherReadsNorWritesTheFiles) {
     Controller& c = started(true);
     EXPECT_TRUE(c.levelsState().levelTakes.empty());
     EXPECT_TRUE(c.levelsState().inputTakes.empty());
-    c.setAudioWaves({wave("Kick.wav", 1)});
-    c.setLevelTakes({take(5, {ch3})});
-    c.saveTakesAtQuit();
+    c.wavesAndLevels().setAudioWaves({wave("Kick.wav", 1)});
+    c.wavesAndLevels().setLevelTakes({take(5, {ch3})});
+    c.wavesAndLevels().saveTakesAtQuit();
     testkit::spinUntil([] { return false; }, 1500ms);
     dropController();
     EXPECT_EQ(text("levels.json"), stored);

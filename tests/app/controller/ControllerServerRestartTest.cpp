@@ -106,9 +106,9 @@ TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNe
     Controller& c = started();
     c.inputsOutputs().refreshDevices();
     c.inputsOutputs().setDeviceUID(player->name());
-    c.setInputDeviceUID(player->name());
-    c.setInputRecording(true);
-    ASSERT_TRUE(c.inputReader().running()) << c.levelsState().inputNotice.value_or("");
+    c.wavesAndLevels().setInputDeviceUID(player->name());
+    c.wavesAndLevels().setInputRecording(true);
+    ASSERT_TRUE(c.wavesAndLevels().inputReader().running()) << c.levelsState().inputNotice.value_or("");
     const auto polledUntil = [&](auto condition) {
         return testkit::spinUntil([&] {
             c.poll();
@@ -119,7 +119,7 @@ TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNe
     player.reset();
     server("stop");
     restarted_ = true;
-    ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot() && !c.inputReader().running(); }));
+    ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot() && !c.wavesAndLevels().inputReader().running(); }));
     EXPECT_TRUE(c.levelsState().inputRecording) << "recording stays on, as for a device that stops delivering";
     testkit::drainEvents();
 

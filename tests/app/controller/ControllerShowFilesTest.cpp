@@ -104,9 +104,9 @@ TEST_F(ControllerShowFiles, EveryPartOfTheShowComesBackFromItsFile) {
     fade.fades = {{"Verse", 2.5}};
     c.setSceneFade(fade);
     c.setFaderNames({{ch1, "Kick"}, {ch2, "Snare"}});
-    c.setLevelTakes({take(3600)});
-    c.setAudioWaves({wave(3602)});
-    c.setInputTakes({take(3700, 90)});
+    c.wavesAndLevels().setLevelTakes({take(3600)});
+    c.wavesAndLevels().setAudioWaves({wave(3602)});
+    c.wavesAndLevels().setInputTakes({take(3700, 90)});
 
     prompts.files.push_back({file("Gala.tbtickwell")});
     ASSERT_TRUE(c.showFiles().saveShowAs(false));
@@ -156,9 +156,12 @@ TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt
              c.setSceneFade(fade);
          },
          [](Controller& c) { c.setSceneFade({}); }},
-        {"a console level take", [](Controller& c) { c.setLevelTakes({take(3600)}); }, [](Controller& c) { c.setLevelTakes({}); }},
-        {"a waveform", [](Controller& c) { c.setAudioWaves({wave(3600)}); }, [](Controller& c) { c.setAudioWaves({}); }},
-        {"an input level take", [](Controller& c) { c.setInputTakes({take(3600)}); }, [](Controller& c) { c.setInputTakes({}); }},
+        {"a console level take", [](Controller& c) { c.wavesAndLevels().setLevelTakes({take(3600)}); },
+         [](Controller& c) { c.wavesAndLevels().setLevelTakes({}); }},
+        {"a waveform", [](Controller& c) { c.wavesAndLevels().setAudioWaves({wave(3600)}); },
+         [](Controller& c) { c.wavesAndLevels().setAudioWaves({}); }},
+        {"an input level take", [](Controller& c) { c.wavesAndLevels().setInputTakes({take(3600)}); },
+         [](Controller& c) { c.wavesAndLevels().setInputTakes({}); }},
         {"the output offset", [](Controller& c) { c.inputsOutputs().setOffsetText("00:00:05:00"); },
          [](Controller& c) { c.inputsOutputs().setOffsetText("00:00:00:00"); }},
         {"the output rate", [](Controller& c) { c.inputsOutputs().setOutputRate(FrameRate::fps30); }, [](Controller& c) { c.inputsOutputs().setOutputRate({}); }},
@@ -469,7 +472,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     c.inputsOutputs().setOutputRate(FrameRate::fps25);
     c.setFollowLV1Order(true);
     c.addFaderRow(ch2);
-    c.setLevelRecording(true);
+    c.wavesAndLevels().setLevelRecording(true);
     ASSERT_TRUE(c.showFiles().openShow(file("Gala.tbtickwell")));
 
     EXPECT_TRUE(c.automationState().faderPoints.empty());

@@ -106,7 +106,7 @@ protected:
     // drained.
     static void quit(Run& run) {
         run.controller->saveAutomation(true);
-        run.controller->saveTakesAtQuit();
+        run.controller->wavesAndLevels().saveTakesAtQuit();
         run.controller.reset();
     }
     std::filesystem::path showFile(int n) {
@@ -207,8 +207,8 @@ TEST_F(ControllerStoredShow, AFullDiskShowsTheFailureUntilAWriteLandsAgain) {
     EXPECT_EQ(c.showState().storeFailure->file, "settings.json");
     EXPECT_EQ(c.showState().storeFailure->reason, std::make_error_code(std::errc::no_space_on_device).message());
 
-    c.setLevelTakes({take(1, 200), take(2, 200)});
-    c.saveLevelTakes();
+    c.wavesAndLevels().setLevelTakes({take(1, 200), take(2, 200)});
+    c.wavesAndLevels().saveLevelTakes();
     std::filesystem::remove(disk / "filler");
     clock.advance(10s);
     c.poll();  // tries the settings file again
@@ -269,8 +269,8 @@ TEST_F(ControllerStoredShow, AQuitAsksFirstWhileWhatIsKeptCannotBeWritten) {
         Controller& controller = *run.controller;
         disk.set(c.full);
         controller.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
-        controller.setLevelTakes({take(1, 200)});
-        controller.saveLevelTakes();
+        controller.wavesAndLevels().setLevelTakes({take(1, 200)});
+        controller.wavesAndLevels().saveLevelTakes();
         testkit::drainEvents();
         prompts.alerts.clear();
         if (c.answer) prompts.answers.push_back(Prompts::Answer{.button = *c.answer, .suppressed = false, .checks = {}, .fields = {}});
@@ -305,8 +305,8 @@ TEST_F(ControllerStoredShow, AQuitAfterTheDiskHasRoomAgainWritesWhatWasOwedWitho
     Run run = start(disk.writer());
     disk.set({"settings.json", "levels.json"});
     run.controller->setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
-    run.controller->setLevelTakes({take(1, 200)});
-    run.controller->saveLevelTakes();
+    run.controller->wavesAndLevels().setLevelTakes({take(1, 200)});
+    run.controller->wavesAndLevels().saveLevelTakes();
     ASSERT_TRUE(testkit::spinUntil([&] { return run.controller->showFiles().unwrittenFiles().size() == 2; }));
     disk.set({});
 

@@ -73,7 +73,7 @@ TEST_F(InputWavePanelShown, TheFirstChannelIsStoredAndKeptWithinOneToSixtyFour) 
 
 TEST_F(InputWavePanelShown, DeletingAllShapesAsksFirstAndRecordsAnUndoStep) {
     const LevelTake take{UUID::random(), 3600, 50, {FaderTrack{0, 0}}, {LevelBytes(std::vector<std::uint8_t>(100, 9))}};
-    controller->setInputTakes({take});
+    controller->wavesAndLevels().setInputTakes({take});
     InputWavePanel& p = shown({});
     EXPECT_TRUE(p.deleteButton().isVisible());
 
@@ -94,7 +94,8 @@ TEST_F(InputWavePanelShown, DeletingAllShapesAsksFirstAndRecordsAnUndoStep) {
 
 TEST_F(InputWavePanelShown, ShowsEveryTextInEstonian) {
     LanguageFlag::shared().switchTo(true, false);
-    controller->setInputTakes({LevelTake{UUID::random(), 0, 50, {FaderTrack{0, 0}}, {LevelBytes(std::vector<std::uint8_t>(4, 9))}}});
+    controller->wavesAndLevels().setInputTakes(
+        {LevelTake{UUID::random(), 0, 50, {FaderTrack{0, 0}}, {LevelBytes(std::vector<std::uint8_t>(4, 9))}}});
     InputWavePanel& p = shown({device("sg", "SoundGrid", 64)});
     EXPECT_EQ(p.startButton().text(), QStringLiteral("Alusta"));
     EXPECT_EQ(p.deleteButton().text(), QString::fromUtf8("Kustuta kõik waveformid…"));

@@ -98,12 +98,12 @@ TEST_F(TimelineMenusOnAShow, LanesMenuShowsOnlyWhatCanAct) {
 
     state().selectedDots.clear();
     state().clip.reset();
-    controller->setLevelTakes({take(100, 40)});
+    controller->wavesAndLevels().setLevelTakes({take(100, 40)});
     EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Waveform zoom", "Delete shape in view", "Delete all shape…"}));
-    controller->setLevelTakes({});
-    controller->setInputTakes({take(100, 40)});
-    controller->setAudioWaves({wave("a.wav", std::nullopt)});
+    controller->wavesAndLevels().setLevelTakes({});
+    controller->wavesAndLevels().setInputTakes({take(100, 40)});
+    controller->wavesAndLevels().setAudioWaves({wave("a.wav", std::nullopt)});
     state().editCursor = 50;
     EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Waveform zoom", "Audio files to the cursor (together)", "Delete input waveform in view"}));
@@ -161,7 +161,7 @@ TEST_F(TimelineMenusOnAShow, SpansUnderTheClickComeFirstInTheirWording) {
 
 TEST_F(TimelineMenusOnAShow, WaveZoomMarksTheOneFactorInUse) {
     make();
-    controller->setLevelTakes({take(100, 10)});
+    controller->wavesAndLevels().setLevelTakes({take(100, 10)});
     const auto zoomTitles = [&] { return texts(entry(menus().pointsMenu({}), "Waveform zoom").entries); };
     EXPECT_EQ(zoomTitles(), (QStringList{"✓ ×1", "×2", "×4", "×8"}));
     choose(entry(menus().pointsMenu({}), "Waveform zoom").entries, "×4");
@@ -203,7 +203,7 @@ TEST_F(TimelineMenusOnAShow, AnAreaFromSelectedPointsOfOneStrip) {
 
 TEST_F(TimelineMenusOnAShow, ShapesInViewGoAndTheWholeShapeOnlyWhenConfirmed) {
     make();
-    controller->setLevelTakes({take(90, 50)});
+    controller->wavesAndLevels().setLevelTakes({take(90, 50)});
     state().viewStart = 100;
     state().span = 30;
     choose(menus().pointsMenu({}), "Delete shape in view");
@@ -331,7 +331,7 @@ TEST_F(TimelineMenusOnAShow, LaneWavesHaveTheirOwnSubmenus) {
     const AudioWave first = wave("kick.wav", ch1, -3);
     const AudioWave elsewhere = wave("other.wav", ch2);
     const AudioWave second = wave("snare.wav", ch1, 20);
-    controller->setAudioWaves({first, elsewhere, second});
+    controller->wavesAndLevels().setAudioWaves({first, elsewhere, second});
     const std::vector<MenuEntry> menu = menus().rowMenu(ch1);
     EXPECT_EQ(texts(menu).mid(0, 5),
               (QStringList{"Delete channel", "Add audio file here…", "kick.wav", "snare.wav", "—"}));
@@ -358,7 +358,7 @@ TEST_F(TimelineMenusOnAShow, LaneWavesHaveTheirOwnSubmenus) {
 TEST_F(TimelineMenusOnAShow, TheWaveStartFieldOpensBesideItsRowAndCloses) {
     make();
     const AudioWave onLane = wave("kick.wav", ch1, 12);
-    controller->setAudioWaves({onLane});
+    controller->wavesAndLevels().setAudioWaves({onLane});
     menus().rowActions().editWaveStart(onLane.id);
     EXPECT_EQ(state().waveStartText, "00:00:12:00");
     QWidget row;

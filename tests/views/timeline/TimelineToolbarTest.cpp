@@ -191,7 +191,7 @@ TEST_F(ToolbarShown, TheInputPopoverStaysOpenWhileItsDeleteQuestionIsAnswered) {
     for (const bool estonian : {false, true}) {
         SCOPED_TRACE(estonian ? "et" : "en");
         LanguageFlag::shared().switchTo(estonian, false);
-        controller->setInputTakes({take});
+        controller->wavesAndLevels().setInputTakes({take});
         TimelineToolbar& t = shown(1700);
         click(t.gearButton());
         QPointer<QWidget> popover = t.inputPopover();
@@ -246,7 +246,7 @@ TEST_F(ToolbarShown, TheAudioFileCommandPlacesAFileAtTheWindowStartWithoutTimeCo
     const std::filesystem::path file = dir / "Click.wav";
     testkit::writeWav(file, {.rate = 48000, .channels = 1, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .frames = 4800});
     state().viewStart = 4000;
-    controller->setAudioSummary(std::string("2 files added to channels."));
+    controller->wavesAndLevels().setAudioSummary(std::string("2 files added to channels."));
     TimelineToolbar& t = shown(1700);
     prompts.files.push_back({file});
     click(t.audioFileButton());
@@ -256,8 +256,8 @@ TEST_F(ToolbarShown, TheAudioFileCommandPlacesAFileAtTheWindowStartWithoutTimeCo
 }
 
 TEST_F(ToolbarShown, TheStatusShowsTheImportNoticeUntilClickedAndTheRecorders) {
-    controller->setAudioNotice(std::string("Could not read a.wav."));
-    controller->setAudioSummary(std::string("2 files added to channels."));
+    controller->wavesAndLevels().setAudioNotice(std::string("Could not read a.wav."));
+    controller->wavesAndLevels().setAudioSummary(std::string("2 files added to channels."));
     TimelineToolbar& t = shown(1700);
     EXPECT_TRUE(t.importLabel().isVisible());
     EXPECT_EQ(t.importLabel().text(), QStringLiteral("Could not read a.wav."));

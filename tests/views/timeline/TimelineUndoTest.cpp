@@ -67,7 +67,7 @@ TEST_F(TimelineUndoOnController, UndoBringsBackEverySixListsButKeepsReadWriteAnd
     model.pushUndo();
     c.setFaderPoints({});
     c.setMuteCues({});
-    c.setAudioWaves({wave});
+    c.wavesAndLevels().setAudioWaves({wave});
     c.setWrite({channel(1)}, true);
     setup = c.automationState().faderSetup;
     setup.rows.clear();
@@ -94,7 +94,7 @@ TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLev
     take.rate = 25;
     take.tracks = {channel(1)};
     take.data = {LevelBytes(std::vector<std::uint8_t>(75000, 7))};
-    c.setLevelTakes({take});
+    c.wavesAndLevels().setLevelTakes({take});
     c.setFaderPoints(lane(2));
     model.pushUndo();
     c.setFaderPoints(lane(3));
@@ -106,7 +106,7 @@ TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLev
     EXPECT_EQ(stack[0].points->size(), 2u);
     EXPECT_EQ(stack[1].points->size(), 3u);
     EXPECT_EQ(stack[1].levels->front().data.front().bytes().data(), c.levelsState().levelTakes.front().data.front().bytes().data());
-    c.setLevelTakes({});
+    c.wavesAndLevels().setLevelTakes({});
     model.pushUndo();
     EXPECT_TRUE(c.timelineState().timelineUndo.back().levels->empty());
     EXPECT_EQ(stack[1].levels->size(), 1u) << "a recorded snapshot never changes";
@@ -210,7 +210,7 @@ TEST_F(TimelineUndoOnController, DeletingRowsClearsTheirPointsMutesWavesAreasAnd
     onLane.lane = channel(1);
     AudioWave ownRow;
     ownRow.id = UUID::random();
-    c.setAudioWaves({onLane, ownRow});
+    c.wavesAndLevels().setAudioWaves({onLane, ownRow});
     c.setFaderPoints({point(channel(1), {1, 0, 0, 0}), point(channel(2), {1, 0, 0, 0})});
     FaderSetup setup;
     setup.rows = {channel(1), channel(2)};

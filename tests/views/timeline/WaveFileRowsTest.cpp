@@ -45,7 +45,7 @@ struct WaveRowsShown : testkit::TimelineTest {
 TEST_F(WaveRowsShown, OneRowPerFileWithoutALaneInListOrder) {
     AudioWave placed = wave("Vox.wav", 3600, 100);
     placed.lane = ch1;
-    controller->setAudioWaves({a, placed, b});
+    controller->wavesAndLevels().setAudioWaves({a, placed, b});
     WaveFileRows& r = shown();
     ASSERT_EQ(r.rows().size(), 2u);
     EXPECT_EQ(r.rows()[0]->wave(), a.id);
@@ -56,18 +56,18 @@ TEST_F(WaveRowsShown, OneRowPerFileWithoutALaneInListOrder) {
     EXPECT_EQ(r.rows()[0]->labelBlock().width(), 200);
     testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-wave-rows-en.png"));
 
-    controller->setAudioWaveLane(a.id, ch2);
+    controller->wavesAndLevels().setAudioWaveLane(a.id, ch2);
     testkit::drainEvents();
     ASSERT_EQ(r.rows().size(), 1u);
     EXPECT_EQ(r.rows()[0]->wave(), b.id);
-    controller->setAudioWaves({placed});
+    controller->wavesAndLevels().setAudioWaves({placed});
     testkit::drainEvents();
     EXPECT_TRUE(r.rows().empty());
     EXPECT_FALSE(r.isVisible());
 }
 
 TEST_F(WaveRowsShown, TheLabelBlockIsTheNamesColumnsWidthWithinItsLimits) {
-    controller->setAudioWaves({a});
+    controller->wavesAndLevels().setAudioWaves({a});
     WaveFileRows& r = shown();
     for (const auto& [stored, shownWidth] : std::vector<std::pair<double, int>>{{120, 150}, {260, 260}, {500, 400}}) {
         view->model().settings().setLabelWidth(stored);
@@ -78,7 +78,7 @@ TEST_F(WaveRowsShown, TheLabelBlockIsTheNamesColumnsWidthWithinItsLimits) {
 }
 
 TEST_F(WaveRowsShown, TheStartFieldMovesTheFileAndRefusesWhatIsNoTimeCode) {
-    controller->setAudioWaves({a});
+    controller->wavesAndLevels().setAudioWaves({a});
     WaveFileRows& r = shown();
     CommitField& field = r.rows()[0]->startField();
     enter(field, QStringLiteral("01:00:00:00"));
@@ -97,7 +97,7 @@ TEST_F(WaveRowsShown, TheStartFieldTakesATimeTypedIntoItWhenCleared) {
     AudioWave placed = wave("Intro.wav", 3625, 50 * 20);
     testkit::typeIntoClearedField(
         [&]() -> QLineEdit& {
-            controller->setAudioWaves({placed});
+            controller->wavesAndLevels().setAudioWaves({placed});
             return shown().rows().at(0)->startField();
         },
         [&]() -> std::optional<Timecode> {
@@ -109,7 +109,7 @@ TEST_F(WaveRowsShown, TheStartFieldTakesATimeTypedIntoItWhenCleared) {
 }
 
 TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
-    controller->setAudioWaves({a});
+    controller->wavesAndLevels().setAudioWaves({a});
     WaveFileRows& r = shown();
     WaveformCanvas& canvas = r.rows()[0]->canvas();
     ASSERT_EQ(canvas.width(), 600);
@@ -134,7 +134,7 @@ TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
 }
 
 TEST_F(WaveRowsShown, TheBottomEdgeResizesEveryRowWithinItsLimitsAndIsStored) {
-    controller->setAudioWaves({a, b});
+    controller->wavesAndLevels().setAudioWaves({a, b});
     WaveFileRows& r = shown();
     QWidget& handle = r.rows()[1]->heightHandle();
     EXPECT_EQ(handle.geometry(), QRect(0, 50, 801, 6));
@@ -152,7 +152,7 @@ TEST_F(WaveRowsShown, TheBottomEdgeResizesEveryRowWithinItsLimitsAndIsStored) {
 }
 
 TEST_F(WaveRowsShown, TheMenuOffersTheChannelLanesTheCursorAndRemove) {
-    controller->setAudioWaves({a, b});
+    controller->wavesAndLevels().setAudioWaves({a, b});
     WaveFileRows& r = shown();
     {
         QMenu menu;
@@ -185,7 +185,7 @@ TEST_F(WaveRowsShown, TheMenuOffersTheChannelLanesTheCursorAndRemove) {
 }
 
 TEST_F(WaveRowsShown, TheLaneMenusStartFieldCommitsOrBeepsAndStaysOpen) {
-    controller->setAudioWaves({a});
+    controller->wavesAndLevels().setAudioWaves({a});
     WaveFileRows::commitWaveStart(view->model());
     EXPECT_EQ(undoCount(), 0u) << "nothing while no start field is open";
 
@@ -205,7 +205,7 @@ TEST_F(WaveRowsShown, TheLaneMenusStartFieldCommitsOrBeepsAndStaysOpen) {
 
 TEST_F(WaveRowsShown, ShowsItsTextsInEstonian) {
     LanguageFlag::shared().switchTo(true, false);
-    controller->setAudioWaves({a, b});
+    controller->wavesAndLevels().setAudioWaves({a, b});
     WaveFileRows& r = shown();
     setCursorAndLanes(3700.0, {ch1});
     QMenu menu;

@@ -287,7 +287,7 @@ TEST_F(LaneDragTest, AnAltDragMovesTheLanesWaveformsAndAStillPressRecordsNothing
     wave.name = "a.wav";
     wave.take = LevelTake{UUID::random(), 10, AudioWave::rate, {AudioWave::track}, {LevelBytes(std::vector<std::uint8_t>(50, 9))}};
     wave.lane = ch2;
-    c.setAudioWaves({wave});
+    c.wavesAndLevels().setAudioWaves({wave});
     keys.alt = true;
     click({100, 100});
     EXPECT_EQ(undoSteps(), 0u);

@@ -38,13 +38,13 @@ struct LaneDropTest : testkit::NamesFixture {
     // What a waveform row's drag carries.
     static QUrl dragged(const UUID& id) { return QUrl(WaveRowEdits::dragURL(id)); }
     QUrl file(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
-    bool imported() { return testkit::spinUntil([&] { return !c().audioImportStatus(); }); }
+    bool imported() { return testkit::spinUntil([&] { return !c().wavesAndLevels().audioImportStatus(); }); }
 };
 
 TEST_F(LaneDropTest, WaveformRowsCarryTheirIdAndMoveOntoTheFullLaneEachWithAnUndoStep) {
     const AudioWave a = wave("a.wav");
     const AudioWave b = wave("b.wav");
-    c().setAudioWaves({a, b});
+    c().wavesAndLevels().setAudioWaves({a, b});
     QMimeData data;
     data.setUrls({dragged(a.id), dragged(b.id)});
     EXPECT_TRUE(LaneDrop::accepts(data));
@@ -58,14 +58,14 @@ TEST_F(LaneDropTest, WaveformRowsCarryTheirIdAndMoveOntoTheFullLaneEachWithAnUnd
 
 TEST_F(LaneDropTest, UrlsThatAreNeitherAreIgnoredButTheDropIsTaken) {
     const AudioWave a = wave("a.wav");
-    c().setAudioWaves({a});
+    c().wavesAndLevels().setAudioWaves({a});
     EXPECT_TRUE(LaneDrop::dropOnLane(model(), state,
                                      {QUrl("tbtickwell-wave://not-an-id"), QUrl("https://example.com/a.wav"),
                                       QUrl("TBTICKWELL-WAVE:x")},
                                      channel(0)));
     EXPECT_EQ(c().levelsState().audioWaves[0].lane, std::nullopt);
     EXPECT_EQ(c().timelineState().timelineUndo.size(), 0u);
-    EXPECT_FALSE(c().audioImportStatus());
+    EXPECT_FALSE(c().wavesAndLevels().audioImportStatus());
     EXPECT_FALSE(LaneDrop::dropOnLane(model(), state, {}, channel(0)));
 
     EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, {dragged(UUID::random())}, channel(0)));
@@ -89,7 +89,7 @@ TEST_F(LaneDropTest, ADroppedWavFileIsImportedOntoTheLaneAtTheEditCursor) {
 TEST_F(LaneDropTest, WithoutAnEditCursorAFileStartsAtThePlayPositionElseTheWindowStart) {
     state.viewStart = 5000;
     const AudioWave a = wave("a.wav");
-    c().setAudioWaves({a});
+    c().wavesAndLevels().setAudioWaves({a});
     EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, {dragged(a.id), file(wav("Snare.wav")), file(wav("Hat.wav"))},
                                      channel(1)));
     EXPECT_EQ(c().levelsState().audioWaves[0].lane, channel(1)) << "the wave moves first";

@@ -496,7 +496,7 @@ TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWavef
     setup.muteRows = {ch2, ch3};
     controller->setFaderSetup(setup);
     controller->setSendRow(pan1, true);
-    controller->setAudioWaves({waveOf("Playback.wav", 3600, 30, std::nullopt), waveOf("Vox take.wav", 3602, 20, ch2)});
+    controller->wavesAndLevels().setAudioWaves({waveOf("Playback.wav", 3600, 30, std::nullopt), waveOf("Vox take.wav", 3602, 20, ch2)});
     // The Faders tab makes its timeline anew in a new language, so each picture gets a fresh one.
     for (const bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
@@ -524,7 +524,7 @@ TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWavef
 
 TEST_F(NamesColumnInAWindow, TheStartFieldOfALanesAudioFilePopsOutOfItsRowAndCommits) {
     const AudioWave vox = waveOf("Vox take.wav", 3602, 10, ch3);
-    controller->setAudioWaves({vox});
+    controller->wavesAndLevels().setAudioWaves({vox});
     open();
     view->commands().menus().rowActions().editWaveStart(vox.id);
     settle();

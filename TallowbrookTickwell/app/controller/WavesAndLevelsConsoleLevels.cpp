@@ -2,7 +2,9 @@
 // time code runs, placed in show time and kept as level takes of 30 s.
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/WavesAndLevels.hpp"
+#include "console/LV1Link.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "waves/LevelShape.hpp"
 
@@ -18,21 +20,21 @@ constexpr double silenceDB = -144;
 
 }  // namespace
 
-void Controller::installMeterCallback() {
+void WavesAndLevels::installMeterCallback() {
     assertMain();
     // The buffer is shared: a report may still arrive on the link's queue while the link goes.
     lv1_.onMeters = [meters = levelMeters_](const std::unordered_map<FaderTrack, double>& levels) { meters->add(levels); };
 }
 
-void Controller::setLevelRecording(bool on) {
+void WavesAndLevels::setLevelRecording(bool on) {
     assertMain();
     if (on == levels_.levelRecording) return;
     levels_.levelRecording = on;
-    mark(Group::levels);
+    hooks_.mark(StateGroup::levels);
     levelRecordingChanged();
 }
 
-void Controller::levelRecordingChanged() {
+void WavesAndLevels::levelRecordingChanged() {
     assertMain();
     levelTimer_.reset();
     if (!levels_.levelRecording) {
@@ -47,12 +49,12 @@ void Controller::levelRecordingChanged() {
     levelTimer_ = std::make_unique<QTimer>();
     levelTimer_->setTimerType(Qt::PreciseTimer);
     levelTimer_->setInterval(levelTickInterval);
-    connect(levelTimer_.get(), &QTimer::timeout, this, &Controller::levelTick);
+    connect(levelTimer_.get(), &QTimer::timeout, this, &WavesAndLevels::levelTick);
     levelTimer_->start();
     levelTick();
 }
 
-void Controller::levelTick() {
+void WavesAndLevels::levelTick() {
     assertMain();
     // The link's own flag: the same fact as its published state, without waiting for the main
     // queue to pass it on.
@@ -103,7 +105,7 @@ void Controller::levelTick() {
     setLevelNotice(localized<std::string>("Waiting for running time code…", "Ootan, et timecode jookseks…"));
 }
 
-void Controller::finishLevelTake() {
+void WavesAndLevels::finishLevelTake() {
     assertMain();
     if (!levelBuilder_) return;
     const LevelTakeBuilder builder = std::move(*levelBuilder_);
@@ -113,16 +115,16 @@ void Controller::finishLevelTake() {
     setLevelTakes(LevelShape::merge(levels_.levelTakes, LevelShape::dropSilent(builder.take())));
 }
 
-void Controller::setLevelNotice(std::optional<std::string> notice) {
+void WavesAndLevels::setLevelNotice(std::optional<std::string> notice) {
     if (notice == levels_.levelNotice) return;
     levels_.levelNotice = std::move(notice);
-    mark(Group::levels);
+    hooks_.mark(StateGroup::levels);
 }
 
-void Controller::setLevelLive(std::optional<LevelTake> take) {
+void WavesAndLevels::setLevelLive(std::optional<LevelTake> take) {
     levels_.levelLive = std::move(take);
-    mark(Group::levels);
-    ++timelineRev_;
+    hooks_.mark(StateGroup::levels);
+    hooks_.timelineChanged();
 }
 
 }  // namespace tickwell

@@ -1,14 +1,19 @@
 // Waveforms and level takes: their lists, the three files in the data folder that keep them
 // between runs, and the demonstration's waveform.
+#include "app/controller/WavesAndLevels.hpp"
+
 #include <QtGlobal>
+#include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "app/controller/Controller.hpp"
 #include "platform/AsideFile.hpp"
 #include "platform/AtomicFile.hpp"
+#include "platform/MainQueue.hpp"
 #include "platform/UserDefaults.hpp"
 #include "waves/AudioWaveReader.hpp"
 #include "waves/WaveFiles.hpp"
@@ -80,66 +85,109 @@ std::optional<std::int64_t> channelNumber(const char* text) {
 
 }  // namespace
 
-void Controller::setAudioWaves(std::vector<AudioWave> waves) {
+WavesAndLevels::WavesAndLevels(ControllerEnvironment& environment, Engines engines, Hooks hooks)
+    : env_(environment),
+      lv1_(engines.lv1),
+      faderPlayer_(engines.player),
+      hooks_(std::move(hooks)),
+      inputReader_(env_.audio, env_.now),
+      levelMeters_(std::make_shared<LevelMeterBuffer>(env_.now)) {
+    // Read in every mode, before demonstration mode matters.
+    levels_.inputDeviceUID = env_.store.text("inputWaveDevice").value_or("");
+    levels_.inputFirstChannel =
+        static_cast<int>(std::clamp<std::int64_t>(env_.store.integer("inputWaveFirstCh").value_or(0), 1, INT32_MAX));
+}
+
+void WavesAndLevels::assertMain() const { assert(MainQueue::isCurrent()); }
+
+void WavesAndLevels::setAudioWaves(std::vector<AudioWave> waves) {
     assertMain();
     const bool changed = waves != levels_.audioWaves;
     levels_.audioWaves = std::move(waves);
-    undoShares_.waves.reset();
-    mark(Group::levels);
-    ++timelineRev_;
+    hooks_.listSet(List::audioWaves);
+    hooks_.mark(StateGroup::levels);
+    hooks_.timelineChanged();
     if (changed) saveAudioWaves();
 }
 
-void Controller::setLevelTakes(std::vector<LevelTake> takes) {
+void WavesAndLevels::setLevelTakes(std::vector<LevelTake> takes) {
     assertMain();
     const bool changed = takes != levels_.levelTakes;
     levels_.levelTakes = std::move(takes);
-    undoShares_.levels.reset();
-    mark(Group::levels);
-    ++timelineRev_;
+    hooks_.listSet(List::levelTakes);
+    hooks_.mark(StateGroup::levels);
+    hooks_.timelineChanged();
     if (changed) scheduleLevelTakesSave();
 }
 
-void Controller::setInputTakes(std::vector<LevelTake> takes) {
+void WavesAndLevels::setInputTakes(std::vector<LevelTake> takes) {
     assertMain();
     const bool changed = takes != levels_.inputTakes;
     levels_.inputTakes = std::move(takes);
-    undoShares_.inputs.reset();
-    mark(Group::levels);
-    ++timelineRev_;
+    hooks_.listSet(List::inputTakes);
+    hooks_.mark(StateGroup::levels);
+    hooks_.timelineChanged();
     if (changed) scheduleInputTakesSave();
 }
 
+void WavesAndLevels::setInputDeviceUID(std::string uid) {
+    levels_.inputDeviceUID = std::move(uid);
+    hooks_.mark(StateGroup::levels);
+    env_.store.set("inputWaveDevice", levels_.inputDeviceUID);
+}
+
+void WavesAndLevels::setInputFirstChannel(int channel) {
+    levels_.inputFirstChannel = channel;
+    hooks_.mark(StateGroup::levels);
+    env_.store.set("inputWaveFirstCh", std::int64_t{channel});
+}
+
+void WavesAndLevels::putLevelData(const ShowFile& show) {
+    // A recording would go on writing into the new show's takes.
+    setLevelRecording(false);
+    setLevelTakes(show.levelTakes.value_or(std::vector<LevelTake>{}));
+    setAudioWaves(show.audioWaves.value_or(std::vector<AudioWave>{}));
+    setInputRecording(false);
+    setInputTakes(show.inputTakes.value_or(std::vector<LevelTake>{}));
+    // Written now also when a list did not change: each file is then marked as the new show's.
+    if (!storing()) return;
+    saveLevelTakes();
+    saveAudioWaves();
+    saveInputTakes();
+}
+
 template <class T>
-void Controller::saveListFile(SerialWriter& writer, const char* name, std::vector<T> list) {
-    writer.write([this, name, list = std::move(list), show = showFiles_.storedShow()] {
-        writeMarked(env_, listFileWrites_, env_.dataFolder / name, ShowFiles::storedMarkKey(name), show, list);
+void WavesAndLevels::saveListFile(SerialWriter& writer, const char* name, std::vector<T> list) {
+    writer.write([this, name, key = hooks_.storedMarkKey(name), list = std::move(list), show = hooks_.storedShow()] {
+        writeMarked(env_, listFileWrites_, env_.dataFolder / name, key, show, list);
     });
 }
 
 template <class T>
-void Controller::saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list) {
-    writer.writeNow([&] { writeMarked(env_, listFileWrites_, env_.dataFolder / name, ShowFiles::storedMarkKey(name), showFiles_.storedShow(), list); });
+void WavesAndLevels::saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list) {
+    writer.writeNow([&] {
+        writeMarked(env_, listFileWrites_, env_.dataFolder / name, hooks_.storedMarkKey(name), hooks_.storedShow(), list);
+    });
 }
 
-void Controller::saveAudioWaves() {
+void WavesAndLevels::saveAudioWaves() {
     assertMain();
     if (storing()) saveListFile(wavesWriter_, "waves.json", levels_.audioWaves);
 }
 
-void Controller::saveInputTakes() {
+void WavesAndLevels::saveInputTakes() {
     assertMain();
     saveListFile(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
 
-void Controller::saveLevelTakes() {
+void WavesAndLevels::saveLevelTakes() {
     assertMain();
     saveListFile(levelsWriter_, "levels.json", levels_.levelTakes);
 }
 
 // The pending save copies the list when it runs, so every change made while it waits goes with
 // it; while a recording runs the file is written at most once a minute.
-void Controller::scheduleInputTakesSave() {
+void WavesAndLevels::scheduleInputTakesSave() {
     assertMain();
     if (!storing() || inputSaveQueued_) return;
     inputSaveQueued_ = true;
@@ -149,7 +197,7 @@ void Controller::scheduleInputTakesSave() {
     });
 }
 
-void Controller::scheduleLevelTakesSave() {
+void WavesAndLevels::scheduleLevelTakesSave() {
     assertMain();
     if (!storing() || levelSaveQueued_) return;
     levelSaveQueued_ = true;
@@ -159,22 +207,22 @@ void Controller::scheduleLevelTakesSave() {
     });
 }
 
-std::vector<AudioWave> Controller::loadAudioWaves() {
+std::vector<AudioWave> WavesAndLevels::loadAudioWaves() {
     if (!storing()) return {};
     return readListFile(env_.dataFolder / "waves.json", &WaveFiles::decodeAudioWaves);
 }
 
-std::vector<LevelTake> Controller::loadInputTakes() {
+std::vector<LevelTake> WavesAndLevels::loadInputTakes() {
     if (!storing()) return {};
     return readListFile(env_.dataFolder / "inputs.json", &WaveFiles::decodeLevelTakes);
 }
 
-std::vector<LevelTake> Controller::loadLevelTakes() {
+std::vector<LevelTake> WavesAndLevels::loadLevelTakes() {
     if (!storing()) return {};
     return readListFile(env_.dataFolder / "levels.json", &WaveFiles::decodeLevelTakes);
 }
 
-void Controller::saveTakesAtQuit() {
+void WavesAndLevels::saveTakesAtQuit() {
     assertMain();
     if (!storing()) return;
     finishLevelTake();
@@ -183,7 +231,7 @@ void Controller::saveTakesAtQuit() {
     saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
 
-void Controller::writeListFilesNow() {
+void WavesAndLevels::writeListFilesNow() {
     assertMain();
     if (!storing()) return;
     saveListFileNow(levelsWriter_, "levels.json", levels_.levelTakes);
@@ -191,34 +239,41 @@ void Controller::writeListFilesNow() {
     saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
 
-void Controller::restoreWaveFiles() {
-    std::vector<void (Controller::*)()> markAgain;
-    const auto restore = [&]<class T>(const char* name, std::vector<T> (Controller::*load)(),
-                                      std::optional<std::vector<T>> ShowFile::*part, void (Controller::*save)()) {
-        if (!storing() || showFiles_.storedPartIsCurrent(name)) return (this->*load)();
+std::vector<WriteOutcomes::Failure> WavesAndLevels::unwrittenFiles() const { return listFileWrites_.failures(); }
+
+void WavesAndLevels::writeFailedFilesAgain() {
+    const auto failing = [&](const char* name) { return listFileWrites_.failing(env_.dataFolder / name); };
+    if (failing("levels.json")) saveLevelTakes();
+    if (failing("waves.json")) saveAudioWaves();
+    if (failing("inputs.json")) saveInputTakes();
+}
+
+void WavesAndLevels::restoreWaveFiles(std::optional<ShowOnFile> showOnFile) {
+    std::vector<void (WavesAndLevels::*)()> markAgain;
+    const auto restore = [&]<class T>(const char* name, std::vector<T> (WavesAndLevels::*load)(),
+                                      std::optional<std::vector<T>> ShowFile::*part, void (WavesAndLevels::*save)()) {
+        if (!storing() || hooks_.storedPartIsCurrent(name)) return (this->*load)();
         // Written for another show than the settings hold: a crash came between their writes.
         markAgain.push_back(save);
         const std::filesystem::path file = env_.dataFolder / name;
-        const std::optional<ShowFile>& saved = showFiles_.savedShow();
-        const std::optional<std::filesystem::path>& url = showFiles_.showState().showURL;
-        if (saved && url) {
+        if (showOnFile) {
             qWarning("The file %s belongs to another show than the stored scene table; its list was taken from %s.",
-                     file.c_str(), url->c_str());
-            return (*saved.*part).value_or(std::vector<T>{});
+                     file.c_str(), showOnFile->path.c_str());
+            return (showOnFile->show.*part).value_or(std::vector<T>{});
         }
         qWarning("The file %s belongs to another show than the stored scene table, which has no file; it was left out.",
                  file.c_str());
         return std::vector<T>{};
     };
-    setLevelTakes(restore("levels.json", &Controller::loadLevelTakes, &ShowFile::levelTakes, &Controller::saveLevelTakes));
-    setAudioWaves(restore("waves.json", &Controller::loadAudioWaves, &ShowFile::audioWaves, &Controller::saveAudioWaves));
-    setInputTakes(restore("inputs.json", &Controller::loadInputTakes, &ShowFile::inputTakes, &Controller::saveInputTakes));
+    setLevelTakes(restore("levels.json", &WavesAndLevels::loadLevelTakes, &ShowFile::levelTakes, &WavesAndLevels::saveLevelTakes));
+    setAudioWaves(restore("waves.json", &WavesAndLevels::loadAudioWaves, &ShowFile::audioWaves, &WavesAndLevels::saveAudioWaves));
+    setInputTakes(restore("inputs.json", &WavesAndLevels::loadInputTakes, &ShowFile::inputTakes, &WavesAndLevels::saveInputTakes));
     for (const auto save : markAgain) (this->*save)();
 }
 
 // TB_WAV (demonstration mode): an audio file shown as a waveform, on the row of channel
 // TB_WAV_CH when that is a channel number. A file that cannot be read changes nothing.
-void Controller::applyWavSwitch() {
+void WavesAndLevels::applyWavSwitch() {
     const char* path = std::getenv("TB_WAV");
     if (storing() || path == nullptr) return;
     AudioWave wave;
@@ -229,7 +284,7 @@ void Controller::applyWavSwitch() {
     }
     if (const std::optional<std::int64_t> channel = channelNumber(std::getenv("TB_WAV_CH"))) {
         wave.lane = FaderTrack{FaderTrack::channel, *channel - 1, std::nullopt};
-        addFaderRow(*wave.lane);
+        hooks_.addFaderRow(*wave.lane);
     }
     setAudioWaves({std::move(wave)});
 }

@@ -7,8 +7,8 @@
 #include <map>
 #include <system_error>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
+#include "app/controller/WavesAndLevels.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "support/Graphemes.hpp"
 #include "support/PosixFile.hpp"
@@ -83,7 +83,7 @@ Prompts::FilePanel audioPanel(std::string title, std::string message, bool multi
 
 }  // namespace
 
-void Controller::addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead) {
+void WavesAndLevels::addAudioFile(std::optional<FaderTrack> lane, std::optional<double> at, double playhead) {
     assertMain();
     const std::string message =
         lane ? localized<std::string>("The waveform is shown behind this channel's row. A BWF time stamp sets the start; "
@@ -95,14 +95,14 @@ void Controller::addAudioFile(std::optional<FaderTrack> lane, std::optional<doub
                                       "Waveform näidatakse faderiridade kohal. BWF ajatempel paneb alguse paika, muidu "
                                       "algab mängukohast.");
     const std::vector<std::filesystem::path> chosen =
-        prompts().openFiles(audioPanel(localized<std::string>("Add audio file", "Lisa helifail"), message, false));
+        env_.prompts.openFiles(audioPanel(localized<std::string>("Add audio file", "Lisa helifail"), message, false));
     if (chosen.empty()) return;
     enqueueAudioFiles({AudioFileChoice{chosen.front(), lane}}, at, playhead);
 }
 
-void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead) {
+void WavesAndLevels::addAudioFiles(const std::vector<FaderTrack>& selected, std::optional<double> at, double playhead) {
     assertMain();
-    std::vector<std::filesystem::path> chosen = prompts().openFiles(audioPanel(
+    std::vector<std::filesystem::path> chosen = env_.prompts.openFiles(audioPanel(
         localized<std::string>("Add audio files", "Lisa helifailid"),
         localized<std::string>("Choose one or more files. Several files go to channels by file name (e.g. “05 Vox”, "
                                "“Ch 5” or the LV1 channel name), then to the selected rows.",
@@ -120,7 +120,7 @@ void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::opt
     }
 
     std::map<int, std::string> names;
-    for (const auto& [track, name] : consoleValues_.faderNames) {
+    for (const auto& [track, name] : hooks_.faderNames()) {
         if (track.type == FaderTrack::channel && !track.aux) names[static_cast<int>(track.idx) + 1] = name;
     }
     std::vector<FaderTrack> free;
@@ -149,7 +149,7 @@ void Controller::addAudioFiles(const std::vector<FaderTrack>& selected, std::opt
                                     n + " faili: " + k + " kanalitele, " + rest + " eraldi reana üleval (kanalit ei leidnud)."));
 }
 
-void Controller::enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at, double playhead) {
+void WavesAndLevels::enqueueAudioFiles(const std::vector<AudioFileChoice>& files, std::optional<double> at, double playhead) {
     assertMain();
     int done = levels_.audioDone;
     int total = levels_.audioTotal;
@@ -182,7 +182,7 @@ void Controller::enqueueAudioFiles(const std::vector<AudioFileChoice>& files, st
     pumpAudioImports();
 }
 
-void Controller::pumpAudioImports() {
+void WavesAndLevels::pumpAudioImports() {
     assertMain();
     std::map<UUID, LevelsState::AudioRead> running = levels_.audioRunning;
     while (running.size() < maxAudioReads && !audioQueue_.empty()) {
@@ -203,7 +203,7 @@ void Controller::pumpAudioImports() {
     setAudioRunning(std::move(running), levels_.audioDone, levels_.audioTotal);
 }
 
-void Controller::finishAudioImport(const AudioImportQueue::Job& job, const AudioImportQueue::Result& result) {
+void WavesAndLevels::finishAudioImport(const AudioImportQueue::Job& job, const AudioImportQueue::Result& result) {
     assertMain();
     std::map<UUID, LevelsState::AudioRead> running = levels_.audioRunning;
     running.erase(job.id);
@@ -214,7 +214,7 @@ void Controller::finishAudioImport(const AudioImportQueue::Job& job, const Audio
     } else if (const AudioWave* read = std::get_if<AudioWave>(&result)) {
         AudioWave wave = *read;
         wave.lane = job.lane;
-        if (wave.lane) addFaderRow(*wave.lane);
+        if (wave.lane) hooks_.addFaderRow(*wave.lane);
         std::vector<AudioWave> waves = levels_.audioWaves;
         waves.push_back(std::move(wave));
         setAudioWaves(std::move(waves));
@@ -222,7 +222,7 @@ void Controller::finishAudioImport(const AudioImportQueue::Job& job, const Audio
     pumpAudioImports();
 }
 
-void Controller::cancelAudioImports() {
+void WavesAndLevels::cancelAudioImports() {
     assertMain();
     audioImport_.setCancelled(true);
     const int dropped = static_cast<int>(audioQueue_.size());
@@ -230,7 +230,7 @@ void Controller::cancelAudioImports() {
     setAudioRunning(levels_.audioRunning, levels_.audioDone, levels_.audioTotal - dropped);
 }
 
-std::optional<std::string> Controller::audioImportStatus() const {
+std::optional<std::string> WavesAndLevels::audioImportStatus() const {
     if (levels_.audioRunning.empty() && audioQueue_.empty()) return std::nullopt;
     std::vector<LevelsState::AudioRead> reads;
     for (const auto& entry : levels_.audioRunning) reads.push_back(entry.second);
@@ -244,7 +244,7 @@ std::optional<std::string> Controller::audioImportStatus() const {
     return localized<std::string>("Reading files ", "Loen faile ") + numbers + list;
 }
 
-void Controller::shiftAudioWaves(double firstStart) {
+void WavesAndLevels::shiftAudioWaves(double firstStart) {
     assertMain();
     if (levels_.audioWaves.empty()) return;
     const auto earliest = std::min_element(levels_.audioWaves.begin(), levels_.audioWaves.end(), [](const auto& a, const auto& b) {
@@ -259,17 +259,17 @@ void Controller::shiftAudioWaves(double firstStart) {
     }
 }
 
-void Controller::setAudioWaveLane(const UUID& id, std::optional<FaderTrack> lane) {
+void WavesAndLevels::setAudioWaveLane(const UUID& id, std::optional<FaderTrack> lane) {
     assertMain();
     std::vector<AudioWave> waves = levels_.audioWaves;
     const auto wave = std::find_if(waves.begin(), waves.end(), [&](const AudioWave& w) { return w.id == id; });
     if (wave == waves.end()) return;
     wave->lane = lane;
     setAudioWaves(std::move(waves));
-    if (lane) addFaderRow(*lane);
+    if (lane) hooks_.addFaderRow(*lane);
 }
 
-void Controller::setAudioWaveStart(const UUID& id, double seconds) {
+void WavesAndLevels::setAudioWaveStart(const UUID& id, double seconds) {
     assertMain();
     std::vector<AudioWave> waves = levels_.audioWaves;
     const auto wave = std::find_if(waves.begin(), waves.end(), [&](const AudioWave& w) { return w.id == id; });
@@ -278,26 +278,26 @@ void Controller::setAudioWaveStart(const UUID& id, double seconds) {
     setAudioWaves(std::move(waves));
 }
 
-void Controller::setAudioNotice(std::optional<std::string> notice) {
+void WavesAndLevels::setAudioNotice(std::optional<std::string> notice) {
     assertMain();
     if (notice == levels_.audioNotice) return;
     levels_.audioNotice = std::move(notice);
-    mark(Group::levels);
+    hooks_.mark(StateGroup::levels);
 }
 
-void Controller::setAudioSummary(std::optional<std::string> summary) {
+void WavesAndLevels::setAudioSummary(std::optional<std::string> summary) {
     assertMain();
     if (summary == levels_.audioSummary) return;
     levels_.audioSummary = std::move(summary);
-    mark(Group::levels);
+    hooks_.mark(StateGroup::levels);
 }
 
-void Controller::setAudioRunning(std::map<UUID, LevelsState::AudioRead> running, int done, int total) {
+void WavesAndLevels::setAudioRunning(std::map<UUID, LevelsState::AudioRead> running, int done, int total) {
     if (running == levels_.audioRunning && done == levels_.audioDone && total == levels_.audioTotal) return;
     levels_.audioRunning = std::move(running);
     levels_.audioDone = done;
     levels_.audioTotal = total;
-    mark(Group::levels);
+    hooks_.mark(StateGroup::levels);
 }
 
 }  // namespace tickwell

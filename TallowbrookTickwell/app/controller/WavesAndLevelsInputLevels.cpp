@@ -2,7 +2,8 @@
 // placed in show time on every poll and kept as level takes of 30 s.
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/WavesAndLevels.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "waves/LevelShape.hpp"
@@ -20,22 +21,22 @@ constexpr double binSeconds = 0.02;  // a bin's time marks its end
 
 }  // namespace
 
-void Controller::setInputRecording(bool on) {
+void WavesAndLevels::setInputRecording(bool on) {
     assertMain();
     if (on == levels_.inputRecording) return;
     levels_.inputRecording = on;
-    mark(Group::levels);
+    hooks_.mark(StateGroup::levels);
     restartInputRecording();
 }
 
-void Controller::restartInputRecording() {
+void WavesAndLevels::restartInputRecording() {
     assertMain();
     if (!levels_.inputRecording) {
         inputReader_.stop();
         finishInputTake();
         return;
     }
-    const std::vector<AudioDeviceInfo>& devices = io_.inputState().devices;
+    const std::vector<AudioDeviceInfo>& devices = hooks_.inputDevices();
     const auto device = std::find_if(devices.begin(), devices.end(), [&](const AudioDeviceInfo& d) {
         return d.uid == levels_.inputDeviceUID && d.uid != AudioDeviceInfo::testSignalUID;
     });
@@ -51,7 +52,7 @@ void Controller::restartInputRecording() {
     setInputRecording(false);
 }
 
-std::vector<FaderTrack> Controller::inputTracks(std::size_t channels) const {
+std::vector<FaderTrack> WavesAndLevels::inputTracks(std::size_t channels) const {
     const std::int64_t first = std::max(levels_.inputFirstChannel, 1) - 1;
     std::vector<FaderTrack> tracks;
     tracks.reserve(channels);
@@ -59,7 +60,7 @@ std::vector<FaderTrack> Controller::inputTracks(std::size_t channels) const {
     return tracks;
 }
 
-void Controller::inputLevelTick() {
+void WavesAndLevels::inputLevelTick() {
     assertMain();
     if (!levels_.inputRecording) return;
     // A server that went away lets no client of ours connect to the next one while our ports
@@ -105,7 +106,7 @@ void Controller::inputLevelTick() {
     }
 }
 
-void Controller::finishInputTake() {
+void WavesAndLevels::finishInputTake() {
     assertMain();
     if (!inputBuilder_) return;
     const LevelTakeBuilder builder = std::move(*inputBuilder_);
@@ -115,16 +116,16 @@ void Controller::finishInputTake() {
     setInputTakes(LevelShape::merge(levels_.inputTakes, LevelShape::dropSilent(builder.take())));
 }
 
-void Controller::setInputNotice(std::optional<std::string> notice) {
+void WavesAndLevels::setInputNotice(std::optional<std::string> notice) {
     if (notice == levels_.inputNotice) return;
     levels_.inputNotice = std::move(notice);
-    mark(Group::levels);
+    hooks_.mark(StateGroup::levels);
 }
 
-void Controller::setInputLive(std::optional<LevelTake> take) {
+void WavesAndLevels::setInputLive(std::optional<LevelTake> take) {
     levels_.inputLive = std::move(take);
-    mark(Group::levels);
-    ++timelineRev_;
+    hooks_.mark(StateGroup::levels);
+    hooks_.timelineChanged();
 }
 
 }  // namespace tickwell
