@@ -143,17 +143,10 @@ public:
     void installTick();
     // MIDI ports that come or go re-read the destinations (applyMIDISetup()).
     void watchMIDISetup();
-    // The scheduler's recalls over the network go to the console link, which also says whether
-    // it can take them.
-    void connectSceneRecall();
-    // The console link's lists of consoles, states and current scene reach the Controller.
-    void watchConsoleLink();
     // Re-reads the MIDI destinations and applies the MTC and scene targets again.
     void applyMIDISetup();
     // Copies the engine's and the outputs' state into the observable state; 30 times a second.
     void poll();
-    // Adopts or warns about the running nominal rate (24, 25 or 30) for the fader automation.
-    void checkFrameRate(int fps);
     void refreshSceneStatus();
 
     // --- Other stored settings ---
@@ -199,14 +192,10 @@ public:
     void sendSceneNow(const SceneCue& cue);
     // The recall waiting out its delay is not sent.
     void cancelDelayedRecall();
-    // Hands the rows that can be sent (those not planned under the scene names), in table order,
-    // to the scene scheduler.
-    void updateSchedulerCues();
     // Stored, handed to the console link and to the fader link. A console the engineer chose
     // (not a restarted one followed by the Controller) offers its missing scenes as rows with its
     // next scene list.
     void setLv1ConsoleID(std::optional<std::string> id);
-    void connectChosenConsole();
     // Trimmed; empty, or the console's own name, removes the console's nickname.
     void setNickname(const std::string& text, const LV1Console& console);
     // Re-reads the usable network adapters; a list that did not change is not published again.
@@ -214,11 +203,6 @@ public:
     // With followLV1Order and a connected console's list, puts the rows in the console's order;
     // rows already in that order are not rewritten.
     void applyConsoleOrder();
-    // A show without a session takes the connected console's.
-    void adoptConsoleSessionID();
-    // Makes the table follow the connected console's list (the reconcile alert in its
-    // differences wording); nothing unless connected with a list.
-    void syncToConsole(bool offerMissing);
     // The session bar's keep button: the show belongs to the console's session from now on.
     void keepShowForSession();
     // The console session label the engineer turned the session offer down for; an empty,
@@ -253,29 +237,11 @@ public:
     // state that arrives while one is being handled, or while the reconcile alert is open (its
     // modal loop delivers the link's callbacks), waits and is handled after it, in order.
     void handleSceneList(const LV1LinkState& state);
-    // True when the list must not be reconciled now: the console's session is another one, or
-    // known shows are offered for an empty, unsaved table.
-    bool checkSession(const SceneNames& list);
-    // Remembered shows that fit the console's session, best first, at most five; the current
-    // show's file and files that no longer exist are left out.
-    std::vector<std::filesystem::path> knownShowCandidates(const std::set<std::string>& consoleNames) const;
-    // Carries `list` into the table after asking the engineer about deleted scenes under timed
-    // rows, renamed scenes and rows that change number; while armed, takes the safe choices
-    // without asking. `differences`: the table was just replaced or kept by the engineer.
-    void showReconcile(const SceneNames& list, bool differences);
-    // Rows removed because their scene was deleted on the console come back when a list has
-    // their name again (never rows deleted by hand).
-    void restoreReturnedRows(const SceneNames& list);
     // Rebinds the rows by name and binds the table to `list`, which came from `label`.
     void adoptConsoleList(const SceneNames& list, std::string label);
     // Rows named after deleted scenes leave the table: untimed ones always, timed ones unless
     // `keepTimed`; with `remember` the timed ones wait in `deletedRows` for their scene's return.
     void removeRowsOfDeletedScenes(const std::set<std::string>& names, bool keepTimed, bool remember);
-    // An untimed, marked row for each scene number, named from the scene names.
-    void appendNewSceneRows(const std::vector<std::int64_t>& numbers);
-    // Offers a row for each named scene up to 128 that no row names (asks unless the table is
-    // empty).
-    void offerMissingScenes();
 
     // --- Scene table editing (main thread) ---
     // What the Scenes tab reads of the table. The row the console is showing: none while the
@@ -344,9 +310,6 @@ public:
     // Re-binds the rows by name to the console's live list, or, without one, to the scene names
     // of a session file the engineer chooses.
     void importScenes();
-    // While fader automation is on or scenes are armed: says so and answers true. Operations
-    // that replace or rewrite the show run it first.
-    bool blockIfLive();
 
     // --- What a show holds, gathered from every area (ControllerShowData.cpp) ---
     // The document of the current state, as a save would write it.
@@ -368,35 +331,19 @@ public:
     // strips changed.
     void setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves);
 
-    std::vector<FaderPoint> loadFaderPoints();
-    std::vector<MuteCue> loadMuteCues() const;
-    FaderSetup loadFaderSetup() const;
-    SceneFadeSetup loadSceneFade() const;
-    std::unordered_map<FaderTrack, std::string> loadFaderNames() const;
-    // Strip names keyed by "type/index", as stored.
-    std::map<std::string, std::string> savedFaderNames() const;
     static std::unordered_map<FaderTrack, std::string> decodeFaderNames(const std::map<std::string, std::string>& stored);
 
-    // Saves points, mute changes and setup once the save delay has passed since the first
-    // unsaved change, with the values of that moment.
-    void scheduleAutomationSave();
     // `sync` (at quit): writes on the calling thread once an earlier write in progress ended.
     // Otherwise the write is queued on the one automation writer, where only the newest counts.
     void saveAutomation(bool sync);
-    void saveSceneFade();
 
     // --- Fader mode, replanning and pause (main thread) ---
     // Switching commits the text fields being edited, forgets the takeovers and the notice, then
     // applies the mode. The same mode again changes nothing.
     void setFaderMode(FaderMode mode);
-    // Points the fader link at the chosen console (or the demonstration one) and switches the
-    // player; off also stops the link and clears the pause key.
-    void applyFaderMode();
     // In demonstration mode the console the link uses without a choice: the first found when
     // TB_DEMO_REAL_CONSOLE is "1", else the first one on this computer.
     std::optional<std::string> demoConsoleID() const;
-    // Connects the player's and the links' callbacks to the Controller, then plans. Once.
-    void wireFaderCallbacks();
     // Rebuilds the player's fader and mute plans from the show at the running rate and cancels
     // the fades of strips that stopped playing at the current time. While the timeline is being
     // dragged it only notes that a plan is owed.
@@ -410,15 +357,8 @@ public:
     // Forgets the console values, then re-reads names and values after `rereadAfter` when the
     // console link is connected.
     void resetConsoleValues(std::chrono::milliseconds rereadAfter);
-    // Sends every playing strip inside its automation area to its line with a 1 s fade, and
-    // every shown mute lane to its state, now. `reason` is the note of the moves.
-    void chaseToLine(const std::string& reason);
-    // Whether the strip's fader area, clipped to its points, holds show time `at`.
-    bool isInAutomationArea(const FaderTrack& track, int fps, double at) const;
     // Keeps the last three takeovers of a programmed fade by a hand on the console.
     void noteTakeover(const FaderTrack& track);
-    // Ends the holds that the player released.
-    void releaseManualMoves(const std::vector<FaderTrack>& tracks);
     // The nominal rate the current plan was made at.
     int planFps() const { return planFps_; }
 
@@ -473,9 +413,6 @@ public:
     void recordHandMove(const FaderTrack& track, double level, std::optional<double> previous, Clock::time_point at);
     // A mute press on a W strip becomes a mute change at once, replacing one within 0.3 s.
     void recordHandMute(const FaderTrack& track, bool muted, Clock::time_point at);
-    // Turns a recording into fader points. `end` (show seconds) ends a Latch recording that may
-    // have run on after its last move; without it the line returns to the old one 1 s later.
-    void finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end);
     // Ends every recording: Latch ones at the last frame read from the code while they ran.
     void finishAllRecMoves();
     const std::unordered_map<FaderTrack, FaderRecMove>& recMoves() const { return recMoves_; }
@@ -486,8 +423,6 @@ public:
     // Each event of a timeline drag stamps the hold; plans wait for its end.
     void holdFaderEditing();
     void endFaderEditing();
-    // Drops the holds of strips that no longer play, all of them while automation is off.
-    void dropStaleManualMoves();
     // Counts hand moves, publishes the recordings for the timeline, ends stale holds and
     // recordings, and stops the link's fades when time code stops coming.
     void faderHousekeeping();
@@ -542,16 +477,83 @@ public:
     // Takes the scenes' levels and the Recall Safe strips of an LV1 session file into the scene
     // fade setup; a file that cannot be read says so in `sceneFadeNotice` and changes nothing.
     void importSceneFadeSession(const std::filesystem::path& file);
+
+Q_SIGNALS:
+    void changed(tickwell::Controller::Groups groups);
+
+private:
+    // --- What the areas still in the Controller's own files call among themselves ---
+    // The scheduler's recalls over the network go to the console link, which also says whether
+    // it can take them.
+    void connectSceneRecall();
+    // The console link's lists of consoles, states and current scene reach the Controller.
+    void watchConsoleLink();
+    // Adopts or warns about the running nominal rate (24, 25 or 30) for the fader automation.
+    void checkFrameRate(int fps);
+    // Hands the rows that can be sent (those not planned under the scene names), in table order,
+    // to the scene scheduler.
+    void updateSchedulerCues();
+    void connectChosenConsole();
+    // A show without a session takes the connected console's.
+    void adoptConsoleSessionID();
+    // Makes the table follow the connected console's list (the reconcile alert in its
+    // differences wording); nothing unless connected with a list.
+    void syncToConsole(bool offerMissing);
+    // True when the list must not be reconciled now: the console's session is another one, or
+    // known shows are offered for an empty, unsaved table.
+    bool checkSession(const SceneNames& list);
+    // Remembered shows that fit the console's session, best first, at most five; the current
+    // show's file and files that no longer exist are left out.
+    std::vector<std::filesystem::path> knownShowCandidates(const std::set<std::string>& consoleNames) const;
+    // Carries `list` into the table after asking the engineer about deleted scenes under timed
+    // rows, renamed scenes and rows that change number; while armed, takes the safe choices
+    // without asking. `differences`: the table was just replaced or kept by the engineer.
+    void showReconcile(const SceneNames& list, bool differences);
+    // Rows removed because their scene was deleted on the console come back when a list has
+    // their name again (never rows deleted by hand).
+    void restoreReturnedRows(const SceneNames& list);
+    // An untimed, marked row for each scene number, named from the scene names.
+    void appendNewSceneRows(const std::vector<std::int64_t>& numbers);
+    // Offers a row for each named scene up to 128 that no row names (asks unless the table is
+    // empty).
+    void offerMissingScenes();
+    // While fader automation is on or scenes are armed: says so and answers true. Operations
+    // that replace or rewrite the show run it first.
+    bool blockIfLive();
+    std::vector<FaderPoint> loadFaderPoints();
+    std::vector<MuteCue> loadMuteCues() const;
+    FaderSetup loadFaderSetup() const;
+    SceneFadeSetup loadSceneFade() const;
+    std::unordered_map<FaderTrack, std::string> loadFaderNames() const;
+    // Strip names keyed by "type/index", as stored.
+    std::map<std::string, std::string> savedFaderNames() const;
+    // Saves points, mute changes and setup once the save delay has passed since the first
+    // unsaved change, with the values of that moment.
+    void scheduleAutomationSave();
+    void saveSceneFade();
+    // Points the fader link at the chosen console (or the demonstration one) and switches the
+    // player; off also stops the link and clears the pause key.
+    void applyFaderMode();
+    // Connects the player's and the links' callbacks to the Controller, then plans. Once.
+    void wireFaderCallbacks();
+    // Sends every playing strip inside its automation area to its line with a 1 s fade, and
+    // every shown mute lane to its state, now. `reason` is the note of the moves.
+    void chaseToLine(const std::string& reason);
+    // Whether the strip's fader area, clipped to its points, holds show time `at`.
+    bool isInAutomationArea(const FaderTrack& track, int fps, double at) const;
+    // Ends the holds that the player released.
+    void releaseManualMoves(const std::vector<FaderTrack>& tracks);
+    // Turns a recording into fader points. `end` (show seconds) ends a Latch recording that may
+    // have run on after its last move; without it the line returns to the old one 1 s later.
+    void finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end);
+    // Drops the holds of strips that no longer play, all of them while automation is off.
+    void dropStaleManualMoves();
     // A scene recall the console reported (`index` counted from 1): fades the chosen strips that
     // are free to move to the scene's levels. The same scene again within 1.5 s is ignored.
     void startSceneFade(int index, const std::optional<std::string>& name);
     // The console link's scene recall reports start scene fades.
     void watchSceneRecalls();
 
-Q_SIGNALS:
-    void changed(tickwell::Controller::Groups groups);
-
-private:
     void mark(Group group);
     void assertMain() const;
     // Whether settings and show data are written (not in demonstration mode).
