@@ -46,7 +46,7 @@ Prompts::Field importField(std::string label, std::string text) {
 
 void LTCFileMaker::importFromScenes(Controller& scenes) {
     // Edits still being typed into the scene table count.
-    scenes.commitRows();
+    scenes.rowCommits().commitAll();
     tickwell::Prompts& prompts = scenes.prompts();
     const bool hadRows = !rows_.empty();
 

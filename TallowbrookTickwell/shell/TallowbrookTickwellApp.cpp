@@ -127,7 +127,7 @@ int TallowbrookTickwellApp::quitSteps() {
     // What is still being typed into a row belongs to the table that is kept. The recorded levels
     // and the automation are written now, not after their usual delays. The show itself is not
     // saved at quit: its unsaved state shows in the window only.
-    controller_.commitRows();
+    controller_.rowCommits().commitAll();
     // The Controller is never destroyed, so a save still running would be cut off at exit.
     controller_.showFiles().finishShowWrites();
     controller_.wavesAndLevels().saveTakesAtQuit();

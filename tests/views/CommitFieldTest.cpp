@@ -54,7 +54,7 @@ struct CommitFieldInAWindow : testkit::WindowTest {
 
     CommitField* make(CommitField::Options options = {}, std::string key = "delay", Delay* model = nullptr) {
         Delay& m = model ? *model : delay;
-        return new CommitField(*controller, std::move(key), [&m] { return m.text(); }, [&m](const QString& t) { return m.store(t); },
+        return new CommitField(controller->rowCommits(), controller->prompts(), std::move(key), [&m] { return m.text(); }, [&m](const QString& t) { return m.store(t); },
                                options);
     }
 
@@ -127,7 +127,7 @@ TEST_F(CommitFieldInAWindow, FocusLossAndCommitRowsCommitTheTypedText) {
     blur();
     EXPECT_EQ(delay.seconds, 7);
     typeInto(field, QStringLiteral("9"));
-    controller->commitRows();
+    controller->rowCommits().commitAll();
     EXPECT_EQ(delay.seconds, 9);
     EXPECT_TRUE(field->hasFocus());  // committing does not end the edit
 }
@@ -236,12 +236,12 @@ TEST_F(CommitFieldInAWindow, TheLastFieldShownUnderAKeyIsCommittedAndTheFirstToG
     last->show();
     first->setText(QStringLiteral("3"));
     last->setText(QStringLiteral("4"));
-    controller->commitRows();
+    controller->rowCommits().commitAll();
     EXPECT_TRUE(delay.commits.empty());
     EXPECT_EQ(second.seconds, 4);
     first->hide();
     last->setText(QStringLiteral("2"));
-    controller->commitRows();
+    controller->rowCommits().commitAll();
     EXPECT_EQ(second.seconds, 4);
 }
 
@@ -258,7 +258,7 @@ TEST_F(CommitFieldInAWindow, CommitRowsGoesOnPastARefusedEditAndSurvivesAFieldTh
     refused->setText(QStringLiteral("x"));
     accepted->setText(QStringLiteral("7"));
     delete gone;
-    controller->commitRows();
+    controller->rowCommits().commitAll();
     EXPECT_EQ(prompts.beeps, 1);
     EXPECT_TRUE(refused->isBad());
     EXPECT_EQ(refused->text(), QString());
@@ -268,7 +268,7 @@ TEST_F(CommitFieldInAWindow, CommitRowsGoesOnPastARefusedEditAndSurvivesAFieldTh
 TEST_F(CommitFieldInAWindow, ATimeCodeFieldIsRewrittenWhileTypedAndNormalisedWhenAccepted) {
     std::optional<std::string> stored;
     auto* field = new CommitField(
-        *controller, "time", [&] { return QString::fromStdString(stored.value_or("")); },
+        controller->rowCommits(), controller->prompts(), "time", [&] { return QString::fromStdString(stored.value_or("")); },
         [&](const QString& text) {
             stored = text.toStdString();
             return true;

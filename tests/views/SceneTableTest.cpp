@@ -453,7 +453,7 @@ TEST_F(SceneTableInAWindow, RowsScrolledOutOfViewServeTheRowsComingInAndCommitFo
     // Typed without leaving the cells, then committed by the Controller: the new row gets both.
     reused.timeField().setText(QStringLiteral("02:00:00:00"));
     reused.delayField(0).setText(QStringLiteral("4"));
-    controller->commitRows();
+    controller->rowCommits().commitAll();
     EXPECT_EQ(cues()[index].tc, (Timecode{2, 0, 0, 0}));
     EXPECT_EQ(cues()[index].delay, 4);
     EXPECT_EQ(cues()[0].tc, Timecode::fromFrameNumber(90000, FrameRate::fps25));

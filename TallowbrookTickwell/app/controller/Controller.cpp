@@ -54,7 +54,7 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
       showFiles_(env_,
                  ShowFiles::Hooks{
                      .mark = [this](Group group) { mark(group); },
-                     .commitRows = [this] { commitRows(); },
+                     .commitRows = [this] { rowCommits_.commitAll(); },
                      .blockIfLive = [this] { return blockIfLive(); },
                      .currentShow = [this] { return currentShow(); },
                      .contents = [this] { return showContents(); },
@@ -103,23 +103,6 @@ Controller::~Controller() {
 void Controller::mark(Group group) {
     assertMain();
     changes_.mark(static_cast<unsigned>(group));
-}
-
-void Controller::setRowCommit(const std::string& key, std::function<void()> commit) {
-    assertMain();
-    rowCommits_[key] = std::move(commit);
-}
-
-void Controller::removeRowCommit(const std::string& key) {
-    assertMain();
-    rowCommits_.erase(key);
-}
-
-void Controller::commitRows() {
-    assertMain();
-    // A commit may end its own field's editing and unregister it.
-    const std::map<std::string, std::function<void()>> commits = rowCommits_;
-    for (const auto& [key, commit] : commits) commit();
 }
 
 void Controller::assertMain() const { assert(MainQueue::isCurrent()); }

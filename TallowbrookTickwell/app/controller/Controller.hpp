@@ -23,6 +23,7 @@
 #include "app/controller/FaderEngineState.hpp"
 #include "app/controller/InputsOutputs.hpp"
 #include "app/controller/PreferenceState.hpp"
+#include "app/controller/RowCommits.hpp"
 #include "app/controller/SceneRecallState.hpp"
 #include "app/controller/SceneRecallStatus.hpp"
 #include "app/controller/SceneRecallTime.hpp"
@@ -94,11 +95,8 @@ public:
     // The store of the views' own settings (which page a guide shows): written in every mode.
     UserDefaults& viewSettings() { return env_.store; }
 
-    // Text fields being edited register how to commit what is typed, so that an operation that
-    // must see the typed values first can commit them all.
-    void setRowCommit(const std::string& key, std::function<void()> commit);
-    void removeRowCommit(const std::string& key);
-    void commitRows();
+    // The text fields being edited, which an operation that must see the typed values commits first.
+    RowCommits& rowCommits() { return rowCommits_; }
 
     // --- State, one struct per change group ---
     const InputState& inputState() const { return io_.inputState(); }
@@ -680,7 +678,7 @@ private:
     UndoShares undoShares_;
     // Scene table.
     std::int64_t timelineRev_ = 0;
-    std::map<std::string, std::function<void()>> rowCommits_;  // table fields still being edited
+    RowCommits rowCommits_;
     // Console link.
     bool followingRestart_ = false;
     std::optional<std::string> lv1ConsoleName_;

@@ -43,7 +43,7 @@ std::optional<double> lineLevel(const std::vector<FaderPoint>& points, const Fad
 void Controller::setFaderMode(FaderMode mode) {
     assertMain();
     if (mode == automation_.faderMode) return;
-    commitRows();
+    rowCommits_.commitAll();
     faderEngine_.faderTakeovers.clear();
     faderEngine_.faderNotice.reset();
     mark(Group::faderEngine);

@@ -33,7 +33,7 @@ void Controller::editPoint(const UUID& id, Edit edit) {
 
 void Controller::addPointAtPlayhead() {
     assertMain();
-    commitRows();
+    rowCommits_.commitAll();
     const std::vector<FaderPoint>& points = automation_.faderPoints;
     const FaderPoint* last = points.empty() ? nullptr : &points.back();
     const std::optional<Timecode>& running = io_.snapshot().tc;

@@ -10,7 +10,7 @@ namespace tickwell {
 
 void Controller::showReconcile(const SceneNames& list, bool differences) {
     assertMain();
-    commitRows();
+    rowCommits_.commitAll();
     const std::vector<SceneCue> before = sceneTable_.cues;
     const SceneNames& old = sceneTable_.sceneNames;
     const bool armed = sceneRecall_.scenesArmed;

@@ -149,7 +149,7 @@ void Controller::reorderRows(const std::vector<UUID>& ids) {
     assertMain();
     if (sceneRecall_.scenesArmed) return;
     if (console_.followLV1Order && lv1HasScenes()) return;
-    commitRows();
+    rowCommits_.commitAll();
     const std::vector<SceneCue>& present = sceneTable_.cues;
     // Each row is placed once: a repeated id in the list, or two rows sharing an id, neither
     // doubles nor drops a row.
@@ -177,7 +177,7 @@ void Controller::askDeleteRow(const UUID& id) {
         deleteRow(id);
         return;
     }
-    commitRows();
+    rowCommits_.commitAll();
     const SceneCue* row = rowWithID(sceneTable_.cues, id);
     if (row == nullptr) return;
     const std::string label = sceneNumberLabel(*row);
@@ -198,7 +198,7 @@ void Controller::askDeleteRow(const UUID& id) {
 void Controller::deleteRow(const UUID& id) {
     assertMain();
     if (rowWithID(sceneTable_.cues, id) == nullptr) return;
-    commitRows();
+    rowCommits_.commitAll();
     std::vector<SceneCue> cues = sceneTable_.cues;
     const auto row = findRow(cues, id);
     if (row == cues.end()) return;
@@ -214,7 +214,7 @@ void Controller::deleteRow(const UUID& id) {
 void Controller::undoDeleteRow() {
     assertMain();
     if (sceneTable_.deletedRows.empty()) return;
-    commitRows();
+    rowCommits_.commitAll();
     std::vector<SceneCue> cues = sceneTable_.cues;
     for (auto entry = sceneTable_.deletedRows.rbegin(); entry != sceneTable_.deletedRows.rend(); ++entry) {
         SceneCue row = entry->cue;
@@ -232,7 +232,7 @@ void Controller::undoDeleteRow() {
 
 void Controller::clearMarks() {
     assertMain();
-    commitRows();
+    rowCommits_.commitAll();
     std::vector<SceneCue> cues = sceneTable_.cues;
     for (SceneCue& cue : cues) {
         cue.markScene.reset();
@@ -330,7 +330,7 @@ void Controller::askDeleteExtraTime(const UUID& row, const UUID& time) {
     if (sceneRecall_.scenesArmed) return;
     const SceneCue* cue = rowWithID(sceneTable_.cues, row);
     if (cue == nullptr || findTime(*cue, time) == nullptr) return;
-    commitRows();
+    rowCommits_.commitAll();
     cue = rowWithID(sceneTable_.cues, row);
     const CueTime* extra = cue != nullptr ? findTime(*cue, time) : nullptr;
     if (extra == nullptr) return;

@@ -30,7 +30,7 @@ void tell(Prompts& prompts, std::string message) {
 void Controller::fillTimes() {
     assertMain();
     if (blockIfLive()) return;
-    commitRows();
+    rowCommits_.commitAll();
     env_.prompts.endEditing();
     const int untimed = untimedRowCount();
     if (untimed == 0) return;
@@ -88,7 +88,7 @@ void Controller::importScenes() {
     if (chosen.empty()) return;
     const std::filesystem::path& file = chosen.front();
 
-    commitRows();
+    rowCommits_.commitAll();
     const std::optional<SceneNames> names = readSessionScenes(file);
     if (!names || names->empty()) {
         showFiles_.setSessionError(

@@ -114,7 +114,7 @@ void Controller::handleLinkState(const LV1LinkState& state) {
 void Controller::handleLiveList(const SceneNames& list, const std::string& label) {
     const bool sameSession = showFiles_.showState().sessionName == label;
     if (list == sceneTable_.sceneNames && sameSession) return;
-    commitRows();
+    rowCommits_.commitAll();
     std::vector<std::int64_t> added;
     std::set<std::string> deleted;
     if (sameSession) {

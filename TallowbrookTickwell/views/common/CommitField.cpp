@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <optional>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
+#include "app/controller/RowCommits.hpp"
 #include "time/Timecode.hpp"
 #include "views/common/AppStyle.hpp"
 #include "views/common/Fonts.hpp"
@@ -26,9 +26,10 @@ bool isFocusLoss(const QFocusEvent& event) {
 
 }  // namespace
 
-CommitField::CommitField(Controller& controller, std::string key, Read value, Commit commit, Options options, QWidget* parent)
+CommitField::CommitField(RowCommits& commits, Prompts& prompts, std::string key, Read value, Commit commit, Options options, QWidget* parent)
     : QLineEdit(parent),
-      c_(controller),
+      commits_(commits),
+      prompts_(prompts),
       key_(std::move(key)),
       value_(std::move(value)),
       commit_(std::move(commit)),
@@ -47,13 +48,13 @@ CommitField::CommitField(Controller& controller, std::string key, Read value, Co
     }
 }
 
-CommitField::~CommitField() { c_.removeRowCommit(key_); }
+CommitField::~CommitField() { commits_.remove(key_); }
 
 bool CommitField::commitText() {
     if (text() == value_()) return true;
     if (!commit_(text())) {
         setBad(true);
-        c_.prompts().beep();
+        prompts_.beep();
         setText(value_());
         shown_ = text();
         return false;
@@ -82,7 +83,7 @@ void CommitField::refresh() {
 }
 
 void CommitField::rekey(std::string key) {
-    if (isVisible()) c_.removeRowCommit(key_);
+    if (isVisible()) commits_.remove(key_);
     key_ = std::move(key);
     if (isVisible()) registerCommit();
     setBad(false);
@@ -91,7 +92,7 @@ void CommitField::rekey(std::string key) {
 }
 
 void CommitField::registerCommit() {
-    c_.setRowCommit(key_, [field = QPointer<CommitField>(this)] {
+    commits_.set(key_, [field = QPointer<CommitField>(this)] {
         if (field) field->commitText();
     });
 }
@@ -129,7 +130,7 @@ void CommitField::showEvent(QShowEvent* event) {
 
 void CommitField::hideEvent(QHideEvent* event) {
     QLineEdit::hideEvent(event);
-    c_.removeRowCommit(key_);
+    commits_.remove(key_);
 }
 
 void CommitField::setBad(bool bad) {

@@ -6,11 +6,12 @@
 
 namespace tickwell {
 
-class Controller;
+class Prompts;
+class RowCommits;
 
 // A text field whose text reaches the model only when the edit is finished: on Return, when the
-// field loses the focus, or when the Controller commits every pending edit (`commitRows`, under
-// the field's own key while it is shown). The model may refuse a text: the field then beeps,
+// field loses the focus, or when every pending edit is committed (`RowCommits`, under the
+// field's own key while it is shown). The model may refuse a text: the field then beeps,
 // shows the model's value again and keeps a red outline until a text is accepted.
 //
 // Once the user changed the text of the focused field it belongs to the user; otherwise the
@@ -34,7 +35,7 @@ public:
     };
 
     // `key` must be unique among the fields on screen.
-    CommitField(Controller& controller, std::string key, Read value, Commit commit, Options options,
+    CommitField(RowCommits& commits, Prompts& prompts, std::string key, Read value, Commit commit, Options options,
                 QWidget* parent = nullptr);
     ~CommitField() override;
 
@@ -63,7 +64,8 @@ private:
     // Replaces what another field left under the same key.
     void registerCommit();
 
-    Controller& c_;
+    RowCommits& commits_;
+    Prompts& prompts_;
     std::string key_;
     Read value_;
     Commit commit_;

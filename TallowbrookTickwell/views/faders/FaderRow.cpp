@@ -40,7 +40,7 @@ std::optional<double> FaderRow::parseLevel(const FaderPoint& point, const QStrin
 FaderRow::FaderRow(Controller& controller, const FaderPoint& point, QWidget* parent)
     : QWidget(parent), c_(controller), point_(point) {
     time_ = new CommitField(
-        c_, fieldKey(point, "-tc"), [this] { return timeText(point_); },
+        c_.rowCommits(), c_.prompts(), fieldKey(point, "-tc"), [this] { return timeText(point_); },
         [this](const QString& text) {
             const std::optional<Timecode> tc = Timecode::parse(text.toStdString());
             if (!tc) return false;
@@ -53,7 +53,7 @@ FaderRow::FaderRow(Controller& controller, const FaderPoint& point, QWidget* par
     strip_ = new FaderChoiceButton(c_, point.track, [this](const FaderTrack& track) { c_.setPointTrack(point_.id, track); });
 
     level_ = new CommitField(
-        c_, fieldKey(point, "-db"), [this] { return levelText(point_); },
+        c_.rowCommits(), c_.prompts(), fieldKey(point, "-db"), [this] { return levelText(point_); },
         [this](const QString& text) {
             const std::optional<double> level = parseLevel(point_, text);
             if (!level) return false;

@@ -20,7 +20,7 @@ SceneFadeRow::SceneFadeRow(Controller& controller, std::size_t position, const s
       title_(Labels::make(Fonts::text(13))),
       moves_(Labels::make(Fonts::mono(13), Palette::dim)) {
     time_ = new CommitField(
-        c_, "sf-" + name_,
+        c_.rowCommits(), c_.prompts(), "sf-" + name_,
         [this] {
             const SceneFadeSetup& setup = c_.automationState().sceneFade;
             const auto it = setup.fades.find(name_);

@@ -145,7 +145,7 @@ SceneFadeView::SceneFadeView(Controller& controller, QWidget* parent)
 
 QWidget* SceneFadeView::makeScenesColumn() {
     default_ = new CommitField(
-        c_, "sf-default", [this] { return SceneFadeSheet::fadeTime(c_.automationState().sceneFade.defaultFade); },
+        c_.rowCommits(), c_.prompts(), "sf-default", [this] { return SceneFadeSheet::fadeTime(c_.automationState().sceneFade.defaultFade); },
         [this](const QString& typed) { return commitDefaultFade(typed); }, {.placeholder = {}, .align = Qt::AlignRight, .mono = false, .focusOnAppear = false, .timecode = false});
     default_->setFixedWidth(60);
 

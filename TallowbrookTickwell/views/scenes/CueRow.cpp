@@ -259,14 +259,14 @@ void CueRow::retitle() {
 void CueRow::appear() {
     if (registered_) return;
     registered_ = true;
-    c_.setRowCommit(key(generation_, cue_.id), [this] { commit(); });
+    c_.rowCommits().set(key(generation_, cue_.id), [this] { commit(); });
 }
 
 void CueRow::disappear() {
     if (!registered_) return;
     registered_ = false;
     commit();
-    c_.removeRowCommit(key(generation_, cue_.id));
+    c_.rowCommits().remove(key(generation_, cue_.id));
 }
 
 void CueRow::showEvent(QShowEvent* event) {

@@ -105,7 +105,7 @@ std::string CueRow::delayKey(const std::optional<UUID>& time) const {
 
 CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
     auto* field = new CommitField(
-        c_, delayKey(time),
+        c_.rowCommits(), c_.prompts(), delayKey(time),
         [this, time] {
             if (!time) return SceneTableTexts::delayText(cue_.delay);
             const CueTime* extra = extraTime(cue_, *time);
@@ -145,7 +145,7 @@ void CueRow::rebuildExtras() {
         // Under the disclosure; a spacer takes no spacing after it, so the gap is part of it.
         layout->addSpacing(disclosureSize.width() + gap);
         extra.field = new CommitField(
-            c_, "time-" + std::to_string(generation_) + "-" + id.text(),
+            c_.rowCommits(), c_.prompts(), "time-" + std::to_string(generation_) + "-" + id.text(),
             [this, id] {
                 const CueTime* extra = extraTime(cue_, id);
                 return extra ? timeText(extra->tc, !extra->hasTime()) : QString();

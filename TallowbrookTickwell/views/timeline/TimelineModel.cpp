@@ -65,7 +65,7 @@ FaderChoiceList* TimelineModel::lanePicker(std::function<void(const FaderTrack&)
 
 CommitField* TimelineModel::commitField(std::string key, CommitField::Read value, CommitField::Commit commit,
                                         CommitField::Options options) {
-    return new CommitField(c_, std::move(key), std::move(value), std::move(commit), std::move(options));
+    return new CommitField(c_.rowCommits(), c_.prompts(), std::move(key), std::move(value), std::move(commit), std::move(options));
 }
 
 void TimelineModel::hideTracks(const std::vector<FaderTrack>& channels) { c_.hideTracks(channels); }

@@ -105,7 +105,7 @@ protected:
 TEST_F(ControllerFaderMode, SwitchingCommitsEditsAndForgetsTakeoversAndTheSameModeChangesNothing) {
     Controller& c = started();
     int commits = 0;
-    c.setRowCommit("scene-time", [&] { ++commits; });
+    c.rowCommits().set("scene-time", [&] { ++commits; });
     c.noteTakeover(ch1);
     c.setFaderMode(FaderMode::off);
     EXPECT_EQ(commits, 0);

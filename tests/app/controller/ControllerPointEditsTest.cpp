@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ControllerPointEdits, AddingAPointWithoutPointsOrTimeCodeTakesTheFirstStripInSilenceAtOneHour) {
     int commits = 0;
-    c.setRowCommit("level", [&] { ++commits; });
+    c.rowCommits().set("level", [&] { ++commits; });
     c.addPointAtPlayhead();
     EXPECT_EQ(commits, 1) << "typed values were not committed first";
     ASSERT_EQ(points().size(), 1u);

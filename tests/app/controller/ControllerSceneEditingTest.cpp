@@ -509,26 +509,26 @@ TEST_F(ControllerSceneEditing, CommitsWhatIsBeingTypedBeforeTheEditsThatReadTheW
         use(Shape::full);
         int commits = 0;
         // The field commits the note typed into the target row.
-        c.setRowCommit("note", [&] {
+        c.rowCommits().set("note", [&] {
             ++commits;
             c.setNote(target.row, "typed");
         });
         test.edit(c, target, prompts);
-        c.removeRowCommit("note");
+        c.rowCommits().remove("note");
         EXPECT_EQ(commits > 0, test.commits);
     }
     // What is deleted, and what comes back with undo, holds what was typed.
     use(Shape::full);
-    c.setRowCommit("note", [&] { c.setNote(target.row, "typed"); });
+    c.rowCommits().set("note", [&] { c.setNote(target.row, "typed"); });
     c.deleteRow(target.row);
-    c.removeRowCommit("note");
+    c.rowCommits().remove("note");
     EXPECT_EQ(c.sceneTableState().deletedRows.back().cue.note, "typed");
     int commits = 0;
-    c.setRowCommit("other", [&] { ++commits; });
+    c.rowCommits().set("other", [&] { ++commits; });
     c.undoDeleteRow();
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(cues()[1].note, "typed");
-    c.removeRowCommit("other");
+    c.rowCommits().remove("other");
 }
 
 // --- Refused while armed ---

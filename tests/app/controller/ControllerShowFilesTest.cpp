@@ -239,12 +239,12 @@ TEST_F(ControllerShowFiles, TextBeingTypedIsCommittedToTheOldShowAndNeverReaches
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = opened(gala);
     const UUID id = c.sceneTableState().cues.front().id;
-    c.setRowCommit("note", [&c, id] { c.setNote(id, "typed"); });
+    c.rowCommits().set("note", [&c, id] { c.setNote(id, "typed"); });
     prompts.answers.push_back(pressed(save));
     ASSERT_TRUE(c.showFiles().newShow());
     EXPECT_EQ(stored(gala).cues.front().note, "typed");
     EXPECT_TRUE(c.sceneTableState().cues.empty());
-    c.commitRows();  // the field's commit was dropped with the old show
+    c.rowCommits().commitAll();  // the field's commit was dropped with the old show
     EXPECT_TRUE(c.sceneTableState().cues.empty());
     EXPECT_EQ(c.sceneTableState().showGeneration, 2);  // opened, then replaced
 }

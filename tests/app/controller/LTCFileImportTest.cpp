@@ -111,10 +111,10 @@ TEST_F(LTCFileMakerImport, ReadsAndStoresTheDialogsEntries) {
 }
 
 TEST_F(LTCFileMakerImport, CommitsTheSceneTablesPendingEditsFirst) {
-    c.setRowCommit("pending", [this] { c.setCues({timed({3, 0, 0, 0}, 9, "Typed")}); });
+    c.rowCommits().set("pending", [this] { c.setCues({timed({3, 0, 0, 0}, 9, "Typed")}); });
     import(0, "0", "1:00");
     EXPECT_EQ(table(), (std::vector<std::vector<std::string>>{{"Typed", "03:00:00:00", "1:00"}}));
-    c.removeRowCommit("pending");
+    c.rowCommits().remove("pending");
 }
 
 TEST_F(LTCFileMakerImport, AnEmptySceneTableIsReportedAndChangesNothing) {
