@@ -112,10 +112,13 @@ struct UserDefaults::State {
 };
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults store(
+    // Never destroyed: its writers (the Controller's writer threads, the LTC file maker) live until
+    // the process ends, and a write still running at exit must not meet a store the static
+    // destructors took away. Every write reaches the file at once, so nothing waits for a destructor.
+    static auto* store = new UserDefaults(
         std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
         "TallowbrookTickwell" / "settings.json");
-    return store;
+    return *store;
 }
 
 UserDefaults::UserDefaults(const std::filesystem::path& file, WriteFile writeFile)

@@ -32,7 +32,7 @@ public:
     using Data = std::vector<std::uint8_t>;
     using Value = std::variant<std::string, std::int64_t, double, bool, Dictionary, Data>;
 
-    // The program's store, in the XDG configuration folder.
+    // The program's store, in the XDG configuration folder; kept until the process ends.
     static UserDefaults& standard();
 
     // How the file is replaced: AtomicFile::write, or a test's stand-in (a full disk, a crash).

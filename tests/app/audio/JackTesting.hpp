@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -38,12 +39,24 @@ inline bool hostClockPassed(std::uint64_t hostTime) {
 }
 
 #ifdef TICKWELL_JACK_STATE
+// The test server's own files, kept by the script that starts it: "<name>.pid" and "<name>.log".
+inline std::string serverFile(const char* extension) {
+    return std::string(TICKWELL_JACK_STATE) + "/" + JackTestClient::testServer() + extension;
+}
+
 // Sends `signal` to the test server's process: SIGSTOP holds it (the whole graph stalls, as on a
 // machine that stops for a moment), SIGCONT lets it go on.
 inline void signalServer(int signal) {
-    std::ifstream file(std::string(TICKWELL_JACK_STATE) + "/" + JackTestClient::testServer() + ".pid");
+    std::ifstream file(serverFile(".pid"));
     pid_t pid = 0;
     if (!(file >> pid) || ::kill(pid, signal) != 0) throw std::runtime_error("cannot signal the JACK test server");
+}
+
+// The end of what the test server wrote (its xruns and late clients), for a failure's message.
+inline std::string serverLogTail(std::size_t bytes = 4000) {
+    std::ifstream file(serverFile(".log"));
+    const std::string log{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return log.substr(log.size() - std::min(bytes, log.size()));
 }
 #endif
 

@@ -352,20 +352,33 @@ TEST_F(TimeOutputsOnJack, FlywheelFramesAfterHoldsOfTheServerKeepTheirFrameTimes
     // The thread-sanitized run starts its servers synchronous (see ./dev): such a server waits
     // out a hold, losing no cycle, so there is nothing to predict over.
     if (std::getenv("TICKWELL_JACK_SYNC") != nullptr) GTEST_SKIP() << "a synchronous server loses no cycle to a hold";
-    constexpr int holds = 8;
+    // At least eight holds; more while too few of them cut a word (one that falls between two
+    // words, or that the server rides out, leaves nothing to predict).
+    constexpr int minHolds = 8;
+    constexpr int maxHolds = 16;
+    constexpr int wantedFlywheelFrames = 4;
     constexpr std::size_t lead = 992;  // samples of silence before the first word
     const Timecode start{10, 0, 0, 0};
     std::vector<float> ltc(lead, 0.0f);
-    const std::vector<float> code = testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 375);
+    // Longer than the most holds take, so that the code never ends (and flywheels) among them.
+    const std::vector<float> code = testkit::LibLTC::encode(jackRate, FrameRate::fps25, start, 750);
     ltc.insert(ltc.end(), code.begin(), code.end());
     startInput(ltc);
     ASSERT_TRUE(eventually([&] { return log.size() >= 10; }));
-    for (int hold = 0; hold < holds; ++hold) {
+    const auto flywheelFramesLogged = [&] {
+        const auto entries = log.entries();
+        return std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.tick.flywheel; });
+    };
+    int holds = 0;
+    while (holds < minHolds || (holds < maxHolds && flywheelFramesLogged() < wantedFlywheelFrames)) {
         testkit::signalServer(SIGSTOP);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         testkit::signalServer(SIGCONT);
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        ++holds;
     }
+    const std::size_t beforeEnd = log.size();
+    ASSERT_TRUE(eventually([&] { return log.size() >= beforeEnd + 5; })) << "the input stopped after " << holds << " holds";
     finish();
 
     const jack_nframes_t played = *player.playStart() + static_cast<jack_nframes_t>(lead);
@@ -380,8 +393,8 @@ TEST_F(TimeOutputsOnJack, FlywheelFramesAfterHoldsOfTheServerKeepTheirFrameTimes
         const auto off = static_cast<std::int32_t>(*entry.clock.frame(entry.tick.startSample) - due);
         if (off < 0 || off > 1) misplaced += " " + entry.tick.tc.text(false) + " by " + std::to_string(off);
     }
-    // Each hold cuts the word it falls in, which the flywheel covers.
-    EXPECT_GE(flywheelFrames, holds / 2);
+    EXPECT_GE(flywheelFrames, wantedFlywheelFrames) << "of " << holds << " holds, too few cut a word; the server's log:\n"
+                                                    << testkit::serverLogTail();
     EXPECT_EQ(misplaced, "") << "flywheel frames away from their samples, of " << flywheelFrames;
 }
 
