@@ -25,8 +25,8 @@ AutoOfferBar::AutoOfferBar(Controller& controller, QWidget* parent)
     : QWidget(parent),
       c_(controller),
       sentence_(Labels::make(Fonts::text(13))),
-      yes_(new BoxButton(localized(QStringLiteral("Yes"), QStringLiteral("Jah")), [this] { c_.acceptAutoOffer(); })),
-      no_(new BoxButton(localized(QStringLiteral("No"), QStringLiteral("Ei")), [this] { c_.declineAutoOffer(); })) {
+      yes_(new BoxButton(localized(QStringLiteral("Yes"), QStringLiteral("Jah")), [this] { c_.faderAutomation().acceptAutoOffer(); })),
+      no_(new BoxButton(localized(QStringLiteral("No"), QStringLiteral("Ei")), [this] { c_.faderAutomation().declineAutoOffer(); })) {
     sentence_->setWordWrap(true);
     sentence_->setMaximumHeight(2 * sentence_->fontMetrics().lineSpacing() + 2);
     sentence_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -55,7 +55,7 @@ void AutoOfferBar::refresh() {
     setVisible(!offers.empty());
     if (offers.empty()) return;
     Labels::setText(*sentence_, FaderTabTexts::autoOfferSentence(offers, [this](const FaderTrack& track) {
-                        return QString::fromStdString(c_.trackLabel(track));
+                        return QString::fromStdString(c_.faderAutomation().trackLabel(track));
                     }));
 }
 

@@ -52,17 +52,17 @@ AutomationCard::AutomationCard(Controller& controller, QWidget* parent)
           return font;
       }(), Palette::dim)),
       off_(new FaderModeButton(text("Off", "Väljas"), true, Palette::text, true,
-                               [this] { c_.setFaderMode(FaderMode::off); })),
-      on_(new FaderModeButton(text("On", "Sees"), false, Palette::amber, true, [this] { c_.setFaderMode(FaderMode::on); })),
+                               [this] { c_.faderAutomation().setFaderMode(FaderMode::off); })),
+      on_(new FaderModeButton(text("On", "Sees"), false, Palette::amber, true, [this] { c_.faderAutomation().setFaderMode(FaderMode::on); })),
       touch_(new TabButton(QStringLiteral("Touch"), true, [this] {
           FaderSetup setup = c_.automationState().faderSetup;
           setup.latch = false;
-          c_.setFaderSetup(std::move(setup));
+          c_.faderAutomation().setFaderSetup(std::move(setup));
       })),
       latch_(new TabButton(QStringLiteral("Latch"), false, [this] {
           FaderSetup setup = c_.automationState().faderSetup;
           setup.latch = true;
-          c_.setFaderSetup(std::move(setup));
+          c_.faderAutomation().setFaderSetup(std::move(setup));
       })),
       pause_(new QToolButton),
       paused_(Labels::make(Fonts::text(11, QFont::Bold), Palette::bg)),
@@ -158,14 +158,14 @@ QColor AutomationCard::border() const {
 }
 
 void AutomationCard::choosePauseGroup(int group) {
-    c_.setFaderPauseGroup(group);
+    c_.faderAutomation().setFaderPauseGroup(group);
     refresh();
 }
 
 void AutomationCard::fillPauseMenu() {
     QMenu* menu = pause_->menu();
     menu->clear();
-    const std::vector<FaderTabTexts::PauseEntry> entries = FaderTabTexts::pauseEntries(c_.faderPauseGroup());
+    const std::vector<FaderTabTexts::PauseEntry> entries = FaderTabTexts::pauseEntries(c_.faderAutomation().faderPauseGroup());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int group = entries[i].group;
         menu->addAction(entries[i].text, this, [this, group] { choosePauseGroup(group); });
@@ -181,7 +181,7 @@ void AutomationCard::refresh() {
     on_->setOn(on);
     touch_->setOn(!automation.faderSetup.latch);
     latch_->setOn(automation.faderSetup.latch);
-    if (const QString label = FaderTabTexts::pauseLabel(c_.faderPauseGroup()); pause_->text() != label) pause_->setText(label);
+    if (const QString label = FaderTabTexts::pauseLabel(c_.faderAutomation().faderPauseGroup()); pause_->text() != label) pause_->setText(label);
     paused_->setVisible(engine.faderPaused);
 
     const std::optional<StatusPair> status = FaderTabTexts::status(
@@ -198,7 +198,7 @@ void AutomationCard::refresh() {
     notice_->setVisible(engine.faderNotice.has_value());
     Labels::setText(*notice_, QString::fromStdString(engine.faderNotice.value_or(std::string())));
     std::vector<QString> labels;
-    for (const FaderTakeover& takeover : engine.faderTakeovers) labels.push_back(QString::fromStdString(c_.trackLabel(takeover.track)));
+    for (const FaderTakeover& takeover : engine.faderTakeovers) labels.push_back(QString::fromStdString(c_.faderAutomation().trackLabel(takeover.track)));
     takeovers_->setVisible(!labels.empty());
     Labels::setText(*takeovers_, labels.empty() ? QString() : FaderTabTexts::takeoverLine(labels));
     update();

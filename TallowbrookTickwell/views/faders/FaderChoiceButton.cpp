@@ -46,7 +46,7 @@ void FaderChoiceButton::setTrack(const FaderTrack& track) {
 
 FaderChoiceList* FaderChoiceButton::list() const { return list_; }
 
-QString FaderChoiceButton::label() const { return QString::fromStdString(c_.trackLabel(track_)); }
+QString FaderChoiceButton::label() const { return QString::fromStdString(c_.faderAutomation().trackLabel(track_)); }
 
 void FaderChoiceButton::openList() {
     if (popup_) popup_->close();

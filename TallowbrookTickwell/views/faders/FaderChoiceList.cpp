@@ -39,7 +39,7 @@ QFont headerFont() {
 QFont entryFont(bool current) { return Fonts::text(13, current ? QFont::DemiBold : QFont::Normal); }
 QFont hiddenFont() { return Fonts::text(10, QFont::Medium); }
 
-QString label(Controller& c, const FaderTrack& track) { return QString::fromStdString(c.trackLabel(track)); }
+QString label(Controller& c, const FaderTrack& track) { return QString::fromStdString(c.faderAutomation().trackLabel(track)); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ std::vector<FaderTrack> FaderChoiceList::entries() const {
 void FaderChoiceList::refresh() {
     search_->setPlaceholderText(sends_ ? localized(QStringLiteral("Search, e.g. ch 5 mon 3"), QStringLiteral("Otsi, nt ch 5 mon 3"))
                                        : localized(QStringLiteral("Search"), QStringLiteral("Otsi")));
-    const std::vector<FaderTrack> source = sends_ ? c_.faderChoices() : c_.consoleTracks();
+    const std::vector<FaderTrack> source = sends_ ? c_.faderAutomation().faderChoices() : c_.faderAutomation().consoleTracks();
     const auto labelOf = [this](const FaderTrack& track) { return label(c_, track); };
     const std::vector<FaderSearch::Section> sections =
         FaderSearch::sections(FaderSearch::filtered(source, search_->text(), labelOf, exclude_));

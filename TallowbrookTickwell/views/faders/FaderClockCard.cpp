@@ -46,7 +46,7 @@ FaderClockCard::FaderClockCard(Controller& controller, LiveClock& live, QWidget*
         QStringLiteral("Stops all fader moves now and turns automation off. Faders stay where they are."),
         QStringLiteral("Peatab kohe kõik faderiliigutused ja lülitab automaatika välja. Faderid jäävad sinna, kus nad on.")));
     stop_->setGraphicsEffect(new QGraphicsOpacityEffect(stop_));
-    connect(stop_, &QPushButton::clicked, this, [this] { c_.stopFaderMoves(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { c_.faderAutomation().stopFaderMoves(); });
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(margin, margin, margin, margin);

@@ -44,20 +44,20 @@ FaderRow::FaderRow(Controller& controller, const FaderPoint& point, QWidget* par
         [this](const QString& text) {
             const std::optional<Timecode> tc = Timecode::parse(text.toStdString());
             if (!tc) return false;
-            c_.setPointTime(point_.id, *tc);
+            c_.faderAutomation().setPointTime(point_.id, *tc);
             return true;
         },
         {.placeholder = QStringLiteral("--:--:--:--"), .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true});
     time_->setFixedWidth(timeWidth);
 
-    strip_ = new FaderChoiceButton(c_, point.track, [this](const FaderTrack& track) { c_.setPointTrack(point_.id, track); });
+    strip_ = new FaderChoiceButton(c_, point.track, [this](const FaderTrack& track) { c_.faderAutomation().setPointTrack(point_.id, track); });
 
     level_ = new CommitField(
         c_.rowCommits(), c_.prompts(), fieldKey(point, "-db"), [this] { return levelText(point_); },
         [this](const QString& text) {
             const std::optional<double> level = parseLevel(point_, text);
             if (!level) return false;
-            c_.setPointLevel(point_.id, *level);
+            c_.faderAutomation().setPointLevel(point_.id, *level);
             return true;
         },
         {.placeholder = {}, .align = Qt::AlignRight, .mono = true, .focusOnAppear = false, .timecode = false});
@@ -66,7 +66,7 @@ FaderRow::FaderRow(Controller& controller, const FaderPoint& point, QWidget* par
                                  QStringLiteral("Tase dB-des, \u2212\u221E kuni +10. \u2212\u221E jaoks kirjuta \u2212inf või jäta tühjaks.")));
 
     delete_ = new SymbolButton(FaderSymbol::xmark, 11, Palette::dim, QSize(deleteWidth, deleteHeight),
-                               [this] { c_.deletePoint(point_.id); });
+                               [this] { c_.faderAutomation().deletePoint(point_.id); });
     delete_->setToolTip(localized(QStringLiteral("Delete point"), QStringLiteral("Kustuta punkt")));
 
     auto* row = new QHBoxLayout(this);

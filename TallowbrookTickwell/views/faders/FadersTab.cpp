@@ -43,7 +43,7 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
         const LV1LinkState::Phase phase = c_.consoleState().lv1State.phase;
         if (phase == linkPhase_) return;
         linkPhase_ = phase;
-        if (phase == LV1LinkState::Phase::connected) c_.rereadConsoleAfterConnect();
+        if (phase == LV1LinkState::Phase::connected) c_.faderAutomation().rereadConsoleAfterConnect();
     });
 }
 
@@ -86,8 +86,8 @@ void FadersTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window that comes back from being minimised shows the tab again, but not anew.
     if (event->spontaneous()) return;
-    c_.readConsoleNames(false);
-    c_.readConsoleValues(false, c_.automationState().faderSetup.rows);
+    c_.faderAutomation().readConsoleNames(false);
+    c_.faderAutomation().readConsoleValues(false, c_.automationState().faderSetup.rows);
 }
 
 }  // namespace tickwell

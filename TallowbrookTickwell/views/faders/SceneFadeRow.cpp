@@ -29,7 +29,7 @@ SceneFadeRow::SceneFadeRow(Controller& controller, std::size_t position, const s
         [this](const QString& text) {
             std::optional<SceneFadeSetup> next = SceneFadeSheet::withSceneFade(c_.automationState().sceneFade, text, name_);
             if (!next) return false;
-            c_.setSceneFade(std::move(*next));
+            c_.faderAutomation().setSceneFade(std::move(*next));
             return true;
         },
         {.placeholder = {}, .align = Qt::AlignRight, .mono = false, .focusOnAppear = false, .timecode = false});

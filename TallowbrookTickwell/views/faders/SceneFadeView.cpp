@@ -205,16 +205,16 @@ QWidget* SceneFadeView::makeFadersColumn() {
 
     changing_ = new BoxButton(text("Changing ones", "Muutuvad"), [this] {
         const SceneFadeSetup& setup = c_.automationState().sceneFade;
-        c_.setSceneFade(SceneFadeSheet::withTracks(setup, setup.changingTracks()));
+        c_.faderAutomation().setSceneFade(SceneFadeSheet::withTracks(setup, setup.changingTracks()));
     });
     changing_->setToolTip(text("Choose faders whose level differs between scenes.", "Vali faderid, mille tase stseenides erineb."));
     safe_ = new BoxButton(QStringLiteral("Recall Safe"), [this] {
         const SceneFadeSetup& setup = c_.automationState().sceneFade;
-        c_.setSceneFade(SceneFadeSheet::withTracks(setup, setup.safe));
+        c_.faderAutomation().setSceneFade(SceneFadeSheet::withTracks(setup, setup.safe));
     });
     safe_->setToolTip(text("Choose faders that are Recall Safe in the file.", "Vali faderid, mis on failis Recall Safe all."));
     none_ = new BoxButton(text("None", "Mitte ühtegi"), [this] {
-        c_.setSceneFade(SceneFadeSheet::withTracks(c_.automationState().sceneFade, {}));
+        c_.faderAutomation().setSceneFade(SceneFadeSheet::withTracks(c_.automationState().sceneFade, {}));
     });
     auto* presets = new QHBoxLayout;
     presets->setSpacing(6);
@@ -256,17 +256,17 @@ QWidget* SceneFadeView::makeFadersColumn() {
 }
 
 void SceneFadeView::setFadeEnabled(bool enabled) {
-    c_.setSceneFade(SceneFadeSheet::withEnabled(c_.automationState().sceneFade, enabled));
+    c_.faderAutomation().setSceneFade(SceneFadeSheet::withEnabled(c_.automationState().sceneFade, enabled));
 }
 
 void SceneFadeView::toggleTrack(const FaderTrack& track, bool chosen) {
-    c_.setSceneFade(SceneFadeSheet::toggled(c_.automationState().sceneFade, track, chosen));
+    c_.faderAutomation().setSceneFade(SceneFadeSheet::toggled(c_.automationState().sceneFade, track, chosen));
 }
 
 bool SceneFadeView::commitDefaultFade(const QString& typed) {
     std::optional<SceneFadeSetup> next = SceneFadeSheet::withDefaultFade(c_.automationState().sceneFade, typed);
     if (!next) return false;
-    c_.setSceneFade(std::move(*next));
+    c_.faderAutomation().setSceneFade(std::move(*next));
     return true;
 }
 
@@ -278,7 +278,7 @@ void SceneFadeView::openSessionFile() {
         "Vali LV1 sessioon (.emo), kus on sinu stseenid. Kopeeri see LV1 arvutist pärast stseenide salvestamist.");
     const std::vector<std::filesystem::path> files = c_.prompts().openFiles(panel);
     if (files.empty()) return;
-    c_.importSceneFadeSession(files.front());
+    c_.faderAutomation().importSceneFadeSession(files.front());
 }
 
 void SceneFadeView::refresh() {
@@ -314,7 +314,7 @@ void SceneFadeView::refresh() {
 
 void SceneFadeView::refreshStrips() {
     const SceneFadeSetup& setup = c_.automationState().sceneFade;
-    const auto labelOf = [this](const FaderTrack& track) { return QString::fromStdString(c_.trackLabel(track)); };
+    const auto labelOf = [this](const FaderTrack& track) { return QString::fromStdString(c_.faderAutomation().trackLabel(track)); };
     const std::vector<FaderTrack> changing = setup.changingTracks();
     std::vector<SceneFadeStrips::Row> rows;
     for (const FaderTrack& track : FaderSearch::filtered(SceneFadeSheet::strips(setup), search_->text(), labelOf)) {
