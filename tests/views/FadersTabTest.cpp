@@ -340,7 +340,7 @@ TEST_F(FadersTabInAWindow, ThePickerFindsStripsByEveryWordAndChoosingMovesThePoi
 TEST_F(FadersTabInAWindow, AListWithEveryStripExcludedSaysSoAndHiddenStripsAreTagged) {
     started(true);
     const std::vector<FaderTrack> all = controller->faderAutomation().consoleTracks();
-    auto* list = new FaderChoiceList(*controller, std::nullopt, false, {all.begin() + 1, all.end()}, {all.front()},
+    auto* list = new FaderChoiceList(controller->faderAutomation(), std::nullopt, false, {all.begin() + 1, all.end()}, {all.front()},
                                      [](const FaderTrack&) {});
     host = std::make_unique<testkit::Host>(list);
     ASSERT_TRUE(host->open({260, 360}));
@@ -348,7 +348,7 @@ TEST_F(FadersTabInAWindow, AListWithEveryStripExcludedSaysSoAndHiddenStripsAreTa
     EXPECT_TRUE(list->rows().items()[1].hidden);
     list->search().setText(QStringLiteral("zzz"));
     list->search().setText(QString());
-    auto* none = new FaderChoiceList(*controller, std::nullopt, false, {all.begin(), all.end()}, {}, [](const FaderTrack&) {});
+    auto* none = new FaderChoiceList(controller->faderAutomation(), std::nullopt, false, {all.begin(), all.end()}, {}, [](const FaderTrack&) {});
     EXPECT_EQ(none->rows().items().at(0).text, QStringLiteral("All faders are on the timeline"));
     delete none;
 }

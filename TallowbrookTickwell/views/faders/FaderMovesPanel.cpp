@@ -42,7 +42,7 @@ FaderMovesPanel::FaderMovesPanel(Controller& controller, QWidget* parent)
       sceneFade_(new SceneFadeButton),
       deleteAll_(new BoxButton(text("Delete all", "Kustuta kõik"), [this] { c_.faderAutomation().askDeleteAllFaderRows(); })),
       addPoint_(new BoxButton(text("Add point", "Lisa punkt"), [this] { c_.faderAutomation().addPointAtPlayhead(); })),
-      offer_(new AutoOfferBar(controller, this)) {
+      offer_(new AutoOfferBar(controller.faderAutomation(), this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QFont titleFont = Fonts::text(11, QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
@@ -105,7 +105,7 @@ void FaderMovesPanel::showLower() {
     }
     table_ = nullptr;
     if (table) {
-        table_ = new PointTable(c_);
+        table_ = new PointTable(c_.faderAutomation(), c_.rowCommits(), c_.prompts());
         lower_ = table_;
     } else {
         // The timeline comes into this place, under its rule.

@@ -49,8 +49,8 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
 
 void FadersTab::build() {
     auto* content = new QWidget;
-    automation_ = new AutomationCard(c_);
-    clock_ = new FaderClockCard(c_, c_.liveClock());
+    automation_ = new AutomationCard(c_.faderAutomation(), c_.consoleState());
+    clock_ = new FaderClockCard(c_.faderAutomation(), c_.inputsOutputs(), c_.sceneRecallState(), c_.liveClock());
     moves_ = new FaderMovesPanel(c_);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(spacing);
@@ -77,7 +77,7 @@ SceneFadeView* FadersTab::sceneFade() const { return sceneFade_; }
 
 void FadersTab::openSceneFade() {
     if (sceneFade_) return;
-    sceneFade_ = new SceneFadeView(c_, this);
+    sceneFade_ = new SceneFadeView(c_.faderAutomation(), c_.consoleState(), c_.rowCommits(), c_.prompts(), this);
     sceneFade_->setAttribute(Qt::WA_DeleteOnClose);
     sceneFade_->open();
 }

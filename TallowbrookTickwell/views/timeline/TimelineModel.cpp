@@ -59,8 +59,8 @@ Prompts& TimelineModel::prompts() { return c_.prompts(); }
 FaderChoiceList* TimelineModel::lanePicker(std::function<void(const FaderTrack&)> choose) {
     const std::vector<FaderTrack> shown = lanes();
     const std::vector<FaderTrack>& hidden = automation().faderSetup.hidden;
-    return new FaderChoiceList(c_, std::nullopt, true, {shown.begin(), shown.end()}, {hidden.begin(), hidden.end()},
-                               std::move(choose));
+    return new FaderChoiceList(c_.faderAutomation(), std::nullopt, true, {shown.begin(), shown.end()},
+                               {hidden.begin(), hidden.end()}, std::move(choose));
 }
 
 CommitField* TimelineModel::commitField(std::string key, CommitField::Read value, CommitField::Commit commit,
