@@ -25,12 +25,12 @@ void loadShow(Controller& c) {
         points.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + i * 13, FrameRate::fps25), FaderTrack{0, i % 40},
                             -40.0 + i % 40);
     }
-    c.setFaderPoints(std::move(points));
+    c.faderAutomation().setFaderPoints(std::move(points));
     std::vector<MuteCue> mutes;
     for (int i = 0; i < 400; ++i) {
         mutes.push_back(MuteCue{UUID::random(), Timecode::fromFrameNumber(90000 + i * 600, FrameRate::fps25), FaderTrack{0, i % 40}, i % 2 == 0});
     }
-    c.setMuteCues(std::move(mutes));
+    c.faderAutomation().setMuteCues(std::move(mutes));
 }
 
 // One 30 Hz poll on the main thread with the show loaded and the test signal running, its

@@ -26,7 +26,7 @@ struct TimelineShow : BenchController {
             points.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + i * 13, FrameRate::fps25),
                                 FaderTrack{FaderTrack::channel, i % 40}, -40.0 + i % 40);
         }
-        c.setFaderPoints(std::move(points));
+        c.faderAutomation().setFaderPoints(std::move(points));
         c.wavesAndLevels().setLevelTakes(threeHourTakes());
     }
 };
@@ -40,9 +40,9 @@ void BM_TimelineUndo_push(benchmark::State& state) {
         state.PauseTiming();
         std::vector<FaderPoint> edited = bench.c.automationState().faderPoints;
         edited.back().level += 0.1;
-        bench.c.setFaderPoints(std::move(edited));
+        bench.c.faderAutomation().setFaderPoints(std::move(edited));
         state.ResumeTiming();
-        bench.c.pushTimelineUndo();
+        bench.c.faderAutomation().pushTimelineUndo();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -112,13 +112,13 @@ struct HoverBench : LanesFrame {
 
     HoverBench() {
         const LanesCanvas lane = laneWithPoints(50000, 3000, 1920);
-        c.setFaderPoints(*lane.pts);
+        c.faderAutomation().setFaderPoints(*lane.pts);
         FaderSetup setup = *lane.setup;
         setup.muteRows = {ch1};
-        c.setFaderSetup(setup);
+        c.faderAutomation().setFaderSetup(setup);
         std::vector<MuteCue> mutes;
         for (int i = 0; i < 200; ++i) mutes.push_back(MuteCue{UUID::random(), tcAt(3600 + i * 15, 25), ch1, i % 2 == 0});
-        c.setMuteCues(std::move(mutes));
+        c.faderAutomation().setMuteCues(std::move(mutes));
         view.viewStart = 3600;
         view.span = 3000;
         view.width = 1920;
@@ -147,7 +147,7 @@ void BM_LaneHover_afterEdit(benchmark::State& state) {
     double x = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bench.c.setFaderPoints(points);  // a new revision
+        bench.c.faderAutomation().setFaderPoints(points);  // a new revision
         state.ResumeTiming();
         bench.editor.hover(ViewPoint{x, 40}, bench.lay);
         x = x > 1900 ? 0 : x + 7;

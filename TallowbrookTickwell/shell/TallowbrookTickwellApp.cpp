@@ -131,7 +131,7 @@ int TallowbrookTickwellApp::quitSteps() {
     // The Controller is never destroyed, so a save still running would be cut off at exit.
     controller_.showFiles().finishShowWrites();
     controller_.wavesAndLevels().saveTakesAtQuit();
-    controller_.saveAutomation(true);
+    controller_.faderAutomation().saveAutomation(true);
     const std::vector<WriteOutcomes::Failure> unwritten = controller_.showFiles().unwrittenFiles();
     for (const auto& [file, error] : unwritten) {
         qWarning("Quit without writing %s (%s): the changes made since its last successful write are lost.", file.c_str(),

@@ -35,7 +35,7 @@ TEST(TallowbrookTickwellApp, QuitStepsRunOnSIGTERMAndWriteThePendingAutomation) 
 
     // An edit whose save waits for the usual delay, which a quit must not wait for.
     const FaderPoint point(UUID::random(), Timecode{1, 0, 10, 0}, FaderTrack{FaderTrack::channel, 3}, -6);
-    controller.setFaderPoints({point});
+    controller.faderAutomation().setFaderPoints({point});
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     const int status = QApplication::exec();
     EXPECT_EQ(status, 0);

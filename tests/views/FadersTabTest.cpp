@@ -70,7 +70,7 @@ struct FadersTabInAWindow : testkit::WindowTest {
     }
 
     FadersTab& opened(bool table, QSize size = {1100, 760}) {
-        controller->setFaderShowTable(table);
+        controller->faderAutomation().setFaderShowTable(table);
         tab = new FadersTab(*controller);
         host = std::make_unique<testkit::Host>(tab);
         EXPECT_TRUE(host->open(size));
@@ -160,7 +160,7 @@ TEST_F(FadersTabInAWindow, TouchAndLatchAndThePauseGroupAreStored) {
 
     EXPECT_EQ(card.pauseMenu().text(), QStringLiteral("Pause: off"));
     card.choosePauseGroup(3);
-    EXPECT_EQ(controller->faderPauseGroup(), 3);
+    EXPECT_EQ(controller->faderAutomation().faderPauseGroup(), 3);
     EXPECT_EQ(card.pauseMenu().text(), QStringLiteral("Pause: Mute Group 3"));
     Q_EMIT card.pauseMenu().menu()->aboutToShow();
     const QList<QAction*> actions = card.pauseMenu().menu()->actions();
@@ -169,7 +169,7 @@ TEST_F(FadersTabInAWindow, TouchAndLatchAndThePauseGroupAreStored) {
     EXPECT_EQ(actions[4]->text(), QStringLiteral("\u2713 Mute Group 3"));
     actions[0]->trigger();
     testkit::drainEvents();
-    EXPECT_EQ(controller->faderPauseGroup(), 0);
+    EXPECT_EQ(controller->faderAutomation().faderPauseGroup(), 0);
     EXPECT_EQ(card.pauseMenu().text(), QStringLiteral("Pause: off"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(FadersTabInAWindow, StopIsDeadWhileOffAndTurnsAutomationOffKeepingTheTake
 
     click(page.automationCard().onButton());
     EXPECT_TRUE(stop.isEnabled());
-    controller->noteTakeover(ch1);
+    controller->faderAutomation().noteTakeover(ch1);
     testkit::drainEvents();
     EXPECT_EQ(page.automationCard().takeovers().text(), QStringLiteral("Taken over by hand: Ch 1"));
     click(stop);
@@ -206,7 +206,7 @@ TEST_F(FadersTabInAWindow, TheTableAndTheTimelineSwitchAndTheChoiceIsStored) {
     EXPECT_EQ(panel.pointCount().text(), QString());
     EXPECT_FALSE(panel.addPointButton().isVisible());
     click(panel.tableButton());
-    EXPECT_TRUE(controller->faderShowTable());
+    EXPECT_TRUE(controller->faderAutomation().faderShowTable());
     ASSERT_NE(panel.table(), nullptr);
     EXPECT_EQ(panel.pointCount().text(), QStringLiteral("8 points"));
     EXPECT_TRUE(panel.addPointButton().isVisible());
@@ -214,12 +214,12 @@ TEST_F(FadersTabInAWindow, TheTableAndTheTimelineSwitchAndTheChoiceIsStored) {
     EXPECT_EQ(panel.pointCount().text(), QStringLiteral("9 points"));
 
     EXPECT_TRUE(panel.deleteAllButton().isEnabled());
-    controller->setFaderPoints({});
+    controller->faderAutomation().setFaderPoints({});
     testkit::drainEvents();
     EXPECT_EQ(panel.pointCount().text(), QStringLiteral("0 points"));
     EXPECT_TRUE(panel.table()->emptyText().isVisible());
     EXPECT_TRUE(panel.deleteAllButton().isEnabled()) << "mute changes are left";
-    controller->setMuteCues({});
+    controller->faderAutomation().setMuteCues({});
     testkit::drainEvents();
     EXPECT_FALSE(panel.deleteAllButton().isEnabled());
 }
@@ -267,7 +267,7 @@ TEST_F(FadersTabInAWindow, APointRowTakesATimeTypedIntoItsClearedTimeField) {
     };
     testkit::typeIntoClearedField(
         [&]() -> QLineEdit& {
-            controller->setFaderPoints({point});
+            controller->faderAutomation().setFaderPoints({point});
             testkit::drainEvents();
             return table().row(point.id)->timeField();
         },
@@ -278,7 +278,7 @@ TEST_F(FadersTabInAWindow, APanRowShowsAndTakesPanTexts) {
     started(true);
     const FaderTrack pan = FaderTrack::pan(ch1);
     const UUID id = UUID::random();
-    controller->setFaderPoints({FaderPoint(id, Timecode{1, 0, 0, 0}, pan, *PanLaw::parse("L 50"))});
+    controller->faderAutomation().setFaderPoints({FaderPoint(id, Timecode{1, 0, 0, 0}, pan, *PanLaw::parse("L 50"))});
     opened(true);
     FaderRow& panRow = row(0);
     EXPECT_EQ(panRow.levelField().text(), QString::fromStdString(PanLaw::text(*PanLaw::parse("L 50"))));
@@ -339,8 +339,8 @@ TEST_F(FadersTabInAWindow, ThePickerFindsStripsByEveryWordAndChoosingMovesThePoi
 
 TEST_F(FadersTabInAWindow, AListWithEveryStripExcludedSaysSoAndHiddenStripsAreTagged) {
     started(true);
-    const std::vector<FaderTrack> all = controller->consoleTracks();
-    auto* list = new FaderChoiceList(*controller, std::nullopt, false, {all.begin() + 1, all.end()}, {all.front()},
+    const std::vector<FaderTrack> all = controller->faderAutomation().consoleTracks();
+    auto* list = new FaderChoiceList(controller->faderAutomation(), std::nullopt, false, {all.begin() + 1, all.end()}, {all.front()},
                                      [](const FaderTrack&) {});
     host = std::make_unique<testkit::Host>(list);
     ASSERT_TRUE(host->open({260, 360}));
@@ -348,7 +348,7 @@ TEST_F(FadersTabInAWindow, AListWithEveryStripExcludedSaysSoAndHiddenStripsAreTa
     EXPECT_TRUE(list->rows().items()[1].hidden);
     list->search().setText(QStringLiteral("zzz"));
     list->search().setText(QString());
-    auto* none = new FaderChoiceList(*controller, std::nullopt, false, {all.begin(), all.end()}, {}, [](const FaderTrack&) {});
+    auto* none = new FaderChoiceList(controller->faderAutomation(), std::nullopt, false, {all.begin(), all.end()}, {}, [](const FaderTrack&) {});
     EXPECT_EQ(none->rows().items().at(0).text, QStringLiteral("All faders are on the timeline"));
     delete none;
 }
@@ -400,7 +400,7 @@ TEST_F(FadersTabInAWindow, PicturesOfTheWindowOnTheFadersTimeline) {
     for (bool estonian : {false, true}) {
         started(true);
         controller->setEstonian(estonian);
-        controller->setFaderShowTable(false);
+        controller->faderAutomation().setFaderShowTable(false);
         auto* view = new ContentView(*controller, updates, {});
         host = std::make_unique<testkit::Host>(view);
         ASSERT_TRUE(host->open({1100, 760}));
@@ -421,8 +421,8 @@ TEST_F(FadersTabInAWindow, AtTheSmallestWindowTheControlsKeepTheirWholeTexts) {
     for (bool estonian : {false, true}) {
         started(true);
         controller->setEstonian(estonian);
-        controller->setFaderShowTable(false);
-        controller->setFaderMode(FaderMode::on);
+        controller->faderAutomation().setFaderShowTable(false);
+        controller->faderAutomation().setFaderMode(FaderMode::on);
         auto* view = new ContentView(*controller, updates, {});
         // As the window holds it: no smaller than its least size, whatever the content asks.
         view->setMinimumSize(MainWindow::minimumContentSize);
@@ -465,7 +465,7 @@ TEST_F(FadersTabInAWindow, PicturesOfTheWindowOnTheFadersTable) {
     for (bool estonian : {false, true}) {
         started(true);
         controller->setEstonian(estonian);
-        controller->setFaderShowTable(true);
+        controller->faderAutomation().setFaderShowTable(true);
         auto* view = new ContentView(*controller, updates, {});
         host = std::make_unique<testkit::Host>(view);
         ASSERT_TRUE(host->open({1100, 760}));
@@ -622,7 +622,7 @@ TEST_F(SceneFadeSheetInAWindow, ReturnInATimeFieldStoresTheTimeAndClosesTheSheet
         store.remove("sceneFade");  // each case from the session's own times
         started(true);
         controller->setEstonian(test.estonian);
-        controller->importSceneFadeSession(sessionFile());
+        controller->faderAutomation().importSceneFadeSession(sessionFile());
         opened(false);
         SceneFadeView& view = sheet();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -659,7 +659,7 @@ TEST_F(SceneFadeSheetInAWindow, ReturnInATimeFieldStoresTheTimeAndClosesTheSheet
 
 TEST_F(SceneFadeSheetInAWindow, ReturnOnARefusedTimeBeepsAndKeepsTheSheetOpenUntilTheNextReturn) {
     started(true);
-    controller->importSceneFadeSession(sessionFile());
+    controller->faderAutomation().importSceneFadeSession(sessionFile());
     opened(false);
     SceneFadeView& view = sheet();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -687,7 +687,7 @@ TEST_F(SceneFadeSheetInAWindow, ReturnOnARefusedTimeBeepsAndKeepsTheSheetOpenUnt
 TEST_F(SceneFadeSheetInAWindow, PictureOfTheSheetInEstonian) {
     started(true);
     controller->setEstonian(true);
-    controller->importSceneFadeSession(sessionFile());
+    controller->faderAutomation().importSceneFadeSession(sessionFile());
     opened(false);
     SceneFadeView& view = sheet();
     EXPECT_EQ(view.readButton().text(), QStringLiteral("Loe uuesti\u2026"));

@@ -192,10 +192,10 @@ TEST_F(ScenesViewInAWindow, AdapterPickerKeepsAnUnpluggedChoiceAndLocksWhileFade
     EXPECT_EQ(card().adapterPicker().currentText(), QStringLiteral("tbnone0 (not connected)"));
     EXPECT_EQ(card().adapterPicker().entries().front().text, QStringLiteral("Automatic"));
     EXPECT_TRUE(card().adapterPicker().isEnabled());
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     testkit::drainEvents();
     EXPECT_FALSE(card().adapterPicker().isEnabled());
-    c.setFaderMode(FaderMode::off);
+    c.faderAutomation().setFaderMode(FaderMode::off);
     pick(card().adapterPicker(), QVariant());
     EXPECT_EQ(c.consoleState().lv1Interface, std::nullopt);
 }

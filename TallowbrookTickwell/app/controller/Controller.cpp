@@ -67,7 +67,7 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                          [this] {
                              // The automation's write replaces the whole settings file: it carries what a
                              // failed write of any other key owed, should the disk have room again.
-                             saveAutomation(true);
+                             faders_.saveAutomation(true);
                              wavesAndLevels_.writeListFilesNow();
                          },
                  }),
@@ -75,19 +75,34 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                       WavesAndLevels::Hooks{
                           .mark = [this](Group group) { mark(group); },
                           .timelineChanged = [this] { ++timelineRev_; },
-                          .listSet = [this](WavesAndLevels::List list) { letGoUndoShare(list); },
-                          .addFaderRow = [this](const FaderTrack& track) { addFaderRow(track); },
+                          .listSet = [this](WavesAndLevels::List list) { faders_.letGoUndoShare(list); },
+                          .addFaderRow = [this](const FaderTrack& track) { faders_.addFaderRow(track); },
                           .faderNames = [this]() -> const std::unordered_map<FaderTrack, std::string>& {
-                              return consoleValues_.faderNames;
+                              return faders_.consoleValuesState().faderNames;
                           },
                           .inputDevices = [this]() -> const std::vector<AudioDeviceInfo>& { return io_.inputState().devices; },
                           .storedShow = [this] { return showFiles_.storedShow(); },
                           .storedMarkKey = [](const char* name) { return ShowFiles::storedMarkKey(name); },
                           .storedPartIsCurrent = [this](const char* name) { return showFiles_.storedPartIsCurrent(name); },
-                      }) {
+                      }),
+      faders_(env_,
+              FaderAutomation::Engines{.lv1 = lv1_,
+                                       .link = faderLink_,
+                                       .player = faderPlayer_,
+                                       .reader = consoleReader_,
+                                       .waves = wavesAndLevels_},
+              FaderAutomation::Hooks{
+                  .mark = [this](Group group) { mark(group); },
+                  .timelineChanged = [this] { ++timelineRev_; },
+                  .commitRows = [this] { rowCommits_.commitAll(); },
+                  .snapshot = [this]() -> const EngineSnapshot& { return io_.snapshot(); },
+                  .console = [this]() -> const ConsoleState& { return console_; },
+                  .sceneTable = [this]() -> const SceneTableState& { return sceneTable_; },
+              }) {
     assertMain();
     connect(this, &Controller::changed, &io_, &InputsOutputs::changed);
     connect(this, &Controller::changed, &showFiles_, &ShowFiles::changed);
+    connect(this, &Controller::changed, &faders_, &FaderAutomation::changed);
     preferences_.estonian = env_.language.isEstonian();
     // Read in every mode, before demonstration mode matters (the area reads its own two).
     const std::optional<UserDefaults::Value> confirm = env_.store.object("confirmRowDelete");

@@ -62,7 +62,7 @@ void Controller::updateConsoles(std::vector<LV1Console> consoles) {
         setLv1ConsoleID(listed.front().id);
     }
     // The fader link follows the list: a chosen console found only now is connected.
-    if (automation_.faderMode == FaderMode::on) applyFaderMode();
+    if (faders_.automationState().faderMode == FaderMode::on) faders_.applyFaderMode();
     if (!console_.lv1ConsoleID) return;
     const bool found = std::any_of(listed.begin(), listed.end(),
                                    [&](const LV1Console& console) { return console.id == *console_.lv1ConsoleID; });
@@ -80,7 +80,7 @@ void Controller::followRestartedConsole(const std::vector<LV1Console>& consoles)
     }
     const bool keyIsMAC = lv1ConsoleKey_ && *lv1ConsoleKey_ != console_.lv1ConsoleID &&
                           lv1ConsoleKey_->find(':') != std::string::npos;
-    const bool live = sceneRecall_.scenesArmed || automation_.faderMode == FaderMode::on;
+    const bool live = sceneRecall_.scenesArmed || faders_.automationState().faderMode == FaderMode::on;
     if (!keyIsMAC && !live) {
         for (const LV1Console& console : consoles) {
             if (console.name == *lv1ConsoleName_) byName.push_back(&console);
@@ -106,7 +106,7 @@ void Controller::connectChosenConsole() {
     assertMain();
     saveConsoleChoice();
     lv1_.selectConsole(console_.lv1ConsoleID);
-    if (automation_.faderMode == FaderMode::on) applyFaderMode();
+    if (faders_.automationState().faderMode == FaderMode::on) faders_.applyFaderMode();
     // A restarted console that the Controller follows by itself raises no offer.
     if (console_.lv1ConsoleID && !followingRestart_) offerRowsOnNextList_ = true;
 }

@@ -7,7 +7,7 @@ namespace tickwell {
 bool Controller::blockIfLive() {
     assertMain();
     std::string message;
-    if (automation_.faderMode == FaderMode::on) {
+    if (faders_.automationState().faderMode == FaderMode::on) {
         message = localized<std::string>("Turn fader automation off first.", "Lülita enne faderiautomaatika välja.");
     } else if (sceneRecall_.scenesArmed) {
         message = localized<std::string>("Turn off Armed first.", "Lülita enne Valves välja.");

@@ -6,7 +6,6 @@
 
 #include "app/controller/Controller.hpp"
 #include "app/controller/PerFrameTick.hpp"
-#include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
 
@@ -47,7 +46,7 @@ void Controller::poll() {
     assertMain();
     refreshSceneStatus();
     io_.refreshOutputStatus();
-    faderHousekeeping();
+    faders_.faderHousekeeping();
     wavesAndLevels_.inputLevelTick();
     const Clock::time_point now = env_.now();
     showFiles_.checkStoredWrites(now);
@@ -60,35 +59,7 @@ void Controller::snapshotApplied(const EngineSnapshot& snapshot) {
         sceneRecall_.codeSeenSinceArm = true;
         mark(Group::sceneRecall);
     }
-    if (snapshot.rate) checkFrameRate(snapshot.rate->nominal());
-}
-
-void Controller::checkFrameRate(int fps) {
-    assertMain();
-    // The plan's frames become times at the running rate.
-    if (fps != planFps_) replanFaders();
-    const bool automation = !automation_.faderPoints.empty() || !automation_.muteCues.empty();
-    const std::optional<int> made = automation_.faderSetup.fps;
-    if (!made) {
-        // A show with automation but no rate of its own takes the rate it is first played at.
-        if (automation) {
-            FaderSetup setup = automation_.faderSetup;
-            setup.fps = fps;
-            setFaderSetup(std::move(setup));
-        }
-        return;
-    }
-    // Told once per running rate that differs from the show's, not on every poll.
-    if (*made == fps || !automation || faderRateWarned_ == fps) return;
-    faderRateWarned_ = fps;
-    const std::string show = std::to_string(*made);
-    const std::string running = std::to_string(fps);
-    faderEngine_.faderNotice = localized(
-        "This show was made at " + show + " fps, the time code runs at " + running +
-            " fps. Automation points are in frames, so their times shift slightly.",
-        "See show tehti " + show + " fps-iga, timecode jookseb " + running +
-            " fps-iga. Automaatika punktid on kaadrites, nende ajad nihkuvad veidi.");
-    mark(Group::faderEngine);
+    if (snapshot.rate) faders_.checkFrameRate(snapshot.rate->nominal());
 }
 
 void Controller::refreshSceneStatus() {

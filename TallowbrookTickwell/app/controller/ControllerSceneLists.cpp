@@ -68,11 +68,11 @@ void Controller::handleLinkState(const LV1LinkState& state) {
     if (state.phase == Phase::connected && state.sessionID) {
         if (seenConsoleSession_ && *seenConsoleSession_ != *state.sessionID) {
             logSync("console session changed \u2192 reread names and values, faders off");
-            resetConsoleValues(rereadAfterNewSession);
+            faders_.resetConsoleValues(rereadAfterNewSession);
             faderLink_.stop();
-            if (automation_.faderMode == FaderMode::on) {
-                setFaderMode(FaderMode::off);
-                setFaderNotice(localized<std::string>(
+            if (faders_.automationState().faderMode == FaderMode::on) {
+                faders_.setFaderMode(FaderMode::off);
+                faders_.setFaderNotice(localized<std::string>(
                     "Another session was loaded on LV1: fader automation was switched off. Check the show, then switch it on "
                     "again.",
                     "LV1-s laaditi teine sessioon: faderiautomaatika lülitati välja. Kontrolli show'd ja lülita uuesti sisse."));

@@ -60,17 +60,6 @@ void Controller::setEstonian(bool estonian) {
     io_.refreshDevices();
 }
 
-int Controller::faderPauseGroup() const { return storedInt(env_.store, "faderPauseGroup"); }
-
-void Controller::setFaderPauseGroup(int group) {
-    assertMain();
-    env_.store.set("faderPauseGroup", std::int64_t{group});
-    // A pause that the previous group set would otherwise last until a report of the new group
-    // clears it, and with no group none ever would.
-    faderPauseConsole_ = false;
-    updateFaderPause();
-}
-
 Controller::FillTimeTexts Controller::fillTimeTexts() const {
     return FillTimeTexts{env_.store.text("fillFirst").value_or("01:00:02:00"), env_.store.text("fillStep").value_or("15:00")};
 }

@@ -16,11 +16,6 @@ std::optional<std::vector<T>> unlessEmpty(const std::vector<T>& list) {
     return list;
 }
 
-template <class T>
-std::vector<T> orEmpty(const std::optional<std::vector<T>>& list) {
-    return list.value_or(std::vector<T>{});
-}
-
 }  // namespace
 
 ShowFile Controller::currentShow() const {
@@ -33,27 +28,31 @@ ShowFile Controller::currentShow() const {
     show.offsetText = outputs.offsetText;
     show.offsetNegative = outputs.offsetNegative;
     show.followLV1Order = console_.followLV1Order;
+    const AutomationState& automation = faders_.automationState();
     show.lv1SessionID = console_.showSessionID;
-    show.faderPoints = unlessEmpty(automation_.faderPoints);
-    show.muteCues = unlessEmpty(automation_.muteCues);
+    show.faderPoints = unlessEmpty(automation.faderPoints);
+    show.muteCues = unlessEmpty(automation.muteCues);
     show.levelTakes = unlessEmpty(levelsState().levelTakes);
     show.audioWaves = unlessEmpty(levelsState().audioWaves);
     show.inputTakes = unlessEmpty(levelsState().inputTakes);
-    if (std::map<std::string, std::string> names = savedFaderNames(); !names.empty()) show.faderNames = std::move(names);
-    if (ShowFiles::keepsSetup(automation_.faderSetup)) show.faderSetup = automation_.faderSetup;
-    if (!automation_.sceneFade.isEmpty()) show.sceneFade = automation_.sceneFade;
+    if (std::map<std::string, std::string> names = faders_.savedFaderNames(); !names.empty()) {
+        show.faderNames = std::move(names);
+    }
+    if (ShowFiles::keepsSetup(automation.faderSetup)) show.faderSetup = automation.faderSetup;
+    if (!automation.sceneFade.isEmpty()) show.sceneFade = automation.sceneFade;
     return show;
 }
 
 ShowFiles::Contents Controller::showContents() const {
+    const AutomationState& automation = faders_.automationState();
     return {
         .cues = sceneTable_.cues.size(),
-        .faderPoints = automation_.faderPoints.size(),
-        .muteCues = automation_.muteCues.size(),
+        .faderPoints = automation.faderPoints.size(),
+        .muteCues = automation.muteCues.size(),
         .levelTakes = levelsState().levelTakes.size(),
         .audioWaves = levelsState().audioWaves.size(),
         .inputTakes = levelsState().inputTakes.size(),
-        .setup = ShowFiles::keepsSetup(automation_.faderSetup) || !automation_.sceneFade.isEmpty(),
+        .setup = ShowFiles::keepsSetup(automation.faderSetup) || !automation.sceneFade.isEmpty(),
     };
 }
 
@@ -70,12 +69,7 @@ void Controller::beginShowReplacement() {
 
 void Controller::putShowData(const ShowFile& show) {
     setCues(show.cues);
-    pointsEdited(orEmpty(show.faderPoints));
-    timeline_.timelineUndo.clear();
-    mark(Group::timeline);
-    mutesEdited(orEmpty(show.muteCues));
-    setFaderSetup(show.faderSetup.value_or(FaderSetup()));
-    setSceneFade(show.sceneFade.value_or(SceneFadeSetup()));
+    faders_.putShowData(show);
 }
 
 void Controller::applyShow(const ShowFile& show) {
@@ -86,12 +80,7 @@ void Controller::applyShow(const ShowFile& show) {
         const UserDefaults::Batch together(env_.store);
         beginShowReplacement();
         putShowData(show);
-        if (show.faderNames) {
-            // Names the console gave are newer than the show's: only strips without one take it.
-            std::unordered_map<FaderTrack, std::string> names = consoleValues_.faderNames;
-            for (auto& [track, name] : decodeFaderNames(*show.faderNames)) names.emplace(track, std::move(name));
-            setFaderNames(std::move(names));
-        }
+        if (show.faderNames) faders_.addShowFaderNames(*show.faderNames);
         setSceneNames(show.sceneNames);
         showFiles_.setSessionName(show.sessionName);
         saveSceneNames();
@@ -100,7 +89,7 @@ void Controller::applyShow(const ShowFile& show) {
         io_.setOffsetNegative(show.offsetNegative);
         setFollowLV1Order(show.followLV1Order);
         setShowSessionID(show.lv1SessionID);
-        saveAutomation(true);
+        faders_.saveAutomation(true);
         showFiles_.storeShow();
     }
     wavesAndLevels_.putLevelData(show);
@@ -128,13 +117,13 @@ void Controller::applyNewShow() {
         io_.setOffsetNegative(false);
         setShowSessionID(std::nullopt);
         setFollowLV1Order(false);
-        setFaderNames({});
-        saveAutomation(true);
+        faders_.setFaderNames({});
+        faders_.saveAutomation(true);
         showFiles_.storeShow();
     }
     wavesAndLevels_.putLevelData(ShowFile{});
     syncToConsole(true);
-    resetConsoleValues(std::chrono::milliseconds{0});
+    faders_.resetConsoleValues(std::chrono::milliseconds{0});
 }
 
 void Controller::newShowFromConsole() {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
@@ -21,12 +21,12 @@ constexpr qreal tint = 0.06;
 
 }  // namespace
 
-AutoOfferBar::AutoOfferBar(Controller& controller, QWidget* parent)
+AutoOfferBar::AutoOfferBar(FaderAutomation& faders, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      faders_(faders),
       sentence_(Labels::make(Fonts::text(13))),
-      yes_(new BoxButton(localized(QStringLiteral("Yes"), QStringLiteral("Jah")), [this] { c_.acceptAutoOffer(); })),
-      no_(new BoxButton(localized(QStringLiteral("No"), QStringLiteral("Ei")), [this] { c_.declineAutoOffer(); })) {
+      yes_(new BoxButton(localized(QStringLiteral("Yes"), QStringLiteral("Jah")), [this] { faders_.acceptAutoOffer(); })),
+      no_(new BoxButton(localized(QStringLiteral("No"), QStringLiteral("Ei")), [this] { faders_.declineAutoOffer(); })) {
     sentence_->setWordWrap(true);
     sentence_->setMaximumHeight(2 * sentence_->fontMetrics().lineSpacing() + 2);
     sentence_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -44,18 +44,18 @@ AutoOfferBar::AutoOfferBar(Controller& controller, QWidget* parent)
     row->addWidget(yes_);
     row->addWidget(no_);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testAnyFlags(Controller::Group::faderEngine | Controller::Group::consoleValues)) refresh();
+    connect(&faders_, &FaderAutomation::changed, this, [this](StateGroups groups) {
+        if (groups.testAnyFlags(StateGroup::faderEngine | StateGroup::consoleValues)) refresh();
     });
     refresh();
 }
 
 void AutoOfferBar::refresh() {
-    const std::vector<AutoOffer>& offers = c_.faderEngineState().autoOffer;
+    const std::vector<AutoOffer>& offers = faders_.faderEngineState().autoOffer;
     setVisible(!offers.empty());
     if (offers.empty()) return;
     Labels::setText(*sentence_, FaderTabTexts::autoOfferSentence(offers, [this](const FaderTrack& track) {
-                        return QString::fromStdString(c_.trackLabel(track));
+                        return QString::fromStdString(faders_.trackLabel(track));
                     }));
 }
 

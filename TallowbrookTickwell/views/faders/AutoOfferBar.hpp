@@ -7,7 +7,7 @@ class QLabel;
 namespace tickwell {
 
 class BoxButton;
-class Controller;
+class FaderAutomation;
 
 // The question after a recording outside the automation areas: make those places automation
 // areas (Yes) or leave the recording unplayed (No). Shown only while something is offered.
@@ -16,7 +16,7 @@ class AutoOfferBar : public QWidget {
 
 public:
     // Shown or hidden from the start: give it its parent here.
-    AutoOfferBar(Controller& controller, QWidget* parent);
+    AutoOfferBar(FaderAutomation& faders, QWidget* parent);
 
     QLabel& sentence() { return *sentence_; }
     BoxButton& yesButton() { return *yes_; }
@@ -28,7 +28,7 @@ protected:
 private:
     void refresh();
 
-    Controller& c_;
+    FaderAutomation& faders_;
     QLabel* sentence_;
     BoxButton* yes_;
     BoxButton* no_;

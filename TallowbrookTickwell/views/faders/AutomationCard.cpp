@@ -8,7 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ConsoleState.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -43,26 +44,26 @@ QLabel* wrapped(const QFont& font, const QColor& color) {
 
 }  // namespace
 
-AutomationCard::AutomationCard(Controller& controller, QWidget* parent)
+AutomationCard::AutomationCard(FaderAutomation& faders, const ConsoleState& console, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      faders_(faders), console_(console),
       title_(Labels::make([] {
           QFont font = Fonts::text(11, QFont::DemiBold);
           font.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
           return font;
       }(), Palette::dim)),
       off_(new FaderModeButton(text("Off", "Väljas"), true, Palette::text, true,
-                               [this] { c_.setFaderMode(FaderMode::off); })),
-      on_(new FaderModeButton(text("On", "Sees"), false, Palette::amber, true, [this] { c_.setFaderMode(FaderMode::on); })),
+                               [this] { faders_.setFaderMode(FaderMode::off); })),
+      on_(new FaderModeButton(text("On", "Sees"), false, Palette::amber, true, [this] { faders_.setFaderMode(FaderMode::on); })),
       touch_(new TabButton(QStringLiteral("Touch"), true, [this] {
-          FaderSetup setup = c_.automationState().faderSetup;
+          FaderSetup setup = faders_.automationState().faderSetup;
           setup.latch = false;
-          c_.setFaderSetup(std::move(setup));
+          faders_.setFaderSetup(std::move(setup));
       })),
       latch_(new TabButton(QStringLiteral("Latch"), false, [this] {
-          FaderSetup setup = c_.automationState().faderSetup;
+          FaderSetup setup = faders_.automationState().faderSetup;
           setup.latch = true;
-          c_.setFaderSetup(std::move(setup));
+          faders_.setFaderSetup(std::move(setup));
       })),
       pause_(new QToolButton),
       paused_(Labels::make(Fonts::text(11, QFont::Bold), Palette::bg)),
@@ -146,26 +147,26 @@ AutomationCard::AutomationCard(Controller& controller, QWidget* parent)
     stack->addWidget(takeovers_);
     stack->addStretch(1);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&faders_, &FaderAutomation::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::automation | G::faderEngine | G::consoleValues | G::console | G::timeline)) refresh();
     });
     refresh();
 }
 
 QColor AutomationCard::border() const {
-    return c_.automationState().faderMode == FaderMode::on ? Palette::amber : Palette::line;
+    return faders_.automationState().faderMode == FaderMode::on ? Palette::amber : Palette::line;
 }
 
 void AutomationCard::choosePauseGroup(int group) {
-    c_.setFaderPauseGroup(group);
+    faders_.setFaderPauseGroup(group);
     refresh();
 }
 
 void AutomationCard::fillPauseMenu() {
     QMenu* menu = pause_->menu();
     menu->clear();
-    const std::vector<FaderTabTexts::PauseEntry> entries = FaderTabTexts::pauseEntries(c_.faderPauseGroup());
+    const std::vector<FaderTabTexts::PauseEntry> entries = FaderTabTexts::pauseEntries(faders_.faderPauseGroup());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int group = entries[i].group;
         menu->addAction(entries[i].text, this, [this, group] { choosePauseGroup(group); });
@@ -174,31 +175,31 @@ void AutomationCard::fillPauseMenu() {
 }
 
 void AutomationCard::refresh() {
-    const AutomationState& automation = c_.automationState();
-    const FaderEngineState& engine = c_.faderEngineState();
+    const AutomationState& automation = faders_.automationState();
+    const FaderEngineState& engine = faders_.faderEngineState();
     const bool on = automation.faderMode == FaderMode::on;
     off_->setOn(!on);
     on_->setOn(on);
     touch_->setOn(!automation.faderSetup.latch);
     latch_->setOn(automation.faderSetup.latch);
-    if (const QString label = FaderTabTexts::pauseLabel(c_.faderPauseGroup()); pause_->text() != label) pause_->setText(label);
+    if (const QString label = FaderTabTexts::pauseLabel(faders_.faderPauseGroup()); pause_->text() != label) pause_->setText(label);
     paused_->setVisible(engine.faderPaused);
 
     const std::optional<StatusPair> status = FaderTabTexts::status(
-        automation.faderMode, c_.consoleState().lv1ConsoleID.has_value(), c_.demo(), c_.consoleValuesState().faderPhase);
+        automation.faderMode, console_.lv1ConsoleID.has_value(), faders_.demo(), faders_.consoleValuesState().faderPhase);
     status_->setVisible(status.has_value());
     if (status) status_->setStatus(*status);
     placeStatus();
 
     Labels::setText(*help_, FaderTabTexts::modeHelp(automation.faderMode, automation.faderSetup.latch));
     const std::optional<QString> writeRows =
-        FaderTabTexts::writeRowsLine(automation.faderMode, automation.faderSetup, c_.timelineState().handMoveCount);
+        FaderTabTexts::writeRowsLine(automation.faderMode, automation.faderSetup, faders_.timelineState().handMoveCount);
     writeRows_->setVisible(writeRows.has_value());
     Labels::setText(*writeRows_, writeRows.value_or(QString()));
     notice_->setVisible(engine.faderNotice.has_value());
     Labels::setText(*notice_, QString::fromStdString(engine.faderNotice.value_or(std::string())));
     std::vector<QString> labels;
-    for (const FaderTakeover& takeover : engine.faderTakeovers) labels.push_back(QString::fromStdString(c_.trackLabel(takeover.track)));
+    for (const FaderTakeover& takeover : engine.faderTakeovers) labels.push_back(QString::fromStdString(faders_.trackLabel(takeover.track)));
     takeovers_->setVisible(!labels.empty());
     Labels::setText(*takeovers_, labels.empty() ? QString() : FaderTabTexts::takeoverLine(labels));
     update();

@@ -8,7 +8,8 @@ class QToolButton;
 
 namespace tickwell {
 
-class Controller;
+struct ConsoleState;
+class FaderAutomation;
 class FaderModeButton;
 class StatusLine;
 class TabButton;
@@ -22,7 +23,7 @@ class AutomationCard : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AutomationCard(Controller& controller, QWidget* parent = nullptr);
+    explicit AutomationCard(FaderAutomation& faders, const ConsoleState& console, QWidget* parent = nullptr);
 
     FaderModeButton& offButton() { return *off_; }
     FaderModeButton& onButton() { return *on_; }
@@ -53,7 +54,8 @@ private:
     // Puts the status line at the end of the mode row or under it, by the room there is.
     void placeStatus();
 
-    Controller& c_;
+    FaderAutomation& faders_;
+    const ConsoleState& console_;
     QLabel* title_;
     FaderModeButton* off_;
     FaderModeButton* on_;

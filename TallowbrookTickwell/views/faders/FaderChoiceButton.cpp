@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
 #include "views/common/RoundedBox.hpp"
@@ -27,14 +27,14 @@ constexpr qreal radius = 5;
 
 }  // namespace
 
-FaderChoiceButton::FaderChoiceButton(Controller& controller, FaderTrack track, Choose choose, QWidget* parent)
-    : QAbstractButton(parent), c_(controller), track_(track), choose_(std::move(choose)) {
+FaderChoiceButton::FaderChoiceButton(FaderAutomation& faders, FaderTrack track, Choose choose, QWidget* parent)
+    : QAbstractButton(parent), faders_(faders), track_(track), choose_(std::move(choose)) {
     setFont(Fonts::text(13));
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &FaderChoiceButton::openList);
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::consoleValues)) update();
+    connect(&faders_, &FaderAutomation::changed, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::consoleValues)) update();
     });
 }
 
@@ -46,7 +46,7 @@ void FaderChoiceButton::setTrack(const FaderTrack& track) {
 
 FaderChoiceList* FaderChoiceButton::list() const { return list_; }
 
-QString FaderChoiceButton::label() const { return QString::fromStdString(c_.trackLabel(track_)); }
+QString FaderChoiceButton::label() const { return QString::fromStdString(faders_.trackLabel(track_)); }
 
 void FaderChoiceButton::openList() {
     if (popup_) popup_->close();
@@ -58,7 +58,7 @@ void FaderChoiceButton::openList() {
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(1, 1, 1, 1);
     QPointer<FaderChoiceButton> self(this);
-    list_ = new FaderChoiceList(c_, track_, true, {}, {}, [self, popup](const FaderTrack& chosen) {
+    list_ = new FaderChoiceList(faders_, track_, true, {}, {}, [self, popup](const FaderTrack& chosen) {
         popup->close();
         // The owner may rebuild what holds this button: it hears of the choice after the click.
         if (!self) return;

@@ -10,7 +10,7 @@ class QFrame;
 
 namespace tickwell {
 
-class Controller;
+class FaderAutomation;
 class FaderChoiceList;
 
 // A compact button that names a strip and opens the list of strips, pans and sends below itself;
@@ -22,7 +22,7 @@ class FaderChoiceButton : public QAbstractButton {
 public:
     using Choose = std::function<void(const FaderTrack&)>;
 
-    FaderChoiceButton(Controller& controller, FaderTrack track, Choose choose, QWidget* parent = nullptr);
+    FaderChoiceButton(FaderAutomation& faders, FaderTrack track, Choose choose, QWidget* parent = nullptr);
 
     FaderTrack track() const { return track_; }
     void setTrack(const FaderTrack& track);
@@ -41,7 +41,7 @@ protected:
 private:
     QString label() const;
 
-    Controller& c_;
+    FaderAutomation& faders_;
     FaderTrack track_;
     Choose choose_;
     QPointer<QFrame> popup_;

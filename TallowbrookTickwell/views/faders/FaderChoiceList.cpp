@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Palette.hpp"
@@ -39,15 +39,15 @@ QFont headerFont() {
 QFont entryFont(bool current) { return Fonts::text(13, current ? QFont::DemiBold : QFont::Normal); }
 QFont hiddenFont() { return Fonts::text(10, QFont::Medium); }
 
-QString label(Controller& c, const FaderTrack& track) { return QString::fromStdString(c.trackLabel(track)); }
+QString label(const FaderAutomation& faders, const FaderTrack& track) { return QString::fromStdString(faders.trackLabel(track)); }
 
 }  // namespace
 
-FaderChoiceList::FaderChoiceList(Controller& controller, std::optional<FaderTrack> current, bool allowSends,
+FaderChoiceList::FaderChoiceList(FaderAutomation& faders, std::optional<FaderTrack> current, bool allowSends,
                                  std::unordered_set<FaderTrack> exclude, std::unordered_set<FaderTrack> hidden,
                                  Choose choose, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      faders_(faders),
       current_(current),
       exclude_(std::move(exclude)),
       hidden_(std::move(hidden)),
@@ -83,8 +83,8 @@ FaderChoiceList::FaderChoiceList(Controller& controller, std::optional<FaderTrac
     stack->addWidget(scroll_, 1);
 
     connect(search_, &QLineEdit::textChanged, this, &FaderChoiceList::refresh);
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::consoleValues)) refresh();
+    connect(&faders_, &FaderAutomation::changed, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::consoleValues)) refresh();
     });
     refresh();
 }
@@ -108,8 +108,8 @@ std::vector<FaderTrack> FaderChoiceList::entries() const {
 void FaderChoiceList::refresh() {
     search_->setPlaceholderText(sends_ ? localized(QStringLiteral("Search, e.g. ch 5 mon 3"), QStringLiteral("Otsi, nt ch 5 mon 3"))
                                        : localized(QStringLiteral("Search"), QStringLiteral("Otsi")));
-    const std::vector<FaderTrack> source = sends_ ? c_.faderChoices() : c_.consoleTracks();
-    const auto labelOf = [this](const FaderTrack& track) { return label(c_, track); };
+    const std::vector<FaderTrack> source = sends_ ? faders_.faderChoices() : faders_.consoleTracks();
+    const auto labelOf = [this](const FaderTrack& track) { return label(faders_, track); };
     const std::vector<FaderSearch::Section> sections =
         FaderSearch::sections(FaderSearch::filtered(source, search_->text(), labelOf, exclude_));
 
@@ -131,7 +131,7 @@ void FaderChoiceList::refresh() {
         items.push_back({Item::Kind::header, FaderSearch::sectionTitle(section.order), {}, false, false, y, top + headerHeight});
         y += top + headerHeight;
         for (const FaderTrack& entry : section.entries) {
-            items.push_back({Item::Kind::entry, label(c_, entry), entry, current_ == entry, hidden_.contains(entry), y, rowHeight});
+            items.push_back({Item::Kind::entry, label(faders_, entry), entry, current_ == entry, hidden_.contains(entry), y, rowHeight});
             y += rowHeight;
         }
     }

@@ -13,12 +13,12 @@ class QScrollArea;
 
 namespace tickwell {
 
-class Controller;
+class FaderAutomation;
 class FaderChoiceRows;
 class TabButton;
 
 // A searchable list of the console's strips (or, switched over, their pans and sends), grouped
-// by strip kind, from which one is chosen. Built anew from the Controller whenever the console's
+// by strip kind, from which one is chosen. Built anew from the fader area whenever the console's
 // strips or names change, so new names show at once. Main thread.
 class FaderChoiceList : public QWidget {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
 
     // `current`: the entry shown as selected; `allowSends`: the switch to pans and sends is
     // offered; `exclude`: entries left out; `hidden`: entries tagged "hidden".
-    FaderChoiceList(Controller& controller, std::optional<FaderTrack> current, bool allowSends,
+    FaderChoiceList(FaderAutomation& faders, std::optional<FaderTrack> current, bool allowSends,
                     std::unordered_set<FaderTrack> exclude, std::unordered_set<FaderTrack> hidden, Choose choose,
                     QWidget* parent = nullptr);
 
@@ -43,7 +43,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    FaderAutomation& faders_;
     std::optional<FaderTrack> current_;
     std::unordered_set<FaderTrack> exclude_;
     std::unordered_set<FaderTrack> hidden_;

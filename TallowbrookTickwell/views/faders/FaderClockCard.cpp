@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
+#include "app/controller/SceneRecallState.hpp"
+#include "audio/LiveClock.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/ClockSignalLine.hpp"
 #include "views/common/ClockDisplay.hpp"
@@ -26,12 +28,14 @@ constexpr qreal radius = 10;
 
 }  // namespace
 
-FaderClockCard::FaderClockCard(Controller& controller, LiveClock& live, QWidget* parent)
+FaderClockCard::FaderClockCard(FaderAutomation& faders, InputsOutputs& io, const SceneRecallState& sceneRecall,
+                               LiveClock& live, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      faders_(faders),
+      sceneRecall_(sceneRecall),
       live_(live),
       clock_(new FastClockText(clockSize, 0.6)),
-      signal_(new ClockSignalLine(controller.inputsOutputs(), live, signalSize)),
+      signal_(new ClockSignalLine(io, live, signalSize)),
       stop_(new QPushButton(localized(QStringLiteral("STOP"), QStringLiteral("STOPP")))),
       background_(Palette::panel) {
     setFixedWidth(width);
@@ -46,7 +50,7 @@ FaderClockCard::FaderClockCard(Controller& controller, LiveClock& live, QWidget*
         QStringLiteral("Stops all fader moves now and turns automation off. Faders stay where they are."),
         QStringLiteral("Peatab kohe kõik faderiliigutused ja lülitab automaatika välja. Faderid jäävad sinna, kus nad on.")));
     stop_->setGraphicsEffect(new QGraphicsOpacityEffect(stop_));
-    connect(stop_, &QPushButton::clicked, this, [this] { c_.stopFaderMoves(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { faders_.stopFaderMoves(); });
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(margin, margin, margin, margin);
@@ -56,8 +60,8 @@ FaderClockCard::FaderClockCard(Controller& controller, LiveClock& live, QWidget*
     stack->addWidget(stop_);
     stack->addStretch(1);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&faders_, &FaderAutomation::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::sceneRecall)) refreshClock();
         if (groups.testFlag(G::automation)) refreshStop();
     });
@@ -69,14 +73,14 @@ FaderClockCard::FaderClockCard(Controller& controller, LiveClock& live, QWidget*
 }
 
 void FaderClockCard::refreshClock() {
-    if (const QColor background = ClockDisplay::show(*clock_, live_.snapshot(), c_.sceneRecallState()); background != background_) {
+    if (const QColor background = ClockDisplay::show(*clock_, live_.snapshot(), sceneRecall_); background != background_) {
         background_ = background;
         update();
     }
 }
 
 void FaderClockCard::refreshStop() {
-    const bool on = c_.automationState().faderMode == FaderMode::on;
+    const bool on = faders_.automationState().faderMode == FaderMode::on;
     stop_->setEnabled(on);
     static_cast<QGraphicsOpacityEffect*>(stop_->graphicsEffect())->setOpacity(on ? 1.0 : 0.0);
 }

@@ -8,9 +8,11 @@ class QPushButton;
 namespace tickwell {
 
 class ClockSignalLine;
-class Controller;
+class FaderAutomation;
 class FastClockText;
+class InputsOutputs;
 class LiveClock;
+struct SceneRecallState;
 
 // The Faders tab's clock: the running time code, the signal line and the red STOP that halts
 // every fader move and switches automation off. STOP keeps its place while automation is off,
@@ -21,7 +23,8 @@ class FaderClockCard : public QWidget {
 public:
     static constexpr int width = 280;
 
-    FaderClockCard(Controller& controller, LiveClock& live, QWidget* parent = nullptr);
+    FaderClockCard(FaderAutomation& faders, InputsOutputs& io, const SceneRecallState& sceneRecall, LiveClock& live,
+                   QWidget* parent = nullptr);
 
     FastClockText& clock() { return *clock_; }
     ClockSignalLine& signalLine() { return *signal_; }
@@ -35,7 +38,8 @@ private:
     void refreshClock();
     void refreshStop();
 
-    Controller& c_;
+    FaderAutomation& faders_;
+    const SceneRecallState& sceneRecall_;
     LiveClock& live_;
     FastClockText* clock_;
     ClockSignalLine* signal_;

@@ -40,9 +40,9 @@ FaderMovesPanel::FaderMovesPanel(Controller& controller, QWidget* parent)
       tableButton_(new TabButton(text("Table", "Tabel"), false, [this] { setShowTable(true); })),
       count_(Labels::make(Fonts::text(12), Palette::dim)),
       sceneFade_(new SceneFadeButton),
-      deleteAll_(new BoxButton(text("Delete all", "Kustuta kõik"), [this] { c_.askDeleteAllFaderRows(); })),
-      addPoint_(new BoxButton(text("Add point", "Lisa punkt"), [this] { c_.addPointAtPlayhead(); })),
-      offer_(new AutoOfferBar(controller, this)) {
+      deleteAll_(new BoxButton(text("Delete all", "Kustuta kõik"), [this] { c_.faderAutomation().askDeleteAllFaderRows(); })),
+      addPoint_(new BoxButton(text("Add point", "Lisa punkt"), [this] { c_.faderAutomation().addPointAtPlayhead(); })),
+      offer_(new AutoOfferBar(controller.faderAutomation(), this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QFont titleFont = Fonts::text(11, QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
@@ -87,13 +87,13 @@ FaderMovesPanel::FaderMovesPanel(Controller& controller, QWidget* parent)
 }
 
 void FaderMovesPanel::setShowTable(bool table) {
-    if (table != c_.faderShowTable()) c_.setFaderShowTable(table);
+    if (table != c_.faderAutomation().faderShowTable()) c_.faderAutomation().setFaderShowTable(table);
     if (table == showsTable() && lower_) return;
     showLower();
 }
 
 void FaderMovesPanel::showLower() {
-    const bool table = c_.faderShowTable();
+    const bool table = c_.faderAutomation().faderShowTable();
     auto* stack = static_cast<QVBoxLayout*>(layout());
     if (lower_) {
         if (timeline_) {
@@ -105,7 +105,7 @@ void FaderMovesPanel::showLower() {
     }
     table_ = nullptr;
     if (table) {
-        table_ = new PointTable(c_);
+        table_ = new PointTable(c_.faderAutomation(), c_.rowCommits(), c_.prompts());
         lower_ = table_;
     } else {
         // The timeline comes into this place, under its rule.

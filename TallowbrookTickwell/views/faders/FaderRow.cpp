@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "faders/LevelText.hpp"
 #include "faders/PanLaw.hpp"
 #include "platform/LanguageFlag.hpp"
@@ -37,27 +37,27 @@ std::optional<double> FaderRow::parseLevel(const FaderPoint& point, const QStrin
     return point.track.isPan() ? PanLaw::parse(typed) : parseDB(typed);
 }
 
-FaderRow::FaderRow(Controller& controller, const FaderPoint& point, QWidget* parent)
-    : QWidget(parent), c_(controller), point_(point) {
+FaderRow::FaderRow(FaderAutomation& faders, RowCommits& rowCommits, Prompts& prompts, const FaderPoint& point, QWidget* parent)
+    : QWidget(parent), faders_(faders), rowCommits_(rowCommits), prompts_(prompts), point_(point) {
     time_ = new CommitField(
-        c_.rowCommits(), c_.prompts(), fieldKey(point, "-tc"), [this] { return timeText(point_); },
+        rowCommits_, prompts_, fieldKey(point, "-tc"), [this] { return timeText(point_); },
         [this](const QString& text) {
             const std::optional<Timecode> tc = Timecode::parse(text.toStdString());
             if (!tc) return false;
-            c_.setPointTime(point_.id, *tc);
+            faders_.setPointTime(point_.id, *tc);
             return true;
         },
         {.placeholder = QStringLiteral("--:--:--:--"), .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = true});
     time_->setFixedWidth(timeWidth);
 
-    strip_ = new FaderChoiceButton(c_, point.track, [this](const FaderTrack& track) { c_.setPointTrack(point_.id, track); });
+    strip_ = new FaderChoiceButton(faders_, point.track, [this](const FaderTrack& track) { faders_.setPointTrack(point_.id, track); });
 
     level_ = new CommitField(
-        c_.rowCommits(), c_.prompts(), fieldKey(point, "-db"), [this] { return levelText(point_); },
+        rowCommits_, prompts_, fieldKey(point, "-db"), [this] { return levelText(point_); },
         [this](const QString& text) {
             const std::optional<double> level = parseLevel(point_, text);
             if (!level) return false;
-            c_.setPointLevel(point_.id, *level);
+            faders_.setPointLevel(point_.id, *level);
             return true;
         },
         {.placeholder = {}, .align = Qt::AlignRight, .mono = true, .focusOnAppear = false, .timecode = false});
@@ -66,7 +66,7 @@ FaderRow::FaderRow(Controller& controller, const FaderPoint& point, QWidget* par
                                  QStringLiteral("Tase dB-des, \u2212\u221E kuni +10. \u2212\u221E jaoks kirjuta \u2212inf või jäta tühjaks.")));
 
     delete_ = new SymbolButton(FaderSymbol::xmark, 11, Palette::dim, QSize(deleteWidth, deleteHeight),
-                               [this] { c_.deletePoint(point_.id); });
+                               [this] { faders_.deletePoint(point_.id); });
     delete_->setToolTip(localized(QStringLiteral("Delete point"), QStringLiteral("Kustuta punkt")));
 
     auto* row = new QHBoxLayout(this);

@@ -7,12 +7,14 @@
 namespace tickwell {
 
 class CommitField;
-class Controller;
+class FaderAutomation;
 class FaderChoiceButton;
+class Prompts;
+class RowCommits;
 class SymbolButton;
 
 // One fader point of the point table: its time, its strip, its level (or pan) and a delete
-// button. Every edit goes at once to the Controller's point operations; the row keeps only the
+// button. Every edit goes at once to the fader area's point operations; the row keeps only the
 // copy of the point it shows, which the table replaces when the points change. Main thread.
 class FaderRow : public QWidget {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     static constexpr int deleteWidth = 28;
     static constexpr int spacing = 10;
 
-    FaderRow(Controller& controller, const FaderPoint& point, QWidget* parent = nullptr);
+    FaderRow(FaderAutomation& faders, RowCommits& rowCommits, Prompts& prompts, const FaderPoint& point, QWidget* parent = nullptr);
 
     const FaderPoint& point() const { return point_; }
     // Shows another state of the same point (fields being edited keep the typed text).
@@ -48,7 +50,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Controller& c_;
+    FaderAutomation& faders_;
+    RowCommits& rowCommits_;
+    Prompts& prompts_;
     FaderPoint point_;
     bool marked_ = false;
     CommitField* time_;

@@ -43,14 +43,14 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
         const LV1LinkState::Phase phase = c_.consoleState().lv1State.phase;
         if (phase == linkPhase_) return;
         linkPhase_ = phase;
-        if (phase == LV1LinkState::Phase::connected) c_.rereadConsoleAfterConnect();
+        if (phase == LV1LinkState::Phase::connected) c_.faderAutomation().rereadConsoleAfterConnect();
     });
 }
 
 void FadersTab::build() {
     auto* content = new QWidget;
-    automation_ = new AutomationCard(c_);
-    clock_ = new FaderClockCard(c_, c_.liveClock());
+    automation_ = new AutomationCard(c_.faderAutomation(), c_.consoleState());
+    clock_ = new FaderClockCard(c_.faderAutomation(), c_.inputsOutputs(), c_.sceneRecallState(), c_.liveClock());
     moves_ = new FaderMovesPanel(c_);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(spacing);
@@ -77,7 +77,7 @@ SceneFadeView* FadersTab::sceneFade() const { return sceneFade_; }
 
 void FadersTab::openSceneFade() {
     if (sceneFade_) return;
-    sceneFade_ = new SceneFadeView(c_, this);
+    sceneFade_ = new SceneFadeView(c_.faderAutomation(), c_.consoleState(), c_.rowCommits(), c_.prompts(), this);
     sceneFade_->setAttribute(Qt::WA_DeleteOnClose);
     sceneFade_->open();
 }
@@ -86,8 +86,8 @@ void FadersTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window that comes back from being minimised shows the tab again, but not anew.
     if (event->spontaneous()) return;
-    c_.readConsoleNames(false);
-    c_.readConsoleValues(false, c_.automationState().faderSetup.rows);
+    c_.faderAutomation().readConsoleNames(false);
+    c_.faderAutomation().readConsoleValues(false, c_.automationState().faderSetup.rows);
 }
 
 }  // namespace tickwell

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -31,18 +31,18 @@ QLabel* column(const QString& text, int width) {
 
 }  // namespace
 
-PointTable::PointTable(Controller& controller, QWidget* parent)
-    : QWidget(parent), c_(controller), empty_(Labels::make(Fonts::text(13), Palette::dim)) {
+PointTable::PointTable(FaderAutomation& faders, RowCommits& rowCommits, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), faders_(faders), rowCommits_(rowCommits), prompts_(prompts), empty_(Labels::make(Fonts::text(13), Palette::dim)) {
     rows_ = new LazyRows(rowHeight, leftMargin, rightMargin,
                          {.make = [this](std::size_t row) -> QWidget* {
-                              return new FaderRow(c_, c_.automationState().faderPoints.at(row));
+                              return new FaderRow(faders_, rowCommits_, prompts_, faders_.automationState().faderPoints.at(row));
                           },
                           .update = [this](QWidget& widget, std::size_t row) {
                               auto& faderRow = static_cast<FaderRow&>(widget);
-                              const FaderPoint& point = c_.automationState().faderPoints.at(row);
+                              const FaderPoint& point = faders_.automationState().faderPoints.at(row);
                               faderRow.setPoint(point);
-                              faderRow.setMarked(c_.automationState().faderMode == FaderMode::on &&
-                                                 c_.faderEngineState().lastRecordedID == point.id);
+                              faderRow.setMarked(faders_.automationState().faderMode == FaderMode::on &&
+                                                 faders_.faderEngineState().lastRecordedID == point.id);
                           }});
     auto* header = new QHBoxLayout;
     header->setContentsMargins(leftMargin, 0, 2 * leftMargin, 6);
@@ -66,9 +66,9 @@ PointTable::PointTable(Controller& controller, QWidget* parent)
     stack->addWidget(empty_, 1);
     stack->addWidget(rows_, 1);
 
-    lastRecorded_ = c_.faderEngineState().lastRecordedID;
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    lastRecorded_ = faders_.faderEngineState().lastRecordedID;
+    connect(&faders_, &FaderAutomation::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::automation | G::faderEngine)) refresh();
         if (groups.testFlag(G::faderEngine)) followRecording();
     });
@@ -78,7 +78,7 @@ PointTable::PointTable(Controller& controller, QWidget* parent)
 FaderRow* PointTable::row(const UUID& id) const { return static_cast<FaderRow*>(rows_->widget(id.text())); }
 
 void PointTable::refresh() {
-    const std::vector<FaderPoint>& points = c_.automationState().faderPoints;
+    const std::vector<FaderPoint>& points = faders_.automationState().faderPoints;
     empty_->setVisible(points.empty());
     rows_->setVisible(!points.empty());
     std::vector<std::string> keys;
@@ -88,7 +88,7 @@ void PointTable::refresh() {
 }
 
 void PointTable::followRecording() {
-    const std::optional<UUID>& id = c_.faderEngineState().lastRecordedID;
+    const std::optional<UUID>& id = faders_.faderEngineState().lastRecordedID;
     if (id == lastRecorded_) return;
     lastRecorded_ = id;
     if (id) rows_->centreOn(id->text());

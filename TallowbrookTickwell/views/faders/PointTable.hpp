@@ -9,9 +9,11 @@ class QLabel;
 
 namespace tickwell {
 
-class Controller;
+class FaderAutomation;
 class FaderRow;
 class LazyRows;
+class Prompts;
+class RowCommits;
 
 // The fader points as a table: a column header, then one `FaderRow` per point in the list's
 // order (made only while in view), or a two-line hint while there are none. When recording
@@ -20,7 +22,7 @@ class PointTable : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PointTable(Controller& controller, QWidget* parent = nullptr);
+    explicit PointTable(FaderAutomation& faders, RowCommits& rowCommits, Prompts& prompts, QWidget* parent = nullptr);
 
     LazyRows& rows() { return *rows_; }
     QLabel& emptyText() { return *empty_; }
@@ -31,7 +33,9 @@ private:
     void refresh();
     void followRecording();
 
-    Controller& c_;
+    FaderAutomation& faders_;
+    RowCommits& rowCommits_;
+    Prompts& prompts_;
     QLabel* empty_;
     LazyRows* rows_;
     std::optional<UUID> lastRecorded_;

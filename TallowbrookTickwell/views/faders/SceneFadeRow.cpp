@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -12,24 +12,24 @@
 
 namespace tickwell {
 
-SceneFadeRow::SceneFadeRow(Controller& controller, std::size_t position, const std::string& name, QWidget* parent)
+SceneFadeRow::SceneFadeRow(FaderAutomation& faders, RowCommits& rowCommits, Prompts& prompts, std::size_t position, const std::string& name, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      faders_(faders), rowCommits_(rowCommits), prompts_(prompts),
       position_(position),
       name_(name),
       title_(Labels::make(Fonts::text(13))),
       moves_(Labels::make(Fonts::mono(13), Palette::dim)) {
     time_ = new CommitField(
-        c_.rowCommits(), c_.prompts(), "sf-" + name_,
+        rowCommits_, prompts_, "sf-" + name_,
         [this] {
-            const SceneFadeSetup& setup = c_.automationState().sceneFade;
+            const SceneFadeSetup& setup = faders_.automationState().sceneFade;
             const auto it = setup.fades.find(name_);
             return it == setup.fades.end() ? QString() : SceneFadeSheet::fadeTime(it->second);
         },
         [this](const QString& text) {
-            std::optional<SceneFadeSetup> next = SceneFadeSheet::withSceneFade(c_.automationState().sceneFade, text, name_);
+            std::optional<SceneFadeSetup> next = SceneFadeSheet::withSceneFade(faders_.automationState().sceneFade, text, name_);
             if (!next) return false;
-            c_.setSceneFade(std::move(*next));
+            faders_.setSceneFade(std::move(*next));
             return true;
         },
         {.placeholder = {}, .align = Qt::AlignRight, .mono = false, .focusOnAppear = false, .timecode = false});
@@ -48,7 +48,7 @@ SceneFadeRow::SceneFadeRow(Controller& controller, std::size_t position, const s
 }
 
 void SceneFadeRow::refresh() {
-    const SceneFadeSetup& setup = c_.automationState().sceneFade;
+    const SceneFadeSetup& setup = faders_.automationState().sceneFade;
     if (position_ >= setup.scenes.size()) return;
     const SceneLevels& scene = setup.scenes[position_];
     Labels::setText(*title_, QString::number(scene.number + 1) + QStringLiteral("  ") + QString::fromStdString(scene.name));

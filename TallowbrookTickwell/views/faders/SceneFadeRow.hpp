@@ -8,7 +8,9 @@ class QLabel;
 namespace tickwell {
 
 class CommitField;
-class Controller;
+class FaderAutomation;
+class Prompts;
+class RowCommits;
 
 // One scene of the scene fade sheet: its number and name, how many chosen faders move at it, and
 // its own fade time (empty: the default time, shown as the placeholder). Main thread.
@@ -20,7 +22,7 @@ public:
     static constexpr int timeWidth = 90;
 
     // The scene at `position` of the setup's scenes, named `name`.
-    SceneFadeRow(Controller& controller, std::size_t position, const std::string& name, QWidget* parent = nullptr);
+    SceneFadeRow(FaderAutomation& faders, RowCommits& rowCommits, Prompts& prompts, std::size_t position, const std::string& name, QWidget* parent = nullptr);
 
     // The setup changed: the moves count, the time and its placeholder follow.
     void refresh();
@@ -30,7 +32,9 @@ public:
     CommitField& time() { return *time_; }
 
 private:
-    Controller& c_;
+    FaderAutomation& faders_;
+    RowCommits& rowCommits_;
+    Prompts& prompts_;
     std::size_t position_;
     std::string name_;
     QLabel* title_;

@@ -8,7 +8,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ConsoleState.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
@@ -68,9 +69,9 @@ std::string sceneKey(std::size_t position, const std::string& name) { return std
 
 }  // namespace
 
-SceneFadeView::SceneFadeView(Controller& controller, QWidget* parent)
+SceneFadeView::SceneFadeView(FaderAutomation& faders, const ConsoleState& console, RowCommits& rowCommits, Prompts& prompts, QWidget* parent)
     : QDialog(parent),
-      c_(controller),
+      faders_(faders), console_(console), rowCommits_(rowCommits), prompts_(prompts),
       off_(new FaderModeButton(text("Off", "Väljas"), true, Palette::text, true, [this] { setFadeEnabled(false); })),
       on_(new FaderModeButton(text("On", "Sees"), false, Palette::amber, false, [this] { setFadeEnabled(true); })),
       read_(new BoxButton(QString(), [this] { openSessionFile(); })),
@@ -136,8 +137,8 @@ SceneFadeView::SceneFadeView(Controller& controller, QWidget* parent)
     stack->addLayout(closeRow);
 
     connect(search_, &QLineEdit::textChanged, this, &SceneFadeView::refreshStrips);
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&faders_, &FaderAutomation::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::automation | G::console | G::consoleValues)) refresh();
     });
     refresh();
@@ -145,7 +146,7 @@ SceneFadeView::SceneFadeView(Controller& controller, QWidget* parent)
 
 QWidget* SceneFadeView::makeScenesColumn() {
     default_ = new CommitField(
-        c_.rowCommits(), c_.prompts(), "sf-default", [this] { return SceneFadeSheet::fadeTime(c_.automationState().sceneFade.defaultFade); },
+        rowCommits_, prompts_, "sf-default", [this] { return SceneFadeSheet::fadeTime(faders_.automationState().sceneFade.defaultFade); },
         [this](const QString& typed) { return commitDefaultFade(typed); }, {.placeholder = {}, .align = Qt::AlignRight, .mono = false, .focusOnAppear = false, .timecode = false});
     default_->setFixedWidth(60);
 
@@ -171,7 +172,7 @@ QWidget* SceneFadeView::makeScenesColumn() {
 
     scenes_ = new LazyRows(sceneRowHeight, 0, 12,
                            {.make = [this](std::size_t row) -> QWidget* {
-                                return new SceneFadeRow(c_, row, c_.automationState().sceneFade.scenes.at(row).name);
+                                return new SceneFadeRow(faders_, rowCommits_, prompts_, row, faders_.automationState().sceneFade.scenes.at(row).name);
                             },
                             .update = [](QWidget& widget, std::size_t) { static_cast<SceneFadeRow&>(widget).refresh(); }});
     scenes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -204,17 +205,17 @@ QWidget* SceneFadeView::makeFadersColumn() {
     top->addWidget(count_);
 
     changing_ = new BoxButton(text("Changing ones", "Muutuvad"), [this] {
-        const SceneFadeSetup& setup = c_.automationState().sceneFade;
-        c_.setSceneFade(SceneFadeSheet::withTracks(setup, setup.changingTracks()));
+        const SceneFadeSetup& setup = faders_.automationState().sceneFade;
+        faders_.setSceneFade(SceneFadeSheet::withTracks(setup, setup.changingTracks()));
     });
     changing_->setToolTip(text("Choose faders whose level differs between scenes.", "Vali faderid, mille tase stseenides erineb."));
     safe_ = new BoxButton(QStringLiteral("Recall Safe"), [this] {
-        const SceneFadeSetup& setup = c_.automationState().sceneFade;
-        c_.setSceneFade(SceneFadeSheet::withTracks(setup, setup.safe));
+        const SceneFadeSetup& setup = faders_.automationState().sceneFade;
+        faders_.setSceneFade(SceneFadeSheet::withTracks(setup, setup.safe));
     });
     safe_->setToolTip(text("Choose faders that are Recall Safe in the file.", "Vali faderid, mis on failis Recall Safe all."));
     none_ = new BoxButton(text("None", "Mitte ühtegi"), [this] {
-        c_.setSceneFade(SceneFadeSheet::withTracks(c_.automationState().sceneFade, {}));
+        faders_.setSceneFade(SceneFadeSheet::withTracks(faders_.automationState().sceneFade, {}));
     });
     auto* presets = new QHBoxLayout;
     presets->setSpacing(6);
@@ -256,17 +257,17 @@ QWidget* SceneFadeView::makeFadersColumn() {
 }
 
 void SceneFadeView::setFadeEnabled(bool enabled) {
-    c_.setSceneFade(SceneFadeSheet::withEnabled(c_.automationState().sceneFade, enabled));
+    faders_.setSceneFade(SceneFadeSheet::withEnabled(faders_.automationState().sceneFade, enabled));
 }
 
 void SceneFadeView::toggleTrack(const FaderTrack& track, bool chosen) {
-    c_.setSceneFade(SceneFadeSheet::toggled(c_.automationState().sceneFade, track, chosen));
+    faders_.setSceneFade(SceneFadeSheet::toggled(faders_.automationState().sceneFade, track, chosen));
 }
 
 bool SceneFadeView::commitDefaultFade(const QString& typed) {
-    std::optional<SceneFadeSetup> next = SceneFadeSheet::withDefaultFade(c_.automationState().sceneFade, typed);
+    std::optional<SceneFadeSetup> next = SceneFadeSheet::withDefaultFade(faders_.automationState().sceneFade, typed);
     if (!next) return false;
-    c_.setSceneFade(std::move(*next));
+    faders_.setSceneFade(std::move(*next));
     return true;
 }
 
@@ -276,13 +277,13 @@ void SceneFadeView::openSessionFile() {
     panel.message = localized<std::string>(
         "Choose the LV1 session (.emo) that has your scenes. Copy it from the LV1 computer after saving scenes.",
         "Vali LV1 sessioon (.emo), kus on sinu stseenid. Kopeeri see LV1 arvutist pärast stseenide salvestamist.");
-    const std::vector<std::filesystem::path> files = c_.prompts().openFiles(panel);
+    const std::vector<std::filesystem::path> files = prompts_.openFiles(panel);
     if (files.empty()) return;
-    c_.importSceneFadeSession(files.front());
+    faders_.importSceneFadeSession(files.front());
 }
 
 void SceneFadeView::refresh() {
-    const SceneFadeSetup& setup = c_.automationState().sceneFade;
+    const SceneFadeSetup& setup = faders_.automationState().sceneFade;
     const bool read = !setup.scenes.empty();
     off_->setOn(!setup.enabled);
     on_->setOn(setup.enabled);
@@ -294,10 +295,10 @@ void SceneFadeView::refresh() {
     file_->setVisible(file.has_value());
     copyHint_->setVisible(!file);
 
-    const std::optional<std::string>& notice = c_.automationState().sceneFadeNotice;
+    const std::optional<std::string>& notice = faders_.automationState().sceneFadeNotice;
     Labels::setText(*notice_, QString::fromStdString(notice.value_or(std::string())));
     notice_->setVisible(notice.has_value());
-    const std::vector<std::string> missing = SceneFadeSheet::missingSceneNames(c_.consoleState().lv1State.scenes, setup);
+    const std::vector<std::string> missing = SceneFadeSheet::missingSceneNames(console_.lv1State.scenes, setup);
     Labels::setText(*missing_, missing.empty() ? QString() : SceneFadeSheet::missingLine(missing));
     missing_->setVisible(!missing.empty());
 
@@ -313,8 +314,8 @@ void SceneFadeView::refresh() {
 }
 
 void SceneFadeView::refreshStrips() {
-    const SceneFadeSetup& setup = c_.automationState().sceneFade;
-    const auto labelOf = [this](const FaderTrack& track) { return QString::fromStdString(c_.trackLabel(track)); };
+    const SceneFadeSetup& setup = faders_.automationState().sceneFade;
+    const auto labelOf = [this](const FaderTrack& track) { return QString::fromStdString(faders_.trackLabel(track)); };
     const std::vector<FaderTrack> changing = setup.changingTracks();
     std::vector<SceneFadeStrips::Row> rows;
     for (const FaderTrack& track : FaderSearch::filtered(SceneFadeSheet::strips(setup), search_->text(), labelOf)) {

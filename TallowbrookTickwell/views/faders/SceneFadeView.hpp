@@ -12,15 +12,18 @@ namespace tickwell {
 
 class BoxButton;
 class CommitField;
-class Controller;
+struct ConsoleState;
 class ElidedLabel;
+class FaderAutomation;
 class FaderModeButton;
 class LazyRows;
+class Prompts;
+class RowCommits;
 class SceneFadeStrips;
 
 // The scene fade sheet, window-modal over the Faders tab: scene fades on or off, the LV1 session
 // file that gives the scenes' levels, the strips that fade and the fade times. It keeps only its
-// search text; every control changes a copy of the Controller's setup, cleans it and stores it
+// search text; every control changes a copy of the fader area's setup, cleans it and stores it
 // at once. 860 points wide; 300 tall until scenes are read, then 620. Main thread.
 class SceneFadeView : public QDialog {
     Q_OBJECT
@@ -30,7 +33,7 @@ public:
     static constexpr int emptyHeight = 300;
     static constexpr int fullHeight = 620;
 
-    SceneFadeView(Controller& controller, QWidget* parent);
+    SceneFadeView(FaderAutomation& faders, const ConsoleState& console, RowCommits& rowCommits, Prompts& prompts, QWidget* parent);
 
     void setFadeEnabled(bool enabled);
     void toggleTrack(const FaderTrack& track, bool chosen);
@@ -68,7 +71,10 @@ private:
     QWidget* makeScenesColumn();
     QWidget* makeFadersColumn();
 
-    Controller& c_;
+    FaderAutomation& faders_;
+    const ConsoleState& console_;
+    RowCommits& rowCommits_;
+    Prompts& prompts_;
     FaderModeButton* off_;
     FaderModeButton* on_;
     BoxButton* read_;

@@ -38,13 +38,13 @@ const FaderEngineState& TimelineModel::faderEngine() const { return c_.faderEngi
 
 const LiveClock& TimelineModel::liveClock() const { return c_.liveClock(); }
 
-std::string TimelineModel::trackLabel(const FaderTrack& track) const { return c_.trackLabel(track); }
+std::string TimelineModel::trackLabel(const FaderTrack& track) const { return c_.faderAutomation().trackLabel(track); }
 
-std::string TimelineModel::auxLabel(std::int64_t aux) const { return c_.auxLabel(aux); }
+std::string TimelineModel::auxLabel(std::int64_t aux) const { return c_.faderAutomation().auxLabel(aux); }
 
-std::vector<FaderTrack> TimelineModel::sendTargets() const { return c_.sendTargets(); }
+std::vector<FaderTrack> TimelineModel::sendTargets() const { return c_.faderAutomation().sendTargets(); }
 
-std::vector<SceneRecallTime> TimelineModel::sceneRecallTimes() const { return c_.sceneFirings(); }
+std::vector<SceneRecallTime> TimelineModel::sceneRecallTimes() const { return c_.faderAutomation().sceneFirings(); }
 
 const TimelineState& TimelineModel::timelineState() const { return c_.timelineState(); }
 
@@ -59,8 +59,8 @@ Prompts& TimelineModel::prompts() { return c_.prompts(); }
 FaderChoiceList* TimelineModel::lanePicker(std::function<void(const FaderTrack&)> choose) {
     const std::vector<FaderTrack> shown = lanes();
     const std::vector<FaderTrack>& hidden = automation().faderSetup.hidden;
-    return new FaderChoiceList(c_, std::nullopt, true, {shown.begin(), shown.end()}, {hidden.begin(), hidden.end()},
-                               std::move(choose));
+    return new FaderChoiceList(c_.faderAutomation(), std::nullopt, true, {shown.begin(), shown.end()},
+                               {hidden.begin(), hidden.end()}, std::move(choose));
 }
 
 CommitField* TimelineModel::commitField(std::string key, CommitField::Read value, CommitField::Commit commit,
@@ -68,61 +68,61 @@ CommitField* TimelineModel::commitField(std::string key, CommitField::Read value
     return new CommitField(c_.rowCommits(), c_.prompts(), std::move(key), std::move(value), std::move(commit), std::move(options));
 }
 
-void TimelineModel::hideTracks(const std::vector<FaderTrack>& channels) { c_.hideTracks(channels); }
+void TimelineModel::hideTracks(const std::vector<FaderTrack>& channels) { c_.faderAutomation().hideTracks(channels); }
 
-void TimelineModel::unhideTracks(const std::vector<FaderTrack>& tracks) { c_.unhideTracks(tracks); }
+void TimelineModel::unhideTracks(const std::vector<FaderTrack>& tracks) { c_.faderAutomation().unhideTracks(tracks); }
 
-void TimelineModel::setRead(const std::vector<FaderTrack>& tracks, bool on) { c_.setRead(tracks, on); }
+void TimelineModel::setRead(const std::vector<FaderTrack>& tracks, bool on) { c_.faderAutomation().setRead(tracks, on); }
 
-void TimelineModel::setWrite(const std::vector<FaderTrack>& tracks, bool on) { c_.setWrite(tracks, on); }
+void TimelineModel::setWrite(const std::vector<FaderTrack>& tracks, bool on) { c_.faderAutomation().setWrite(tracks, on); }
 
-void TimelineModel::setWriteAll(bool on, const std::vector<FaderTrack>& rows) { c_.setWriteAll(on, rows); }
+void TimelineModel::setWriteAll(bool on, const std::vector<FaderTrack>& rows) { c_.faderAutomation().setWriteAll(on, rows); }
 
-void TimelineModel::returnToLine(const std::vector<FaderTrack>& tracks) { c_.returnToLine(tracks); }
+void TimelineModel::returnToLine(const std::vector<FaderTrack>& tracks) { c_.faderAutomation().returnToLine(tracks); }
 
-void TimelineModel::toggleRowOpen(const FaderTrack& track) { c_.toggleRowOpen(track); }
+void TimelineModel::toggleRowOpen(const FaderTrack& track) { c_.faderAutomation().toggleRowOpen(track); }
 
-void TimelineModel::setMuteRow(const FaderTrack& track, bool shown) { c_.setMuteRow(track, shown); }
+void TimelineModel::setMuteRow(const FaderTrack& track, bool shown) { c_.faderAutomation().setMuteRow(track, shown); }
 
-void TimelineModel::setSendRow(const FaderTrack& track, bool shown) { c_.setSendRow(track, shown); }
+void TimelineModel::setSendRow(const FaderTrack& track, bool shown) { c_.faderAutomation().setSendRow(track, shown); }
 
-void TimelineModel::addFaderRow(const FaderTrack& track) { c_.addFaderRow(track); }
+void TimelineModel::addFaderRow(const FaderTrack& track) { c_.faderAutomation().addFaderRow(track); }
 
-void TimelineModel::removeRows(const std::vector<FaderTrack>& tracks) { c_.removeRows(tracks); }
+void TimelineModel::removeRows(const std::vector<FaderTrack>& tracks) { c_.faderAutomation().removeRows(tracks); }
 
 void TimelineModel::toggleFaderPause() {
-    c_.setFaderPauseKey(!c_.faderPauseKey());
-    c_.updateFaderPause();
+    c_.faderAutomation().setFaderPauseKey(!c_.faderAutomation().faderPauseKey());
+    c_.faderAutomation().updateFaderPause();
 }
 
 void TimelineModel::takeFromConsole(const std::vector<FaderTrack>& lanes, double at) {
-    c_.readConsoleValues(true, lanes, {}, [controller = QPointer<Controller>(&c_), lanes, at, fps = fps()] {
-        if (controller) controller->addPointsFromConsole(lanes, at, fps);
+    c_.faderAutomation().readConsoleValues(true, lanes, {}, [controller = QPointer<Controller>(&c_), lanes, at, fps = fps()] {
+        if (controller) controller->faderAutomation().addPointsFromConsole(lanes, at, fps);
     });
 }
 
-void TimelineModel::setFaderSetup(FaderSetup setup) { c_.setFaderSetup(std::move(setup)); }
+void TimelineModel::setFaderSetup(FaderSetup setup) { c_.faderAutomation().setFaderSetup(std::move(setup)); }
 
 void TimelineModel::replacePoints(std::vector<FaderPoint> points) {
-    c_.setFaderPoints(std::move(points));
-    c_.replanFaders();
+    c_.faderAutomation().setFaderPoints(std::move(points));
+    c_.faderAutomation().replanFaders();
 }
 
 void TimelineModel::replaceMuteCues(std::vector<MuteCue> cues) {
-    c_.setMuteCues(std::move(cues));
-    c_.replanFaders();
+    c_.faderAutomation().setMuteCues(std::move(cues));
+    c_.faderAutomation().replanFaders();
 }
 
-void TimelineModel::holdFaderEditing() { c_.holdFaderEditing(); }
+void TimelineModel::holdFaderEditing() { c_.faderAutomation().holdFaderEditing(); }
 
 void TimelineModel::unmute(const FaderTrack& track, double from, std::optional<double> to) {
-    c_.setMuteCues(MuteTimeline::set(c_.automationState().muteCues, track, from, to, false, fps()));
-    c_.replanFaders();
+    c_.faderAutomation().setMuteCues(MuteTimeline::set(c_.automationState().muteCues, track, from, to, false, fps()));
+    c_.faderAutomation().replanFaders();
 }
 
-UUID TimelineModel::addMarker(const Timecode& at) { return c_.addMarker(at); }
+UUID TimelineModel::addMarker(const Timecode& at) { return c_.faderAutomation().addMarker(at); }
 
-void TimelineModel::deleteMarker(const UUID& id) { c_.deleteMarker(id); }
+void TimelineModel::deleteMarker(const UUID& id) { c_.faderAutomation().deleteMarker(id); }
 
 void TimelineModel::setInputTakes(std::vector<LevelTake> takes) { c_.wavesAndLevels().setInputTakes(std::move(takes)); }
 
@@ -229,10 +229,10 @@ void TimelineModel::setFreeMode(bool on) {
     touched(Change::tools | Change::hover | Change::selection);
 }
 
-void TimelineModel::pushUndo() { c_.pushTimelineUndo(); }
+void TimelineModel::pushUndo() { c_.faderAutomation().pushTimelineUndo(); }
 
 void TimelineModel::undo() {
-    if (c_.undoTimeline()) state().selectedDots.clear();
+    if (c_.faderAutomation().undoTimeline()) state().selectedDots.clear();
     touched(Change::selection);
 }
 
@@ -254,12 +254,12 @@ void TimelineModel::addLane(const FaderTrack& track) {
     if (!track.isSend()) {
         const std::vector<FaderTrack>& hidden = c_.automationState().faderSetup.hidden;
         if (std::find(hidden.begin(), hidden.end(), track) != hidden.end()) {
-            c_.unhideTracks({track});
+            c_.faderAutomation().unhideTracks({track});
         } else {
-            c_.addFaderRow(track);
+            c_.faderAutomation().addFaderRow(track);
         }
     } else {
-        c_.setSendRow(track, true);
+        c_.faderAutomation().setSendRow(track, true);
     }
     TimelineViewState& s = state();
     s.selectedLanes = {track};
@@ -287,7 +287,7 @@ void TimelineModel::addMarkerAndRename() {
         s.viewStart = time - 0.1 * s.span;
         s.follow = false;
     }
-    const UUID id = c_.addMarker(tc);
+    const UUID id = c_.faderAutomation().addMarker(tc);
     s.renaming = id;
     s.renameText.clear();
     for (const TimeMarker& marker : c_.automationState().faderSetup.markers) {
@@ -301,7 +301,7 @@ void TimelineModel::finishDrag() {
     s.drag.reset();
     if (!s.drawMode) s.readout.reset();
     stopAutoScroll();
-    c_.endFaderEditing();
+    c_.faderAutomation().endFaderEditing();
     touched(Change::drag | Change::hover);
 }
 
@@ -319,7 +319,7 @@ void TimelineModel::appeared() {
             s.viewStart = *engine - 5;
         }
     }
-    c_.addRowsForAutomatedTracks();
+    c_.faderAutomation().addRowsForAutomatedTracks();
     touched(Change::window);
 }
 
@@ -328,7 +328,7 @@ void TimelineModel::sceneTableChanged() {
     showGeneration_ = c_.sceneTableState().showGeneration;
     TimelineViewState& s = state();
     TimeWindow::fitToContent(s, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
-    c_.addRowsForAutomatedTracks();
+    c_.faderAutomation().addRowsForAutomatedTracks();
     s.selectedDots.clear();
     s.selectedLanes.clear();
     touched(Change::window | Change::selection);

@@ -120,7 +120,7 @@ TEST_F(ControllerAudioImport, SeveralFilesGoToChannelsByNameThenToTheSelectedRow
     EXPECT_EQ(c.levelsState().audioSummary, "2 files: 0 to channels, 2 as rows above (no channel found).");
     ASSERT_TRUE(idle(c));
 
-    c.setFaderNames({{channel(2), "Bass"}});
+    c.faderAutomation().setFaderNames({{channel(2), "Bass"}});
     prompts.files.push_back({wav("Bass DI.wav"), wav("Crowd.wav")});
     c.wavesAndLevels().addAudioFiles({}, std::nullopt, 0);
     EXPECT_EQ(c.levelsState().audioSummary, "2 files: 1 to channels, 1 as rows above (no channel found).");

@@ -40,7 +40,7 @@ protected:
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
         c.updateConsoles({fake.console()});
-        c.setFaderMode(FaderMode::on);
+        c.faderAutomation().setFaderMode(FaderMode::on);
         EXPECT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == FaderLink::Phase::connected; }));
         clock.advance(3s);
         return c;
@@ -51,7 +51,7 @@ protected:
         FaderSetup setup;
         setup.write = {track};
         setup.latch = true;
-        c.setFaderSetup(setup);
+        c.faderAutomation().setFaderSetup(setup);
         return c;
     }
     // LTC at 25 fps from `start`, `frames` long.
@@ -127,7 +127,7 @@ private:
 
 TEST_F(ControllerAutomationOnJack, TouchMovesOnTheConsoleAreRecordedAndPlayedBackOnTheNextPass) {
     Controller& c = connected();
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     play(c, ltc({1, 0, 0, 0}, 200));
     ASSERT_TRUE(codeReaches(c, 3601)) << "no time code reached the fader player";
     for (const double db : {-30.0, -20.0, -10.0}) {
@@ -135,9 +135,9 @@ TEST_F(ControllerAutomationOnJack, TouchMovesOnTheConsoleAreRecordedAndPlayedBac
         wait(100ms);
     }
     // The reports reach the Controller through the link's queue, later on a loaded machine.
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().contains(ch1); })) << "the moves were not recorded";
-    const double start = FaderPlayer::showSeconds(c.recMoves().at(ch1).tc, 25);
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().empty(); }, 4s)) << "the Touch recording did not end";
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.faderAutomation().recMoves().contains(ch1); })) << "the moves were not recorded";
+    const double start = FaderPlayer::showSeconds(c.faderAutomation().recMoves().at(ch1).tc, 25);
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.faderAutomation().recMoves().empty(); }, 4s)) << "the Touch recording did not end";
 
     const std::vector<FaderPoint> recorded = pointsOf(c, ch1);
     ASSERT_GE(recorded.size(), 2u);
@@ -149,8 +149,8 @@ TEST_F(ControllerAutomationOnJack, TouchMovesOnTheConsoleAreRecordedAndPlayedBac
     ASSERT_EQ(c.faderEngineState().autoOffer.size(), 1u) << "the span outside every area was not offered";
 
     // Played back from the start of the show, with the offered area accepted and W off.
-    c.setWrite({ch1}, false);
-    c.acceptAutoOffer();
+    c.faderAutomation().setWrite({ch1}, false);
+    c.faderAutomation().acceptAutoOffer();
     const auto secondPass = WallClock::now();
     play(c, ltc({1, 0, 0, 0}, 200));
     ASSERT_TRUE(testkit::spinUntil([&] { return showTime(c).value_or(start) < start; })) << "the second pass did not begin";
@@ -186,7 +186,7 @@ TEST_F(ControllerAutomationOnJack, ALatchRecordingAndAMutePressAreRecordedUntilT
     EXPECT_EQ(c.automationState().faderSetup.muteRows, std::vector<FaderTrack>{ch2});
 
     ASSERT_TRUE(codeReaches(c, 3620)) << "the jump did not arrive";
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().empty(); }, 2s)) << "the jump did not end the recording";
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.faderAutomation().recMoves().empty(); }, 2s)) << "the jump did not end the recording";
     const std::vector<FaderPoint> recorded = pointsOf(c, ch2);
     ASSERT_GE(recorded.size(), 2u);
     const double end = FaderPlayer::showSeconds(recorded.back().tc, 25);
@@ -214,12 +214,12 @@ TEST_F(ControllerAutomationOnJack, ALatchRecordingHoldsThroughAMissingAndADamage
     handReport(c, gain(ch2, -20));
     wait(100ms);
     handReport(c, gain(ch2, -12));
-    ASSERT_TRUE(c.recMoves().contains(ch2)) << "the moves were not recorded";
+    ASSERT_TRUE(c.faderAutomation().recMoves().contains(ch2)) << "the moves were not recorded";
 
     ASSERT_TRUE(codeReaches(c, 3606)) << "the code did not run past the damaged words";
-    EXPECT_TRUE(c.recMoves().contains(ch2)) << "a lost word ended the Latch pass";
+    EXPECT_TRUE(c.faderAutomation().recMoves().contains(ch2)) << "a lost word ended the Latch pass";
     EXPECT_GE(c.liveStats().snapshot().dropouts - dropoutsBefore, 2) << "the words were not lost: the test proves nothing";
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().empty(); }, 10s)) << "the end of the code did not end the recording";
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.faderAutomation().recMoves().empty(); }, 10s)) << "the end of the code did not end the recording";
     const std::vector<FaderPoint> recorded = pointsOf(c, ch2);
     ASSERT_GE(recorded.size(), 2u);
     EXPECT_EQ(recorded.back().level, -12);
@@ -242,7 +242,7 @@ TEST_P(ControllerLatchOverCodeThatStops, EndsAtTheLastFrameReadAndLeavesThePoint
     for (int second = 0; second < 12; ++second) {
         for (const int frame : {5, 10, 15, 20}) previous.emplace_back(UUID::random(), Timecode{1, 0, second, frame}, ch2, -30);
     }
-    c.setFaderPoints(previous);
+    c.faderAutomation().setFaderPoints(previous);
     // Six seconds of code: its last word is 01:00:05:24, whose tick names the frame two on from
     // it (01:00:06:01, handed out a frame ahead of its start). No previous point lies between.
     play(c, ltc({1, 0, 0, 0}, 150));
@@ -252,13 +252,13 @@ TEST_P(ControllerLatchOverCodeThatStops, EndsAtTheLastFrameReadAndLeavesThePoint
     handReport(c, gain(ch2, -20));
     wait(100ms);
     handReport(c, gain(ch2, -12));
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().contains(ch2); })) << "the moves were not recorded";
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.faderAutomation().recMoves().contains(ch2); })) << "the moves were not recorded";
     ASSERT_TRUE(codeReaches(c, 3605.5));
     // The code ends; frames predicted over it follow.
     ASSERT_TRUE(testkit::spinUntil([&] { return !showTime(c) && lastFrameAge(c) < 100ms; }, 3s)) << "the code did not stop";
-    EXPECT_TRUE(c.recMoves().contains(ch2)) << "the drop-out ended the pass at once";
+    EXPECT_TRUE(c.faderAutomation().recMoves().contains(ch2)) << "the drop-out ended the pass at once";
     const auto flywheel = std::chrono::milliseconds(40 * GetParam());
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.recMoves().empty(); }, flywheel + 3s)) << "the end of the code did not end the pass";
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.faderAutomation().recMoves().empty(); }, flywheel + 3s)) << "the end of the code did not end the pass";
 
     std::vector<FaderPoint> held;
     std::vector<FaderPoint> after;
@@ -284,10 +284,10 @@ INSTANTIATE_TEST_SUITE_P(Flywheels, ControllerLatchOverCodeThatStops, ::testing:
 TEST_F(ControllerAutomationOnJack, ARecordedMoveIsReplayedThroughItsPointsFromAFaderStandingElsewhere) {
     Controller& c = connected();
     // As a Touch recording leaves it, inside the area offered for it.
-    c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 4, 0}, ch1, -10), FaderPoint(UUID::random(), {1, 0, 6, 3}, ch1, -3)});
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 4, 0}, ch1, -10), FaderPoint(UUID::random(), {1, 0, 6, 3}, ch1, -3)});
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch1, {1, 0, 4, 0}, {1, 0, 7, 3}, false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     report(gain(ch1, -20));  // where the console's fader stands
     JackTestClient& player = play(c, ltc({1, 0, 3, 0}, 100));
     ASSERT_TRUE(codeReaches(c, 3606.6)) << "the code did not run past the move";
@@ -322,11 +322,11 @@ TEST_F(ControllerAutomationOnJack, ARecordedMoveIsReplayedThroughItsPointsFromAF
 
 TEST_F(ControllerAutomationOnJack, AHandTakesOverAFadeIsReturnedToTheLineAndAHoldIsReleasedByTheNextMove) {
     Controller& c = connected();
-    c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 5, 0}, ch1, 0),
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 5, 0}, ch1, 0),
                       FaderPoint(UUID::random(), {1, 0, 7, 0}, ch1, -20), FaderPoint(UUID::random(), {1, 0, 8, 0}, ch1, -30)});
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     play(c, ltc({1, 0, 0, 0}, 250));
     ASSERT_TRUE(codeReaches(c, 3602));
     ASSERT_FALSE(gains(ch1).empty()) << "the fade did not play";
@@ -344,7 +344,7 @@ TEST_F(ControllerAutomationOnJack, AHandTakesOverAFadeIsReturnedToTheLineAndAHol
     // The return needs running code; a cycle the busy test server missed may have paused it.
     ASSERT_TRUE(testkit::spinUntil([&] { return showTime(c).has_value(); }, 1s));
     const auto returned = WallClock::now();
-    c.returnToLine({ch1});
+    c.faderAutomation().returnToLine({ch1});
     EXPECT_TRUE(c.faderEngineState().manualTracks.empty());
     ASSERT_TRUE(testkit::spinUntil([&] { return !gains(ch1, returned).empty(); }, 1s)) << "no move back to the line";
     EXPECT_LT(gains(ch1, returned).front().db, 5) << "the return starts from the hand's level";
@@ -369,10 +369,10 @@ TEST_F(ControllerAutomationOnJack, AHandTakesOverAFadeIsReturnedToTheLineAndAHol
 TEST_F(ControllerAutomationOnJack, StoppingTheTimeCodeStopsTheLinksRunningFade) {
     Controller& c = connected();
     c.inputsOutputs().setFlywheel(5);
-    c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 10, 0}, ch1, 0)});
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 10, 0}, ch1, 0)});
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     play(c, ltc({1, 0, 0, 0}, 75));  // three seconds, in the middle of a nine-second fade
     ASSERT_TRUE(codeReaches(c, 3602));
     // Past the flywheel frames and a second of silence.

@@ -40,7 +40,7 @@ TEST_F(ControllerAutomation, EditsWithinTheDelayAreSavedOnceWithTheLatestValues)
     ASSERT_TRUE(testkit::spinUntil([&] { return storedPoints().has_value(); }));  // start-up's own save
     store.remove("faderPoints");
 
-    for (int i = 1; i <= 10; ++i) c.setFaderPoints(points(i, -i));
+    for (int i = 1; i <= 10; ++i) c.faderAutomation().setFaderPoints(points(i, -i));
     testkit::drainEvents();
     EXPECT_FALSE(storedPoints()) << "saved before the delay";
     ASSERT_TRUE(testkit::spinUntil([&] { return storedPoints().has_value(); }));
@@ -54,12 +54,12 @@ TEST_F(ControllerAutomation, WritesLandInOrderAndTheSaveAtQuitComesLast) {
     Controller& c = started();
     // Large lists, so that the writer is still busy when the quit comes.
     for (int i = 1; i <= 20; ++i) {
-        c.setFaderPoints(points(500 + i, -i));
-        c.saveAutomation(false);
+        c.faderAutomation().setFaderPoints(points(500 + i, -i));
+        c.faderAutomation().saveAutomation(false);
     }
-    c.setFaderPoints(points(3, -60));
-    c.setMuteCues({MuteCue{UUID::random(), {1, 0, 0, 0}, channel1, true}});
-    c.saveAutomation(true);
+    c.faderAutomation().setFaderPoints(points(3, -60));
+    c.faderAutomation().setMuteCues({MuteCue{UUID::random(), {1, 0, 0, 0}, channel1, true}});
+    c.faderAutomation().saveAutomation(true);
     const std::vector<FaderPoint> last = c.automationState().faderPoints;
     EXPECT_EQ(storedPoints(), last);
     dropController();  // drains anything still queued
@@ -72,8 +72,8 @@ TEST_F(ControllerAutomation, WritesLandInOrderAndTheSaveAtQuitComesLast) {
 TEST_F(ControllerAutomation, TheSaveAtQuitWritesAtOnceWhileADelayedSaveIsQueued) {
     saveDelay = std::chrono::seconds(30);
     Controller& c = started();
-    c.setFaderPoints(points(2, -3));
-    c.saveAutomation(true);
+    c.faderAutomation().setFaderPoints(points(2, -3));
+    c.faderAutomation().saveAutomation(true);
     EXPECT_EQ(storedPoints(), c.automationState().faderPoints);
     EXPECT_TRUE(reopened()->json("faderSetup"));
 }
@@ -92,7 +92,7 @@ TEST_F(ControllerAutomation, OnlyOldFaderCuesAreConvertedAt25FramesAndTheirKeyRe
     EXPECT_EQ(withoutIDs(c.automationState().faderPoints), converted);
     EXPECT_FALSE(converted.empty());
     EXPECT_FALSE(reopened()->object("faderCues"));
-    c.saveAutomation(true);
+    c.faderAutomation().saveAutomation(true);
     EXPECT_EQ(storedPoints(), c.automationState().faderPoints);
 }
 
@@ -150,12 +150,12 @@ TEST_F(ControllerAutomation, DemonstrationModeNeitherLoadsNorSavesAutomation) {
     EXPECT_TRUE(c.consoleValuesState().faderNames.empty());
 
     store.remove("faderPoints");
-    c.setFaderPoints(points(4, -1));
-    c.setFaderNames({{channel1, "Kick"}});
+    c.faderAutomation().setFaderPoints(points(4, -1));
+    c.faderAutomation().setFaderNames({{channel1, "Kick"}});
     SceneFadeSetup fade;
     fade.enabled = true;
-    c.setSceneFade(fade);
-    c.saveAutomation(true);
+    c.faderAutomation().setSceneFade(fade);
+    c.faderAutomation().saveAutomation(true);
     testkit::spinUntil([] { return false; }, saveDelay * 2);
     std::unique_ptr<UserDefaults> file = reopened();
     EXPECT_FALSE(file->object("faderPoints"));
@@ -168,14 +168,14 @@ TEST_F(ControllerAutomation, ChangedSetupsAreSavedAndReadBackCleaned) {
     const std::int64_t revision = c.timelineRev();
     FaderSetup setup;
     setup.rows = {channel5, channel1};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     EXPECT_EQ(c.timelineRev(), revision + 1);
     SceneFadeSetup fade;
     fade.enabled = true;
     fade.defaultFade = 5;
-    c.setSceneFade(fade);
+    c.faderAutomation().setSceneFade(fade);
     EXPECT_TRUE(reopened()->json("sceneFade")) << "the scene fade is stored at once";
-    c.saveAutomation(true);
+    c.faderAutomation().saveAutomation(true);
 
     const Controller& next = started();
     EXPECT_EQ(next.automationState().faderSetup, setup.cleaned());
@@ -184,7 +184,7 @@ TEST_F(ControllerAutomation, ChangedSetupsAreSavedAndReadBackCleaned) {
 
 TEST_F(ControllerAutomation, StripNamesAreStoredWhenTheyChangeAndReadBack) {
     Controller& c = started();
-    c.setFaderNames({{channel5, "Vox"}, {FaderTrack{0, 4, 2}, "Vox send"}, {FaderTrack{1, 0, std::nullopt}, "Drums"}});
+    c.faderAutomation().setFaderNames({{channel5, "Vox"}, {FaderTrack{0, 4, 2}, "Vox send"}, {FaderTrack{1, 0, std::nullopt}, "Drums"}});
     EXPECT_EQ(reopened()->dictionary("faderNames"), (UserDefaults::Dictionary{{"0/4", "Vox"}, {"1/0", "Drums"}}));
     const Controller& next = started();
     EXPECT_EQ(next.consoleValuesState().faderNames,
@@ -204,10 +204,10 @@ TEST(ControllerFaderNames, KeepsOnlyWellFormedKeysOfSupportedStrips) {
         {"0/4", std::string(199, 'n'), true}, {"0/4", std::string(200, 'n'), false},
     };
     for (const auto& row : rows) {
-        const auto names = Controller::decodeFaderNames({{row.key, row.name}});
+        const auto names = FaderAutomation::decodeFaderNames({{row.key, row.name}});
         EXPECT_EQ(names.size(), row.kept ? 1u : 0u) << row.key << " (" << row.name.size() << " characters)";
     }
-    EXPECT_EQ(Controller::decodeFaderNames({{"0//4", "Vox"}}).at(channel5), "Vox");
+    EXPECT_EQ(FaderAutomation::decodeFaderNames({{"0//4", "Vox"}}).at(channel5), "Vox");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(ControllerConsoleLink, AListThatComesWhileTheAlertIsOpenWaitsForIt) {
 
 TEST_F(ControllerConsoleLink, AnotherSessionSwitchesFadersOffAndRereadsTheConsoleAfterTwoSeconds) {
     Controller& c = connectedTo({row(1, "Intro")}, {{1, "Intro"}}, {{1, "Intro"}});
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == FaderLink::Phase::connected; }));
     report(FakeConsole::sessionID("session-2"));
     ASSERT_EQ(c.automationState().faderMode, FaderMode::off);
@@ -151,7 +151,7 @@ TEST_F(ControllerConsoleLink, FollowsTheConsoleThatRestartedUnderANewIdToItsNewS
 
 TEST_F(ControllerConsoleLink, ANewShowTakesTheConsolesScenesAsRowsAndRereadsItsStrips) {
     Controller& c = connectedTo({row(1, "Intro")}, {{1, "Intro"}}, {{1, "Intro"}, {2, "Verse"}, {3, "Solo"}});
-    c.setFaderNames({{FaderTrack{FaderTrack::channel, 0}, "Kick"}});
+    c.faderAutomation().setFaderNames({{FaderTrack{FaderTrack::channel, 0}, "Kick"}});
     Prompts::Answer dontSave;
     dontSave.button = 1;
     prompts.answers.push_back(dontSave);

@@ -38,7 +38,7 @@ protected:
 TEST_F(ControllerConsole, FollowsARestartedConsoleByItsMACAddressEvenWhileArmed) {
     Controller& c = choseThenLost(console("console-1", "FOH", {mac}));
     c.setScenesArmed(true);
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     c.updateConsoles({console("console-2", "Renamed", {mac}), console("other", "FOH")});
     EXPECT_EQ(c.consoleState().lv1ConsoleID, "console-2");
     EXPECT_EQ(reopened()->text("lv1ConsoleID"), "console-2");
@@ -66,7 +66,7 @@ TEST_F(ControllerConsole, FollowsByNameOnlyWithoutAMACAndNeverWhileAShowRuns) {
     for (const auto& k : cases) {
         Controller& c = choseThenLost(k.chosen);
         c.setScenesArmed(k.armed);
-        if (k.faders) c.setFaderMode(FaderMode::on);
+        if (k.faders) c.faderAutomation().setFaderMode(FaderMode::on);
         c.updateConsoles(k.found);
         EXPECT_EQ(c.consoleState().lv1ConsoleID, k.followed.value_or(k.chosen.id)) << k.what;
     }

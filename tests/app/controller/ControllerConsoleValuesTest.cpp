@@ -58,7 +58,7 @@ protected:
     // `done` ran at once. Waits for the read to finish.
     bool reads(Controller& c, bool force, std::vector<FaderTrack> tracks) {
         bool done = false;
-        c.readConsoleValues(force, std::move(tracks), {}, [&] { done = true; });
+        c.faderAutomation().readConsoleValues(force, std::move(tracks), {}, [&] { done = true; });
         if (done) return false;
         EXPECT_TRUE(testkit::spinUntil([&] { return done; }));
         return true;
@@ -86,8 +86,8 @@ TEST_F(ControllerConsoleValues, ReadsLevelsAndNamesOfStripsNotValuedOrTriedYet) 
     EXPECT_EQ(values.at(ch2), -5);
     EXPECT_GT(c.timelineRev(), rev);
     EXPECT_EQ(c.consoleValuesState().faderNames.at(ch1), "Kick");
-    EXPECT_EQ(c.trackLabel(ch1), "Ch 1  Kick");
-    EXPECT_EQ(c.trackLabel(ch2), "Ch 2") << "the console's default name is no name";
+    EXPECT_EQ(c.faderAutomation().trackLabel(ch1), "Ch 1  Kick");
+    EXPECT_EQ(c.faderAutomation().trackLabel(ch2), "Ch 2") << "the console's default name is no name";
 
     clock.advance(3s);
     EXPECT_FALSE(reads(c, false, {ch1, ch2})) << "every strip has a value";
@@ -109,7 +109,7 @@ TEST_F(ControllerConsoleValues, ResettingForgetsValuesAndTriesSoTheNextReadGoesA
     Controller& c = withConsole();
     ASSERT_TRUE(reads(c, false, {ch1, ch3}));
     const auto rev = c.timelineRev();
-    c.resetConsoleValues(0ms);
+    c.faderAutomation().resetConsoleValues(0ms);
     EXPECT_TRUE(c.consoleValuesState().consoleValues.empty());
     EXPECT_GT(c.timelineRev(), rev);
     EXPECT_TRUE(reads(c, false, {ch3})) << "channel 3 is untried again and the spacing starts afresh";
@@ -118,15 +118,15 @@ TEST_F(ControllerConsoleValues, ResettingForgetsValuesAndTriesSoTheNextReadGoesA
 TEST_F(ControllerConsoleValues, NamesAreReadThroughTheFaderLinkOnlyWhileAutomationIsOff) {
     fake.setGreeting({WOI::Message("/Aux/Channels", {"Kick", 0, 0, 1, 2, 3, 4, 5, 6, 7, 8})});
     Controller& c = withConsole();
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     ASSERT_TRUE(fake.waitForConnections(1));
     const auto before = fake.connections().size();
-    c.readConsoleNames(true);
+    c.faderAutomation().readConsoleNames(true);
     testkit::spinUntil([] { return false; }, 300ms);
     EXPECT_EQ(fake.connections().size(), before) << "a names-only read while automation is on";
 
-    c.setFaderMode(FaderMode::off);
-    c.readConsoleNames(true);
+    c.faderAutomation().setFaderMode(FaderMode::off);
+    c.faderAutomation().readConsoleNames(true);
     ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderNames.contains(ch1); }));
     EXPECT_EQ(c.consoleValuesState().faderNames.at(ch1), "Kick");
 }
@@ -138,19 +138,19 @@ TEST_F(ControllerConsoleValues, NoUnforcedReadWhileAutomationPlays) {
     running.tc = Timecode{1, 0, 0, 0};
     running.rate = FrameRate::fps25;
     c.inputsOutputs().applySnapshot(running);
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     EXPECT_FALSE(reads(c, false, {ch1})) << "a read while automation plays";
     EXPECT_TRUE(reads(c, true, {ch1})) << "forced";
     clock.advance(3s);
-    c.setFaderMode(FaderMode::off);
+    c.faderAutomation().setFaderMode(FaderMode::off);
     EXPECT_TRUE(reads(c, false, {ch3})) << "time code runs, automation is off";
 }
 
 TEST_F(ControllerConsoleValues, AsksForTheSendsOfTheAutomationAndTheStripsBelowTheTargetCount) {
     Controller& c = withConsole();
-    c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{0, 3, 5}, -10)});
-    c.setMuteCues({MuteCue{UUID::random(), {1, 0, 0, 0}, FaderTrack{0, 3, 1}, true}});
-    c.setSendRow(FaderTrack{0, 6, 5}, true);  // an unforced read of its own, asking for aux 5
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{0, 3, 5}, -10)});
+    c.faderAutomation().setMuteCues({MuteCue{UUID::random(), {1, 0, 0, 0}, FaderTrack{0, 3, 1}, true}});
+    c.faderAutomation().setSendRow(FaderTrack{0, 6, 5}, true);  // an unforced read of its own, asking for aux 5
     ASSERT_TRUE(testkit::spinUntil([&] { return !c.consoleValuesState().consoleValues.empty(); }));
     EXPECT_EQ(auxesAsked(), (std::vector<std::int64_t>{1, 5}));
     clock.advance(3s);
@@ -171,9 +171,9 @@ TEST_F(ControllerConsoleValues, InDemonstrationModeALocalConsoleIsUsedAndItsName
 TEST_F(ControllerConsoleValues, TakesPointsFromTheConsoleValuesAndNamesTheStripsWithout) {
     Controller& c = withConsole();
     ASSERT_TRUE(reads(c, false, {ch1}));
-    c.setFaderPoints({FaderPoint(UUID::random(), {0, 0, 0, 0}, ch1, -30), FaderPoint(UUID::random(), {0, 0, 1, 0}, ch1, -30)});
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {0, 0, 0, 0}, ch1, -30), FaderPoint(UUID::random(), {0, 0, 1, 0}, ch1, -30)});
     const auto rev = c.timelineRev();
-    c.addPointsFromConsole({ch1, ch5}, -2, 25);
+    c.faderAutomation().addPointsFromConsole({ch1, ch5}, -2, 25);
     const std::vector<FaderPoint>& points = c.automationState().faderPoints;
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0].tc, (Timecode{0, 0, 0, 0}));
@@ -185,17 +185,17 @@ TEST_F(ControllerConsoleValues, TakesPointsFromTheConsoleValuesAndNamesTheStrips
 
 TEST_F(ControllerConsoleValues, LabelsSendTargetsAndPickerListsFollowTheConsoleOrItsDefaults) {
     Controller& c = started();
-    c.setFaderNames({{ch5, "Vox"}, {FaderTrack{FaderTrack::fx, 2}, "Hall"}});
-    EXPECT_EQ(c.trackLabel(FaderTrack{0, 4, 2}), "Ch 5  Vox  \u2192  FX 3  Hall");
-    EXPECT_EQ(c.auxLabel(-1), "Pan");
-    EXPECT_EQ(c.auxLabel(40), "Aux 41");
-    EXPECT_EQ(c.sendTargets().size(), 24u);
-    EXPECT_EQ(c.consoleTracks().size(), 107u);
-    const std::vector<FaderTrack> choices = c.faderChoices();
+    c.faderAutomation().setFaderNames({{ch5, "Vox"}, {FaderTrack{FaderTrack::fx, 2}, "Hall"}});
+    EXPECT_EQ(c.faderAutomation().trackLabel(FaderTrack{0, 4, 2}), "Ch 5  Vox  \u2192  FX 3  Hall");
+    EXPECT_EQ(c.faderAutomation().auxLabel(-1), "Pan");
+    EXPECT_EQ(c.faderAutomation().auxLabel(40), "Aux 41");
+    EXPECT_EQ(c.faderAutomation().sendTargets().size(), 24u);
+    EXPECT_EQ(c.faderAutomation().consoleTracks().size(), 107u);
+    const std::vector<FaderTrack> choices = c.faderAutomation().faderChoices();
     ASSERT_EQ(choices.size(), 2000u);
     EXPECT_EQ(choices.front(), FaderTrack::pan(ch1));
     c.setEstonian(true);
-    EXPECT_EQ(c.auxLabel(-1), "Panoraam");
+    EXPECT_EQ(c.faderAutomation().auxLabel(-1), "Panoraam");
     c.setEstonian(false);
 }
 

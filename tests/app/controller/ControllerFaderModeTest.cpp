@@ -75,16 +75,16 @@ protected:
     }
     // Automation on and the link connected, past its quiet time after the handshake.
     void connect(Controller& c) {
-        c.setFaderMode(FaderMode::on);
+        c.faderAutomation().setFaderMode(FaderMode::on);
         ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == Phase::connected; }));
         clock.advance(3s);
     }
     // Channel 1 goes from -40 dB at 01:00:01:00 to `to` dB at 01:00:05:00, inside one fader area.
     void automate(Controller& c, double to = 0) {
-        c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 5, 0}, ch1, to)});
+        c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 5, 0}, ch1, to)});
         FaderSetup setup = c.automationState().faderSetup;
         setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, false)};
-        c.setFaderSetup(setup);
+        c.faderAutomation().setFaderSetup(setup);
     }
     // A report of the console, read by the link once a ping sent after it is answered.
     void report(const WOI::Message& message) {
@@ -106,11 +106,11 @@ TEST_F(ControllerFaderMode, SwitchingCommitsEditsAndForgetsTakeoversAndTheSameMo
     Controller& c = started();
     int commits = 0;
     c.rowCommits().set("scene-time", [&] { ++commits; });
-    c.noteTakeover(ch1);
-    c.setFaderMode(FaderMode::off);
+    c.faderAutomation().noteTakeover(ch1);
+    c.faderAutomation().setFaderMode(FaderMode::off);
     EXPECT_EQ(commits, 0);
     EXPECT_EQ(c.faderEngineState().faderTakeovers.size(), 1u);
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     EXPECT_EQ(commits, 1);
     EXPECT_TRUE(c.faderEngineState().faderTakeovers.empty());
     EXPECT_EQ(c.automationState().faderMode, FaderMode::on);
@@ -131,7 +131,7 @@ TEST_F(ControllerFaderMode, PlansAtTheRunningRateElseTheShowsElseTwentyFive) {
         Controller& c = started();
         FaderSetup setup;
         setup.fps = k.show;
-        c.setFaderSetup(setup);
+        c.faderAutomation().setFaderSetup(setup);
         if (k.running) {
             EngineSnapshot snapshot;
             snapshot.state = LockState::running;
@@ -139,13 +139,13 @@ TEST_F(ControllerFaderMode, PlansAtTheRunningRateElseTheShowsElseTwentyFive) {
             snapshot.rate = k.running;
             c.inputsOutputs().applySnapshot(snapshot);
         }
-        EXPECT_EQ(c.planFps(), k.fps);
+        EXPECT_EQ(c.faderAutomation().planFps(), k.fps);
     }
 }
 
 TEST_F(ControllerFaderMode, KeepsTheLastThreeTakeovers) {
     Controller& c = started();
-    for (std::int64_t i = 0; i < 4; ++i) c.noteTakeover({FaderTrack::channel, i});
+    for (std::int64_t i = 0; i < 4; ++i) c.faderAutomation().noteTakeover({FaderTrack::channel, i});
     const auto& takeovers = c.faderEngineState().faderTakeovers;
     ASSERT_EQ(takeovers.size(), 3u);
     EXPECT_EQ(takeovers.front().track, ch2);
@@ -184,7 +184,7 @@ TEST_F(ControllerFaderMode, TheDemonstrationConsoleIsALocalOneUnlessTheRealOneIs
         }
         Controller& c = started(k.demo);
         c.updateConsoles(k.consoles);
-        EXPECT_EQ(c.demoConsoleID(), k.id) << "demo " << k.demo << ", TB_DEMO_REAL_CONSOLE " << (k.real ? k.real : "unset");
+        EXPECT_EQ(c.faderAutomation().demoConsoleID(), k.id) << "demo " << k.demo << ", TB_DEMO_REAL_CONSOLE " << (k.real ? k.real : "unset");
     }
     ::unsetenv("TB_DEMO_REAL_CONSOLE");
 }
@@ -195,7 +195,7 @@ TEST_F(ControllerFaderMode, AChosenConsoleNotYetFoundEnablesOnlyThePlayerUntilTh
     std::atomic<int> starts = 0;
     c.faderPlayer().onStart = [&](const FaderPlanner::Start&) { ++starts; };
     automate(c);
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     {
         const LTCFeed feed(c.faderPlayer(), 2);
         ASSERT_TRUE(testkit::eventually([&] { return starts > 0; }, 4s)) << "the player is not enabled";
@@ -223,10 +223,10 @@ TEST_F(ControllerFaderMode, PlaysPointsAsGainMessagesOnTheirFramesOnlyWhenOnAndN
         Controller& c = started();
         c.updateConsoles({console.console()});
         automate(c);
-        if (k.write) c.setWrite({ch1}, true);
-        c.setFaderMode(FaderMode::on);
+        if (k.write) c.faderAutomation().setWrite({ch1}, true);
+        c.faderAutomation().setFaderMode(FaderMode::on);
         ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == Phase::connected; }));
-        c.setFaderMode(k.mode);
+        c.faderAutomation().setFaderMode(k.mode);
         const LTCFeed feed(c.faderPlayer(), 2);
         wait(1800ms);
         const auto received = console.received("/Set/Track/Out/Gain");
@@ -258,12 +258,12 @@ TEST_F(ControllerFaderMode, PlaysMuteChangesOnlyOnAShownMuteLaneInsideItsArea) {
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
         c.updateConsoles({console.console()});
-        c.setMuteCues({MuteCue{UUID::random(), {1, 0, 1, 0}, ch1, true}});
+        c.faderAutomation().setMuteCues({MuteCue{UUID::random(), {1, 0, 1, 0}, ch1, true}});
         FaderSetup setup;
         if (k.lane) setup.muteRows = {ch1};
         if (k.area) setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, true)};
-        c.setFaderSetup(setup);
-        c.setFaderMode(FaderMode::on);
+        c.faderAutomation().setFaderSetup(setup);
+        c.faderAutomation().setFaderMode(FaderMode::on);
         ASSERT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == Phase::connected; }));
         const LTCFeed feed(c.faderPlayer(), 2);
         wait(1600ms);
@@ -275,15 +275,15 @@ TEST_F(ControllerFaderMode, AStripLeavingTheLiveSetHasItsFadeCancelledAndOthersK
     Controller& c = withConsole();
     connect(c);
     automate(c);
-    c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 5, 0}, ch1, 0),
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 1, 0}, ch1, -40), FaderPoint(UUID::random(), {1, 0, 5, 0}, ch1, 0),
                       FaderPoint(UUID::random(), {1, 0, 1, 0}, ch2, -40), FaderPoint(UUID::random(), {1, 0, 5, 0}, ch2, 0)});
     FaderSetup setup = c.automationState().faderSetup;
     setup.autoRanges.emplace_back(ch2, Timecode{1, 0, 0, 0}, Timecode{1, 0, 30, 0}, false);
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     const LTCFeed feed(c.faderPlayer(), 4);
     wait(1800ms);
-    c.replanFaders();  // the live set now holds both strips
-    c.setRead({ch1}, false);
+    c.faderAutomation().replanFaders();  // the live set now holds both strips
+    c.faderAutomation().setRead({ch1}, false);
     wait(100ms);
     const auto cancelledAt = WallClock::now();
     wait(500ms);
@@ -322,7 +322,7 @@ TEST_F(ControllerFaderMode, ClearingThePauseGroupEndsAConsolePause) {
     connect(c);
     report(muteGroup(0, true));
     ASSERT_TRUE(c.faderEngineState().faderPaused);
-    c.setFaderPauseGroup(0);
+    c.faderAutomation().setFaderPauseGroup(0);
     EXPECT_FALSE(c.faderEngineState().faderPaused);
     report(muteGroup(0, true));
     EXPECT_FALSE(c.faderEngineState().faderPaused) << "group 0 never pauses";
@@ -330,15 +330,15 @@ TEST_F(ControllerFaderMode, ClearingThePauseGroupEndsAConsolePause) {
 
 TEST_F(ControllerFaderMode, ThePauseKeyPausesOnlyWhileOnAndSwitchingOffClearsIt) {
     Controller& c = started();
-    c.setFaderPauseKey(true);
+    c.faderAutomation().setFaderPauseKey(true);
     EXPECT_FALSE(c.faderEngineState().faderPaused);
-    c.setFaderMode(FaderMode::on);
-    c.setFaderPauseKey(false);
-    c.setFaderPauseKey(true);
+    c.faderAutomation().setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderPauseKey(false);
+    c.faderAutomation().setFaderPauseKey(true);
     EXPECT_TRUE(c.faderEngineState().faderPaused);
-    c.setFaderMode(FaderMode::off);
+    c.faderAutomation().setFaderMode(FaderMode::off);
     EXPECT_FALSE(c.faderEngineState().faderPaused);
-    EXPECT_FALSE(c.faderPauseKey());
+    EXPECT_FALSE(c.faderAutomation().faderPauseKey());
 }
 
 TEST_F(ControllerFaderMode, HandMovesReachTheConsoleValuesAtMostTwiceASecond) {

@@ -28,7 +28,7 @@ TEST_F(ControllerObservation, SetsInOneTurnGiveOneSignalWithEveryGroup) {
     c.inputsOutputs().setChannel(2);
     c.inputsOutputs().setOscPort("9000");
     c.setConfirmRowDelete(false);
-    c.setFaderPoints({});
+    c.faderAutomation().setFaderPoints({});
     EXPECT_TRUE(reports.empty()) << "the signal waits for the event loop";
     testkit::drainEvents();
     ASSERT_EQ(reports.size(), 1u);
@@ -45,9 +45,9 @@ TEST_F(ControllerObservation, SetsInOneTurnGiveOneSignalWithEveryGroup) {
 TEST_F(ControllerObservation, ValuesThatReactOnlyWhenChangedMarkNothingWhenEqual) {
     Controller& c = observed();
     const std::int64_t revision = c.timelineRev();
-    c.setFaderSetup(c.automationState().faderSetup);
-    c.setSceneFade(c.automationState().sceneFade);
-    c.setFaderNames(c.consoleValuesState().faderNames);
+    c.faderAutomation().setFaderSetup(c.automationState().faderSetup);
+    c.faderAutomation().setSceneFade(c.automationState().sceneFade);
+    c.faderAutomation().setFaderNames(c.consoleValuesState().faderNames);
     testkit::drainEvents();
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(c.timelineRev(), revision);
@@ -69,18 +69,18 @@ TEST_F(ControllerObservation, HandMovesReachThePlayerAndTheHeldStripsChangeOnlyW
     const FaderTrack one{0, 0, std::nullopt};
     const FaderTrack two{0, 1, std::nullopt};
     const auto now = clock.now();
-    c.setManualMoves({{one, now}});
+    c.faderAutomation().setManualMoves({{one, now}});
     testkit::drainEvents();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(c.faderEngineState().manualTracks, std::unordered_set<FaderTrack>{one});
 
     const auto later = now + std::chrono::seconds(1);
-    c.setManualMoves({{one, later}});
+    c.faderAutomation().setManualMoves({{one, later}});
     testkit::drainEvents();
     EXPECT_EQ(reports.size(), 1u) << "the same strips: the held set did not change";
     c.faderPlayer().withState([&](const FaderPlayer::State& state) { EXPECT_EQ(state.held.at(one), later); });
 
-    c.setManualMoves({{one, later}, {two, later}});
+    c.faderAutomation().setManualMoves({{one, later}, {two, later}});
     testkit::drainEvents();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1], Groups(Group::faderEngine));

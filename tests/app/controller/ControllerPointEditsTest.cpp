@@ -40,25 +40,25 @@ protected:
 TEST_F(ControllerPointEdits, AddingAPointWithoutPointsOrTimeCodeTakesTheFirstStripInSilenceAtOneHour) {
     int commits = 0;
     c.rowCommits().set("level", [&] { ++commits; });
-    c.addPointAtPlayhead();
+    c.faderAutomation().addPointAtPlayhead();
     EXPECT_EQ(commits, 1) << "typed values were not committed first";
     ASSERT_EQ(points().size(), 1u);
     EXPECT_EQ(points()[0].tc, (Timecode{1, 0, 0, 0}));
-    EXPECT_EQ(points()[0].track, c.consoleTracks().front());
+    EXPECT_EQ(points()[0].track, c.faderAutomation().consoleTracks().front());
     EXPECT_EQ(points()[0].level, -144);
     EXPECT_EQ(c.faderEngineState().lastRecordedID, points()[0].id);
 }
 
 TEST_F(ControllerPointEdits, AddingAPointCopiesTheLastPointToTheRunningTimeOrElseToItsOwnTime) {
-    c.setFaderPoints({a, b});
-    c.addPointAtPlayhead();
+    c.faderAutomation().setFaderPoints({a, b});
+    c.faderAutomation().addPointAtPlayhead();
     ASSERT_EQ(points().size(), 3u);
     EXPECT_EQ(points()[2].tc, b.tc);
     EXPECT_EQ(points()[2].track, ch2);
     EXPECT_EQ(points()[2].level, -20);
 
     runningAt({1, 0, 15, 5});
-    c.addPointAtPlayhead();
+    c.faderAutomation().addPointAtPlayhead();
     ASSERT_EQ(points().size(), 4u);
     EXPECT_EQ(points()[1].tc, (Timecode{1, 0, 15, 5})) << "not kept in time order";
     EXPECT_EQ(points()[1].track, ch2);
@@ -67,11 +67,11 @@ TEST_F(ControllerPointEdits, AddingAPointCopiesTheLastPointToTheRunningTimeOrEls
 }
 
 TEST_F(ControllerPointEdits, EditsKeepLevelsInRangeAndTheListInOrderAndAnEditThatChangesNothingIsNoEdit) {
-    c.setFaderPoints({a, b});
+    c.faderAutomation().setFaderPoints({a, b});
     const auto rev = c.timelineRev();
-    c.setPointTime(a.id, a.tc);
-    c.setPointLevel(a.id, -10);
-    c.setPointTrack(UUID::random(), ch4);
+    c.faderAutomation().setPointTime(a.id, a.tc);
+    c.faderAutomation().setPointLevel(a.id, -10);
+    c.faderAutomation().setPointTrack(UUID::random(), ch4);
     EXPECT_EQ(c.timelineRev(), rev) << "an edit that changed nothing was saved";
 
     const struct {
@@ -79,44 +79,44 @@ TEST_F(ControllerPointEdits, EditsKeepLevelsInRangeAndTheListInOrderAndAnEditTha
         double stored;
     } levels[] = {{15, 10}, {std::numeric_limits<double>::quiet_NaN(), -144}, {-200, -144}, {-6.5, -6.5}};
     for (const auto& k : levels) {
-        c.setPointLevel(a.id, k.level);
+        c.faderAutomation().setPointLevel(a.id, k.level);
         EXPECT_EQ(points()[0].level, k.stored) << k.level;
     }
-    c.setPointTime(a.id, {1, 0, 30, 0});
+    c.faderAutomation().setPointTime(a.id, {1, 0, 30, 0});
     EXPECT_EQ(points()[1].id, a.id) << "the edited time was not sorted in";
-    c.setPointTrack(a.id, ch4);
+    c.faderAutomation().setPointTrack(a.id, ch4);
     EXPECT_EQ(points()[1].track, ch4);
     EXPECT_GT(c.timelineRev(), rev);
 }
 
 TEST_F(ControllerPointEdits, DeletingAPointSavesEvenWhenNoPointHasTheID) {
-    c.setFaderPoints({a, b});
+    c.faderAutomation().setFaderPoints({a, b});
     auto rev = c.timelineRev();
-    c.deletePoint(UUID::random());
+    c.faderAutomation().deletePoint(UUID::random());
     EXPECT_EQ(points().size(), 2u);
     EXPECT_EQ(c.timelineRev(), rev + 1);
-    c.deletePoint(a.id);
+    c.faderAutomation().deletePoint(a.id);
     EXPECT_EQ(points(), std::vector<FaderPoint>{b});
 }
 
 TEST_F(ControllerPointEdits, DeletingAllAsksWithTheCountsAndCancelKeepsEverything) {
-    c.askDeleteAllFaderRows();
+    c.faderAutomation().askDeleteAllFaderRows();
     EXPECT_TRUE(prompts.alerts.empty()) << "asked with nothing to delete";
 
-    c.setFaderPoints({a, b, FaderPoint(UUID::random(), {1, 0, 25, 0}, ch1, 0)});
-    c.addFaderRow(ch1);
+    c.faderAutomation().setFaderPoints({a, b, FaderPoint(UUID::random(), {1, 0, 25, 0}, ch1, 0)});
+    c.faderAutomation().addFaderRow(ch1);
     prompts.answers.push_back(answer(1));
-    c.askDeleteAllFaderRows();
+    c.faderAutomation().askDeleteAllFaderRows();
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Delete all fader rows?");
     EXPECT_EQ(prompts.alerts[0].information, "3 point(s) and 0 mute change(s) will be removed from this show.");
     EXPECT_EQ(prompts.alerts[0].buttons, (std::vector<std::string>{"Delete", "Cancel"}));
     EXPECT_EQ(points().size(), 3u);
 
-    c.setMuteCues({MuteCue{UUID::random(), {1, 0, 1, 0}, ch1, true}});
+    c.faderAutomation().setMuteCues({MuteCue{UUID::random(), {1, 0, 1, 0}, ch1, true}});
     c.setEstonian(true);
     prompts.answers.push_back(answer(0));
-    c.askDeleteAllFaderRows();
+    c.faderAutomation().askDeleteAllFaderRows();
     EXPECT_EQ(prompts.alerts[1].message, "Kas kustutan kõik faderiread?");
     EXPECT_EQ(prompts.alerts[1].information, "Sellest show'st eemaldatakse 3 punkti ja 1 mute'i muutust.");
     EXPECT_EQ(prompts.alerts[1].buttons, (std::vector<std::string>{"Kustuta", "Katkesta"}));
@@ -126,9 +126,9 @@ TEST_F(ControllerPointEdits, DeletingAllAsksWithTheCountsAndCancelKeepsEverythin
 }
 
 TEST_F(ControllerPointEdits, MarkersAreNamedAndColouredByCountAndKeptInTimeOrder) {
-    const UUID first = c.addMarker({1, 0, 20, 0});
-    const UUID second = c.addMarker({1, 0, 20, 0});
-    const UUID third = c.addMarker({1, 0, 5, 0});
+    const UUID first = c.faderAutomation().addMarker({1, 0, 20, 0});
+    const UUID second = c.faderAutomation().addMarker({1, 0, 20, 0});
+    const UUID third = c.faderAutomation().addMarker({1, 0, 5, 0});
     const std::vector<TimeMarker>& markers = c.automationState().faderSetup.markers;
     ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers[0].id, third);
@@ -137,21 +137,21 @@ TEST_F(ControllerPointEdits, MarkersAreNamedAndColouredByCountAndKeptInTimeOrder
     EXPECT_EQ(markers[1].id, first) << "markers at one time lost the order they were made in";
     EXPECT_EQ(markers[2].id, second);
     EXPECT_EQ(markers[2].name, "Marker 2");
-    for (int i = 0; i < 4; ++i) c.addMarker({2, 0, 0, 0}, "cue");
+    for (int i = 0; i < 4; ++i) c.faderAutomation().addMarker({2, 0, 0, 0}, "cue");
     EXPECT_EQ(c.automationState().faderSetup.markers.back().color, 0) << "the seventh marker starts the colours again";
 
-    c.deleteMarker(first);
+    c.faderAutomation().deleteMarker(first);
     EXPECT_EQ(c.automationState().faderSetup.markers.size(), 6u);
     EXPECT_EQ(c.automationState().faderSetup.markers[1].id, second);
 }
 
 TEST_F(ControllerPointEdits, AcceptingTheOffersMakesThemAreasAndForgetsThem) {
-    c.setFaderMode(FaderMode::on);
-    c.setWrite({ch2}, true);
+    c.faderAutomation().setFaderMode(FaderMode::on);
+    c.faderAutomation().setWrite({ch2}, true);
     c.faderPlayer().tick(FrameTick{{1, 0, 10, 0}, FrameRate::fps25, 0, 1920, false, false, false});
-    c.recordHandMute(ch2, true, clock.now());
+    c.faderAutomation().recordHandMute(ch2, true, clock.now());
     ASSERT_EQ(c.faderEngineState().autoOffer.size(), 1u);
-    c.acceptAutoOffer();
+    c.faderAutomation().acceptAutoOffer();
     EXPECT_TRUE(c.faderEngineState().autoOffer.empty());
     const std::vector<AutoRange>& areas = c.automationState().faderSetup.autoRanges;
     ASSERT_EQ(areas.size(), 1u);
@@ -178,9 +178,9 @@ TEST_F(ControllerPointEdits, TheSceneRowNamesEachRecallByTheRowsOwnNameTheConsol
         {named.id, {1, 1, 0, 0}, "7  Seven"},
         {bare.id, {1, 2, 0, 0}, "12  Scene 12"},
     };
-    EXPECT_EQ(c.sceneFirings(), expected);
+    EXPECT_EQ(c.faderAutomation().sceneFirings(), expected);
     c.setEstonian(true);
-    EXPECT_EQ(c.sceneFirings().back().label, "12  Stseen 12");
+    EXPECT_EQ(c.faderAutomation().sceneFirings().back().label, "12  Stseen 12");
 }
 
 }  // namespace

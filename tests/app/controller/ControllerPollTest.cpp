@@ -145,11 +145,11 @@ TEST_F(ControllerPoll, TheFaderAutomationTakesOrWarnsAboutTheRunningRate) {
         SCOPED_TRACE(t.what);
         Controller& c = started();
         // Set either way: the previous case's points may have reached the shared store.
-        c.setFaderPoints(t.points ? std::vector{FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{}, -10)}
+        c.faderAutomation().setFaderPoints(t.points ? std::vector{FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{}, -10)}
                                   : std::vector<FaderPoint>{});
         FaderSetup setup;
         setup.fps = t.showFps;
-        c.setFaderSetup(setup);
+        c.faderAutomation().setFaderSetup(setup);
         testkit::drainEvents();
         bool told = false;
         const QMetaObject::Connection connection = QObject::connect(&c, &Controller::changed, [&](Controller::Groups groups) {
@@ -174,10 +174,10 @@ TEST_F(ControllerPoll, TheFaderAutomationTakesOrWarnsAboutTheRunningRate) {
 TEST_F(ControllerPoll, TheRateNoticeIsInTheLanguageShown) {
     Controller& c = started();
     c.setEstonian(true);
-    c.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{}, -10)});
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, FaderTrack{}, -10)});
     FaderSetup setup;
     setup.fps = 30;
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     c.inputsOutputs().applySnapshot(running({1, 0, 0, 0}, FrameRate::fps25));
     EXPECT_EQ(c.faderEngineState().faderNotice,
               "See show tehti 30 fps-iga, timecode jookseb 25 fps-iga. Automaatika punktid on kaadrites, nende ajad nihkuvad veidi.");

@@ -31,7 +31,7 @@ void expectOffer(const AutoOffer& offer, const AutoOffer& expected) {
 // The Controller with automation on and time code fed by hand, one 25 fps frame at a time.
 class ControllerRecording : public testkit::ControllerFixture {
 protected:
-    void SetUp() override { c.setFaderMode(FaderMode::on); }
+    void SetUp() override { c.faderAutomation().setFaderMode(FaderMode::on); }
     void TearDown() override { LanguageFlag::shared().switchTo(false, false); }
 
     // A forward frame arriving now.
@@ -39,14 +39,14 @@ protected:
     void setLatch(bool latch) {
         FaderSetup setup = c.automationState().faderSetup;
         setup.latch = latch;
-        c.setFaderSetup(setup);
+        c.faderAutomation().setFaderSetup(setup);
     }
     // A flat line at `db` from 01:00:00:00 to 01:00:30:00.
     void oldLine(const FaderTrack& track, double db) {
         std::vector<FaderPoint> points = c.automationState().faderPoints;
         points.emplace_back(UUID::random(), Timecode{1, 0, 0, 0}, track, db);
         points.emplace_back(UUID::random(), Timecode{1, 0, 30, 0}, track, db);
-        c.setFaderPoints(FaderPoints::sorted(points));
+        c.faderAutomation().setFaderPoints(FaderPoints::sorted(points));
     }
     double lineAt(const FaderTrack& track, double t) const {
         return FaderPoints::position(t, c.automationState().faderPoints, track, 25).value_or(-1);
@@ -67,12 +67,12 @@ protected:
 };
 
 TEST_F(ControllerRecording, AFirstMoveWithAKnownLevelBeginsATenthOfASecondEarlierAndLaterMovesAddSamples) {
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     frame({1, 0, 10, 0});
     const auto at = clock.now();
-    c.recordHandMove(ch1, -10, -20, at);
-    ASSERT_TRUE(c.recMoves().contains(ch1));
-    const FaderRecMove& move = c.recMoves().at(ch1);
+    c.faderAutomation().recordHandMove(ch1, -10, -20, at);
+    ASSERT_TRUE(c.faderAutomation().recMoves().contains(ch1));
+    const FaderRecMove& move = c.faderAutomation().recMoves().at(ch1);
     EXPECT_NEAR(seconds(move.tc), 3609.9, 0.021) << "a tenth before the move, to the nearest frame";
     EXPECT_EQ(move.fps, 25);
     EXPECT_FALSE(move.latch);
@@ -80,83 +80,83 @@ TEST_F(ControllerRecording, AFirstMoveWithAKnownLevelBeginsATenthOfASecondEarlie
     EXPECT_EQ(move.points, (Samples{{0, -20}, {0.1, -10}}));
     EXPECT_EQ(blocked(), std::unordered_set<FaderTrack>{ch1}) << "the player must leave the strip to the hand";
 
-    c.recordHandMove(ch1, -6, -10, at + 400ms);
-    EXPECT_EQ(c.recMoves().at(ch1).points, (Samples{{0, -20}, {0.1, -10}, {0.5, -6}}));
-    EXPECT_EQ(c.recMoves().at(ch1).last, at + 400ms);
+    c.faderAutomation().recordHandMove(ch1, -6, -10, at + 400ms);
+    EXPECT_EQ(c.faderAutomation().recMoves().at(ch1).points, (Samples{{0, -20}, {0.1, -10}, {0.5, -6}}));
+    EXPECT_EQ(c.faderAutomation().recMoves().at(ch1).last, at + 400ms);
 }
 
 TEST_F(ControllerRecording, AFirstMoveWithoutAKnownLevelIsOneSample) {
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     setLatch(true);
     frame({1, 0, 10, 0});
-    c.recordHandMove(ch1, -10, std::nullopt, clock.now());
-    EXPECT_EQ(c.recMoves().at(ch1).points, (Samples{{0, -10}}));
-    EXPECT_TRUE(c.recMoves().at(ch1).latch);
+    c.faderAutomation().recordHandMove(ch1, -10, std::nullopt, clock.now());
+    EXPECT_EQ(c.faderAutomation().recMoves().at(ch1).points, (Samples{{0, -10}}));
+    EXPECT_TRUE(c.faderAutomation().recMoves().at(ch1).latch);
 }
 
 TEST_F(ControllerRecording, WithoutRunningTimeCodeAMoveOrPressOnlyAsksForItAndTheNextRecordingClearsTheNotice) {
-    c.setWrite({ch1}, true);
-    c.recordHandMove(ch1, -10, -20, clock.now());
-    EXPECT_TRUE(c.recMoves().empty());
+    c.faderAutomation().setWrite({ch1}, true);
+    c.faderAutomation().recordHandMove(ch1, -10, -20, clock.now());
+    EXPECT_TRUE(c.faderAutomation().recMoves().empty());
     EXPECT_EQ(c.faderEngineState().faderNotice,
               "Recording needs running time code. Start the time code, then move the fader.");
     LanguageFlag::shared().switchTo(true, false);
-    c.recordHandMute(ch1, true, clock.now());
+    c.faderAutomation().recordHandMute(ch1, true, clock.now());
     EXPECT_TRUE(c.automationState().muteCues.empty());
     EXPECT_EQ(c.faderEngineState().faderNotice,
               "Salvestamiseks peab timecode jooksma. Käivita timecode ja vajuta siis mute'i.");
     frame({1, 0, 10, 0});
-    c.recordHandMove(ch1, -10, -20, clock.now());
-    EXPECT_TRUE(c.recMoves().contains(ch1));
+    c.faderAutomation().recordHandMove(ch1, -10, -20, clock.now());
+    EXPECT_TRUE(c.faderAutomation().recMoves().contains(ch1));
     EXPECT_EQ(c.faderEngineState().faderNotice, std::nullopt);
 }
 
 TEST_F(ControllerRecording, AMoveRecordsOnWHoldsOnRAndDoesNothingElsewhereOrWithAutomationOff) {
-    c.setWrite({ch1}, true);
-    c.setRead({ch3}, false);
+    c.faderAutomation().setWrite({ch1}, true);
+    c.faderAutomation().setRead({ch3}, false);
     frame({1, 0, 10, 0});
     const auto at = clock.now();
-    c.recordHandMove(ch3, -10, -20, at);
-    EXPECT_TRUE(c.recMoves().empty());
+    c.faderAutomation().recordHandMove(ch3, -10, -20, at);
+    EXPECT_TRUE(c.faderAutomation().recMoves().empty());
     EXPECT_TRUE(c.faderEngineState().manualTracks.empty()) << "a strip without R or W was held";
-    c.recordHandMove(ch2, -10, -20, at);
-    EXPECT_TRUE(c.recMoves().empty());
+    c.faderAutomation().recordHandMove(ch2, -10, -20, at);
+    EXPECT_TRUE(c.faderAutomation().recMoves().empty());
     EXPECT_EQ(c.faderEngineState().manualTracks, std::unordered_set<FaderTrack>{ch2});
     const auto held = c.faderPlayer().withState([](const FaderPlayer::State& state) { return state.held; });
     EXPECT_EQ(held.size(), 1u);
     EXPECT_EQ(held.at(ch2), at);
 
-    c.setFaderMode(FaderMode::off);
+    c.faderAutomation().setFaderMode(FaderMode::off);
     frame({1, 0, 11, 0});
-    c.recordHandMove(ch1, -10, -20, clock.now());
-    c.recordHandMute(ch1, true, clock.now());
-    EXPECT_TRUE(c.recMoves().empty());
+    c.faderAutomation().recordHandMove(ch1, -10, -20, clock.now());
+    c.faderAutomation().recordHandMute(ch1, true, clock.now());
+    EXPECT_TRUE(c.faderAutomation().recMoves().empty());
     EXPECT_TRUE(c.automationState().muteCues.empty());
 }
 
 // A Touch recording replaces the old line from its start to its last sample and comes back to
 // the old line one second later; the span, outside every area, is offered as one.
 TEST_F(ControllerRecording, ATouchRecordingEndsAfterItsLastMoveAndReturnsToTheOldLineASecondLater) {
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     oldLine(ch1, -30);
     FaderSetup setup = c.automationState().faderSetup;
     setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 5, 0}, false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     frame({1, 0, 10, 0});
     const auto at = clock.now();
-    c.recordHandMove(ch1, -10, -30, at);
-    c.recordHandMove(ch1, -5, -10, at + 200ms);
-    c.recordHandMove(ch1, -5, -5, at + 400ms);
-    const FaderRecMove move = c.recMoves().at(ch1);
+    c.faderAutomation().recordHandMove(ch1, -10, -30, at);
+    c.faderAutomation().recordHandMove(ch1, -5, -10, at + 200ms);
+    c.faderAutomation().recordHandMove(ch1, -5, -5, at + 400ms);
+    const FaderRecMove move = c.faderAutomation().recMoves().at(ch1);
     const double s0 = seconds(move.tc);
     const auto rev = c.timelineRev();
 
     clock.advance(1800ms);  // 1.4 s after the last move
-    c.faderHousekeeping();
-    EXPECT_TRUE(c.recMoves().contains(ch1)) << "ended less than 1.5 s after its last move";
+    c.faderAutomation().faderHousekeeping();
+    EXPECT_TRUE(c.faderAutomation().recMoves().contains(ch1)) << "ended less than 1.5 s after its last move";
     clock.advance(200ms);
-    c.faderHousekeeping();
-    EXPECT_TRUE(c.recMoves().empty());
+    c.faderAutomation().faderHousekeeping();
+    EXPECT_TRUE(c.faderAutomation().recMoves().empty());
     EXPECT_TRUE(blocked().empty());
     EXPECT_GT(c.timelineRev(), rev);
 
@@ -187,33 +187,33 @@ TEST_F(ControllerRecording, ALatchRecordingHoldsItsLevelToWhereTheTimeCodeStoppe
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         Controller& l = started();
-        l.setFaderMode(FaderMode::on);
+        l.faderAutomation().setFaderMode(FaderMode::on);
         FaderSetup setup;
         setup.write = {ch1};
         setup.latch = true;
-        l.setFaderSetup(setup);
-        l.setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -30),
+        l.faderAutomation().setFaderSetup(setup);
+        l.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -30),
                           FaderPoint(UUID::random(), {1, 0, 30, 0}, ch1, -30)});
         const auto tick = [&](int second) {
             l.faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, false, false, false});
         };
         tick(10);
         const auto at = clock.now();
-        l.recordHandMove(ch1, -10, -30, at);
-        l.recordHandMove(ch1, -5, -10, at + 200ms);
-        const double s0 = seconds(l.recMoves().at(ch1).tc);
+        l.faderAutomation().recordHandMove(ch1, -10, -30, at);
+        l.faderAutomation().recordHandMove(ch1, -5, -10, at + 200ms);
+        const double s0 = seconds(l.faderAutomation().recMoves().at(ch1).tc);
         const int last = k.jump ? 12 : 14;
         for (int second = 11; second <= last; ++second) {
             clock.advance(1s);
             tick(second);
-            l.faderHousekeeping();
-            ASSERT_TRUE(l.recMoves().contains(ch1)) << "ended while the time code ran on at " << second;
+            l.faderAutomation().faderHousekeeping();
+            ASSERT_TRUE(l.faderAutomation().recMoves().contains(ch1)) << "ended while the time code ran on at " << second;
         }
-        EXPECT_EQ(l.recMoves().at(ch1).lastRun, 3600.0 + last);
+        EXPECT_EQ(l.faderAutomation().recMoves().at(ch1).lastRun, 3600.0 + last);
         clock.advance(1s);
         if (k.jump) tick(20);
-        l.faderHousekeeping();
-        ASSERT_TRUE(l.recMoves().empty());
+        l.faderAutomation().faderHousekeeping();
+        ASSERT_TRUE(l.faderAutomation().recMoves().empty());
 
         std::vector<FaderPoint> atEnd;
         for (const FaderPoint& point : l.automationState().faderPoints) {
@@ -233,23 +233,23 @@ TEST_F(ControllerRecording, ALatchRecordingHoldsItsLevelToWhereTheTimeCodeStoppe
 // them, and a reverse frame (the code no longer running forward) still ends it.
 TEST_F(ControllerRecording, ALatchRecordingHoldsThroughFlywheelFramesButNotAReverseOne) {
     setLatch(true);
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     const auto tick = [&](int second, bool reverse, bool flywheel) {
         c.faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, reverse, false, flywheel});
     };
     tick(10, false, false);
-    c.recordHandMove(ch1, -10, -30, clock.now());
+    c.faderAutomation().recordHandMove(ch1, -10, -30, clock.now());
     for (int second = 11; second <= 14; ++second) {
         clock.advance(1s);
         tick(second, false, second == 12 || second == 13);
-        c.faderHousekeeping();
-        ASSERT_TRUE(c.recMoves().contains(ch1)) << "ended at the frame of second " << second;
-        EXPECT_EQ(c.recMoves().at(ch1).lastRun, 3600.0 + second);
+        c.faderAutomation().faderHousekeeping();
+        ASSERT_TRUE(c.faderAutomation().recMoves().contains(ch1)) << "ended at the frame of second " << second;
+        EXPECT_EQ(c.faderAutomation().recMoves().at(ch1).lastRun, 3600.0 + second);
     }
     clock.advance(40ms);
     tick(14, true, false);
-    c.faderHousekeeping();
-    EXPECT_TRUE(c.recMoves().empty());
+    c.faderAutomation().faderHousekeeping();
+    EXPECT_TRUE(c.faderAutomation().recMoves().empty());
     ASSERT_FALSE(pointsOf(ch1).empty());
     EXPECT_EQ(seconds(pointsOf(ch1).back().tc), 3614);
 }
@@ -279,49 +279,49 @@ TEST_F(ControllerRecording, ALatchPassEndsAtTheLastFrameReadUnlessTheCodeCameBac
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         Controller& l = started();
-        l.setFaderMode(FaderMode::on);
+        l.faderAutomation().setFaderMode(FaderMode::on);
         FaderSetup setup;
         setup.write = {ch1};
         setup.latch = true;
-        l.setFaderSetup(setup);
+        l.faderAutomation().setFaderSetup(setup);
         // The previous pass: a point every second at -30 dB.
         std::vector<FaderPoint> previous;
         for (int second = 0; second <= 30; ++second) previous.emplace_back(UUID::random(), Timecode{1, 0, second, 0}, ch1, -30);
-        l.setFaderPoints(previous);
+        l.faderAutomation().setFaderPoints(previous);
         const auto tick = [&](int second, bool predicted, bool reverse = false, bool restart = false) {
             l.faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, reverse, restart, predicted});
         };
         tick(10, false);
         const auto at = clock.now();
-        l.recordHandMove(ch1, -10, -30, at);
-        l.recordHandMove(ch1, -5, -10, at + 200ms);
+        l.faderAutomation().recordHandMove(ch1, -10, -30, at);
+        l.faderAutomation().recordHandMove(ch1, -5, -10, at + 200ms);
         for (const Frame& frame : k.frames) {
             clock.advance(1s);
             tick(frame.second, frame.predicted);
-            l.faderHousekeeping();
-            ASSERT_TRUE(l.recMoves().contains(ch1)) << "ended at the frame of second " << frame.second;
+            l.faderAutomation().faderHousekeeping();
+            ASSERT_TRUE(l.faderAutomation().recMoves().contains(ch1)) << "ended at the frame of second " << frame.second;
         }
         const int last = k.frames.back().second;
         switch (k.then) {
         case Then::stops:
             clock.advance(1s);
-            l.faderHousekeeping();
+            l.faderAutomation().faderHousekeeping();
             break;
         case Then::jumps:
             clock.advance(1s);
             tick(20, false, false, true);
-            l.faderHousekeeping();
+            l.faderAutomation().faderHousekeeping();
             break;
         case Then::runsBack:
             clock.advance(40ms);
             tick(last, false, true);
-            l.faderHousekeeping();
+            l.faderAutomation().faderHousekeeping();
             break;
         case Then::switchedOff:
-            l.setFaderMode(FaderMode::off);
+            l.faderAutomation().setFaderMode(FaderMode::off);
             break;
         }
-        ASSERT_TRUE(l.recMoves().empty());
+        ASSERT_TRUE(l.faderAutomation().recMoves().empty());
 
         const double end = 3600.0 + k.end;
         std::vector<double> levelsAtEnd;
@@ -339,16 +339,16 @@ TEST_F(ControllerRecording, ALatchPassEndsAtTheLastFrameReadUnlessTheCodeCameBac
 
 TEST_F(ControllerRecording, SwitchingAutomationOffEndsALatchRecordingWhereItRanTo) {
     setLatch(true);
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     frame({1, 0, 10, 0});
     const auto at = clock.now();
-    c.recordHandMove(ch1, -10, -30, at);
-    c.recordHandMove(ch1, -5, -10, at + 200ms);
+    c.faderAutomation().recordHandMove(ch1, -10, -30, at);
+    c.faderAutomation().recordHandMove(ch1, -5, -10, at + 200ms);
     clock.advance(1s);
     frame({1, 0, 11, 0});
-    c.faderHousekeeping();
-    c.setFaderMode(FaderMode::off);
-    EXPECT_TRUE(c.recMoves().empty());
+    c.faderAutomation().faderHousekeeping();
+    c.faderAutomation().setFaderMode(FaderMode::off);
+    EXPECT_TRUE(c.faderAutomation().recMoves().empty());
     EXPECT_TRUE(blocked().empty());
     ASSERT_FALSE(pointsOf(ch1).empty());
     EXPECT_EQ(seconds(pointsOf(ch1).back().tc), 3611);
@@ -359,15 +359,15 @@ TEST_F(ControllerRecording, ARecordingThatNeverChangedLevelChangesNothingInTouch
     for (const bool latch : {false, true}) {
         SCOPED_TRACE(latch ? "Latch" : "Touch");
         Controller& l = started();
-        l.setFaderMode(FaderMode::on);
+        l.faderAutomation().setFaderMode(FaderMode::on);
         FaderSetup setup;
         setup.write = {ch3};
         setup.latch = latch;
-        l.setFaderSetup(setup);
+        l.faderAutomation().setFaderSetup(setup);
         l.faderPlayer().tick(FrameTick{{1, 0, 10, 0}, FrameRate::fps25, 0, 1920, false, false, false});
-        l.recordHandMove(ch3, -12, std::nullopt, clock.now());
-        const Timecode start = l.recMoves().at(ch3).tc;
-        l.finishAllRecMoves();
+        l.faderAutomation().recordHandMove(ch3, -12, std::nullopt, clock.now());
+        const Timecode start = l.faderAutomation().recMoves().at(ch3).tc;
+        l.faderAutomation().finishAllRecMoves();
         if (!latch) {
             EXPECT_TRUE(l.automationState().faderPoints.empty());
             EXPECT_TRUE(l.faderEngineState().autoOffer.empty());
@@ -380,33 +380,33 @@ TEST_F(ControllerRecording, ARecordingThatNeverChangedLevelChangesNothingInTouch
 }
 
 TEST_F(ControllerRecording, OffersCloseToEachOtherMergeButAMuteOfferNeverJoinsAFaderOffer) {
-    c.setWrite({ch2}, true);
+    c.faderAutomation().setWrite({ch2}, true);
     frame({1, 0, 10, 0});
     const auto at = clock.now();
-    c.recordHandMove(ch2, -10, -20, at);
-    c.recordHandMove(ch2, -5, -10, at + 300ms);
-    const double first = seconds(c.recMoves().at(ch2).tc);
-    c.finishAllRecMoves();
+    c.faderAutomation().recordHandMove(ch2, -10, -20, at);
+    c.faderAutomation().recordHandMove(ch2, -5, -10, at + 300ms);
+    const double first = seconds(c.faderAutomation().recMoves().at(ch2).tc);
+    c.faderAutomation().finishAllRecMoves();
     clock.advance(2s);
     frame({1, 0, 12, 0});
     const auto later = clock.now();
-    c.recordHandMove(ch2, -12, -5, later);
-    c.recordHandMove(ch2, -20, -12, later + 300ms);
-    const double second = seconds(c.recMoves().at(ch2).tc);
-    c.finishAllRecMoves();
+    c.faderAutomation().recordHandMove(ch2, -12, -5, later);
+    c.faderAutomation().recordHandMove(ch2, -20, -12, later + 300ms);
+    const double second = seconds(c.faderAutomation().recMoves().at(ch2).tc);
+    c.faderAutomation().finishAllRecMoves();
     ASSERT_EQ(offers().size(), 1u) << "recordings 1.5 s apart";
     expectOffer(offers()[0], {ch2, first, second + 0.4 + 1.0, 25, false});
 
-    c.recordHandMute(ch2, true, clock.now());
+    c.faderAutomation().recordHandMute(ch2, true, clock.now());
     ASSERT_EQ(offers().size(), 2u);
     expectOffer(offers()[1], {ch2, 3612, 3612.5, 25, true});
 }
 
 TEST_F(ControllerRecording, AMutePressReplacesAChangeWithinThreeTenthsAndShowsTheMuteLane) {
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     const auto press = [&](Timecode tc, bool muted) {
         frame(tc);
-        c.recordHandMute(ch1, muted, clock.now());
+        c.faderAutomation().recordHandMute(ch1, muted, clock.now());
     };
     press({1, 0, 10, 0}, true);
     ASSERT_EQ(c.automationState().muteCues.size(), 1u);
@@ -423,26 +423,26 @@ TEST_F(ControllerRecording, AMutePressReplacesAChangeWithinThreeTenthsAndShowsTh
 }
 
 TEST_F(ControllerRecording, HousekeepingCountsHandMovesAndRedrawsThePreviewOnlyWhenItGrows) {
-    c.setWrite({ch1}, true);
+    c.faderAutomation().setWrite({ch1}, true);
     frame({1, 0, 10, 0});
     const auto at = clock.now();
-    c.recordHandMove(ch1, -10, -20, at);
-    c.recordHandMove(ch2, -10, -20, at);  // a hold, not a recorded move
+    c.faderAutomation().recordHandMove(ch1, -10, -20, at);
+    c.faderAutomation().recordHandMove(ch2, -10, -20, at);  // a hold, not a recorded move
     const auto rev = c.timelineRev();
-    c.faderHousekeeping();
+    c.faderAutomation().faderHousekeeping();
     EXPECT_EQ(c.timelineState().handMoveCount, 1);
-    const double base = seconds(c.recMoves().at(ch1).tc);
+    const double base = seconds(c.faderAutomation().recMoves().at(ch1).tc);
     const auto& preview = c.timelineState().recPreview;
     ASSERT_EQ(preview.size(), 1u);
     EXPECT_EQ(preview.at(ch1), (std::vector<TimelineState::PreviewPoint>{{base, FaderLaw::position(-20)},
                                                                           {base + 0.1, FaderLaw::position(-10)}}));
     EXPECT_EQ(c.timelineRev(), rev + 1);
 
-    c.faderHousekeeping();
+    c.faderAutomation().faderHousekeeping();
     EXPECT_EQ(c.timelineRev(), rev + 1) << "an unchanged preview redrew the timeline";
-    c.recordHandMove(ch1, -8, -10, at + 100ms);
-    c.recordHandMove(ch1, -6, -8, at + 200ms);
-    c.faderHousekeeping();
+    c.faderAutomation().recordHandMove(ch1, -8, -10, at + 100ms);
+    c.faderAutomation().recordHandMove(ch1, -6, -8, at + 200ms);
+    c.faderAutomation().faderHousekeeping();
     EXPECT_EQ(c.timelineState().handMoveCount, 3);
     EXPECT_EQ(c.timelineState().recPreview.at(ch1).size(), 4u);
     EXPECT_EQ(c.timelineRev(), rev + 2);
@@ -455,50 +455,50 @@ TEST_F(ControllerRecording, HoldsAreDroppedOnceTheStripNoLongerPlays) {
         FaderTrack track;
         std::function<void(Controller&)> change;
     } cases[] = {
-        {"R off", ch2, [](Controller& h) { h.setRead({ch2}, false); }},
-        {"W on", ch2, [](Controller& h) { h.setWrite({ch2}, true); }},
-        {"send lane hidden", send, [&](Controller& h) { h.setSendRow(send, false); }},
-        {"automation off", ch2, [](Controller& h) { h.setFaderMode(FaderMode::off); }},
+        {"R off", ch2, [](Controller& h) { h.faderAutomation().setRead({ch2}, false); }},
+        {"W on", ch2, [](Controller& h) { h.faderAutomation().setWrite({ch2}, true); }},
+        {"send lane hidden", send, [&](Controller& h) { h.faderAutomation().setSendRow(send, false); }},
+        {"automation off", ch2, [](Controller& h) { h.faderAutomation().setFaderMode(FaderMode::off); }},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         Controller& h = started();
-        h.setFaderMode(FaderMode::on);
-        h.setSendRow(send, true);
-        h.recordHandMove(k.track, -10, -20, clock.now());
-        h.faderHousekeeping();
+        h.faderAutomation().setFaderMode(FaderMode::on);
+        h.faderAutomation().setSendRow(send, true);
+        h.faderAutomation().recordHandMove(k.track, -10, -20, clock.now());
+        h.faderAutomation().faderHousekeeping();
         ASSERT_EQ(h.faderEngineState().manualTracks, std::unordered_set<FaderTrack>{k.track});
         k.change(h);
-        h.faderHousekeeping();
+        h.faderAutomation().faderHousekeeping();
         EXPECT_TRUE(h.faderEngineState().manualTracks.empty());
         EXPECT_TRUE(h.faderPlayer().withState([](const FaderPlayer::State& state) { return state.held.empty(); }));
     }
 }
 
 TEST_F(ControllerRecording, TheEditingHoldDefersPlansAndEndsByItselfAfterThreeSeconds) {
-    c.holdFaderEditing();
+    c.faderAutomation().holdFaderEditing();
     FaderSetup setup;
     setup.fps = 30;
-    c.setFaderSetup(setup);
-    EXPECT_EQ(c.planFps(), 25) << "planned while the timeline was being dragged";
+    c.faderAutomation().setFaderSetup(setup);
+    EXPECT_EQ(c.faderAutomation().planFps(), 25) << "planned while the timeline was being dragged";
     clock.advance(2900ms);
-    c.faderHousekeeping();
-    EXPECT_EQ(c.planFps(), 25);
+    c.faderAutomation().faderHousekeeping();
+    EXPECT_EQ(c.faderAutomation().planFps(), 25);
     clock.advance(200ms);
-    c.faderHousekeeping();
-    EXPECT_EQ(c.planFps(), 30) << "the owed plan was not made when the hold ended";
+    c.faderAutomation().faderHousekeeping();
+    EXPECT_EQ(c.faderAutomation().planFps(), 30) << "the owed plan was not made when the hold ended";
 
-    c.holdFaderEditing();
-    c.endFaderEditing();
+    c.faderAutomation().holdFaderEditing();
+    c.faderAutomation().endFaderEditing();
     setup.fps = 24;
-    c.setFaderSetup(setup);
-    EXPECT_EQ(c.planFps(), 24) << "planned at once after the drag ended";
+    c.faderAutomation().setFaderSetup(setup);
+    EXPECT_EQ(c.faderAutomation().planFps(), 24) << "planned at once after the drag ended";
 }
 
 TEST_F(ControllerRecording, ReturningAStripEndsItsHoldEvenWhereNoLevelIsSent) {
-    c.recordHandMove(ch2, -10, -20, clock.now());
-    c.recordHandMove(ch3, -10, -20, clock.now());
-    c.returnToLine({ch2});
+    c.faderAutomation().recordHandMove(ch2, -10, -20, clock.now());
+    c.faderAutomation().recordHandMove(ch3, -10, -20, clock.now());
+    c.faderAutomation().returnToLine({ch2});
     EXPECT_EQ(c.faderEngineState().manualTracks, std::unordered_set<FaderTrack>{ch3});
 }
 

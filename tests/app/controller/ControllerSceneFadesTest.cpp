@@ -54,7 +54,7 @@ protected:
 TEST_F(ControllerSceneFades, ReadingASessionTakesItsScenesAndChoosesTheChangingStripsWhenNoneAreSafe) {
     Controller& c = started();
     const std::filesystem::path file = sessionFile(false);
-    c.importSceneFadeSession(file);
+    c.faderAutomation().importSceneFadeSession(file);
     EXPECT_EQ(fade(c).file, "show.emo");
     EXPECT_TRUE(fade(c).readAt);
     ASSERT_EQ(fade(c).scenes.size(), 2u);
@@ -68,31 +68,31 @@ TEST_F(ControllerSceneFades, ReadingASessionTakesItsScenesAndChoosesTheChangingS
 
 TEST_F(ControllerSceneFades, ReadingChoosesTheRecallSafeStripsAndKeepsAChoiceAlreadyMade) {
     Controller& c = started();
-    c.importSceneFadeSession(sessionFile(true));
+    c.faderAutomation().importSceneFadeSession(sessionFile(true));
     EXPECT_EQ(fade(c).safe, Strips{ch3});
     EXPECT_EQ(fade(c).tracks, Strips{ch3});
     SceneFadeSetup chosen = fade(c);
     chosen.tracks = {ch2};
-    c.setSceneFade(chosen);
-    c.importSceneFadeSession(sessionFile(false));
+    c.faderAutomation().setSceneFade(chosen);
+    c.faderAutomation().importSceneFadeSession(sessionFile(false));
     EXPECT_EQ(fade(c).tracks, Strips{ch2});
     EXPECT_EQ(fade(c).file, "show.emo");
 }
 
 TEST_F(ControllerSceneFades, AFileThatIsNoSessionSaysSoAndChangesNothing) {
     Controller& c = started();
-    c.importSceneFadeSession(sessionFile(false));
+    c.faderAutomation().importSceneFadeSession(sessionFile(false));
     const SceneFadeSetup before = fade(c);
     std::ofstream(dir / "notes.emo") << "not a database";
     for (const auto& path : {dir / "notes.emo", dir / "missing.emo"}) {
-        c.importSceneFadeSession(path);
+        c.faderAutomation().importSceneFadeSession(path);
         EXPECT_EQ(c.automationState().sceneFadeNotice, "This file is not an LV1 session or could not be read.");
         EXPECT_EQ(fade(c), before);
     }
     c.setEstonian(true);
-    c.importSceneFadeSession(dir / "missing.emo");
+    c.faderAutomation().importSceneFadeSession(dir / "missing.emo");
     EXPECT_EQ(c.automationState().sceneFadeNotice, "See fail ei ole LV1 sessioon või seda ei saanud lugeda.");
-    c.importSceneFadeSession(sessionFile(false));
+    c.faderAutomation().importSceneFadeSession(sessionFile(false));
     EXPECT_EQ(c.automationState().sceneFadeNotice, std::nullopt);
 }
 
@@ -142,7 +142,7 @@ protected:
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         c = &started();
         c->updateConsoles({fake.console()});
-        c->setFaderMode(FaderMode::on);
+        c->faderAutomation().setFaderMode(FaderMode::on);
         ASSERT_TRUE(testkit::spinUntil([&] { return c->consoleValuesState().faderPhase == FaderLink::Phase::connected; }));
         c->lv1().selectConsole("fake-lv1");
         c->lv1().handleAnnounce(WOI::Announce{"fake-lv1", "Fake LV1", fake.port(), {"127.0.0.1"}, {}}, std::nullopt);
@@ -152,7 +152,7 @@ protected:
         setup.scenes = {scene(0, "Intro", -30), scene(1, "Verse", -10)};
         setup.tracks = {ch1, ch2, ch3};
         setup.fades = {{"Verse", 2.5}};
-        c->setSceneFade(setup);
+        c->faderAutomation().setSceneFade(setup);
         fake.send(FakeConsole::sceneList({{1, "Intro"}, {2, "Verse"}}));
     }
     std::optional<std::string> notice() const { return c->automationState().sceneFadeNotice; }
@@ -184,7 +184,7 @@ protected:
 };
 
 TEST_F(ControllerSceneFadesOnConsole, ARecallTheConsoleReportsFadesTheChosenStripsAndTheSameRecallSoonAfterIsIgnored) {
-    c->setWrite({ch3}, true);
+    c->faderAutomation().setWrite({ch3}, true);
     const auto recalled = clock.now();
     recallVerse();
     ASSERT_TRUE(noticeBecomes("Scene Verse: 2 fader(s) moving in 2.5 s")) << notice().value_or("no notice");
@@ -193,7 +193,7 @@ TEST_F(ControllerSceneFadesOnConsole, ARecallTheConsoleReportsFadesTheChosenStri
     EXPECT_EQ(sent(1).back(), -10);
     EXPECT_TRUE(sent(2).empty()) << "a W strip moved";
 
-    c->recordHandMove(ch2, -15, -10, clock.now());  // held by hand from now on
+    c->faderAutomation().recordHandMove(ch2, -15, -10, clock.now());  // held by hand from now on
     recallVerse();
     settleRecalls();
     // The Controller's clock runs with real time here: a machine that stalled for longer would
@@ -217,10 +217,10 @@ TEST_F(ControllerSceneFadesOnConsole, ARecallBeforeThePollAfterTheFadersCameOnFa
         c->faderPlayer().tick(FrameTick{{1, 0, 0, 0}, FrameRate::fps25, 0, 1920, false, false, false});
         return false;
     }, 200ms);
-    c->setFaderMode(FaderMode::off);
+    c->faderAutomation().setFaderMode(FaderMode::off);
     ASSERT_TRUE(testkit::spinUntil([&] { return phaseIs(FaderLink::Phase::off); }));
     clock.advance(2s);
-    c->setFaderMode(FaderMode::on);
+    c->faderAutomation().setFaderMode(FaderMode::on);
     ASSERT_TRUE(testkit::postedEventsUntil([&] { return phaseIs(FaderLink::Phase::connected); }));
     std::promise<void> busy;
     c->faderLink().queue().async([done = busy.get_future().share()] { done.wait(); });
@@ -237,10 +237,10 @@ TEST_F(ControllerSceneFadesOnConsole, OnlyStripsFreeOfRecordingHandsAndPlayingAu
         c->faderPlayer().tick(FrameTick{{1, 0, second, 0}, FrameRate::fps25, 0, 1920, false, false, false});
     };
     const auto automateCh1 = [&] {
-        c->setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -10), FaderPoint(UUID::random(), {1, 0, 30, 0}, ch1, -10)});
+        c->faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -10), FaderPoint(UUID::random(), {1, 0, 30, 0}, ch1, -10)});
         FaderSetup setup = c->automationState().faderSetup;
         setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, false)};
-        c->setFaderSetup(setup);
+        c->faderAutomation().setFaderSetup(setup);
     };
     const struct {
         const char* name;
@@ -251,25 +251,25 @@ TEST_F(ControllerSceneFadesOnConsole, OnlyStripsFreeOfRecordingHandsAndPlayingAu
         {"new strips written", [&] {
              FaderSetup setup;
              setup.writeNew = true;
-             c->setFaderSetup(setup);
-             c->setMuteCues({MuteCue{UUID::random(), {1, 0, 0, 0}, ch2, true}});
+             c->faderAutomation().setFaderSetup(setup);
+             c->faderAutomation().setMuteCues({MuteCue{UUID::random(), {1, 0, 0, 0}, ch2, true}});
          }, 1},
         {"inside a playing area", [&] { automateCh1(); timeCodeAt(10); }, 2},
         {"no time code", [&] { automateCh1(); }, 3},
-        {"R off inside the area", [&] { automateCh1(); c->setRead({ch1}, false); timeCodeAt(10); }, 3},
-        {"all written", [&] { c->setWrite({ch1, ch2, ch3}, true); }, 0},
+        {"R off inside the area", [&] { automateCh1(); c->faderAutomation().setRead({ch1}, false); timeCodeAt(10); }, 3},
+        {"all written", [&] { c->faderAutomation().setWrite({ch1, ch2, ch3}, true); }, 0},
     };
     double fadeTime = 0;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        c->setFaderPoints({});
-        c->setMuteCues({});
-        c->setFaderSetup(FaderSetup{});
+        c->faderAutomation().setFaderPoints({});
+        c->faderAutomation().setMuteCues({});
+        c->faderAutomation().setFaderSetup(FaderSetup{});
         c->faderPlayer().withState([](FaderPlayer::State& state) { state.lastTick.reset(); });
         // A fade time of its own for each case, so that each handled recall has its own notice.
         SceneFadeSetup setup = c->automationState().sceneFade;
         setup.fades["Verse"] = ++fadeTime;
-        c->setSceneFade(setup);
+        c->faderAutomation().setSceneFade(setup);
         clock.advance(2s);
         k.prepare();
         const std::optional<std::string> before = notice();
@@ -292,12 +292,12 @@ TEST_F(ControllerSceneFadesOnConsole, OnlyStripsFreeOfRecordingHandsAndPlayingAu
 TEST_F(ControllerSceneFadesOnConsole, AnEditAfterTheCodeStoppedLeavesARunningSceneFadeAlone) {
     const std::vector<FaderPoint> line{FaderPoint(UUID::random(), {1, 0, 0, 0}, ch1, -10),
                                        FaderPoint(UUID::random(), {1, 0, 30, 0}, ch1, -10)};
-    c->setFaderPoints(line);
+    c->faderAutomation().setFaderPoints(line);
     FaderSetup setup = c->automationState().faderSetup;
     setup.autoRanges = {AutoRange(ch1, {1, 0, 0, 0}, {1, 0, 30, 0}, false)};
-    c->setFaderSetup(setup);
+    c->faderAutomation().setFaderSetup(setup);
     c->faderPlayer().tick(FrameTick{{1, 0, 10, 0}, FrameRate::fps25, 0, 1920, false, false, false});
-    c->replanFaders();  // channel 1 plays its line
+    c->faderAutomation().replanFaders();  // channel 1 plays its line
     clock.advance(2s);  // and the code has stopped
     wait(100ms);
     // The console stands at -40 dB, so the fade to the scene's -10 dB takes its 2.5 s.
@@ -313,7 +313,7 @@ TEST_F(ControllerSceneFadesOnConsole, AnEditAfterTheCodeStoppedLeavesARunningSce
     ASSERT_LT(sent(0).back(), -11) << "the fade ended before the edit: the test proves nothing";
     std::vector<FaderPoint> edited = line;
     edited.emplace_back(UUID::random(), Timecode{1, 0, 20, 0}, ch1, -5);
-    c->setFaderPoints(FaderPoints::sorted(edited));
+    c->faderAutomation().setFaderPoints(FaderPoints::sorted(edited));
     EXPECT_TRUE(testkit::spinUntil([&] { return sent(0).back() == -10; }, 5s))
         << "the scene fade was cut at " << sent(0).back() << " dB";
 }
@@ -333,7 +333,7 @@ TEST_F(ControllerSceneFadesOnConsole, TheNoticeSaysNowForNoFadeTimeAndWritesACom
         c->setEstonian(k.estonian);
         SceneFadeSetup setup = c->automationState().sceneFade;
         setup.fades["Verse"] = k.seconds;
-        c->setSceneFade(setup);
+        c->faderAutomation().setSceneFade(setup);
         clock.advance(2s);
         recallVerse();
         EXPECT_TRUE(noticeBecomes(k.text)) << notice().value_or("no notice");

@@ -165,7 +165,7 @@ TEST_F(ControllerFillTimes, NeitherFillsNorImportsWhileLive) {
     };
     const Case cases[] = {
         {"armed", [](Controller& c, bool on) { c.setScenesArmed(on); }, "Turn off Armed first."},
-        {"fader automation", [](Controller& c, bool on) { c.setFaderMode(on ? FaderMode::on : FaderMode::off); },
+        {"fader automation", [](Controller& c, bool on) { c.faderAutomation().setFaderMode(on ? FaderMode::on : FaderMode::off); },
          "Turn fader automation off first."},
     };
     const std::function<void(Controller&)> operations[] = {[](Controller& c) { c.fillTimes(); },

@@ -358,7 +358,7 @@ TEST_F(ControllerSceneLists, ANewSessionOnTheConsoleSwitchesFaderAutomationOff) 
     Controller& c = bound({row(1, "Intro")}, {{1, "Intro"}});
     c.handleSceneList(connected({{1, "Intro"}}, "session-1"));
     c.handleSceneList(connected({{1, "Intro"}}, "session-1"));
-    c.setFaderMode(FaderMode::on);
+    c.faderAutomation().setFaderMode(FaderMode::on);
     logged();
     c.handleSceneList(connected({{1, "Intro"}}, "session-2"));
     EXPECT_EQ(logged().front(), "console session changed \u2192 reread names and values, faders off");

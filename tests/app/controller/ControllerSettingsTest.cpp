@@ -51,7 +51,7 @@ const Read nicknames = [](const Controller& c) {
     for (const auto& [key, name] : c.consoleState().lv1Nicknames) text += key + "=" + name + ";";
     return text;
 };
-const Read pauseGroup = [](const Controller& c) { return valueText(c.faderPauseGroup()); };
+const Read pauseGroup = [](const Controller& c) { return valueText(c.faderAutomation().faderPauseGroup()); };
 const Read fillFirst = [](const Controller& c) { return c.fillTimeTexts().first; };
 const Read fillStep = [](const Controller& c) { return c.fillTimeTexts().step; };
 const Read sessionName = [](const Controller& c) { return valueText(c.showState().sessionName); };
@@ -309,7 +309,7 @@ const Writer writers[] = {
     {"language", [](Controller& c) { c.setEstonian(true); }, "language", std::string("et"), false},
     {"input-level device", [](Controller& c) { c.wavesAndLevels().setInputDeviceUID("capture"); }, "inputWaveDevice", std::string("capture"), true},
     {"input-level channel", [](Controller& c) { c.wavesAndLevels().setInputFirstChannel(3); }, "inputWaveFirstCh", std::int64_t{3}, true},
-    {"fader pause group", [](Controller& c) { c.setFaderPauseGroup(2); }, "faderPauseGroup", std::int64_t{2}, true},
+    {"fader pause group", [](Controller& c) { c.faderAutomation().setFaderPauseGroup(2); }, "faderPauseGroup", std::int64_t{2}, true},
     {"fill times", [](Controller& c) { c.setFillTimeTexts({"02:00:00:00", "10:00"}); }, "fillStep", std::string("10:00"), true},
     {"console order", [](Controller& c) { c.setFollowLV1Order(true); }, "followLV1Order", true, false},
     {"show session", [](Controller& c) { c.setShowSessionID("S-2"); }, "showSessionID", std::string("S-2"), false},

@@ -95,15 +95,15 @@ TEST_F(ControllerShowFiles, EveryPartOfTheShowComesBackFromItsFile) {
     c.inputsOutputs().setOffsetNegative(true);
     c.setFollowLV1Order(true);
     c.setShowSessionID("session-7");
-    c.setFaderPoints({point(1), point(5)});
-    c.setMuteCues({mute(3)});
-    c.addFaderRow(ch1);
+    c.faderAutomation().setFaderPoints({point(1), point(5)});
+    c.faderAutomation().setMuteCues({mute(3)});
+    c.faderAutomation().addFaderRow(ch1);
     SceneFadeSetup fade;
     fade.enabled = true;
     fade.tracks = {ch1};
     fade.fades = {{"Verse", 2.5}};
-    c.setSceneFade(fade);
-    c.setFaderNames({{ch1, "Kick"}, {ch2, "Snare"}});
+    c.faderAutomation().setSceneFade(fade);
+    c.faderAutomation().setFaderNames({{ch1, "Kick"}, {ch2, "Snare"}});
     c.wavesAndLevels().setLevelTakes({take(3600)});
     c.wavesAndLevels().setAudioWaves({wave(3602)});
     c.wavesAndLevels().setInputTakes({take(3700, 90)});
@@ -146,16 +146,16 @@ TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt
          [](Controller& c) { c.setTime(c.sceneTableState().cues.front().id, {1, 0, 0, 0}); }},
         {"a row's note", [](Controller& c) { c.setNote(c.sceneTableState().cues.front().id, "cue light"); },
          [](Controller& c) { c.setNote(c.sceneTableState().cues.front().id, ""); }},
-        {"a fader point", [](Controller& c) { c.setFaderPoints({point(1)}); }, [](Controller& c) { c.setFaderPoints({}); }},
-        {"a mute change", [](Controller& c) { c.setMuteCues({mute(2)}); }, [](Controller& c) { c.setMuteCues({}); }},
-        {"a fader row", [](Controller& c) { c.addFaderRow(ch1); },
-         [](Controller& c) { c.setFaderSetup(c.showFiles().savedShow()->faderSetup.value_or(FaderSetup())); }},
+        {"a fader point", [](Controller& c) { c.faderAutomation().setFaderPoints({point(1)}); }, [](Controller& c) { c.faderAutomation().setFaderPoints({}); }},
+        {"a mute change", [](Controller& c) { c.faderAutomation().setMuteCues({mute(2)}); }, [](Controller& c) { c.faderAutomation().setMuteCues({}); }},
+        {"a fader row", [](Controller& c) { c.faderAutomation().addFaderRow(ch1); },
+         [](Controller& c) { c.faderAutomation().setFaderSetup(c.showFiles().savedShow()->faderSetup.value_or(FaderSetup())); }},
         {"the scene fade", [](Controller& c) {
              SceneFadeSetup fade;
              fade.enabled = true;
-             c.setSceneFade(fade);
+             c.faderAutomation().setSceneFade(fade);
          },
-         [](Controller& c) { c.setSceneFade({}); }},
+         [](Controller& c) { c.faderAutomation().setSceneFade({}); }},
         {"a console level take", [](Controller& c) { c.wavesAndLevels().setLevelTakes({take(3600)}); },
          [](Controller& c) { c.wavesAndLevels().setLevelTakes({}); }},
         {"a waveform", [](Controller& c) { c.wavesAndLevels().setAudioWaves({wave(3600)}); },
@@ -426,7 +426,7 @@ TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {
         const char* message;
     } lives[] = {
         {"armed", [](Controller& c) { c.setScenesArmed(true); }, "Turn off Armed first."},
-        {"fader automation", [](Controller& c) { c.setFaderMode(FaderMode::on); }, "Turn fader automation off first."},
+        {"fader automation", [](Controller& c) { c.faderAutomation().setFaderMode(FaderMode::on); }, "Turn fader automation off first."},
     };
     const struct {
         const char* what;
@@ -467,11 +467,11 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     std::ofstream(file("Gala.tbtickwell")) << show.encode();
 
     Controller& c = started();
-    c.setFaderNames({{ch1, "Kick"}});
-    c.setFaderPoints({point(1)});
+    c.faderAutomation().setFaderNames({{ch1, "Kick"}});
+    c.faderAutomation().setFaderPoints({point(1)});
     c.inputsOutputs().setOutputRate(FrameRate::fps25);
     c.setFollowLV1Order(true);
-    c.addFaderRow(ch2);
+    c.faderAutomation().addFaderRow(ch2);
     c.wavesAndLevels().setLevelRecording(true);
     ASSERT_TRUE(c.showFiles().openShow(file("Gala.tbtickwell")));
 

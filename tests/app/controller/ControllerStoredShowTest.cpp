@@ -105,7 +105,7 @@ protected:
     // As the quit does: the automation and the take files written at once, then every writer
     // drained.
     static void quit(Run& run) {
-        run.controller->saveAutomation(true);
+        run.controller->faderAutomation().saveAutomation(true);
         run.controller->wavesAndLevels().saveTakesAtQuit();
         run.controller.reset();
     }

@@ -29,9 +29,9 @@ TEST_F(ControllerUnsavedChanges, ANewShowCountsOnlyRowsAutomationAndLevels) {
     c.inputsOutputs().setOffsetText("00:00:10:00");
     c.inputsOutputs().setOutputRate(FrameRate::fps25);
     EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
-    c.setFaderPoints({point(1)});
+    c.faderAutomation().setFaderPoints({point(1)});
     EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
-    c.setFaderPoints({});
+    c.faderAutomation().setFaderPoints({});
     c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Walk-in")});
     EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
 }
@@ -49,14 +49,14 @@ TEST_F(ControllerUnsavedChanges, AnOpenedShowIsUnchangedUntilItsContentDiffers) 
     EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
 
     // Strip names never count.
-    c.setFaderNames({{FaderTrack{FaderTrack::channel, 0}, "Kick"}});
+    c.faderAutomation().setFaderNames({{FaderTrack{FaderTrack::channel, 0}, "Kick"}});
     EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     // A moved point changes no count and is found by the whole comparison.
     FaderPoint moved = c.automationState().faderPoints.front();
     moved.level = -3;
-    c.setFaderPoints({moved});
+    c.faderAutomation().setFaderPoints({moved});
     EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
-    c.setFaderPoints(*show.faderPoints);
+    c.faderAutomation().setFaderPoints(*show.faderPoints);
     EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
     // Unlike a new show, an opened one counts its offset.
     c.inputsOutputs().setOffsetText("00:00:10:00");

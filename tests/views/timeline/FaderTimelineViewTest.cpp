@@ -80,13 +80,13 @@ struct TimelineInAWindow : testkit::WindowTest {
     }
     // A small show: three strips with points, one with a mute row, scenes and markers.
     void loadShow() {
-        controller->setFaderPoints({point(channel(0), {1, 0, 2, 0}, -10), point(channel(0), {1, 0, 12, 0}, -3),
+        controller->faderAutomation().setFaderPoints({point(channel(0), {1, 0, 2, 0}, -10), point(channel(0), {1, 0, 12, 0}, -3),
                                     point(channel(2), {1, 0, 6, 0}, -20), point(channel(4), {1, 0, 20, 0}, 0)});
         FaderSetup setup;
         setup.muteRows = {channel(2)};
-        controller->setFaderSetup(setup);
-        controller->addMarker({1, 0, 4, 0});
-        controller->addMarker({1, 0, 15, 0});
+        controller->faderAutomation().setFaderSetup(setup);
+        controller->faderAutomation().addMarker({1, 0, 4, 0});
+        controller->faderAutomation().addMarker({1, 0, 15, 0});
         controller->setCues({SceneCue(UUID::random(), Timecode{1, 0, 1, 0}, 1, "Intro"),
                              SceneCue(UUID::random(), Timecode{1, 0, 9, 0}, 2, "Verse")});
     }
@@ -223,7 +223,7 @@ TEST_F(TimelineInAWindow, FollowingPagesTheWindowWhileAutomationPlays) {
     timeline.model().state().span = 30;
     timeline.model().touched(Change::window);
     tick({1, 0, 27, 0});
-    controller->setFaderMode(FaderMode::on);
+    controller->faderAutomation().setFaderMode(FaderMode::on);
     testkit::drainEvents();
     tick({1, 0, 27, 1});
     EXPECT_NEAR(timeline.model().state().viewStart, 3627.04 - 3, 1e-9);
@@ -233,7 +233,7 @@ TEST_F(TimelineInAWindow, FollowingPagesTheWindowWhileAutomationPlays) {
     tick({1, 2, 0, 0});
     EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
     timeline.model().state().drag.reset();
-    controller->setFaderMode(FaderMode::off);
+    controller->faderAutomation().setFaderMode(FaderMode::off);
     testkit::drainEvents();
     tick({1, 3, 0, 0});
     EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
@@ -285,7 +285,7 @@ TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
     loadShow();
     FaderSetup setup = controller->automationState().faderSetup;
     setup.hidden = {channel(0), channel(4), channel(7)};
-    controller->setFaderSetup(setup);
+    controller->faderAutomation().setFaderSetup(setup);
     FaderTimelineView& timeline = opened();
     ASSERT_TRUE(timeline.hiddenBar().isVisible());
     EXPECT_EQ(timeline.hiddenBar().countButton().text(), QStringLiteral("3 hidden channels · Show"));
@@ -300,7 +300,7 @@ TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
     testkit::grabbed(*timeline.hiddenBar().list()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-hidden-en.png"));
 
     timeline.model().pushUndo();
-    controller->unhideTracks({channel(7)});
+    controller->faderAutomation().unhideTracks({channel(7)});
     testkit::drainEvents();
     EXPECT_EQ(timeline.hiddenBar().countButton().text(), QStringLiteral("2 hidden channels · Show"));
     ASSERT_NE(timeline.hiddenBar().list(), nullptr);
@@ -335,7 +335,7 @@ TEST_F(TimelineInAWindow, TheAllRowsButtonsFollowTheRowsAndTheirFoldedSends) {
     loadShow();
     FaderTimelineView& timeline = opened();
     EXPECT_TRUE(timeline.header().readAll().isOn());
-    controller->setRead({channel(2)}, false);
+    controller->faderAutomation().setRead({channel(2)}, false);
     testkit::drainEvents();
     EXPECT_FALSE(timeline.header().readAll().isOn());
     timeline.header().readAll().click();
@@ -390,7 +390,7 @@ TEST_F(TimelineInAWindow, PicturesOfTheTimelineInBothLanguages) {
         tick({1, 0, 10, 0});
         FaderSetup setup = controller->automationState().faderSetup;
         setup.hidden = {channel(9)};
-        controller->setFaderSetup(setup);
+        controller->faderAutomation().setFaderSetup(setup);
         testkit::drainEvents();
         EXPECT_EQ(timeline.header().findChildren<QLabel*>().front()->text(),
                   estonian ? QStringLiteral("Stseenid") : QStringLiteral("Scenes"));

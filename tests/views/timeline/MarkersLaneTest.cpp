@@ -25,7 +25,7 @@ struct MarkersLaneShown : testkit::TimelineTest {
     void setMarkers(std::vector<TimeMarker> list) {
         FaderSetup setup = controller->automationState().faderSetup;
         setup.markers = std::move(list);
-        controller->setFaderSetup(setup);
+        controller->faderAutomation().setFaderSetup(setup);
         testkit::drainEvents();
     }
     static TimeMarker marker(Timecode tc, std::string name, std::int64_t color = 0) {
@@ -166,10 +166,10 @@ TEST_F(MarkersLaneShown, FlagsShowTheClampedColourABlankForNoNameAndOnlyNearTheW
     EXPECT_LE(l.flag(cyan.id)->width(), MarkerFlag::maxWidth + 2);
     testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-markers-en.png"));
 
-    controller->deleteMarker(cyan.id);
-    controller->deleteMarker(yellow.id);
-    controller->deleteMarker(left.id);
-    controller->deleteMarker(gone.id);
+    controller->faderAutomation().deleteMarker(cyan.id);
+    controller->faderAutomation().deleteMarker(yellow.id);
+    controller->faderAutomation().deleteMarker(left.id);
+    controller->faderAutomation().deleteMarker(gone.id);
     testkit::drainEvents();
     EXPECT_TRUE(l.showsHint());
     EXPECT_EQ(l.flag(cyan.id), nullptr);

@@ -20,7 +20,7 @@ FaderPoint point(const FaderTrack& track, Timecode tc, double level) { return Fa
 
 struct InspectorShown : testkit::TimelineTest {
     PointInspector& shown(std::vector<FaderPoint> points, std::unordered_set<UUID> selected) {
-        controller->setFaderPoints(std::move(points));
+        controller->faderAutomation().setFaderPoints(std::move(points));
         auto* inspector = new PointInspector(view->model());
         inspector->setSelection(selected, 25);
         return shownAtTop(inspector, {500, 40});

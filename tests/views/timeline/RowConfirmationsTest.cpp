@@ -66,8 +66,8 @@ struct RowConfirmationsAsked : testkit::WindowTest {};
 
 TEST_F(RowConfirmationsAsked, AnswersAreTakenBothWays) {
     Controller& c = started();
-    c.setMuteCues({mute(send1)});
-    c.setFaderPoints({point(ch1)});
+    c.faderAutomation().setMuteCues({mute(send1)});
+    c.faderAutomation().setFaderPoints({point(ch1)});
     TimelineModel model(c);
     EXPECT_TRUE(confirmMuteRowRemoval(model, ch1));
     EXPECT_TRUE(confirmSendRowRemoval(model, pan1));
@@ -76,7 +76,7 @@ TEST_F(RowConfirmationsAsked, AnswersAreTakenBothWays) {
     EXPECT_FALSE(confirmSendRowRemoval(model, send1));
     EXPECT_TRUE(confirmMuteRowRemoval(model, send1));
     ASSERT_EQ(prompts.alerts.size(), 2u);
-    EXPECT_EQ(prompts.alerts[0].message, "Remove " + c.trackLabel(send1) + "?");
+    EXPECT_EQ(prompts.alerts[0].message, "Remove " + c.faderAutomation().trackLabel(send1) + "?");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct TimelineWithRealFocus : testkit::TimelineTest {
 
     void open(const std::vector<FaderPoint>& points, QSize size = {1000, 500}) {
         made(false);
-        controller->setFaderPoints(points);
+        controller->faderAutomation().setFaderPoints(points);
         bar->setFixedHeight(40);
         bar->hide();
         auto* tab = new QWidget;
@@ -242,9 +242,9 @@ TEST_F(TimelineWithRealFocus, CtrlVPastesOntoTheLanesThePairingChooses) {
     open(onePointEach());
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        controller->unhideTracks({ch1, ch2, ch3});
+        controller->faderAutomation().unhideTracks({ch1, ch2, ch3});
         const std::vector<FaderPoint> points = onePointEach();
-        controller->setFaderPoints(points);
+        controller->faderAutomation().setFaderPoints(points);
         state().selectedDots.clear();
         testkit::drainEvents();
         clickName(ch1);
@@ -254,7 +254,7 @@ TEST_F(TimelineWithRealFocus, CtrlVPastesOntoTheLanesThePairingChooses) {
         }
         press(Qt::Key_C, Qt::ControlModifier);
         ASSERT_TRUE(state().clip);
-        if (!row.hidden.empty()) controller->hideTracks(row.hidden);
+        if (!row.hidden.empty()) controller->faderAutomation().hideTracks(row.hidden);
         state().selectedLanes = row.selected;
         state().editCursor = 20;
         const std::size_t undoBefore = undoSteps();

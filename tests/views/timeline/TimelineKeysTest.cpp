@@ -33,7 +33,7 @@ struct TimelineKeysOnAShow : testkit::TimelineTest {
 TEST_F(TimelineKeysOnAShow, NudgeStoresOnlyAChangeAndTakesOneUndoStep) {
     make();
     const FaderPoint loud = pointAt(ch1, 1, 10);
-    controller->setFaderPoints({loud});
+    controller->faderAutomation().setFaderPoints({loud});
     state().selectedDots = {loud.id};
     EXPECT_TRUE(press(Qt::Key_Up, Qt::ControlModifier));
     EXPECT_EQ(undoSteps(), 0u);  // already at the top
@@ -50,10 +50,10 @@ TEST_F(TimelineKeysOnAShow, DeleteCutsSelectedAreaSpansBeforePoints) {
     make();
     const FaderPoint a = pointAt(ch1, 1);
     const FaderPoint b = pointAt(ch1, 5);
-    controller->setFaderPoints({a, b});
+    controller->faderAutomation().setFaderPoints({a, b});
     FaderSetup setup = controller->automationState().faderSetup;
     setup.autoRanges = AutoRanges::set({}, ch1, 0, 10, true, 25, false);
-    controller->setFaderSetup(setup);
+    controller->faderAutomation().setFaderSetup(setup);
     state().selectedDots = {a.id};
     state().selectedFree = {{.track = ch1, .from = 2, .to = 4, .mute = false}};
     EXPECT_TRUE(press(Qt::Key_Delete));
@@ -68,7 +68,7 @@ TEST_F(TimelineKeysOnAShow, DeleteCutsSelectedAreaSpansBeforePoints) {
 
 TEST_F(TimelineKeysOnAShow, EscapeKeepsTheLaneAnchorAndThenUpIsIgnored) {
     make();
-    controller->setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1)});
+    controller->faderAutomation().setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1)});
     state().selectedLanes = {ch1};
     state().laneCursor = ch1;
     state().laneAnchor = ch1;
@@ -84,8 +84,8 @@ TEST_F(TimelineKeysOnAShow, EscapeKeepsTheLaneAnchorAndThenUpIsIgnored) {
 TEST_F(TimelineKeysOnAShow, ReadAndWriteSwitchTheTargetsTogether) {
     make();
     const FaderPoint p3 = pointAt(ch3, 1);
-    controller->setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1), p3});
-    controller->setRead({ch3}, false);
+    controller->faderAutomation().setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1), p3});
+    controller->faderAutomation().setRead({ch3}, false);
     state().selectedLanes = {ch1, ch2, ch3};
     EXPECT_TRUE(press(Qt::Key_R));  // two of three read: all on
     const auto reads = [&](const FaderTrack& t) { return controller->automationState().faderSetup.reads(t); };
@@ -115,7 +115,7 @@ TEST_F(TimelineKeysOnAShow, LettersZoomFollowPauseAndAddPoints) {
     EXPECT_TRUE(press(Qt::Key_F));
     EXPECT_FALSE(state().follow);
     EXPECT_TRUE(press(Qt::Key_P));
-    EXPECT_TRUE(controller->faderPauseKey());
+    EXPECT_TRUE(controller->faderAutomation().faderPauseKey());
 
     EXPECT_FALSE(press(Qt::Key_A));  // the mouse is not over the lanes
     state().mouse.p = ViewPoint{40, 10};
@@ -144,7 +144,7 @@ TEST_F(TimelineKeysOnAShow, CopyAndPasteNeedTheirSelections) {
     EXPECT_FALSE(press(Qt::Key_C, Qt::ControlModifier));
     EXPECT_FALSE(press(Qt::Key_V, Qt::ControlModifier));
     const FaderPoint p = pointAt(ch1, 1);
-    controller->setFaderPoints({p});
+    controller->faderAutomation().setFaderPoints({p});
     state().selectedDots = {p.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
     EXPECT_EQ(copies, 1);
@@ -156,8 +156,8 @@ TEST_F(TimelineKeysOnAShow, CopyAndPasteNeedTheirSelections) {
 
 TEST_F(TimelineKeysOnAShow, MarkerAtTheWorkingTimeWithItsNameOpen) {
     make();
-    controller->addMarker({0, 0, 1, 0});
-    controller->addMarker({0, 0, 2, 0});
+    controller->faderAutomation().addMarker({0, 0, 1, 0});
+    controller->faderAutomation().addMarker({0, 0, 2, 0});
     state().viewStart = 100;
     state().span = 30;
     state().editCursor = 500;

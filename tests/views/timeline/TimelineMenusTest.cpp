@@ -82,7 +82,7 @@ TEST_F(TimelineMenusOnAShow, LanesMenuShowsOnlyWhatCanAct) {
     const FaderPoint a = pointAt(ch1, 1);
     const FaderPoint b = pointAt(ch2, 1.5);
     const FaderPoint c = pointAt(ch2, 2);
-    controller->setFaderPoints({a, b, c});
+    controller->faderAutomation().setFaderPoints({a, b, c});
     state().selectedDots = {a.id};
     EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Copy points (Ctrl+C)", "Delete point"}));
     state().selectedDots = {a.id, b.id};  // one point on each of two strips
@@ -119,7 +119,7 @@ TEST_F(TimelineMenusOnAShow, PicturesOfTheMenusWithDestructiveEntriesInRed) {
     make();
     const FaderPoint a = pointAt(ch1, 1);
     const FaderPoint b = pointAt(ch2, 1.5);
-    controller->setFaderPoints({a, b, pointAt(ch3, 1)});
+    controller->faderAutomation().setFaderPoints({a, b, pointAt(ch3, 1)});
     for (const bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
         const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
@@ -174,10 +174,10 @@ TEST_F(TimelineMenusOnAShow, WaveZoomMarksTheOneFactorInUse) {
 
 TEST_F(TimelineMenusOnAShow, DeletingSpansUnmutesAndCutsAreas) {
     make();
-    controller->setMuteCues({muteAt(send1, 5, true)});
+    controller->faderAutomation().setMuteCues({muteAt(send1, 5, true)});
     FaderSetup setup;
     setup.autoRanges = AutoRanges::set({}, ch1, 0, 10, true, 25, false);
-    controller->setFaderSetup(setup);
+    controller->faderAutomation().setFaderSetup(setup);
     state().selectedFree = {{.track = ch1, .from = 0, .to = 10, .mute = false}};
 
     choose(menus().pointsMenu({HoverMute{send1, 5, std::nullopt}}), "Delete OFF");
@@ -193,7 +193,7 @@ TEST_F(TimelineMenusOnAShow, AnAreaFromSelectedPointsOfOneStrip) {
     make();
     const FaderPoint a = pointAt(ch1, 1);
     const FaderPoint b = pointAt(ch1, 1.6);
-    controller->setFaderPoints({a, b});
+    controller->faderAutomation().setFaderPoints({a, b});
     state().selectedDots = {a.id, b.id};
     choose(menus().pointsMenu({}), "Make automation area");
     EXPECT_EQ(AutoRanges::ranges(controller->automationState().faderSetup.autoRanges, ch1, 25, false),
@@ -227,7 +227,7 @@ TEST_F(TimelineMenusOnAShow, ShapesInViewGoAndTheWholeShapeOnlyWhenConfirmed) {
 
 TEST_F(TimelineMenusOnAShow, RowMenuActsOnTheSelectionOnlyFromASelectedRow) {
     make();
-    controller->setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1), pointAt(ch3, 1)});
+    controller->faderAutomation().setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1), pointAt(ch3, 1)});
     state().selectedLanes = {ch1, ch2, send1};
     EXPECT_EQ(texts(menus().rowMenu(ch1)),
               (QStringList{"Delete 3 rows", "Add audio file here…", "—", "Take from LV1 (point at the playhead)",
@@ -255,7 +255,7 @@ TEST_F(TimelineMenusOnAShow, RowMenuActsOnTheSelectionOnlyFromASelectedRow) {
 TEST_F(TimelineMenusOnAShow, RowCopyOffersAPasteOnEveryRow) {
     make();
     const FaderPoint a = pointAt(ch1, 1);
-    controller->setFaderPoints({a, pointAt(ch2, 1), pointAt(ch3, 1)});
+    controller->faderAutomation().setFaderPoints({a, pointAt(ch2, 1), pointAt(ch3, 1)});
     state().selectedDots = {a.id};
     state().clip = Clip{.items = {}, .span = 1, .whole = false};
     EXPECT_FALSE(texts(menus().rowMenu(ch2)).contains("Paste row automation here (replaces)"));
@@ -274,10 +274,10 @@ TEST_F(TimelineMenusOnAShow, RowCopyOffersAPasteOnEveryRow) {
 
 TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
     make();
-    controller->setMuteRow(send1, true);
-    controller->setSendRow(pan1, true);
-    controller->setMuteCues({muteAt(send1, 2)});
-    controller->setFaderPoints({pointAt(pan1, 2)});
+    controller->faderAutomation().setMuteRow(send1, true);
+    controller->faderAutomation().setSendRow(pan1, true);
+    controller->faderAutomation().setMuteCues({muteAt(send1, 2)});
+    controller->faderAutomation().setFaderPoints({pointAt(pan1, 2)});
     state().selectedLanes = {pan1};
     const FaderSetup before = controller->automationState().faderSetup;
 
@@ -288,7 +288,7 @@ TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
     EXPECT_EQ(undoSteps(), 0u);
     EXPECT_EQ(state().selectedLanes.size(), 1u);
     ASSERT_EQ(prompts.alerts.size(), 2u);
-    EXPECT_EQ(prompts.alerts[0].message, "Remove the ON/OFF row of " + controller->trackLabel(send1) + "?");
+    EXPECT_EQ(prompts.alerts[0].message, "Remove the ON/OFF row of " + controller->faderAutomation().trackLabel(send1) + "?");
 
     prompts.answers = {button(0), button(0)};
     choose(menus().rowMenu(send1), "Remove ON/OFF row");
@@ -308,10 +308,10 @@ TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
 
 TEST_F(TimelineMenusOnAShow, SubRowsWithoutAutomationGoWithoutAQuestion) {
     make();
-    controller->setFaderPoints({pointAt(ch1, 1)});
-    controller->setSendRow(send1, true);
-    controller->setMuteRow(ch1, true);
-    controller->setMuteCues({muteAt(send1, 2)});  // a send's mute changes do not hold back the channel's row
+    controller->faderAutomation().setFaderPoints({pointAt(ch1, 1)});
+    controller->faderAutomation().setSendRow(send1, true);
+    controller->faderAutomation().setMuteRow(ch1, true);
+    controller->faderAutomation().setMuteCues({muteAt(send1, 2)});  // a send's mute changes do not hold back the channel's row
     state().selectedLanes = {send1};
     menus().rowActions().toggleMuteRow(ch1, true);
     menus().rowActions().removeSendRow(FaderTrack{FaderTrack::channel, 0, 5});
@@ -387,7 +387,7 @@ TEST_F(TimelineMenusOnAShow, TakeFromTheConsoleUsesTheEditCursorWithoutTimeCode)
     // No console answers: the strip is named as one without a value; no point was added.
     ASSERT_TRUE(testkit::spinUntil([&] { return controller->faderEngineState().faderNotice.has_value(); },
                                    std::chrono::seconds(5)));
-    EXPECT_EQ(*controller->faderEngineState().faderNotice, "No value from LV1 for: " + controller->trackLabel(ch1));
+    EXPECT_EQ(*controller->faderEngineState().faderNotice, "No value from LV1 for: " + controller->faderAutomation().trackLabel(ch1));
     EXPECT_TRUE(controller->automationState().faderPoints.empty());
 }
 

@@ -120,11 +120,11 @@ TEST_F(ToolbarShown, AddFaderGivesTheStripALaneClosesAndTurnsTheDrawToolOn) {
 }
 
 TEST_F(ToolbarShown, UndoIsUsableOnlyWithSomethingToUndo) {
-    controller->setFaderPoints({point(ch1, {1, 0, 0, 0}, -6)});
+    controller->faderAutomation().setFaderPoints({point(ch1, {1, 0, 0, 0}, -6)});
     TimelineToolbar& t = shown(1700);
     EXPECT_FALSE(t.undoButton().isEnabled());
     view->model().pushUndo();
-    controller->setFaderPoints({});
+    controller->faderAutomation().setFaderPoints({});
     testkit::drainEvents();
     EXPECT_TRUE(t.undoButton().isEnabled());
     click(t.undoButton());
@@ -287,7 +287,7 @@ TEST_F(ToolbarShown, TheStatusShowsTheImportNoticeUntilClickedAndTheRecorders) {
 TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
     const FaderPoint a = point(ch1, {1, 0, 0, 0}, -6);
     const FaderPoint b = point(ch1, {1, 0, 5, 0}, -3);
-    controller->setFaderPoints({a, b});
+    controller->faderAutomation().setFaderPoints({a, b});
     TimelineToolbar& t = shown(1700);
     EXPECT_TRUE(t.hintLabel().isVisible());
     EXPECT_TRUE(t.hintLabel().text().startsWith(QStringLiteral("Ctrl-click or A adds a point")));

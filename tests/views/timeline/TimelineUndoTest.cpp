@@ -43,7 +43,7 @@ struct TimelineUndoOnController : testkit::ControllerFixture {
 TEST_F(TimelineUndoOnController, UndoRestoresInOrderAndOnly30StepsBack) {
     for (int edit = 1; edit <= 31; ++edit) {
         model.pushUndo();
-        c.setFaderPoints(lane(edit));
+        c.faderAutomation().setFaderPoints(lane(edit));
     }
     EXPECT_EQ(c.timelineState().timelineUndo.size(), 30u);
     for (int expected = 30; expected >= 1; --expected) {
@@ -58,21 +58,21 @@ TEST_F(TimelineUndoOnController, UndoBringsBackEverySixListsButKeepsReadWriteAnd
     AudioWave wave;
     wave.id = UUID::random();
     wave.name = "a.wav";
-    c.setFaderPoints(lane(2));
-    c.setMuteCues({mute(channel(1), {1, 0, 0, 0})});
+    c.faderAutomation().setFaderPoints(lane(2));
+    c.faderAutomation().setMuteCues({mute(channel(1), {1, 0, 0, 0})});
     FaderSetup setup = c.automationState().faderSetup;
     setup.rows = {channel(1)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     const AutomationState before = c.automationState();
     model.pushUndo();
-    c.setFaderPoints({});
-    c.setMuteCues({});
+    c.faderAutomation().setFaderPoints({});
+    c.faderAutomation().setMuteCues({});
     c.wavesAndLevels().setAudioWaves({wave});
-    c.setWrite({channel(1)}, true);
+    c.faderAutomation().setWrite({channel(1)}, true);
     setup = c.automationState().faderSetup;
     setup.rows.clear();
     setup.latch = true;
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     state.selectedDots = {UUID::random()};
     const std::int64_t rev = c.timelineRev();
 
@@ -95,9 +95,9 @@ TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLev
     take.tracks = {channel(1)};
     take.data = {LevelBytes(std::vector<std::uint8_t>(75000, 7))};
     c.wavesAndLevels().setLevelTakes({take});
-    c.setFaderPoints(lane(2));
+    c.faderAutomation().setFaderPoints(lane(2));
     model.pushUndo();
-    c.setFaderPoints(lane(3));
+    c.faderAutomation().setFaderPoints(lane(3));
     model.pushUndo();
     const std::vector<TimelineSnapshot>& stack = c.timelineState().timelineUndo;
     ASSERT_EQ(stack.size(), 2u);
@@ -113,11 +113,11 @@ TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLev
 }
 
 TEST_F(TimelineUndoOnController, ADroppedStepIsTheNewest) {
-    c.setFaderPoints(lane(1));
+    c.faderAutomation().setFaderPoints(lane(1));
     model.pushUndo();
-    c.setFaderPoints(lane(2));
+    c.faderAutomation().setFaderPoints(lane(2));
     model.pushUndo();
-    c.dropTimelineUndo();
+    c.faderAutomation().dropTimelineUndo();
     model.undo();
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
 }
@@ -132,7 +132,7 @@ TEST_F(TimelineUndoOnController, DeletingSelectedPointsMovesTheCursorToTheirLane
         std::vector<FaderPoint> points = lane(4);
         points.push_back(point(channel(2), {1, 0, 9, 0}));  // another lane's later point is no neighbour
         std::rotate(points.begin(), points.begin() + 2, points.end());  // the list is in no order
-        c.setFaderPoints(points);
+        c.faderAutomation().setFaderPoints(points);
         const std::vector<FaderPoint> byTime = FaderPoints::sorted(points);
         state.selectedDots.clear();
         for (int i : cs.selected) state.selectedDots.insert(byTime[static_cast<std::size_t>(i)].id);
@@ -154,7 +154,7 @@ TEST_F(TimelineUndoOnController, DeletingSelectedPointsMovesTheCursorToTheirLane
 }
 
 TEST_F(TimelineUndoOnController, DeletingWithoutSelectionDoesNothingAndAGoneSelectionStillRecords) {
-    c.setFaderPoints(lane(2));
+    c.faderAutomation().setFaderPoints(lane(2));
     TimelineUndo::deleteSelectedPoints(model);
     EXPECT_TRUE(c.timelineState().timelineUndo.empty());
     state.selectedDots = {UUID::random()};
@@ -167,11 +167,11 @@ TEST_F(TimelineUndoOnController, DeletingWithoutSelectionDoesNothingAndAGoneSele
 }
 
 TEST_F(TimelineUndoOnController, DeletingAChannelWhoseOnlyPointIsOnASendAsksTheOneRowQuestion) {
-    c.setFaderPoints({point(send(2, 3), {1, 0, 0, 0})});
+    c.faderAutomation().setFaderPoints({point(send(2, 3), {1, 0, 0, 0})});
     prompts.answers.push_back(answer(0));
     TimelineUndo::laneMenuDeleteRows(model, channel(2));
     ASSERT_EQ(prompts.alerts.size(), 1u);
-    EXPECT_EQ(prompts.alerts[0].message, "Delete " + c.trackLabel(channel(2)) + "?");
+    EXPECT_EQ(prompts.alerts[0].message, "Delete " + c.faderAutomation().trackLabel(channel(2)) + "?");
     EXPECT_EQ(prompts.alerts[0].information,
               "1 point(s) and 0 mute change(s) will be removed, including this channel's sends. Undo brings them back.");
     EXPECT_EQ(prompts.alerts[0].buttons, (std::vector<std::string>{"Delete", "Cancel"}));
@@ -181,8 +181,8 @@ TEST_F(TimelineUndoOnController, DeletingAChannelWhoseOnlyPointIsOnASendAsksTheO
 
 TEST_F(TimelineUndoOnController, TheQuestionIsAskedInEstonianWithTheRowCount) {
     LanguageFlag::shared().switchTo(true, false);
-    c.setFaderPoints({point(channel(1), {1, 0, 0, 0}), point(channel(3), {1, 0, 0, 0})});
-    c.setMuteCues({mute(channel(3), {1, 0, 0, 0})});
+    c.faderAutomation().setFaderPoints({point(channel(1), {1, 0, 0, 0}), point(channel(3), {1, 0, 0, 0})});
+    c.faderAutomation().setMuteCues({mute(channel(3), {1, 0, 0, 0})});
     state.selectedLanes = {channel(1), channel(3)};
     prompts.answers.push_back(answer(0));
     TimelineUndo::laneMenuDeleteRows(model, channel(3));
@@ -196,7 +196,7 @@ TEST_F(TimelineUndoOnController, TheQuestionIsAskedInEstonianWithTheRowCount) {
 TEST_F(TimelineUndoOnController, RowsWithoutAutomationGoAtOnceWithoutAQuestion) {
     FaderSetup setup;
     setup.rows = {channel(1), channel(2), channel(3)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     state.selectedLanes = {channel(1), channel(2), channel(3)};
     TimelineUndo::laneMenuDeleteRows(model, channel(2));
     EXPECT_TRUE(prompts.alerts.empty());
@@ -211,7 +211,7 @@ TEST_F(TimelineUndoOnController, DeletingRowsClearsTheirPointsMutesWavesAreasAnd
     AudioWave ownRow;
     ownRow.id = UUID::random();
     c.wavesAndLevels().setAudioWaves({onLane, ownRow});
-    c.setFaderPoints({point(channel(1), {1, 0, 0, 0}), point(channel(2), {1, 0, 0, 0})});
+    c.faderAutomation().setFaderPoints({point(channel(1), {1, 0, 0, 0}), point(channel(2), {1, 0, 0, 0})});
     FaderSetup setup;
     setup.rows = {channel(1), channel(2)};
     setup.noRead = {channel(1), channel(2)};
@@ -220,7 +220,7 @@ TEST_F(TimelineUndoOnController, DeletingRowsClearsTheirPointsMutesWavesAreasAnd
     setup.muteRows = {channel(1)};
     setup.autoRanges = {AutoRange(channel(1), {1, 0, 0, 0}, {1, 0, 9, 0}, false),
                         AutoRange(channel(2), {1, 0, 0, 0}, {1, 0, 9, 0}, false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     state.selectedDots = {UUID::random()};
     prompts.answers.push_back(answer(0));
 
@@ -239,7 +239,7 @@ TEST_F(TimelineUndoOnController, DeletingRowsClearsTheirPointsMutesWavesAreasAnd
 }
 
 TEST_F(TimelineUndoOnController, CancelChangesNothing) {
-    c.setFaderPoints({point(channel(1), {1, 0, 0, 0})});
+    c.faderAutomation().setFaderPoints({point(channel(1), {1, 0, 0, 0})});
     state.selectedLanes = {channel(1)};
     prompts.answers.push_back(answer(1));
     TimelineUndo::laneMenuDeleteRows(model, channel(1));

@@ -41,9 +41,9 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
 
 TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) {
     make();
-    controller->setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1)});
-    controller->setMuteRow(ch1, true);
-    controller->setMuteCues({muteAt(ch1, 2, true), muteAt(ch1, 4, false)});
+    controller->faderAutomation().setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1)});
+    controller->faderAutomation().setMuteRow(ch1, true);
+    controller->faderAutomation().setMuteCues({muteAt(ch1, 2, true), muteAt(ch1, 4, false)});
     const std::vector<LaneBand> lay = layout();
     const LaneBand lane = *LaneLayout::laneAtY(1, lay);
     ASSERT_EQ(lane.track, ch1);
@@ -61,7 +61,7 @@ TEST_F(TimelineWithLaneEditor, CopyAndPasteKeysGoThroughTheLanesClipboard) {
     make();
     const FaderPoint a = pointAt(ch1, 1, -5);
     const FaderPoint b = pointAt(ch1, 2, -7);
-    controller->setFaderPoints({a, b, pointAt(ch2, 1)});
+    controller->faderAutomation().setFaderPoints({a, b, pointAt(ch2, 1)});
     state().selectedDots = {a.id, b.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
     ASSERT_TRUE(state().clip);
@@ -76,7 +76,7 @@ TEST_F(TimelineWithLaneEditor, CopyAndPasteKeysGoThroughTheLanesClipboard) {
 
 TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
     make();
-    controller->setFaderPoints({pointAt(ch1, 1)});
+    controller->faderAutomation().setFaderPoints({pointAt(ch1, 1)});
     const std::vector<LaneBand> lay = layout();
     state().mouse.p = ViewPoint{TimeWindow::xAtTime(state(), 5), lay.front().top + 20};
     state().mouse.lay = lay;
@@ -86,9 +86,9 @@ TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
 
 TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPlace) {
     make();
-    controller->setFaderPoints({pointAt(ch1, 1)});
-    controller->setMuteRow(ch1, true);
-    controller->setMuteCues({muteAt(ch1, 2, true)});
+    controller->faderAutomation().setFaderPoints({pointAt(ch1, 1)});
+    controller->faderAutomation().setMuteRow(ch1, true);
+    controller->faderAutomation().setMuteCues({muteAt(ch1, 2, true)});
     testkit::TestLanesFrame frame;
     auto* area = new LanesArea(view->model(), modifiers, frame);
     testkit::Host host(area);
@@ -113,7 +113,7 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
 TEST_F(TimelineWithLaneEditor, TheFrameWiresItsOwnLanesIntoTheKeys) {
     made(false);
     const FaderPoint a = pointAt(ch1, 1, -5);
-    controller->setFaderPoints({a});
+    controller->faderAutomation().setFaderPoints({a});
     state().selectedDots = {a.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
     ASSERT_TRUE(state().clip);

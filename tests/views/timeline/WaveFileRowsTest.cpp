@@ -28,7 +28,7 @@ struct WaveRowsShown : testkit::TimelineTest {
     // The edit cursor, and lanes for `channels`.
     void setCursorAndLanes(std::optional<double> cursor, const std::vector<FaderTrack>& channels) {
         state().editCursor = cursor;
-        for (const FaderTrack& channel : channels) controller->addFaderRow(channel);
+        for (const FaderTrack& channel : channels) controller->faderAutomation().addFaderRow(channel);
         testkit::drainEvents();
         view->model().touched(TimelineViewModel::Change::cursor);
     }

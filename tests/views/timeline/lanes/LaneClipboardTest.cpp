@@ -22,7 +22,7 @@ struct LaneClipboardTest : testkit::LaneEditorFixture {
 TEST_F(LaneClipboardTest, CopiedPointsKeepTheirTimesAfterTheFirst) {
     const FaderPoint a(UUID::random(), {0, 1, 0, 0}, ch1, -10);
     const FaderPoint b(UUID::random(), {0, 1, 2, 12}, ch1, -5);
-    c.setFaderPoints({a, b});
+    c.faderAutomation().setFaderPoints({a, b});
     state.selectedDots = {a.id, b.id};
     editor.copySelectedPoints();
     ASSERT_TRUE(state.clip);
@@ -44,7 +44,7 @@ TEST_F(LaneClipboardTest, PasteReplacesTheTargetsPointsUnderTheClipAtTheCursor) 
                                          FaderPoint(UUID::random(), {0, 2, 5, 0}, ch1, 0)};
     std::vector<FaderPoint> all = {a, b};
     all.insert(all.end(), old.begin(), old.end());
-    c.setFaderPoints(all);
+    c.faderAutomation().setFaderPoints(all);
     state.selectedDots = {a.id, b.id};
     editor.copySelectedPoints();
     state.editCursor = 120;
@@ -60,7 +60,7 @@ TEST_F(LaneClipboardTest, OneCopiedStripGoesOntoEverySelectedLaneAndSeveralOntoT
     const FaderPoint a(UUID::random(), {0, 0, 10, 0}, ch1, -10);
     const FaderPoint b(UUID::random(), {0, 0, 11, 0}, ch2, -10);
     const FaderPoint d(UUID::random(), {0, 0, 12, 0}, testkit::channel(3), -10);
-    c.setFaderPoints({a, b, d});
+    c.faderAutomation().setFaderPoints({a, b, d});
     state.selectedDots = {a.id};
     editor.copySelectedPoints();
     state.selectedLanes = {ch2, testkit::channel(3)};
@@ -90,7 +90,7 @@ TEST_F(LaneClipboardTest, PastingOntoAHiddenPanLaneShowsIt) {
 }
 
 TEST_F(LaneClipboardTest, AWholeRowReplacesTheTargetsLineAtItsOwnTimes) {
-    c.setFaderPoints({FaderPoint(UUID::random(), {0, 0, 10, 0}, ch2, 0), FaderPoint(UUID::random(), {0, 0, 50, 0}, ch2, 0)});
+    c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {0, 0, 10, 0}, ch2, 0), FaderPoint(UUID::random(), {0, 0, 50, 0}, ch2, 0)});
     state.clip = Clip{{{ch1, 5, -10}, {ch1, 7, -20}}, 0, true};
     editor.paste(ch2);
     EXPECT_EQ(times(ch2), (std::vector<Timecode>{{0, 0, 5, 0}, {0, 0, 7, 0}}));

@@ -122,7 +122,7 @@ TEST_F(LaneDragTest, ClicksOnAFullUndoListKeepEveryOlderStep) {
     }
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch2, at(10), at(20), false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     const std::vector<std::size_t> withArea = undoSizes();
     click({100, 120});  // an area edge's grip, released where it was pressed
     drag({100, 120}, {{150, 120}, {100, 120}});  // moved and brought back
@@ -133,7 +133,7 @@ TEST_F(LaneDragTest, ClicksOnAFullUndoListKeepEveryOlderStep) {
 TEST_F(LaneDragTest, AnAreaEdgeKeepsATenthOfASecondAndNeverStartsBeforeZero) {
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch2, at(10), at(20), false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     drag({100, 120}, {{300, 120}});  // the start edge far past the end
     std::vector<AutoRanges::Span> areas = AutoRanges::ranges(c.automationState().faderSetup.autoRanges, ch2, 25, false);
     ASSERT_EQ(areas.size(), 1u);
@@ -257,7 +257,7 @@ TEST_F(LaneDragTest, TheAreaToolPaintsOverSeveralLanesAndSelectsAreasWithClicks)
     setup.rows = {ch1, ch2};
     setup.shownSends = {pan2};
     setup.open = {ch2};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     state.freeMode = true;
     drag({100, 20}, {{150, 100}, {200, 160}});
     for (const FaderTrack& track : {ch1, ch2, pan2}) {

@@ -44,7 +44,7 @@ struct LaneEditorFixture : ControllerFixture {
         FaderPoint p(UUID::random(), at(seconds), track, FaderPoints::levelFromPosition(pos));
         std::vector<FaderPoint> points = c.automationState().faderPoints;
         points.push_back(p);
-        c.setFaderPoints(FaderPoints::sorted(std::move(points)));
+        c.faderAutomation().setFaderPoints(FaderPoints::sorted(std::move(points)));
         return p;
     }
     const FaderPoint* find(const UUID& id) const {

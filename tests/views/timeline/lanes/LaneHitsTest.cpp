@@ -53,10 +53,10 @@ TEST_F(LaneHitsTest, AMuteStripStartsOnePointAboveItAndHoldsNoPoints) {
 }
 
 TEST_F(LaneHitsTest, MutedSpansKeepTheirEndAndAreasDoNot) {
-    c.setMuteCues({testkit::mute(ch1, at(10), true), testkit::mute(ch1, at(12), false), testkit::mute(ch1, at(30), true)});
+    c.faderAutomation().setMuteCues({testkit::mute(ch1, at(10), true), testkit::mute(ch1, at(12), false), testkit::mute(ch1, at(30), true)});
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch1, at(10), at(12), true), AutoRange(ch1, at(10), at(12), false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     const LaneHits hit = editor.hits();
     const std::vector<HoverTarget> inStrip = hit.targetsHit(110, 50, lay);  // 11 s in the strip
     ASSERT_EQ(inStrip.size(), 2u);
@@ -74,7 +74,7 @@ TEST_F(LaneHitsTest, MutedSpansKeepTheirEndAndAreasDoNot) {
 TEST_F(LaneHitsTest, AreaEdgesAreFoundWithinSixPointsOfTheirRow) {
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch2, at(10), at(20), false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     const LaneHits hit = editor.hits();
     EXPECT_FALSE(hit.areaEdgeHit(94, 100, lay));
     const std::optional<AreaEdge> start = hit.areaEdgeHit(94.1, 100, lay);
@@ -122,7 +122,7 @@ TEST_F(LaneHitsTest, HoverWritesTheHoverStateAndClearsItWhenTheMouseLeaves) {
     const FaderPoint p = add(ch2, 10, 0.5);
     FaderSetup setup;
     setup.autoRanges = {AutoRange(ch2, at(20), at(30), false)};
-    c.setFaderSetup(setup);
+    c.faderAutomation().setFaderSetup(setup);
     const double y = yOf(p, lay[1]);
     editor.hover(ViewPoint{101, y}, lay);
     EXPECT_EQ(state.hoverDot, p.id);

@@ -40,8 +40,8 @@ struct LanesAreaTest : testkit::WindowTest {
         FaderSetup setup;
         setup.rows = {ch1, ch2};
         setup.muteRows = {ch1};
-        c.setFaderSetup(setup);
-        c.setFaderPoints({FaderPoint(UUID::random(), FaderPoints::tc(10, 25), ch2, 0),
+        c.faderAutomation().setFaderSetup(setup);
+        c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), FaderPoints::tc(10, 25), ch2, 0),
                           FaderPoint(UUID::random(), FaderPoints::tc(30, 25), ch2, -10)});
         QObject::connect(&model, &TimelineViewModel::changed, [this] { ++touches; });
         area = new LanesArea(model, modifiers, frame);

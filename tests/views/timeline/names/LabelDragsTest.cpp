@@ -21,8 +21,8 @@ struct LabelDragsTest : testkit::NamesFixture {
     TimelineClock::time_point now = TimelineClock::now();
 
     LabelDragsTest() {
-        c().setMuteRow(channel(1), true);
-        for (const FaderTrack& lane : lanes) c().addFaderRow(lane);
+        c().faderAutomation().setMuteRow(channel(1), true);
+        for (const FaderTrack& lane : lanes) c().faderAutomation().addFaderRow(lane);
     }
     std::vector<LaneBand> layout() { return LaneLayout::layout(automation(), settings); }
 

@@ -61,8 +61,8 @@ struct NamesColumnInAWindow : testkit::WindowTest {
     }
 
     void open(QSize size = {900, 600}) {
-        for (const FaderTrack& track : {ch1, ch2, ch3}) controller->addFaderRow(track);
-        controller->setMuteRow(ch2, true);
+        for (const FaderTrack& track : {ch1, ch2, ch3}) controller->faderAutomation().addFaderRow(track);
+        controller->faderAutomation().setMuteRow(ch2, true);
         view = new FaderTimelineView(*controller);
         view->model().modifiers().setReader([this] { return keys; });
         QObject::connect(&view->model(), &TimelineViewModel::changed, [this] { ++viewChanges; });
@@ -88,7 +88,7 @@ struct NamesColumnInAWindow : testkit::WindowTest {
     void holdByHand(const std::vector<FaderTrack>& tracks) {
         std::unordered_map<FaderTrack, Controller::Clock::time_point> moves;
         for (const FaderTrack& track : tracks) moves[track] = Controller::Clock::now();
-        controller->setManualMoves(moves);
+        controller->faderAutomation().setManualMoves(moves);
         settle();
     }
     std::vector<LaneBand> layout() { return view->model().layout(); }
@@ -236,8 +236,8 @@ TEST_F(NamesColumnInAWindow, RWAndHandButtonsReachTheController) {
 
 TEST_F(NamesColumnInAWindow, RemovedAndFoldedLanesComeBackFromTheSecondLine) {
     open();
-    controller->setFaderPoints({point(fx1, at(1))});
-    controller->setSendRow(fx1, true);
+    controller->faderAutomation().setFaderPoints({point(fx1, at(1))});
+    controller->faderAutomation().setSendRow(fx1, true);
     settle();
     ASSERT_NE(column->row(fx1), nullptr) << "the send row is shown under its channel";
     // The send row's "−" box hides it after asking, since it holds points.
@@ -259,7 +259,7 @@ TEST_F(NamesColumnInAWindow, RemovedAndFoldedLanesComeBackFromTheSecondLine) {
     ASSERT_NE(column->row(fx1), nullptr);
     EXPECT_EQ(undoSteps(), 2u);
 
-    controller->toggleRowOpen(ch1);
+    controller->faderAutomation().toggleRowOpen(ch1);
     settle();
     EXPECT_EQ(column->row(fx1), nullptr) << "folded";
     ASSERT_NE(secondLine(ch1), nullptr);
@@ -305,8 +305,8 @@ TEST_F(NamesColumnInAWindow, TheLanesBadgeOpensOnePickerThatStaysOpenAcrossItsTi
 // behind it stays open and shows the change.
 TEST_F(NamesColumnInAWindow, APickerTickThatAsksFirstKeepsThePickerOpen) {
     open();
-    controller->setFaderPoints({point(fx1, at(2))});
-    controller->setSendRow(fx1, true);
+    controller->faderAutomation().setFaderPoints({point(fx1, at(2))});
+    controller->faderAutomation().setSendRow(fx1, true);
     settle();
     buttonsOf<LanesBadge>(ch1)[0]->click();
     testkit::drainEvents();
@@ -345,7 +345,7 @@ TEST_F(NamesColumnInAWindow, ThePickerDrawsItsTextsInTheirColours) {
         LanguageFlag::shared().switchTo(estonian, false);
         made();
         open();
-        controller->setMuteCues({mute(fx1, at(2)), mute(fx1, at(4), false)});
+        controller->faderAutomation().setMuteCues({mute(fx1, at(2)), mute(fx1, at(4), false)});
         settle();
         buttonsOf<LanesBadge>(ch1)[0]->click();
         testkit::drainEvents();
@@ -387,7 +387,7 @@ TEST_F(NamesColumnInAWindow, ThePickerDrawsItsTextsInTheirColours) {
 
 TEST_F(NamesColumnInAWindow, AMuteStripRemovesItselfAfterAsking) {
     open();
-    controller->setMuteCues({mute(ch2, at(2))});
+    controller->faderAutomation().setMuteCues({mute(ch2, at(2))});
     settle();
     auto* remove = column->muteCard(ch2)->findChild<SubRowRemoveButton*>();
     ASSERT_NE(remove, nullptr);
@@ -436,10 +436,10 @@ TEST_F(NamesColumnInAWindow, DroppingAWavFileOnARowImportsItAtTheDropTime) {
 
 TEST_F(NamesColumnInAWindow, TitlesAndSecondLinesFollowTheLanguage) {
     open();
-    controller->setFaderNames({{ch2, "Lead vox"}});
-    controller->setFaderPoints({point(ch1, at(1)), point(ch1, at(2)), point(fx1, at(3))});
-    controller->setMuteCues({mute(ch2, at(2)), mute(ch2, at(4), false)});
-    controller->setSendRow(FaderTrack::pan(ch1), true);
+    controller->faderAutomation().setFaderNames({{ch2, "Lead vox"}});
+    controller->faderAutomation().setFaderPoints({point(ch1, at(1)), point(ch1, at(2)), point(fx1, at(3))});
+    controller->faderAutomation().setMuteCues({mute(ch2, at(2)), mute(ch2, at(4), false)});
+    controller->faderAutomation().setSendRow(FaderTrack::pan(ch1), true);
     settings().setHeightsText("0/2:40");
     state().selectedLanes = {ch2};
     state().laneCursor = ch1;
@@ -484,18 +484,18 @@ AudioWave waveOf(const std::string& name, double start, double seconds, std::opt
 
 TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWaveforms) {
     const FaderTrack pan1 = FaderTrack::pan(ch1);
-    for (const FaderTrack& track : {ch1, ch2, ch3}) controller->addFaderRow(track);
-    controller->setFaderNames({{ch1, "Kick"}, {ch2, "Lead vox"}});
-    controller->setFaderPoints({point(ch1, at(2), -20), point(ch1, at(6), -4), point(ch1, at(14), -4),
+    for (const FaderTrack& track : {ch1, ch2, ch3}) controller->faderAutomation().addFaderRow(track);
+    controller->faderAutomation().setFaderNames({{ch1, "Kick"}, {ch2, "Lead vox"}});
+    controller->faderAutomation().setFaderPoints({point(ch1, at(2), -20), point(ch1, at(6), -4), point(ch1, at(14), -4),
                                 point(ch1, at(18), -30), point(ch2, at(4), -12), point(ch2, at(20), 2),
                                 point(pan1, at(3), 0), point(pan1, at(12), -20), point(fx1, at(8), -10)});
-    controller->setMuteCues({mute(ch2, at(9)), mute(ch2, at(13), false), mute(ch3, at(16))});
+    controller->faderAutomation().setMuteCues({mute(ch2, at(9)), mute(ch2, at(13), false), mute(ch3, at(16))});
     FaderSetup setup = controller->automationState().faderSetup;
     setup.autoRanges = AutoRanges::set({}, ch1, 3601, 3619, true, 25, false);
     setup.autoRanges = AutoRanges::set(setup.autoRanges, ch2, 3603, 3616, true, 25, false);
     setup.muteRows = {ch2, ch3};
-    controller->setFaderSetup(setup);
-    controller->setSendRow(pan1, true);
+    controller->faderAutomation().setFaderSetup(setup);
+    controller->faderAutomation().setSendRow(pan1, true);
     controller->wavesAndLevels().setAudioWaves({waveOf("Playback.wav", 3600, 30, std::nullopt), waveOf("Vox take.wav", 3602, 20, ch2)});
     // The Faders tab makes its timeline anew in a new language, so each picture gets a fresh one.
     for (const bool estonian : {false, true}) {

@@ -44,7 +44,7 @@ struct NamesFixture : ControllerFixture {
     void setup(const std::function<void(FaderSetup&)>& change) {
         FaderSetup setup = automation().faderSetup;
         change(setup);
-        c().setFaderSetup(setup);
+        c().faderAutomation().setFaderSetup(setup);
     }
 };
 

@@ -17,7 +17,7 @@ struct RemovedLanesTest : testkit::NamesFixture {};
 
 TEST_F(RemovedLanesTest, TitlesNameChannelsByNumberAndConsoleNameAndSubLanesByWhatTheyDrive) {
     const FaderTrack group{FaderTrack::group, 1};
-    c().setFaderNames({{channel(4), "Channel 5"}, {channel(5), "Vox"}, {{FaderTrack::group, 2}, "Drums"}});
+    c().faderAutomation().setFaderNames({{channel(4), "Channel 5"}, {channel(5), "Vox"}, {{FaderTrack::group, 2}, "Drums"}});
     const std::pair<FaderTrack, LaneTitle> cases[] = {
         {channel(4), {"5", "Ch 5"}},  // the console's default name is no name
         {channel(5), {"6", "Vox"}},
@@ -37,9 +37,9 @@ TEST_F(RemovedLanesTest, TitlesNameChannelsByNumberAndConsoleNameAndSubLanesByWh
 
 TEST_F(RemovedLanesTest, OnlyAutomatedSubLanesThatAreNotShownAreRemovedSendsFirstInStripOrder) {
     const FaderTrack ch = channel(2);
-    c().setFaderPoints({point(send(2, 3), at(1)), point(send(2, 1), at(2)), point(panOf(2), at(3)),
+    c().faderAutomation().setFaderPoints({point(send(2, 3), at(1)), point(send(2, 1), at(2)), point(panOf(2), at(3)),
                         point(send(3, 0), at(4))});
-    c().setMuteCues({testkit::strips::mute(send(2, 5), at(1)), testkit::strips::mute(ch, at(2)), testkit::strips::mute(panOf(2), at(3)),
+    c().faderAutomation().setMuteCues({testkit::strips::mute(send(2, 5), at(1)), testkit::strips::mute(ch, at(2)), testkit::strips::mute(panOf(2), at(3)),
                      testkit::strips::mute(send(2, 5), at(4))});
     setup([&](FaderSetup& s) {
         s.shownSends = {send(2, 1)};
@@ -69,9 +69,9 @@ TEST_F(RemovedLanesTest, BadgeTurnsAmberForRemovedLanesAndShowsAFoldedDot) {
     EXPECT_FALSE(badge.folded);
     EXPECT_EQ(badge.help, "Automation lanes under this channel: mute, pan and sends (with their ON/OFF).");
 
-    c().setFaderPoints({point(send(0, 0), at(1)), point(send(0, 1), at(1))});
-    c().setSendRow(send(0, 0), true);
-    c().toggleRowOpen(ch);  // folded with one shown automated send
+    c().faderAutomation().setFaderPoints({point(send(0, 0), at(1)), point(send(0, 1), at(1))});
+    c().faderAutomation().setSendRow(send(0, 0), true);
+    c().faderAutomation().toggleRowOpen(ch);  // folded with one shown automated send
     ASSERT_TRUE(automation().faderSetup.open.empty());
     badge = RemovedLanes::badge(ch, automation());
     EXPECT_EQ(badge.text, "Lanes 2");
@@ -79,8 +79,8 @@ TEST_F(RemovedLanesTest, BadgeTurnsAmberForRemovedLanesAndShowsAFoldedDot) {
     EXPECT_TRUE(badge.folded);
     EXPECT_EQ(badge.help, "Lanes: 1 with automation removed (not playing). Click to choose.");
 
-    c().setSendRow(send(0, 1), true);  // shows it and unfolds the channel
-    c().toggleRowOpen(ch);
+    c().faderAutomation().setSendRow(send(0, 1), true);  // shows it and unfolds the channel
+    c().faderAutomation().toggleRowOpen(ch);
     badge = RemovedLanes::badge(ch, automation());
     EXPECT_FALSE(badge.removed);
     EXPECT_EQ(badge.help, "Lanes: 2 sends folded, still playing. Click to choose.");
@@ -96,7 +96,7 @@ TEST_F(RemovedLanesTest, BadgeTurnsAmberForRemovedLanesAndShowsAFoldedDot) {
 }
 
 TEST_F(RemovedLanesTest, StatusTextCountsPointsElseNamesTheMuteKindElseSaysEmpty) {
-    c().setMuteCues({testkit::strips::mute(channel(1), at(1)), testkit::strips::mute(send(1, 0), at(1))});
+    c().faderAutomation().setMuteCues({testkit::strips::mute(channel(1), at(1)), testkit::strips::mute(send(1, 0), at(1))});
     struct Case {
         FaderTrack row;
         std::size_t points;
@@ -119,8 +119,8 @@ TEST_F(RemovedLanesTest, StatusTextCountsPointsElseNamesTheMuteKindElseSaysEmpty
 
 TEST_F(RemovedLanesTest, BringBackShowsEveryLaneAndOneUndoTakesThemAllAway) {
     const FaderTrack ch = channel(3);
-    c().setFaderPoints({point(send(3, 2), at(1))});
-    c().setMuteCues({testkit::strips::mute(ch, at(1)), testkit::strips::mute(send(3, 2), at(2))});
+    c().faderAutomation().setFaderPoints({point(send(3, 2), at(1))});
+    c().faderAutomation().setMuteCues({testkit::strips::mute(ch, at(1)), testkit::strips::mute(send(3, 2), at(2))});
     const FaderSetup before = automation().faderSetup;
     const std::vector<RemovedLane> removed = RemovedLanes::of(ch, automation());
     ASSERT_EQ(removed.size(), 3u);
@@ -131,7 +131,7 @@ TEST_F(RemovedLanesTest, BringBackShowsEveryLaneAndOneUndoTakesThemAllAway) {
     EXPECT_EQ(automation().faderSetup.open, (std::vector<FaderTrack>{ch})) << "a send that comes back unfolds";
     EXPECT_EQ(c().timelineState().timelineUndo.size(), 1u);
 
-    ASSERT_TRUE(c().undoTimeline());
+    ASSERT_TRUE(c().faderAutomation().undoTimeline());
     EXPECT_EQ(automation().faderSetup.muteRows, before.muteRows);
     EXPECT_EQ(automation().faderSetup.shownSends, before.shownSends);
     EXPECT_EQ(RemovedLanes::of(ch, automation()).size(), 3u);

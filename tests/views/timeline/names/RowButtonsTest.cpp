@@ -38,7 +38,7 @@ TEST_F(RowButtonsTest, AnUnselectedRowChangesOnlyItsOwnStrip) {
 TEST_F(RowButtonsTest, SelectedRowsAllTakeTheOppositeOfTheClickedRow) {
     const FaderTrack a = channel(0);
     const FaderTrack b = channel(1);
-    c().setRead({b}, false);
+    c().faderAutomation().setRead({b}, false);
     const std::unordered_set<FaderTrack> both{a, b};
     RowButtons::clickRead(model(), a, both);
     EXPECT_FALSE(reads(a));
@@ -55,7 +55,7 @@ TEST_F(RowButtonsTest, SelectedRowsAllTakeTheOppositeOfTheClickedRow) {
 
 TEST_F(RowButtonsTest, HandReturnsTheClickedStripOrEverySelectedOne) {
     const auto now = clock.now();
-    c().setManualMoves({{channel(0), now}, {channel(1), now}, {channel(2), now}});
+    c().faderAutomation().setManualMoves({{channel(0), now}, {channel(1), now}, {channel(2), now}});
     RowButtons::clickHand(model(), channel(2), {channel(0), channel(1)});
     EXPECT_EQ(c().faderEngineState().manualTracks, (std::unordered_set<FaderTrack>{channel(0), channel(1)}));
     RowButtons::clickHand(model(), channel(0), {channel(0), channel(1)});
@@ -64,9 +64,9 @@ TEST_F(RowButtonsTest, HandReturnsTheClickedStripOrEverySelectedOne) {
 
 TEST_F(RowButtonsTest, PickerListsMutePanAndEveryDefaultSendTargetWithTheirDots) {
     const FaderTrack ch = channel(4);
-    c().setFaderPoints({point(panOf(4), at(1)), point(send(4, 2), at(1))});
-    c().setMuteCues({testkit::strips::mute(ch, at(1)), testkit::strips::mute(send(4, 7), at(1)), testkit::strips::mute(panOf(4), at(2))});
-    c().setMuteRow(send(4, 7), true);
+    c().faderAutomation().setFaderPoints({point(panOf(4), at(1)), point(send(4, 2), at(1))});
+    c().faderAutomation().setMuteCues({testkit::strips::mute(ch, at(1)), testkit::strips::mute(send(4, 7), at(1)), testkit::strips::mute(panOf(4), at(2))});
+    c().faderAutomation().setMuteRow(send(4, 7), true);
     const std::vector<SendPickerRows::Row> rows = SendPickerRows::rows(ch, model());
     ASSERT_EQ(rows.size(), 2u + 24u) << "FX 1-8 and Mon 1-16 without a console list";
     EXPECT_EQ(rows[0].kind, SendPickerRows::Row::Kind::mute);
@@ -106,7 +106,7 @@ TEST_F(RowButtonsTest, PickerTicksShowAtOnceAndAskBeforeHidingAutomation) {
     EXPECT_FALSE(SendPickerRows::foldEnabled(ch, automation().faderSetup));
     EXPECT_EQ(automation().faderSetup.open, (std::vector<FaderTrack>{ch})) << "the channel stays unfolded";
 
-    c().setMuteCues({testkit::strips::mute(ch, at(1))});
+    c().faderAutomation().setMuteCues({testkit::strips::mute(ch, at(1))});
     SendPickerRows::toggleMuteRow(model(), ch);
     ASSERT_EQ(automation().faderSetup.muteRows, (std::vector<FaderTrack>{ch}));
     prompts.answers.push_back(answer(1));
@@ -118,7 +118,7 @@ TEST_F(RowButtonsTest, PickerTicksShowAtOnceAndAskBeforeHidingAutomation) {
     SendPickerRows::toggleMuteRow(model(), ch);
     EXPECT_TRUE(automation().faderSetup.muteRows.empty());
 
-    c().setFaderPoints({point(fx, at(1))});
+    c().faderAutomation().setFaderPoints({point(fx, at(1))});
     SendPickerRows::toggleSendRow(model(), fx);
     prompts.answers.push_back(answer(0));
     SendPickerRows::toggleSendRow(model(), fx);

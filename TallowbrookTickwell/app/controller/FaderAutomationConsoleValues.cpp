@@ -5,12 +5,15 @@
 #include <cmath>
 #include <set>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ConsoleState.hpp"
+#include "app/controller/FaderAutomation.hpp"
+#include "console/ConsoleReader.hpp"
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/FaderRecording.hpp"
 #include "faders/StripLabels.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "time/EngineSnapshot.hpp"
 
 namespace tickwell {
 
@@ -23,7 +26,7 @@ constexpr auto readSpacing = 2000ms;
 
 }  // namespace
 
-void Controller::readConsoleValues(bool force, std::vector<FaderTrack> tracks, std::vector<int> auxes,
+void FaderAutomation::readConsoleValues(bool force, std::vector<FaderTrack> tracks, std::vector<int> auxes,
                                    std::function<void()> done) {
     assertMain();
     const auto finish = [&done] {
@@ -38,7 +41,7 @@ void Controller::readConsoleValues(bool force, std::vector<FaderTrack> tracks, s
                                            : std::any_of(tracks.begin(), tracks.end(), [&](const FaderTrack& track) {
                                                  return !values.contains(track) && !consoleTried_.contains(track);
                                              });
-        const bool playing = automation_.faderMode == FaderMode::on && io_.snapshot().state == LockState::running;
+        const bool playing = automation_.faderMode == FaderMode::on && hooks_.snapshot().state == LockState::running;
         if (!needed || playing || now - consoleReadAt_ <= readSpacing) return finish();
     }
     consoleReadAt_ = now;
@@ -56,7 +59,7 @@ void Controller::readConsoleValues(bool force, std::vector<FaderTrack> tracks, s
     std::vector<int> read;
     std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(read), [&](int aux) { return aux < targetCount; });
 
-    const QPointer<Controller> self(this);
+    const QPointer<FaderAutomation> self(this);
     consoleReader_.read(*console, std::move(read),
                         [self, done = std::move(done)](const ConsoleReader::Levels& levels,
                                                        const ConsoleReader::Names& names) {
@@ -75,15 +78,15 @@ void Controller::readConsoleValues(bool force, std::vector<FaderTrack> tracks, s
                         });
 }
 
-void Controller::readConsoleNames(bool force) {
+void FaderAutomation::readConsoleNames(bool force) {
     assertMain();
-    if (automation_.faderMode != FaderMode::off || env_.demo || !console_.lv1ConsoleID) return;
-    for (const LV1Console& console : console_.lv1Consoles) {
-        if (console.id == *console_.lv1ConsoleID) return faderLink_.readNames(console, force);
+    if (automation_.faderMode != FaderMode::off || env_.demo || !hooks_.console().lv1ConsoleID) return;
+    for (const LV1Console& console : hooks_.console().lv1Consoles) {
+        if (console.id == *hooks_.console().lv1ConsoleID) return faderLink_.readNames(console, force);
     }
 }
 
-void Controller::addPointsFromConsole(const std::vector<FaderTrack>& tracks, double at, int fps) {
+void FaderAutomation::addPointsFromConsole(const std::vector<FaderTrack>& tracks, double at, int fps) {
     assertMain();
     const double seconds = std::isnan(at) ? 0 : std::max(0.0, at);
     const Timecode tc = FaderRecording::adding(Timecode{0, 0, 0, 0}, seconds, fps);
@@ -110,25 +113,25 @@ void Controller::addPointsFromConsole(const std::vector<FaderTrack>& tracks, dou
     setFaderNotice((env_.language.isEstonian() ? "LV1-lt pole väärtust: " : "No value from LV1 for: ") + labels);
 }
 
-std::vector<FaderTrack> Controller::sendTargets() const {
+std::vector<FaderTrack> FaderAutomation::sendTargets() const {
     if (!consoleValues_.sendAuxes.empty()) return consoleValues_.sendAuxes;
     return StripLabels::defaultSendTargets();
 }
 
-std::string Controller::auxLabel(std::int64_t aux) const {
+std::string FaderAutomation::auxLabel(std::int64_t aux) const {
     return StripLabels::auxLabel(aux, sendTargets(), consoleValues_.faderNames, env_.language.isEstonian());
 }
 
-std::string Controller::trackLabel(const FaderTrack& track) const {
+std::string FaderAutomation::trackLabel(const FaderTrack& track) const {
     return StripLabels::trackLabel(track, sendTargets(), consoleValues_.faderNames, env_.language.isEstonian());
 }
 
-std::vector<FaderTrack> Controller::consoleTracks() const {
+std::vector<FaderTrack> FaderAutomation::consoleTracks() const {
     if (!consoleValues_.faderTracks.empty()) return consoleValues_.faderTracks;
     return StripLabels::defaultStrips();
 }
 
-std::vector<FaderTrack> Controller::faderChoices() const {
+std::vector<FaderTrack> FaderAutomation::faderChoices() const {
     return StripLabels::choices(consoleTracks(), sendTargets().size());
 }
 

@@ -2,11 +2,15 @@
 // after edits, the save at quit, the scene fade and the strip names.
 #include <QTimer>
 #include <charconv>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
+#include "faders/AutoRanges.hpp"
 #include "faders/FaderCue.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "faders/FaderPoints.hpp"
+#include "faders/FaderRecording.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/Graphemes.hpp"
 #include "support/Json.hpp"
@@ -86,59 +90,105 @@ std::string nameKey(const FaderTrack& track) { return std::to_string(track.type)
 
 }  // namespace
 
-void Controller::setFaderPoints(std::vector<FaderPoint> points) {
+void FaderAutomation::restore() {
+    setFaderPoints(loadFaderPoints());
+    setMuteCues(loadMuteCues());
+    setFaderSetup(loadFaderSetup());
+    if (!storing() && std::getenv("TB_FADER_DEMO") != nullptr) restoreDemoFaderAutomation();
+    setSceneFade(loadSceneFade());
+    if (const char* emo = std::getenv("TB_EMO"); !storing() && emo != nullptr) importSceneFadeSession(emo);
+    setFaderNames(loadFaderNames());
+}
+
+void FaderAutomation::restoreDemoFaderAutomation() {
+    constexpr int fps = 25;
+    const FaderTrack ch1{FaderTrack::channel, 0};
+    const FaderTrack ch2{FaderTrack::channel, 1};
+    const auto tc = [](double seconds) { return FaderRecording::adding(Timecode{0, 0, 0, 0}, seconds, fps); };
+    const auto point = [&](const FaderTrack& track, double seconds, double level) {
+        return FaderPoint(UUID::random(), tc(seconds), track, level);
+    };
+    pointsEdited(FaderPoints::sorted({point(ch1, 3600, -10), point(ch1, 3604, -3), point(ch1, 3608, -20),
+                                      point(ch1, 3612, -6), point(ch1, 3616, -14), point(ch2, 3601, -30),
+                                      point(ch2, 3609, 0), point(ch2, 3615, -12)}));
+    mutesEdited({MuteCue{UUID::random(), tc(3610), ch2, true}, MuteCue{UUID::random(), tc(3613), ch2, false}});
+    FaderSetup setup;
+    setup.rows = {ch1, ch2};
+    setup.muteRows = {ch2};
+    setup.autoRanges = AutoRanges::set(AutoRanges::set({}, ch1, 3603, 3611, true, fps, false), ch2, 3609, 3614, true, fps, true);
+    setFaderSetup(std::move(setup));
+    faderEngine_.autoOffer = {AutoOffer{ch2, 3605, 3612, fps, false}};
+    hooks_.mark(StateGroup::faderEngine);
+}
+
+void FaderAutomation::setFaderPoints(std::vector<FaderPoint> points) {
     automation_.faderPoints = std::move(points);
     undoShares_.points.reset();
-    mark(Group::automation);
-    ++timelineRev_;
+    hooks_.mark(StateGroup::automation);
+    hooks_.timelineChanged();
     scheduleAutomationSave();
 }
 
-void Controller::setMuteCues(std::vector<MuteCue> cues) {
+void FaderAutomation::setMuteCues(std::vector<MuteCue> cues) {
     automation_.muteCues = std::move(cues);
     undoShares_.mutes.reset();
-    mark(Group::automation);
-    ++timelineRev_;
+    hooks_.mark(StateGroup::automation);
+    hooks_.timelineChanged();
     scheduleAutomationSave();
 }
 
-void Controller::setFaderSetup(FaderSetup setup) {
+void FaderAutomation::setFaderSetup(FaderSetup setup) {
     if (setup == automation_.faderSetup) return;
     automation_.faderSetup = std::move(setup);
-    mark(Group::automation);
-    ++timelineRev_;
+    hooks_.mark(StateGroup::automation);
+    hooks_.timelineChanged();
     scheduleAutomationSave();
     replanFaders();
 }
 
-void Controller::setSceneFade(SceneFadeSetup setup) {
+void FaderAutomation::setSceneFade(SceneFadeSetup setup) {
     if (setup == automation_.sceneFade) return;
     automation_.sceneFade = std::move(setup);
-    mark(Group::automation);
+    hooks_.mark(StateGroup::automation);
     saveSceneFade();
 }
 
-void Controller::setFaderNames(std::unordered_map<FaderTrack, std::string> names) {
+void FaderAutomation::setFaderNames(std::unordered_map<FaderTrack, std::string> names) {
     if (names == consoleValues_.faderNames) return;
     consoleValues_.faderNames = std::move(names);
-    mark(Group::consoleValues);
+    hooks_.mark(StateGroup::consoleValues);
     if (storing()) {
         const std::map<std::string, std::string> stored = savedFaderNames();
         env_.store.set("faderNames", UserDefaults::Dictionary(stored.begin(), stored.end()));
     }
 }
 
-void Controller::setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves) {
+void FaderAutomation::putShowData(const ShowFile& show) {
+    pointsEdited(show.faderPoints.value_or(std::vector<FaderPoint>{}));
+    timeline_.timelineUndo.clear();
+    hooks_.mark(StateGroup::timeline);
+    mutesEdited(show.muteCues.value_or(std::vector<MuteCue>{}));
+    setFaderSetup(show.faderSetup.value_or(FaderSetup()));
+    setSceneFade(show.sceneFade.value_or(SceneFadeSetup()));
+}
+
+void FaderAutomation::addShowFaderNames(const std::map<std::string, std::string>& stored) {
+    std::unordered_map<FaderTrack, std::string> names = consoleValues_.faderNames;
+    for (auto& [track, name] : decodeFaderNames(stored)) names.emplace(track, std::move(name));
+    setFaderNames(std::move(names));
+}
+
+void FaderAutomation::setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves) {
     faderPlayer_.withState([&](FaderPlayer::State& state) { state.held = moves; });
     std::unordered_set<FaderTrack> tracks;
     for (const auto& entry : moves) tracks.insert(entry.first);
     manualMoves_ = std::move(moves);
     if (tracks == faderEngine_.manualTracks) return;
     faderEngine_.manualTracks = std::move(tracks);
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
-std::vector<FaderPoint> Controller::loadFaderPoints() {
+std::vector<FaderPoint> FaderAutomation::loadFaderPoints() {
     if (!storing()) return {};
     if (std::optional<std::vector<FaderPoint>> points = decodedOrKept<std::vector<FaderPoint>>(env_.store, "faderPoints")) {
         return FaderPoints::cleaned(std::move(*points));
@@ -149,31 +199,31 @@ std::vector<FaderPoint> Controller::loadFaderPoints() {
     return FaderPoints::fromCues(FaderCue::cleaned(*legacy), legacyCueFps);
 }
 
-std::vector<MuteCue> Controller::loadMuteCues() const {
+std::vector<MuteCue> FaderAutomation::loadMuteCues() const {
     if (!storing()) return {};
     return MuteCue::cleaned(decodedOrKept<std::vector<MuteCue>>(env_.store, "muteCues").value_or(std::vector<MuteCue>{}));
 }
 
-FaderSetup Controller::loadFaderSetup() const {
+FaderSetup FaderAutomation::loadFaderSetup() const {
     if (!storing()) return {};
     const std::optional<FaderSetup> setup = decodedOrKept<FaderSetup>(env_.store, "faderSetup");
     return setup ? setup->cleaned() : FaderSetup{};
 }
 
-SceneFadeSetup Controller::loadSceneFade() const {
+SceneFadeSetup FaderAutomation::loadSceneFade() const {
     if (!storing()) return {};
     const std::optional<SceneFadeSetup> setup = decoded<SceneFadeSetup>(env_.store, "sceneFade");
     return setup ? setup->cleaned() : SceneFadeSetup{};
 }
 
-std::unordered_map<FaderTrack, std::string> Controller::loadFaderNames() const {
+std::unordered_map<FaderTrack, std::string> FaderAutomation::loadFaderNames() const {
     if (!storing()) return {};
     const std::optional<UserDefaults::Dictionary> stored = env_.store.dictionary("faderNames");
     if (!stored) return {};
     return decodeFaderNames(std::map<std::string, std::string>(stored->begin(), stored->end()));
 }
 
-std::unordered_map<FaderTrack, std::string> Controller::decodeFaderNames(const std::map<std::string, std::string>& stored) {
+std::unordered_map<FaderTrack, std::string> FaderAutomation::decodeFaderNames(const std::map<std::string, std::string>& stored) {
     std::unordered_map<FaderTrack, std::string> names;
     for (const auto& [key, name] : stored) {
         std::vector<std::string_view> pieces;
@@ -198,7 +248,7 @@ std::unordered_map<FaderTrack, std::string> Controller::decodeFaderNames(const s
     return names;
 }
 
-std::map<std::string, std::string> Controller::savedFaderNames() const {
+std::map<std::string, std::string> FaderAutomation::savedFaderNames() const {
     std::map<std::string, std::string> stored;
     // The aux is no part of the key: the strip's own name wins over a name of its send or pan.
     for (const auto& [track, name] : consoleValues_.faderNames) {
@@ -210,14 +260,14 @@ std::map<std::string, std::string> Controller::savedFaderNames() const {
     return stored;
 }
 
-void Controller::scheduleAutomationSave() {
+void FaderAutomation::scheduleAutomationSave() {
     assertMain();
     if (!storing() || automationSaveQueued_) return;
     automationSaveQueued_ = true;
     QTimer::singleShot(env_.automationSaveDelay, this, [this] { saveAutomation(false); });
 }
 
-void Controller::saveAutomation(bool sync) {
+void FaderAutomation::saveAutomation(bool sync) {
     assertMain();
     if (!storing()) return;
     automationSaveQueued_ = false;
@@ -231,7 +281,7 @@ void Controller::saveAutomation(bool sync) {
                              setup = automation_.faderSetup] { writeAutomationDefaults(store, points, mutes, setup); });
 }
 
-void Controller::saveSceneFade() {
+void FaderAutomation::saveSceneFade() {
     assertMain();
     if (storing()) storeJSON(env_.store, "sceneFade", automation_.sceneFade);
 }

@@ -5,8 +5,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "faders/FaderLaw.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "faders/FaderRecPass.hpp"
 
 namespace tickwell {
@@ -17,17 +18,17 @@ using namespace std::chrono_literals;
 using Seconds = std::chrono::duration<double>;
 
 constexpr auto editingHoldLimit = 3s;   // a drag whose end never came lets plans run again
-constexpr auto staleFrames = std::chrono::duration_cast<Controller::Clock::duration>(Seconds(FaderPlayer::staleSeconds));
+constexpr auto staleFrames = std::chrono::duration_cast<FaderAutomation::Clock::duration>(Seconds(FaderPlayer::staleSeconds));
 
 }  // namespace
 
-void Controller::holdFaderEditing() {
+void FaderAutomation::holdFaderEditing() {
     assertMain();
     faderEditingAt_ = env_.now();
     faderEditing_ = true;
 }
 
-void Controller::endFaderEditing() {
+void FaderAutomation::endFaderEditing() {
     assertMain();
     if (!faderEditing_) return;
     faderEditing_ = false;
@@ -37,7 +38,7 @@ void Controller::endFaderEditing() {
     replanFaders();
 }
 
-void Controller::dropStaleManualMoves() {
+void FaderAutomation::dropStaleManualMoves() {
     assertMain();
     const bool on = automation_.faderMode == FaderMode::on;
     std::unordered_map<FaderTrack, Clock::time_point> moves = manualMoves_;
@@ -46,12 +47,12 @@ void Controller::dropStaleManualMoves() {
     if (moves.size() != held) setManualMoves(std::move(moves));
 }
 
-void Controller::faderHousekeeping() {
+void FaderAutomation::faderHousekeeping() {
     assertMain();
     if (handMovePending_ > 0) {
         timeline_.handMoveCount += handMovePending_;
         handMovePending_ = 0;
-        mark(Group::timeline);
+        hooks_.mark(StateGroup::timeline);
     }
     publishRecPreview();
     dropStaleManualMoves();
@@ -71,7 +72,7 @@ void Controller::faderHousekeeping() {
     finishDueRecMoves();
 }
 
-void Controller::publishRecPreview() {
+void FaderAutomation::publishRecPreview() {
     std::unordered_map<FaderTrack, std::vector<TimelineState::PreviewPoint>> preview;
     for (const auto& [track, move] : recMoves_) {
         const double base = FaderPlayer::showSeconds(move.tc, move.fps);
@@ -88,11 +89,11 @@ void Controller::publishRecPreview() {
                            });
     if (sameShape) return;
     timeline_.recPreview = std::move(preview);
-    mark(Group::timeline);
-    ++timelineRev_;
+    hooks_.mark(StateGroup::timeline);
+    hooks_.timelineChanged();
 }
 
-void Controller::finishDueRecMoves() {
+void FaderAutomation::finishDueRecMoves() {
     if (recMoves_.empty()) return;
     const Clock::time_point now = env_.now();
     const std::optional<std::pair<Timecode, int>> current = faderPlayer_.recordingTimecode(now);

@@ -6,8 +6,11 @@
 #include <array>
 #include <charconv>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ConsoleState.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "console/EmoReader.hpp"
+#include "console/LV1Link.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
@@ -31,14 +34,14 @@ std::string fadeTimeText(double seconds) {
 
 }  // namespace
 
-void Controller::watchSceneRecalls() {
+void FaderAutomation::watchSceneRecalls() {
     assertMain();
-    lv1_.onSceneRecalled = [self = QPointer<Controller>(this)](int index, const std::optional<std::string>& name) {
+    lv1_.onSceneRecalled = [self = QPointer<FaderAutomation>(this)](int index, const std::optional<std::string>& name) {
         if (self) self->startSceneFade(index, name);
     };
 }
 
-void Controller::importSceneFadeSession(const std::filesystem::path& file) {
+void FaderAutomation::importSceneFadeSession(const std::filesystem::path& file) {
     assertMain();
     EmoReader::Result read;
     try {
@@ -60,14 +63,14 @@ void Controller::importSceneFadeSession(const std::filesystem::path& file) {
     setSceneFadeNotice(std::nullopt);
 }
 
-void Controller::startSceneFade(int index, const std::optional<std::string>& name) {
+void FaderAutomation::startSceneFade(int index, const std::optional<std::string>& name) {
     assertMain();
     const Clock::time_point now = env_.now();
     if (lastRecall_ && lastRecall_->index == index && now - lastRecall_->at < repeatedRecall) return;
     lastRecall_ = Recall{index, now};
     const bool ready = automation_.faderMode == FaderMode::on &&
                        consoleValues_.faderPhase == FaderLink::Phase::connected && automation_.sceneFade.enabled &&
-                       !faderEngine_.faderPaused && !console_.consoleSessionDiffers;
+                       !faderEngine_.faderPaused && !hooks_.console().consoleSessionDiffers;
     if (!ready) {
         // The name is still the scene the next fade starts from.
         lastRecalledScene_ = name;
@@ -108,10 +111,10 @@ void Controller::startSceneFade(int index, const std::optional<std::string>& nam
     lastRecalledScene_ = name;
 }
 
-void Controller::setSceneFadeNotice(std::optional<std::string> notice) {
+void FaderAutomation::setSceneFadeNotice(std::optional<std::string> notice) {
     if (notice == automation_.sceneFadeNotice) return;
     automation_.sceneFadeNotice = std::move(notice);
-    mark(Group::automation);
+    hooks_.mark(StateGroup::automation);
 }
 
 }  // namespace tickwell

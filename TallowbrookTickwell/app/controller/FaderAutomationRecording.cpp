@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderLaw.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/FaderRecording.hpp"
 #include "platform/LanguageFlag.hpp"
@@ -32,7 +33,7 @@ bool isSupportedType(const FaderTrack& track) {
 
 }  // namespace
 
-void Controller::recordHandMove(const FaderTrack& track, double level, std::optional<double> previous,
+void FaderAutomation::recordHandMove(const FaderTrack& track, double level, std::optional<double> previous,
                                 Clock::time_point at) {
     assertMain();
     // A pause does not stop recording: the engineer may well record while playback waits.
@@ -77,7 +78,7 @@ void Controller::recordHandMove(const FaderTrack& track, double level, std::opti
     }
 }
 
-void Controller::recordHandMute(const FaderTrack& track, bool muted, Clock::time_point at) {
+void FaderAutomation::recordHandMute(const FaderTrack& track, bool muted, Clock::time_point at) {
     assertMain();
     if (automation_.faderMode != FaderMode::on || !isSupportedType(track) || !isWriteTrack(track)) return;
     const std::optional<std::pair<Timecode, int>> now = faderPlayer_.recordingTimecode(at);
@@ -104,7 +105,7 @@ void Controller::recordHandMute(const FaderTrack& track, bool muted, Clock::time
     mutesEdited(MuteCue::sorted(std::move(cues)));
 }
 
-void Controller::offerAutoArea(const AutoOffer& offer) {
+void FaderAutomation::offerAutoArea(const AutoOffer& offer) {
     std::vector<AutoOffer>& offers = faderEngine_.autoOffer;
     const auto near = std::find_if(offers.begin(), offers.end(), [&](const AutoOffer& old) {
         return old.track == offer.track && old.mute == offer.mute && old.to + offerMergeGap >= offer.from &&
@@ -116,10 +117,10 @@ void Controller::offerAutoArea(const AutoOffer& offer) {
     } else {
         offers.push_back(offer);
     }
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
-void Controller::finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end) {
+void FaderAutomation::finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end) {
     assertMain();
     const int fps = move.fps;
     const double s0 = FaderPlayer::showSeconds(move.tc, fps);
@@ -164,10 +165,10 @@ void Controller::finishRecMove(const FaderTrack& track, const FaderRecMove& move
         offerAutoArea({track, s0, until, fps, false});
     }
     faderEngine_.lastRecordedID = pts.back().id;
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
-void Controller::finishAllRecMoves() {
+void FaderAutomation::finishAllRecMoves() {
     assertMain();
     const std::unordered_map<FaderTrack, FaderRecMove> moves = recMoves_;
     setRecMoves({});
@@ -176,7 +177,7 @@ void Controller::finishAllRecMoves() {
     }
 }
 
-void Controller::setRecMoves(std::unordered_map<FaderTrack, FaderRecMove> moves) {
+void FaderAutomation::setRecMoves(std::unordered_map<FaderTrack, FaderRecMove> moves) {
     const bool sameStrips =
         moves.size() == recMoves_.size() &&
         std::all_of(moves.begin(), moves.end(), [&](const auto& entry) { return recMoves_.contains(entry.first); });
@@ -187,12 +188,12 @@ void Controller::setRecMoves(std::unordered_map<FaderTrack, FaderRecMove> moves)
     faderPlayer_.withState([&](FaderPlayer::State& state) { state.blocked = std::move(blocked); });
 }
 
-void Controller::pointsEdited(std::vector<FaderPoint> points) {
+void FaderAutomation::pointsEdited(std::vector<FaderPoint> points) {
     setFaderPoints(std::move(points));
     replanFaders();
 }
 
-void Controller::mutesEdited(std::vector<MuteCue> cues) {
+void FaderAutomation::mutesEdited(std::vector<MuteCue> cues) {
     setMuteCues(std::move(cues));
     replanFaders();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "faders/StripLists.hpp"
 
 namespace tickwell {
@@ -31,13 +31,13 @@ std::vector<FaderTrack> lanesInUse(const FaderTrack& strip, const std::vector<Fa
 }  // namespace
 
 template <class Edit>
-void Controller::editFaderSetup(Edit edit) {
+void FaderAutomation::editFaderSetup(Edit edit) {
     FaderSetup setup = automation_.faderSetup;
     edit(setup);
     setFaderSetup(std::move(setup));
 }
 
-void Controller::addFaderRow(const FaderTrack& track) {
+void FaderAutomation::addFaderRow(const FaderTrack& track) {
     assertMain();
     readConsoleValues(false, {track});
     editFaderSetup([&](FaderSetup& setup) {
@@ -45,7 +45,7 @@ void Controller::addFaderRow(const FaderTrack& track) {
     });
 }
 
-void Controller::setRead(const std::vector<FaderTrack>& tracks, bool on) {
+void FaderAutomation::setRead(const std::vector<FaderTrack>& tracks, bool on) {
     assertMain();
     editFaderSetup([&](FaderSetup& setup) {
         setup.noRead = on ? StripLists::removed(std::move(setup.noRead), tracks)
@@ -53,7 +53,7 @@ void Controller::setRead(const std::vector<FaderTrack>& tracks, bool on) {
     });
 }
 
-void Controller::setWrite(const std::vector<FaderTrack>& tracks, bool on) {
+void FaderAutomation::setWrite(const std::vector<FaderTrack>& tracks, bool on) {
     assertMain();
     // A strip that starts recording must not go on fading under the engineer's hand.
     if (on) faderLink_.cancelFades(tracks);
@@ -63,7 +63,7 @@ void Controller::setWrite(const std::vector<FaderTrack>& tracks, bool on) {
     });
 }
 
-void Controller::setWriteAll(bool on, const std::vector<FaderTrack>& rows) {
+void FaderAutomation::setWriteAll(bool on, const std::vector<FaderTrack>& rows) {
     assertMain();
     if (on) faderLink_.cancelFades(rows);
     editFaderSetup([&](FaderSetup& setup) {
@@ -72,7 +72,7 @@ void Controller::setWriteAll(bool on, const std::vector<FaderTrack>& rows) {
     });
 }
 
-void Controller::setMuteRow(const FaderTrack& track, bool shown) {
+void FaderAutomation::setMuteRow(const FaderTrack& track, bool shown) {
     assertMain();
     if (track.isPan()) return;
     editFaderSetup([&](FaderSetup& setup) {
@@ -89,7 +89,7 @@ void Controller::setMuteRow(const FaderTrack& track, bool shown) {
     });
 }
 
-void Controller::setSendRow(const FaderTrack& track, bool shown) {
+void FaderAutomation::setSendRow(const FaderTrack& track, bool shown) {
     assertMain();
     if (shown) readConsoleValues(false, {track});
     editFaderSetup([&](FaderSetup& setup) {
@@ -103,7 +103,7 @@ void Controller::setSendRow(const FaderTrack& track, bool shown) {
     });
 }
 
-void Controller::hideTracks(const std::vector<FaderTrack>& tracks) {
+void FaderAutomation::hideTracks(const std::vector<FaderTrack>& tracks) {
     assertMain();
     editFaderSetup([&](FaderSetup& setup) {
         const FaderSetup before = setup;
@@ -124,7 +124,7 @@ void Controller::hideTracks(const std::vector<FaderTrack>& tracks) {
     });
 }
 
-void Controller::unhideTracks(const std::vector<FaderTrack>& tracks) {
+void FaderAutomation::unhideTracks(const std::vector<FaderTrack>& tracks) {
     assertMain();
     editFaderSetup([&](FaderSetup& setup) {
         for (const FaderTrack& track : tracks) {
@@ -140,7 +140,7 @@ void Controller::unhideTracks(const std::vector<FaderTrack>& tracks) {
     });
 }
 
-void Controller::toggleRowOpen(const FaderTrack& track) {
+void FaderAutomation::toggleRowOpen(const FaderTrack& track) {
     assertMain();
     editFaderSetup([&](FaderSetup& setup) {
         const auto entry = std::find(setup.open.begin(), setup.open.end(), track);
@@ -152,7 +152,7 @@ void Controller::toggleRowOpen(const FaderTrack& track) {
     });
 }
 
-void Controller::addRowsForAutomatedTracks() {
+void FaderAutomation::addRowsForAutomatedTracks() {
     assertMain();
     std::unordered_set<FaderTrack> candidates;
     for (const FaderPoint& point : automation_.faderPoints) candidates.insert(point.track.source());
@@ -166,12 +166,12 @@ void Controller::addRowsForAutomatedTracks() {
     editFaderSetup([&](FaderSetup& setup) { setup.rows = StripLists::united(std::move(setup.rows), added); });
 }
 
-void Controller::removeRows(const std::vector<FaderTrack>& tracks) {
+void FaderAutomation::removeRows(const std::vector<FaderTrack>& tracks) {
     assertMain();
     editFaderSetup([&](FaderSetup& setup) { setup.rows = StripLists::removed(std::move(setup.rows), tracks); });
 }
 
-void Controller::showRecordedTrack(const FaderTrack& track) {
+void FaderAutomation::showRecordedTrack(const FaderTrack& track) {
     assertMain();
     editFaderSetup([&](FaderSetup& setup) {
         setup.rows = StripLists::added(std::move(setup.rows), track.source());
@@ -183,7 +183,7 @@ void Controller::showRecordedTrack(const FaderTrack& track) {
     });
 }
 
-bool Controller::isWriteTrack(const FaderTrack& track) const {
+bool FaderAutomation::isWriteTrack(const FaderTrack& track) const {
     const FaderSetup& setup = automation_.faderSetup;
     if (setup.writes(track)) return true;
     if (!setup.writeNew) return false;

@@ -2,12 +2,14 @@
 // all automation after a question, markers, the offered areas, and the scene row's recalls.
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "app/controller/Prompts.hpp"
+#include "app/controller/SceneTableState.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderPoints.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "time/EngineSnapshot.hpp"
 
 namespace tickwell {
 
@@ -19,7 +21,7 @@ const Timecode fallbackTime{1, 0, 0, 0};
 }  // namespace
 
 template <class Edit>
-void Controller::editPoint(const UUID& id, Edit edit) {
+void FaderAutomation::editPoint(const UUID& id, Edit edit) {
     std::vector<FaderPoint> points = automation_.faderPoints;
     const auto point = std::find_if(points.begin(), points.end(), [&](const FaderPoint& p) { return p.id == id; });
     if (point == points.end()) return;
@@ -31,12 +33,12 @@ void Controller::editPoint(const UUID& id, Edit edit) {
     pointsEdited(FaderPoints::sorted(std::move(points)));
 }
 
-void Controller::addPointAtPlayhead() {
+void FaderAutomation::addPointAtPlayhead() {
     assertMain();
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     const std::vector<FaderPoint>& points = automation_.faderPoints;
     const FaderPoint* last = points.empty() ? nullptr : &points.back();
-    const std::optional<Timecode>& running = io_.snapshot().tc;
+    const std::optional<Timecode>& running = hooks_.snapshot().tc;
     const Timecode tc = running ? *running : last ? last->tc : fallbackTime;
     FaderTrack track{FaderTrack::channel, 0};
     if (last) {
@@ -49,32 +51,32 @@ void Controller::addPointAtPlayhead() {
     edited.push_back(added);
     pointsEdited(FaderPoints::sorted(std::move(edited)));
     faderEngine_.lastRecordedID = added.id;
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
-void Controller::deletePoint(const UUID& id) {
+void FaderAutomation::deletePoint(const UUID& id) {
     assertMain();
     std::vector<FaderPoint> points = automation_.faderPoints;
     std::erase_if(points, [&](const FaderPoint& point) { return point.id == id; });
     pointsEdited(std::move(points));
 }
 
-void Controller::setPointTime(const UUID& id, const Timecode& tc) {
+void FaderAutomation::setPointTime(const UUID& id, const Timecode& tc) {
     assertMain();
     editPoint(id, [&](FaderPoint& point) { point.tc = tc; });
 }
 
-void Controller::setPointTrack(const UUID& id, const FaderTrack& track) {
+void FaderAutomation::setPointTrack(const UUID& id, const FaderTrack& track) {
     assertMain();
     editPoint(id, [&](FaderPoint& point) { point.track = track; });
 }
 
-void Controller::setPointLevel(const UUID& id, double level) {
+void FaderAutomation::setPointLevel(const UUID& id, double level) {
     assertMain();
     editPoint(id, [&](FaderPoint& point) { point.level = level; });
 }
 
-void Controller::askDeleteAllFaderRows() {
+void FaderAutomation::askDeleteAllFaderRows() {
     assertMain();
     const std::size_t points = automation_.faderPoints.size();
     const std::size_t mutes = automation_.muteCues.size();
@@ -91,7 +93,7 @@ void Controller::askDeleteAllFaderRows() {
     mutesEdited({});
 }
 
-void Controller::acceptAutoOffer() {
+void FaderAutomation::acceptAutoOffer() {
     assertMain();
     FaderSetup setup = automation_.faderSetup;
     for (const AutoOffer& offer : faderEngine_.autoOffer) {
@@ -99,10 +101,10 @@ void Controller::acceptAutoOffer() {
     }
     setFaderSetup(std::move(setup));
     faderEngine_.autoOffer.clear();
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
-UUID Controller::addMarker(const Timecode& at, std::optional<std::string> name) {
+UUID FaderAutomation::addMarker(const Timecode& at, std::optional<std::string> name) {
     assertMain();
     FaderSetup setup = automation_.faderSetup;
     const std::size_t n = setup.markers.size();
@@ -114,23 +116,23 @@ UUID Controller::addMarker(const Timecode& at, std::optional<std::string> name) 
     return id;
 }
 
-void Controller::deleteMarker(const UUID& id) {
+void FaderAutomation::deleteMarker(const UUID& id) {
     assertMain();
     FaderSetup setup = automation_.faderSetup;
     std::erase_if(setup.markers, [&](const TimeMarker& marker) { return marker.id == id; });
     setFaderSetup(std::move(setup));
 }
 
-std::vector<SceneRecallTime> Controller::sceneFirings() const {
+std::vector<SceneRecallTime> FaderAutomation::sceneFirings() const {
     std::vector<SceneRecallTime> entries;
-    for (const SceneCue& row : sceneTable_.cues) {
+    for (const SceneCue& row : hooks_.sceneTable().cues) {
         for (const SceneCue& firing : row.firings()) {
             std::string name;
             if (row.hasCustomName()) {
                 name = *row.customName;
             } else if (row.sceneName && !row.sceneName->empty()) {
                 name = *row.sceneName;
-            } else if (const auto named = sceneTable_.sceneNames.find(row.scene); named != sceneTable_.sceneNames.end()) {
+            } else if (const auto named = hooks_.sceneTable().sceneNames.find(row.scene); named != hooks_.sceneTable().sceneNames.end()) {
                 name = named->second;
             } else {
                 name = localized<std::string>("Scene ", "Stseen ") + std::to_string(row.scene);

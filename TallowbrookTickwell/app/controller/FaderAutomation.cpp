@@ -1,19 +1,28 @@
-// The fader automation's switch, the wiring of the player and the links to the Controller, the
+// The fader automation's switch, the wiring of the player and the links to the area, the
 // plans the player runs, the pause, the chase and return to the line and the console values the
 // timeline shows.
 #include <QPointer>
 #include <QTimer>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 
 #include "app/SyncLog.hpp"
-#include "app/controller/Controller.hpp"
+#include "app/controller/ConsoleState.hpp"
+#include "app/controller/FaderAutomation.hpp"
+#include "app/controller/StoredNumbers.hpp"
+#include "console/LV1Link.hpp"
 #include "faders/AutoRanges.hpp"
 #include "faders/FaderLaw.hpp"
+#include "faders/FaderPlayer.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/MuteTimeline.hpp"
+#include "platform/LanguageFlag.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/UserDefaults.hpp"
+#include "time/EngineSnapshot.hpp"
 
 namespace tickwell {
 
@@ -40,15 +49,26 @@ std::optional<double> lineLevel(const std::vector<FaderPoint>& points, const Fad
 
 }  // namespace
 
-void Controller::setFaderMode(FaderMode mode) {
+FaderAutomation::FaderAutomation(ControllerEnvironment& environment, Engines engines, Hooks hooks)
+    : env_(environment),
+      lv1_(engines.lv1),
+      faderLink_(engines.link),
+      faderPlayer_(engines.player),
+      consoleReader_(engines.reader),
+      wavesAndLevels_(engines.waves),
+      hooks_(std::move(hooks)) {}
+
+void FaderAutomation::assertMain() const { assert(MainQueue::isCurrent()); }
+
+void FaderAutomation::setFaderMode(FaderMode mode) {
     assertMain();
     if (mode == automation_.faderMode) return;
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     faderEngine_.faderTakeovers.clear();
     faderEngine_.faderNotice.reset();
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
     automation_.faderMode = mode;
-    mark(Group::automation);
+    hooks_.mark(StateGroup::automation);
     // The player has moved nothing yet: the first stop for missing frames follows frames that
     // played. Stopping at once would drop a scene fade that a console recall starts before the
     // next poll.
@@ -56,10 +76,10 @@ void Controller::setFaderMode(FaderMode mode) {
     applyFaderMode();
 }
 
-void Controller::applyFaderMode() {
+void FaderAutomation::applyFaderMode() {
     assertMain();
     const bool on = automation_.faderMode == FaderMode::on;
-    const std::optional<std::string> id = console_.lv1ConsoleID ? console_.lv1ConsoleID : demoConsoleID();
+    const std::optional<std::string> id = hooks_.console().lv1ConsoleID ? hooks_.console().lv1ConsoleID : demoConsoleID();
     const std::optional<LV1Console> console = on ? chosenConsole() : std::nullopt;
     if (on && !console && id) {
         // The chosen console has not been found yet: the link keeps what it has until the list
@@ -78,18 +98,18 @@ void Controller::applyFaderMode() {
     updateFaderPause();
 }
 
-std::optional<LV1Console> Controller::chosenConsole() const {
-    const std::optional<std::string> id = console_.lv1ConsoleID ? console_.lv1ConsoleID : demoConsoleID();
+std::optional<LV1Console> FaderAutomation::chosenConsole() const {
+    const std::optional<std::string> id = hooks_.console().lv1ConsoleID ? hooks_.console().lv1ConsoleID : demoConsoleID();
     if (!id) return std::nullopt;
-    for (const LV1Console& console : console_.lv1Consoles) {
+    for (const LV1Console& console : hooks_.console().lv1Consoles) {
         if (console.id == *id) return console;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> Controller::demoConsoleID() const {
+std::optional<std::string> FaderAutomation::demoConsoleID() const {
     if (!env_.demo) return std::nullopt;
-    const std::vector<LV1Console>& consoles = console_.lv1Consoles;
+    const std::vector<LV1Console>& consoles = hooks_.console().lv1Consoles;
     const char* real = std::getenv("TB_DEMO_REAL_CONSOLE");
     if (real != nullptr && std::string_view(real) == "1") {
         if (consoles.empty()) return std::nullopt;
@@ -101,14 +121,14 @@ std::optional<std::string> Controller::demoConsoleID() const {
     return std::nullopt;
 }
 
-void Controller::wireFaderCallbacks() {
+void FaderAutomation::wireFaderCallbacks() {
     assertMain();
     FaderLink& link = faderLink_;
     faderPlayer_.onStart = [&link](const FaderPlanner::Start& start) { link.start(start); };
     faderPlayer_.onMute = [&link](const MuteCue& cue) { link.mute(cue.track, cue.on); };
     faderPlayer_.onStopAll = [&link] { link.stop(); };
-    // The links' callbacks arrive through the main queue, possibly after the Controller went.
-    const QPointer<Controller> self(this);
+    // The links' callbacks arrive through the main queue, possibly after the area went.
+    const QPointer<FaderAutomation> self(this);
     faderPlayer_.onRelease = [self](const std::vector<FaderTrack>& tracks) {
         if (self) self->releaseManualMoves(tracks);
     };
@@ -139,22 +159,22 @@ void Controller::wireFaderCallbacks() {
     link.onAuxes = [self](const std::vector<FaderTrack>& auxes) {
         if (!self || auxes.empty() || auxes == self->consoleValues_.sendAuxes) return;
         self->consoleValues_.sendAuxes = auxes;
-        self->mark(Group::consoleValues);
+        self->hooks_.mark(StateGroup::consoleValues);
     };
     lv1_.onTracks = [self](const std::vector<FaderTrack>& tracks) {
         if (!self || tracks == self->consoleValues_.faderTracks) return;
         self->consoleValues_.faderTracks = tracks;
-        self->mark(Group::consoleValues);
+        self->hooks_.mark(StateGroup::consoleValues);
     };
     replanFaders();
 }
 
-int Controller::currentPlanFps() const {
-    if (const EngineSnapshot& snapshot = io_.snapshot(); snapshot.rate) return snapshot.rate->nominal();
+int FaderAutomation::currentPlanFps() const {
+    if (const EngineSnapshot& snapshot = hooks_.snapshot(); snapshot.rate) return snapshot.rate->nominal();
     return automation_.faderSetup.fps.value_or(fallbackFps);
 }
 
-void Controller::replanFaders() {
+void FaderAutomation::replanFaders() {
     assertMain();
     if (faderEditing_) {
         faderPlayPending_ = true;
@@ -210,12 +230,40 @@ void Controller::replanFaders() {
     fadersLiveNow_ = std::move(live);
 }
 
-void Controller::updateFaderPause() {
+void FaderAutomation::checkFrameRate(int fps) {
+    assertMain();
+    // The plan's frames become times at the running rate.
+    if (fps != planFps_) replanFaders();
+    const bool automation = !automation_.faderPoints.empty() || !automation_.muteCues.empty();
+    const std::optional<int> made = automation_.faderSetup.fps;
+    if (!made) {
+        // A show with automation but no rate of its own takes the rate it is first played at.
+        if (automation) {
+            FaderSetup setup = automation_.faderSetup;
+            setup.fps = fps;
+            setFaderSetup(std::move(setup));
+        }
+        return;
+    }
+    // Told once per running rate that differs from the show's, not on every poll.
+    if (*made == fps || !automation || faderRateWarned_ == fps) return;
+    faderRateWarned_ = fps;
+    const std::string show = std::to_string(*made);
+    const std::string running = std::to_string(fps);
+    faderEngine_.faderNotice = localized(
+        "This show was made at " + show + " fps, the time code runs at " + running +
+            " fps. Automation points are in frames, so their times shift slightly.",
+        "See show tehti " + show + " fps-iga, timecode jookseb " + running +
+            " fps-iga. Automaatika punktid on kaadrites, nende ajad nihkuvad veidi.");
+    hooks_.mark(StateGroup::faderEngine);
+}
+
+void FaderAutomation::updateFaderPause() {
     assertMain();
     const bool paused = automation_.faderMode == FaderMode::on && (faderPauseConsole_ || faderPauseKey_);
     if (paused == faderEngine_.faderPaused) return;
     faderEngine_.faderPaused = paused;
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
     faderPlayer_.withState([paused](FaderPlayer::State& state) { state.paused = paused; });
     if (paused) {
         faderLink_.stop();
@@ -225,22 +273,33 @@ void Controller::updateFaderPause() {
     chaseToLine("resume");
 }
 
-void Controller::setFaderPauseKey(bool on) {
+void FaderAutomation::setFaderPauseKey(bool on) {
     assertMain();
     faderPauseKey_ = on;
     updateFaderPause();
 }
 
-void Controller::handleMuteGroup(std::int64_t group, bool on) {
+int FaderAutomation::faderPauseGroup() const { return storedInt(env_.store, "faderPauseGroup"); }
+
+void FaderAutomation::setFaderPauseGroup(int group) {
+    assertMain();
+    env_.store.set("faderPauseGroup", std::int64_t{group});
+    // A pause that the previous group set would otherwise last until a report of the new group
+    // clears it, and with no group none ever would.
+    faderPauseConsole_ = false;
+    updateFaderPause();
+}
+
+void FaderAutomation::handleMuteGroup(std::int64_t group, bool on) {
     if (faderPauseGroup() != group + 1) return;
     faderPauseConsole_ = on;
     updateFaderPause();
 }
 
-void Controller::handleFaderPhase(FaderLink::Phase phase) {
+void FaderAutomation::handleFaderPhase(FaderLink::Phase phase) {
     if (phase != consoleValues_.faderPhase) {
         consoleValues_.faderPhase = phase;
-        mark(Group::consoleValues);
+        hooks_.mark(StateGroup::consoleValues);
     }
     // The link reconnects through `connecting`, so "back" means connected after a loss, not
     // connected straight after lost.
@@ -255,7 +314,7 @@ void Controller::handleFaderPhase(FaderLink::Phase phase) {
     });
 }
 
-void Controller::gatherConsoleValue(const FaderTrack& track, double level) {
+void FaderAutomation::gatherConsoleValue(const FaderTrack& track, double level) {
     consolePending_[track] = level;
     if (consoleFlushQueued_) return;
     consoleFlushQueued_ = true;
@@ -269,27 +328,27 @@ void Controller::gatherConsoleValue(const FaderTrack& track, double level) {
     });
 }
 
-void Controller::setConsoleValues(std::unordered_map<FaderTrack, double> values) {
+void FaderAutomation::setConsoleValues(std::unordered_map<FaderTrack, double> values) {
     if (values == consoleValues_.consoleValues) return;
     consoleValues_.consoleValues = std::move(values);
-    mark(Group::consoleValues);
-    ++timelineRev_;
+    hooks_.mark(StateGroup::consoleValues);
+    hooks_.timelineChanged();
 }
 
-void Controller::resetConsoleValues(std::chrono::milliseconds rereadAfter) {
+void FaderAutomation::resetConsoleValues(std::chrono::milliseconds rereadAfter) {
     assertMain();
     setConsoleValues({});
     consolePending_.clear();
     consoleTried_.clear();
     consoleReadAt_ = Clock::time_point{};
     QTimer::singleShot(rereadAfter, this, [this] {
-        if (console_.lv1State.phase != LV1LinkState::Phase::connected) return;
+        if (hooks_.console().lv1State.phase != LV1LinkState::Phase::connected) return;
         readConsoleNames(true);
         readConsoleValues(true, {});
     });
 }
 
-bool Controller::isInAutomationArea(const FaderTrack& track, int fps, double at) const {
+bool FaderAutomation::isInAutomationArea(const FaderTrack& track, int fps, double at) const {
     std::vector<FaderPoint> own;
     std::copy_if(automation_.faderPoints.begin(), automation_.faderPoints.end(), std::back_inserter(own),
                  [&](const FaderPoint& point) { return point.track == track; });
@@ -297,7 +356,7 @@ bool Controller::isInAutomationArea(const FaderTrack& track, int fps, double at)
                                 false);
 }
 
-void Controller::chaseToLine(const std::string& reason) {
+void FaderAutomation::chaseToLine(const std::string& reason) {
     assertMain();
     if (automation_.faderMode != FaderMode::on || faderEngine_.faderPaused) return;
     const std::optional<std::pair<Timecode, int>> now = faderPlayer_.currentTimecode(env_.now());
@@ -326,7 +385,7 @@ void Controller::chaseToLine(const std::string& reason) {
     }
 }
 
-void Controller::returnToLine(const std::vector<FaderTrack>& tracks) {
+void FaderAutomation::returnToLine(const std::vector<FaderTrack>& tracks) {
     assertMain();
     std::unordered_map<FaderTrack, Clock::time_point> moves = manualMoves_;
     for (const FaderTrack& track : tracks) moves.erase(track);
@@ -343,26 +402,26 @@ void Controller::returnToLine(const std::vector<FaderTrack>& tracks) {
     }
 }
 
-void Controller::noteTakeover(const FaderTrack& track) {
+void FaderAutomation::noteTakeover(const FaderTrack& track) {
     assertMain();
     std::vector<FaderTakeover>& takeovers = faderEngine_.faderTakeovers;
     takeovers.push_back(FaderTakeover{UUID::random(), track, env_.now()});
     constexpr std::size_t shown = 3;
     if (takeovers.size() > shown) takeovers.erase(takeovers.begin(), takeovers.end() - shown);
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
-void Controller::releaseManualMoves(const std::vector<FaderTrack>& tracks) {
+void FaderAutomation::releaseManualMoves(const std::vector<FaderTrack>& tracks) {
     assertMain();
     std::unordered_map<FaderTrack, Clock::time_point> moves = manualMoves_;
     for (const FaderTrack& track : tracks) moves.erase(track);
     setManualMoves(std::move(moves));
 }
 
-void Controller::setFaderNotice(std::optional<std::string> notice) {
+void FaderAutomation::setFaderNotice(std::optional<std::string> notice) {
     if (notice == faderEngine_.faderNotice) return;
     faderEngine_.faderNotice = std::move(notice);
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
 }  // namespace tickwell

@@ -1,4 +1,4 @@
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 
 namespace tickwell {
 
@@ -18,7 +18,7 @@ std::vector<T> listOf(const SharedList<T>& share) {
 
 }  // namespace
 
-void Controller::pushTimelineUndo() {
+void FaderAutomation::pushTimelineUndo() {
     assertMain();
     std::vector<TimelineSnapshot>& stack = timeline_.timelineUndo;
     const LevelsState& levels = wavesAndLevels_.levelsState();
@@ -27,22 +27,22 @@ void Controller::pushTimelineUndo() {
                                      undoShare(undoShares_.levels, levels.levelTakes), undoShare(undoShares_.waves, levels.audioWaves),
                                      undoShare(undoShares_.inputs, levels.inputTakes)});
     if (stack.size() > timelineUndoLimit) stack.erase(stack.begin());
-    mark(Group::timeline);
+    hooks_.mark(StateGroup::timeline);
 }
 
-void Controller::dropTimelineUndo() {
+void FaderAutomation::dropTimelineUndo() {
     assertMain();
     if (timeline_.timelineUndo.empty()) return;
     timeline_.timelineUndo.pop_back();
-    mark(Group::timeline);
+    hooks_.mark(StateGroup::timeline);
 }
 
-bool Controller::undoTimeline() {
+bool FaderAutomation::undoTimeline() {
     assertMain();
     if (timeline_.timelineUndo.empty()) return false;
     TimelineSnapshot snapshot = std::move(timeline_.timelineUndo.back());
     timeline_.timelineUndo.pop_back();
-    mark(Group::timeline);
+    hooks_.mark(StateGroup::timeline);
     pointsEdited(listOf(snapshot.points));
     mutesEdited(listOf(snapshot.mutes));
     // The strips' switches and the recording mode are not part of what an edit undoes.
@@ -60,7 +60,7 @@ bool Controller::undoTimeline() {
     return true;
 }
 
-void Controller::letGoUndoShare(WavesAndLevels::List list) {
+void FaderAutomation::letGoUndoShare(WavesAndLevels::List list) {
     switch (list) {
         case WavesAndLevels::List::levelTakes:
             undoShares_.levels.reset();

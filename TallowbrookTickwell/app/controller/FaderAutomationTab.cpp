@@ -1,34 +1,34 @@
-#include "app/controller/Controller.hpp"
+#include "app/controller/FaderAutomation.hpp"
 #include "platform/UserDefaults.hpp"
 
 namespace tickwell {
 
-void Controller::stopFaderMoves() {
+void FaderAutomation::stopFaderMoves() {
     assertMain();
     faderLink_.stop();
     if (automation_.faderMode == FaderMode::off) return;
     automation_.faderMode = FaderMode::off;
-    mark(Group::automation);
+    hooks_.mark(StateGroup::automation);
     applyFaderMode();
 }
 
-void Controller::declineAutoOffer() {
+void FaderAutomation::declineAutoOffer() {
     assertMain();
     if (faderEngine_.autoOffer.empty()) return;
     faderEngine_.autoOffer.clear();
-    mark(Group::faderEngine);
+    hooks_.mark(StateGroup::faderEngine);
 }
 
-void Controller::rereadConsoleAfterConnect() {
+void FaderAutomation::rereadConsoleAfterConnect() {
     assertMain();
     readConsoleNames(false);
     consoleTried_.clear();
     readConsoleValues(true, {});
 }
 
-bool Controller::faderShowTable() const { return env_.store.flag("faderShowTable").value_or(false); }
+bool FaderAutomation::faderShowTable() const { return env_.store.flag("faderShowTable").value_or(false); }
 
-void Controller::setFaderShowTable(bool table) {
+void FaderAutomation::setFaderShowTable(bool table) {
     assertMain();
     env_.store.set("faderShowTable", table);
 }
