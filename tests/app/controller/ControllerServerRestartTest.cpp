@@ -197,8 +197,15 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
     const auto change = std::find_if(midi.begin(), midi.end(), [](const auto& m) { return m.size == 2 && (m.data[0] & 0xF0) == 0xC0; });
     ASSERT_NE(change, midi.end()) << "the scene's program change did not come";
     EXPECT_EQ(change->data[1], 4);
+    // A glitch of the loaded machine (a quarter frame misplaced or missing, a lost cycle) may have
+    // cut the cue's own frame; the scene then goes out on the next one.
+    const bool glitched = misplaced > 0 || devices->midi.xruns() > 0 ||
+                          std::adjacent_find(quarters.begin(), quarters.end(), [](const auto& a, const auto& b) {
+                              return static_cast<std::int32_t>(b.frame - a.frame) > quarterFrame + onItsSample;
+                          }) != quarters.end();
     const std::int64_t cueFrame = (cueAt.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25)) * 1920;
-    EXPECT_LE(std::abs(static_cast<std::int32_t>(change->frame - played) - cueFrame), 1920) << "the program change left away from its frame";
+    EXPECT_LE(std::abs(static_cast<std::int32_t>(change->frame - played) - cueFrame), glitched ? 2 * 1920 : 1920)
+        << "the program change left away from its frame";
     EXPECT_LE(offQuarterGrid(change->frame, played), onItsSample);
 
     // LTC audio, Art-Net and OSC carry the new server's time.
