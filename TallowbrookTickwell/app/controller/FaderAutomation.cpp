@@ -56,7 +56,10 @@ FaderAutomation::FaderAutomation(ControllerEnvironment& environment, Engines eng
       faderPlayer_(engines.player),
       consoleReader_(engines.reader),
       wavesAndLevels_(engines.waves),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)) {
+    automationSave_.setSingleShot(true);
+    connect(&automationSave_, &QTimer::timeout, this, [this] { saveAutomation(false); });
+}
 
 void FaderAutomation::assertMain() const { assert(MainQueue::isCurrent()); }
 

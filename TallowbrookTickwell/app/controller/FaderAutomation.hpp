@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -346,7 +347,8 @@ private:
     UndoShares undoShares_;
     // Recording and saving housekeeping; the epoch of the clock stands for "long ago".
     std::int64_t handMovePending_ = 0;
-    bool automationSaveQueued_ = false;
+    // The delayed save; any save of the automation, the quit's included, takes its place.
+    QTimer automationSave_;
     std::optional<std::string> lastRecalledScene_;
     struct Recall {
         int index = 0;

@@ -1,6 +1,5 @@
 // The show's fader automation as kept in the per-user store: loading at start, the delayed save
 // after edits, the save at quit, the scene fade and the strip names.
-#include <QTimer>
 #include <charconv>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -262,15 +261,14 @@ std::map<std::string, std::string> FaderAutomation::savedFaderNames() const {
 
 void FaderAutomation::scheduleAutomationSave() {
     assertMain();
-    if (!storing() || automationSaveQueued_) return;
-    automationSaveQueued_ = true;
-    QTimer::singleShot(env_.automationSaveDelay, this, [this] { saveAutomation(false); });
+    if (!storing() || automationSave_.isActive()) return;
+    automationSave_.start(env_.automationSaveDelay);
 }
 
 void FaderAutomation::saveAutomation(bool sync) {
     assertMain();
     if (!storing()) return;
-    automationSaveQueued_ = false;
+    automationSave_.stop();
     UserDefaults& store = env_.store;
     if (sync) {
         automationWriter_.writeNow(

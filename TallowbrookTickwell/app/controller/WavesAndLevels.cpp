@@ -96,6 +96,10 @@ WavesAndLevels::WavesAndLevels(ControllerEnvironment& environment, Engines engin
     levels_.inputDeviceUID = env_.store.text("inputWaveDevice").value_or("");
     levels_.inputFirstChannel =
         static_cast<int>(std::clamp<std::int64_t>(env_.store.integer("inputWaveFirstCh").value_or(0), 1, INT32_MAX));
+    levelSave_.setSingleShot(true);
+    inputSave_.setSingleShot(true);
+    connect(&levelSave_, &QTimer::timeout, this, &WavesAndLevels::saveLevelTakes);
+    connect(&inputSave_, &QTimer::timeout, this, &WavesAndLevels::saveInputTakes);
 }
 
 void WavesAndLevels::assertMain() const { assert(MainQueue::isCurrent()); }
@@ -177,11 +181,13 @@ void WavesAndLevels::saveAudioWaves() {
 
 void WavesAndLevels::saveInputTakes() {
     assertMain();
+    inputSave_.stop();
     saveListFile(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
 
 void WavesAndLevels::saveLevelTakes() {
     assertMain();
+    levelSave_.stop();
     saveListFile(levelsWriter_, "levels.json", levels_.levelTakes);
 }
 
@@ -189,22 +195,14 @@ void WavesAndLevels::saveLevelTakes() {
 // it; while a recording runs the file is written at most once a minute.
 void WavesAndLevels::scheduleInputTakesSave() {
     assertMain();
-    if (!storing() || inputSaveQueued_) return;
-    inputSaveQueued_ = true;
-    QTimer::singleShot(levels_.inputRecording ? takesSaveDelayWhileRecording : takesSaveDelay, this, [this] {
-        inputSaveQueued_ = false;
-        saveInputTakes();
-    });
+    if (!storing() || inputSave_.isActive()) return;
+    inputSave_.start(levels_.inputRecording ? takesSaveDelayWhileRecording : takesSaveDelay);
 }
 
 void WavesAndLevels::scheduleLevelTakesSave() {
     assertMain();
-    if (!storing() || levelSaveQueued_) return;
-    levelSaveQueued_ = true;
-    QTimer::singleShot(levels_.levelRecording ? takesSaveDelayWhileRecording : takesSaveDelay, this, [this] {
-        levelSaveQueued_ = false;
-        saveLevelTakes();
-    });
+    if (!storing() || levelSave_.isActive()) return;
+    levelSave_.start(levels_.levelRecording ? takesSaveDelayWhileRecording : takesSaveDelay);
 }
 
 std::vector<AudioWave> WavesAndLevels::loadAudioWaves() {
@@ -227,6 +225,8 @@ void WavesAndLevels::saveTakesAtQuit() {
     if (!storing()) return;
     finishLevelTake();
     finishInputTake();
+    levelSave_.stop();
+    inputSave_.stop();
     saveListFileNow(levelsWriter_, "levels.json", levels_.levelTakes);
     saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
 }
@@ -234,6 +234,8 @@ void WavesAndLevels::saveTakesAtQuit() {
 void WavesAndLevels::writeListFilesNow() {
     assertMain();
     if (!storing()) return;
+    levelSave_.stop();
+    inputSave_.stop();
     saveListFileNow(levelsWriter_, "levels.json", levels_.levelTakes);
     saveListFileNow(wavesWriter_, "waves.json", levels_.audioWaves);
     saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);

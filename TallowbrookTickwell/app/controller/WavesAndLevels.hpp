@@ -195,8 +195,9 @@ private:
     std::unique_ptr<QTimer> levelTimer_;
     // The files: a take file's save waits for the save delay, and the newest outcome of each
     // file's write is kept.
-    bool levelSaveQueued_ = false;
-    bool inputSaveQueued_ = false;
+    // The delayed saves of the take files; any save of a file takes its place.
+    QTimer levelSave_;
+    QTimer inputSave_;
     WriteOutcomes listFileWrites_;
 
     // The one writer of each file: declared last, so that they are drained first.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ControllerFixture.hpp"
+#include "FileInode.hpp"
 #include "QtEvents.hpp"
 #include "faders/FaderCue.hpp"
 #include "faders/FaderPoints.hpp"
@@ -76,6 +77,18 @@ TEST_F(ControllerAutomation, TheSaveAtQuitWritesAtOnceWhileADelayedSaveIsQueued)
     c.faderAutomation().saveAutomation(true);
     EXPECT_EQ(storedPoints(), c.automationState().faderPoints);
     EXPECT_TRUE(reopened()->json("faderSetup"));
+}
+
+// The delayed save still waiting at quit was made needless by the quit's save: writing the settings
+// again after it would race the process's end.
+TEST_F(ControllerAutomation, NothingWritesTheSettingsAfterTheSaveAtQuit) {
+    Controller& c = started();
+    c.faderAutomation().setFaderPoints(points(2, -3));
+    c.faderAutomation().saveAutomation(true);
+    const ino_t written = testkit::inodeOf(dir / "settings.json");
+    ASSERT_NE(written, 0u);
+    testkit::spinUntil([] { return false; }, saveDelay * 3);
+    EXPECT_EQ(testkit::inodeOf(dir / "settings.json"), written) << "the settings were written again after the save at quit";
 }
 
 TEST_F(ControllerAutomation, OnlyOldFaderCuesAreConvertedAt25FramesAndTheirKeyRemoved) {

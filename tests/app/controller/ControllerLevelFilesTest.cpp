@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ControllerFixture.hpp"
+#include "FileInode.hpp"
 #include "QtEvents.hpp"
 #include "ScopedEnv.hpp"
 #include "TestWav.hpp"
@@ -147,6 +148,12 @@ TEST_F(ControllerLevelFiles, QuitWritesBothTakeFilesBeforeItReturns) {
     c.wavesAndLevels().saveTakesAtQuit();
     EXPECT_EQ(text("levels.json"), WaveFiles::encode(levels));
     EXPECT_EQ(text("inputs.json"), WaveFiles::encode(inputs));
+    // The delayed saves still waiting were made needless: nothing writes the files after the quit.
+    const ino_t levelsWritten = testkit::inodeOf(file("levels.json"));
+    const ino_t inputsWritten = testkit::inodeOf(file("inputs.json"));
+    testkit::spinUntil([] { return false; }, 1500ms);
+    EXPECT_EQ(testkit::inodeOf(file("levels.json")), levelsWritten);
+    EXPECT_EQ(testkit::inodeOf(file("inputs.json")), inputsWritten);
 }
 
 TEST_F(ControllerLevelFiles, DemonstrationModeNeitherReadsNorWritesTheFiles) {
