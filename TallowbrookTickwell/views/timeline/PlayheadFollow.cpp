@@ -16,8 +16,8 @@ std::optional<double> x(double t, double viewStart, double span, double width) {
 }
 
 bool page(TimelineViewState& state, double t) {
-    if (t >= state.viewStart && t <= state.viewStart + 0.9 * state.span) return false;
-    state.viewStart = t - 0.1 * state.span;
+    if (t >= state.window.viewStart && t <= state.window.viewStart + 0.9 * state.window.span) return false;
+    state.window.viewStart = t - 0.1 * state.window.span;
     return true;
 }
 

@@ -26,8 +26,8 @@ std::string label(double t) {
 
 std::vector<Tick> ticks(const TimelineViewState& state) {
     std::vector<Tick> list;
-    const double step = tickStep(state.width, state.span);
-    for (double t = std::ceil(state.viewStart / step) * step; t < state.viewStart + state.span; t += step) {
+    const double step = tickStep(state.window.width, state.window.span);
+    for (double t = std::ceil(state.window.viewStart / step) * step; t < state.window.viewStart + state.window.span; t += step) {
         list.push_back({TimeWindow::xAtTime(state, t), label(t)});
     }
     return list;

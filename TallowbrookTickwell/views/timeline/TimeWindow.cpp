@@ -23,30 +23,30 @@ std::optional<double> engineSeconds(const EngineSnapshot& snapshot, int fps) {
     return seconds(*snapshot.tc, fps);
 }
 
-double timeAtX(const TimelineViewState& state, double x) { return x / (state.width / state.span) + state.viewStart; }
+double timeAtX(const TimelineViewState& state, double x) { return x / (state.window.width / state.window.span) + state.window.viewStart; }
 
-double xAtTime(const TimelineViewState& state, double t) { return (t - state.viewStart) * state.width / state.span; }
+double xAtTime(const TimelineViewState& state, double t) { return (t - state.window.viewStart) * state.window.width / state.window.span; }
 
 bool clampView(TimelineViewState& state) {
     bool changed = false;
-    const double span = std::clamp(state.span, minSpan, day);
-    if (span != state.span) {
-        state.span = span;
+    const double span = std::clamp(state.window.span, minSpan, day);
+    if (span != state.window.span) {
+        state.window.span = span;
         changed = true;
     }
-    const double start = std::clamp(state.viewStart, 0.0, day - span);
-    if (start != state.viewStart) {
-        state.viewStart = start;
+    const double start = std::clamp(state.window.viewStart, 0.0, day - span);
+    if (start != state.window.viewStart) {
+        state.window.viewStart = start;
         changed = true;
     }
     return changed;
 }
 
 void zoom(TimelineViewState& state, double factor, std::optional<double> anchor) {
-    const double a = anchor.value_or(state.viewStart + state.span / 2);
-    const double newSpan = std::clamp(factor * state.span, minSpan, day);
-    state.viewStart = a - (a - state.viewStart) * newSpan / state.span;
-    state.span = newSpan;
+    const double a = anchor.value_or(state.window.viewStart + state.window.span / 2);
+    const double newSpan = std::clamp(factor * state.window.span, minSpan, day);
+    state.window.viewStart = a - (a - state.window.viewStart) * newSpan / state.window.span;
+    state.window.span = newSpan;
 }
 
 void fitToContent(TimelineViewState& state, const std::vector<FaderPoint>& points,
@@ -64,13 +64,13 @@ void fitToContent(TimelineViewState& state, const std::vector<FaderPoint>& point
     }
     if (first > last) return;
     const double range = std::max(last - first, 10.0);
-    state.span = 1.1 * range;
-    state.viewStart = first - 0.05 * range;
+    state.window.span = 1.1 * range;
+    state.window.viewStart = first - 0.05 * range;
 }
 
 std::optional<double> zoomAnchor(const TimelineViewState& state, std::optional<double> engineSeconds) {
-    const auto inWindow = [&](double t) { return t >= state.viewStart && t <= state.viewStart + state.span; };
-    if (state.editCursor && inWindow(*state.editCursor)) return state.editCursor;
+    const auto inWindow = [&](double t) { return t >= state.window.viewStart && t <= state.window.viewStart + state.window.span; };
+    if (state.cursor.editCursor && inWindow(*state.cursor.editCursor)) return state.cursor.editCursor;
     if (engineSeconds && inWindow(*engineSeconds)) return engineSeconds;
     return std::nullopt;
 }
@@ -80,20 +80,20 @@ double wholeFrameTime(double t, int fps) {
     return seconds(FaderRecording::adding(Timecode{}, from, fps), fps);
 }
 
-void setEditCursor(TimelineViewState& state, double t, int fps) { state.editCursor = wholeFrameTime(t, fps); }
+void setEditCursor(TimelineViewState& state, double t, int fps) { state.cursor.editCursor = wholeFrameTime(t, fps); }
 
 double cursorTime(const TimelineViewState& state, std::optional<double> engineSeconds) {
-    if (state.editCursor) return *state.editCursor;
+    if (state.cursor.editCursor) return *state.cursor.editCursor;
     if (engineSeconds) return *engineSeconds;
-    return state.viewStart;
+    return state.window.viewStart;
 }
 
 std::optional<ViewRect> rubberRect(const TimelineViewState& state) {
-    if (!state.rubberA || !state.rubberB) return std::nullopt;
-    const double xa = xAtTime(state, state.rubberA->t);
-    const double xb = xAtTime(state, state.rubberB->t);
-    return ViewRect{std::min(xa, xb), std::min(state.rubberA->y, state.rubberB->y), std::abs(xa - xb),
-                    std::abs(state.rubberA->y - state.rubberB->y)};
+    if (!state.drag.rubberA || !state.drag.rubberB) return std::nullopt;
+    const double xa = xAtTime(state, state.drag.rubberA->t);
+    const double xb = xAtTime(state, state.drag.rubberB->t);
+    return ViewRect{std::min(xa, xb), std::min(state.drag.rubberA->y, state.drag.rubberB->y), std::abs(xa - xb),
+                    std::abs(state.drag.rubberA->y - state.drag.rubberB->y)};
 }
 
 }  // namespace tickwell::TimeWindow

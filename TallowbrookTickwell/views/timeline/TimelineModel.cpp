@@ -196,35 +196,35 @@ void TimelineModel::setEditCursor(double t) {
 
 void TimelineModel::setFollow(bool follow) {
     TimelineViewState& s = state();
-    if (follow == s.follow) return;
-    s.follow = follow;
+    if (follow == s.tools.follow) return;
+    s.tools.follow = follow;
     if (follow) {
         const std::optional<double> engine = engineSeconds();
-        const std::optional<double> t = engine ? engine : s.editCursor;
-        if (t) s.viewStart = *t - 0.1 * s.span;
+        const std::optional<double> t = engine ? engine : s.cursor.editCursor;
+        if (t) s.window.viewStart = *t - 0.1 * s.window.span;
     }
     touched(Change::tools | Change::window);
 }
 
 void TimelineModel::setDrawMode(bool on) {
     TimelineViewState& s = state();
-    if (on == s.drawMode) return;
-    s.drawMode = on;
-    s.readout.reset();
-    s.hoverDot.reset();
-    if (on) s.freeMode = false;
+    if (on == s.tools.drawMode) return;
+    s.tools.drawMode = on;
+    s.hover.readout.reset();
+    s.hover.dot.reset();
+    if (on) s.tools.freeMode = false;
     touched(Change::tools | Change::hover);
 }
 
 void TimelineModel::setFreeMode(bool on) {
     TimelineViewState& s = state();
-    if (on == s.freeMode) return;
-    s.freeMode = on;
-    s.readout.reset();
-    s.hoverDot.reset();
+    if (on == s.tools.freeMode) return;
+    s.tools.freeMode = on;
+    s.hover.readout.reset();
+    s.hover.dot.reset();
     if (on) {
-        s.drawMode = false;
-        s.selectedDots.clear();
+        s.tools.drawMode = false;
+        s.selection.selectedDots.clear();
     }
     touched(Change::tools | Change::hover | Change::selection);
 }
@@ -232,7 +232,7 @@ void TimelineModel::setFreeMode(bool on) {
 void TimelineModel::pushUndo() { c_.pushTimelineUndo(); }
 
 void TimelineModel::undo() {
-    if (c_.undoTimeline()) state().selectedDots.clear();
+    if (c_.undoTimeline()) state().selection.selectedDots.clear();
     touched(Change::selection);
 }
 
@@ -247,7 +247,7 @@ void TimelineModel::laneMenuDeleteRows(const FaderTrack& clicked) {
 }
 
 void TimelineModel::copyRowAutomation(const FaderTrack& track) {
-    if (std::optional<Clip> clip = RowClipboard::copyRow(c_.automationState().faderPoints, track, fps())) state().clip = std::move(clip);
+    if (std::optional<Clip> clip = RowClipboard::copyRow(c_.automationState().faderPoints, track, fps())) state().cursor.clip = std::move(clip);
 }
 
 void TimelineModel::addLane(const FaderTrack& track) {
@@ -262,9 +262,9 @@ void TimelineModel::addLane(const FaderTrack& track) {
         c_.setSendRow(track, true);
     }
     TimelineViewState& s = state();
-    s.selectedLanes = {track};
-    s.laneAnchor = track;
-    s.laneCursor = track;
+    s.selection.selectedLanes = {track};
+    s.selection.laneAnchor = track;
+    s.selection.laneCursor = track;
     touched(Change::selection);
 }
 
@@ -273,33 +273,33 @@ void TimelineModel::addMarkerAndRename() {
     const int rate = fps();
     const std::optional<double> engine = engineSeconds();
     const bool running = c_.liveClock().snapshot().state == LockState::running;
-    double t = s.viewStart + s.span / 2;
+    double t = s.window.viewStart + s.window.span / 2;
     if (running && engine) {
         t = *engine;
-    } else if (s.editCursor) {
-        t = *s.editCursor;
+    } else if (s.cursor.editCursor) {
+        t = *s.cursor.editCursor;
     } else if (engine) {
         t = *engine;
     }
     const Timecode tc = FaderRecording::adding(Timecode{}, std::max(t, 0.0), rate);
     const double time = TimeWindow::seconds(tc, rate);
-    if (time < s.viewStart || time > s.viewStart + s.span) {
-        s.viewStart = time - 0.1 * s.span;
-        s.follow = false;
+    if (time < s.window.viewStart || time > s.window.viewStart + s.window.span) {
+        s.window.viewStart = time - 0.1 * s.window.span;
+        s.tools.follow = false;
     }
     const UUID id = c_.addMarker(tc);
-    s.renaming = id;
-    s.renameText.clear();
+    s.markers.renaming = id;
+    s.markers.renameText.clear();
     for (const TimeMarker& marker : c_.automationState().faderSetup.markers) {
-        if (marker.id == id) s.renameText = marker.name;
+        if (marker.id == id) s.markers.renameText = marker.name;
     }
     touched(Change::window | Change::tools | Change::markers);
 }
 
 void TimelineModel::finishDrag() {
     TimelineViewState& s = state();
-    s.drag.reset();
-    if (!s.drawMode) s.readout.reset();
+    s.drag.kind.reset();
+    if (!s.tools.drawMode) s.hover.readout.reset();
     stopAutoScroll();
     c_.endFaderEditing();
     touched(Change::drag | Change::hover);
@@ -311,12 +311,12 @@ void TimelineModel::stopAutoScroll() { scroller_->stop(); }
 
 void TimelineModel::appeared() {
     TimelineViewState& s = state();
-    if (!s.fitted) {
-        s.fitted = true;
+    if (!s.window.fitted) {
+        s.window.fitted = true;
         if (!c_.automationState().faderPoints.empty()) {
             TimeWindow::fitToContent(s, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
         } else if (const std::optional<double> engine = engineSeconds()) {
-            s.viewStart = *engine - 5;
+            s.window.viewStart = *engine - 5;
         }
     }
     c_.addRowsForAutomatedTracks();
@@ -329,8 +329,8 @@ void TimelineModel::sceneTableChanged() {
     TimelineViewState& s = state();
     TimeWindow::fitToContent(s, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
     c_.addRowsForAutomatedTracks();
-    s.selectedDots.clear();
-    s.selectedLanes.clear();
+    s.selection.selectedDots.clear();
+    s.selection.selectedLanes.clear();
     touched(Change::window | Change::selection);
 }
 

@@ -11,9 +11,9 @@ namespace {
 
 TimelineViewState window(double viewStart, double span, double width = 600) {
     TimelineViewState state;
-    state.viewStart = viewStart;
-    state.span = span;
-    state.width = width;
+    state.window.viewStart = viewStart;
+    state.window.span = span;
+    state.window.width = width;
     return state;
 }
 
@@ -39,17 +39,17 @@ TEST(PlayheadFollow, TheLineIsDrawnFromTheWindowsStartToItsEndInclusive) {
 TEST(PlayheadFollow, RunningForwardPagesOnlyPastNinetyPercent) {
     TimelineViewState state = window(3600, 30);
     EXPECT_FALSE(PlayheadFollow::page(state, 3627));  // exactly at 90 %
-    EXPECT_EQ(state.viewStart, 3600);
+    EXPECT_EQ(state.window.viewStart, 3600);
     EXPECT_TRUE(PlayheadFollow::page(state, 3627.04));
-    EXPECT_NEAR(state.viewStart, 3624.04, 1e-9);
+    EXPECT_NEAR(state.window.viewStart, 3624.04, 1e-9);
 }
 
 TEST(PlayheadFollow, AJumpBackOrFarAheadPutsTheTimeAtATenth) {
     TimelineViewState state = window(3600, 30);
     EXPECT_TRUE(PlayheadFollow::page(state, 3500));
-    EXPECT_DOUBLE_EQ(state.viewStart, 3497);
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 3497);
     EXPECT_TRUE(PlayheadFollow::page(state, 7200));
-    EXPECT_DOUBLE_EQ(state.viewStart, 7197);
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 7197);
     EXPECT_FALSE(PlayheadFollow::page(state, 7197));
 }
 

@@ -29,9 +29,9 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
     void make() {
         made(false);
         editor = &view->lanesPlace()->findChild<LanesArea*>()->editor();
-        state().viewStart = 0;
-        state().span = 10;
-        state().width = 1000;
+        state().window.viewStart = 0;
+        state().window.span = 10;
+        state().window.width = 1000;
     }
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return keys().handleKeyPress(QKeyEvent(QEvent::KeyPress, key, modifiers));
@@ -48,7 +48,7 @@ TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) 
     const LaneBand lane = *LaneLayout::laneAtY(1, lay);
     ASSERT_EQ(lane.track, ch1);
     ASSERT_GT(lane.strip, 0);
-    state().hoverTargets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
+    state().hover.targets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
     const double x = TimeWindow::xAtTime(state(), 3);
     const double y = lane.top + lane.h - lane.strip / 2;
     const std::vector<MenuEntry> menu = menus().pointsMenu(editor->hits().targetsHit(x, y, lay));
@@ -62,11 +62,11 @@ TEST_F(TimelineWithLaneEditor, CopyAndPasteKeysGoThroughTheLanesClipboard) {
     const FaderPoint a = pointAt(ch1, 1, -5);
     const FaderPoint b = pointAt(ch1, 2, -7);
     controller->setFaderPoints({a, b, pointAt(ch2, 1)});
-    state().selectedDots = {a.id, b.id};
+    state().selection.selectedDots = {a.id, b.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
-    ASSERT_TRUE(state().clip);
-    EXPECT_FALSE(state().clip->whole);
-    state().editCursor = 6;
+    ASSERT_TRUE(state().cursor.clip);
+    EXPECT_FALSE(state().cursor.clip->whole);
+    state().cursor.editCursor = 6;
     EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
     std::size_t onCh1 = 0;
     for (const FaderPoint& p : controller->automationState().faderPoints) onCh1 += p.track == ch1 ? 1 : 0;
@@ -114,10 +114,10 @@ TEST_F(TimelineWithLaneEditor, TheFrameWiresItsOwnLanesIntoTheKeys) {
     made(false);
     const FaderPoint a = pointAt(ch1, 1, -5);
     controller->setFaderPoints({a});
-    state().selectedDots = {a.id};
+    state().selection.selectedDots = {a.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
-    ASSERT_TRUE(state().clip);
-    state().editCursor = 6;
+    ASSERT_TRUE(state().cursor.clip);
+    state().cursor.editCursor = 6;
     EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
     EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
 }

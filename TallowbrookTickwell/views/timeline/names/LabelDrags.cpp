@@ -43,19 +43,19 @@ void resize(TimelineSettings& settings, const LabelResize& drag, double y) {
 void selectRange(TimelineViewState& state, const LabelSelect& drag, const std::vector<LaneBand>& layout,
                  const std::vector<FaderTrack>& lanes, double y) {
     const std::optional<FaderTrack> current = trackAt(layout, y);
-    if (!state.laneAnchor || !current) return;
-    const auto anchor = std::find(lanes.begin(), lanes.end(), *state.laneAnchor);
+    if (!state.selection.laneAnchor || !current) return;
+    const auto anchor = std::find(lanes.begin(), lanes.end(), *state.selection.laneAnchor);
     const auto reached = std::find(lanes.begin(), lanes.end(), *current);
     if (anchor == lanes.end() || reached == lanes.end()) return;
     std::unordered_set<FaderTrack> selected = drag.base;
     selected.insert(std::min(anchor, reached), std::max(anchor, reached) + 1);
-    state.selectedLanes = std::move(selected);
-    state.laneCursor = *current;
+    state.selection.selectedLanes = std::move(selected);
+    state.selection.laneCursor = *current;
 }
 
 bool isDoubleClick(const TimelineViewState& state, const FaderTrack& track, TimelineClock::time_point now,
                    std::chrono::milliseconds doubleClick) {
-    return state.lastLabelClick && state.lastLabelClick->track == track && now - state.lastLabelClick->at < doubleClick;
+    return state.lanes.lastLabelClick && state.lanes.lastLabelClick->track == track && now - state.lanes.lastLabelClick->at < doubleClick;
 }
 
 void toggleMuteStripSize(TimelineSettings& settings, const LaneBand& band) {
@@ -74,7 +74,7 @@ void toggleLaneSize(const TimelineViewState& state, TimelineSettings& settings, 
     const auto own = heights.find(track);
     const double current = own != heights.end() ? own->second : settings.defaultH();
     const std::vector<FaderTrack> tracks =
-        state.selectedLanes.contains(track) ? std::vector<FaderTrack>(state.selectedLanes.begin(), state.selectedLanes.end())
+        state.selection.selectedLanes.contains(track) ? std::vector<FaderTrack>(state.selection.selectedLanes.begin(), state.selection.selectedLanes.end())
                                             : std::vector<FaderTrack>{track};
     for (const FaderTrack& each : tracks) {
         if (current < largeFrom) {
@@ -95,22 +95,22 @@ void click(TimelineViewState& state, TimelineSettings& settings, const LaneBand&
         } else {
             toggleLaneSize(state, settings, track);
         }
-        state.lastLabelClick.reset();
+        state.lanes.lastLabelClick.reset();
         return;
     }
-    state.lastLabelClick = TimelineViewState::LabelClick{track, now};
-    state.laneCursor = track;
+    state.lanes.lastLabelClick = TimelineViewState::LabelClick{track, now};
+    state.selection.laneCursor = track;
     if (!keys.shift) {
-        state.laneAnchor = track;
+        state.selection.laneAnchor = track;
         if (keys.ctrl) {
-            toggle(state.selectedLanes, track);
-        } else if (state.selectedLanes.size() == 1 && state.selectedLanes.contains(track)) {
-            state.selectedLanes.clear();
+            toggle(state.selection.selectedLanes, track);
+        } else if (state.selection.selectedLanes.size() == 1 && state.selection.selectedLanes.contains(track)) {
+            state.selection.selectedLanes.clear();
         } else {
-            state.selectedLanes = {track};
+            state.selection.selectedLanes = {track};
         }
     } else if (keys.ctrl) {
-        toggle(state.selectedLanes, track);
+        toggle(state.selection.selectedLanes, track);
     }
 }
 
@@ -129,21 +129,21 @@ double Gesture::distance() const { return std::hypot(location.x - start.x, locat
 void changed(TimelineViewState& state, TimelineSettings& settings, const std::vector<LaneBand>& layout,
              const std::vector<FaderTrack>& lanes, const Gesture& gesture, ModifierKeys keys) {
     state.focused = true;
-    if (!state.labelDrag) {
+    if (!state.lanes.labelDrag) {
         if (const std::optional<EdgeHit> hit = edgeHit(layout, gesture.start.y)) {
             const FaderTrack& track = hit->band.track;
             std::vector<FaderTrack> tracks{track};
-            if (!hit->mute && state.selectedLanes.contains(track)) tracks.assign(state.selectedLanes.begin(), state.selectedLanes.end());
+            if (!hit->mute && state.selection.selectedLanes.contains(track)) tracks.assign(state.selection.selectedLanes.begin(), state.selection.selectedLanes.end());
             const double orig = hit->mute ? hit->band.strip : hit->band.h - hit->band.strip;
-            state.labelDrag = LabelResize{std::move(tracks), track, orig, gesture.start.y, hit->mute};
+            state.lanes.labelDrag = LabelResize{std::move(tracks), track, orig, gesture.start.y, hit->mute};
         } else {
-            state.labelDrag = LabelSelect{keys.shift || keys.ctrl ? state.selectedLanes : std::unordered_set<FaderTrack>{}};
-            if (!keys.shift) state.laneAnchor = trackAt(layout, gesture.start.y);
+            state.lanes.labelDrag = LabelSelect{keys.shift || keys.ctrl ? state.selection.selectedLanes : std::unordered_set<FaderTrack>{}};
+            if (!keys.shift) state.selection.laneAnchor = trackAt(layout, gesture.start.y);
         }
     }
-    if (const auto* drag = std::get_if<LabelResize>(&*state.labelDrag)) {
+    if (const auto* drag = std::get_if<LabelResize>(&*state.lanes.labelDrag)) {
         resize(settings, *drag, gesture.location.y);
-    } else if (const auto& select = std::get<LabelSelect>(*state.labelDrag);
+    } else if (const auto& select = std::get<LabelSelect>(*state.lanes.labelDrag);
                gesture.distance() > clickReach || keys.shift) {
         selectRange(state, select, layout, lanes, gesture.location.y);
     }
@@ -153,8 +153,8 @@ void ended(TimelineViewState& state, TimelineSettings& settings, const std::vect
            const Gesture& gesture, ModifierKeys keys, TimelineClock::time_point now,
            std::chrono::milliseconds doubleClick) {
     const bool wasClick =
-        state.labelDrag && std::holds_alternative<LabelSelect>(*state.labelDrag) && gesture.distance() <= clickReach;
-    state.labelDrag.reset();
+        state.lanes.labelDrag && std::holds_alternative<LabelSelect>(*state.lanes.labelDrag) && gesture.distance() <= clickReach;
+    state.lanes.labelDrag.reset();
     if (!wasClick) return;
     if (const std::optional<LaneBand> band = LaneLayout::laneAtY(gesture.location.y, layout)) {
         click(state, settings, *band, gesture.location.y, keys, now, doubleClick);

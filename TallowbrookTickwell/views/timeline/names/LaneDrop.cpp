@@ -18,7 +18,7 @@ bool dropOnLane(TimelineModel& model, const TimelineViewState& state, const QLis
                 const FaderTrack& track) {
     const EngineSnapshot& snapshot = model.liveClock().snapshot();
     const int fps = TimeWindow::fps(snapshot.rate, model.automation().faderSetup);
-    const double playhead = TimeWindow::engineSeconds(snapshot, fps).value_or(state.viewStart);
+    const double playhead = TimeWindow::engineSeconds(snapshot, fps).value_or(state.window.viewStart);
 
     for (const QUrl& url : urls) {
         const std::optional<UUID> id = WaveRowEdits::waveId(url);
@@ -30,7 +30,7 @@ bool dropOnLane(TimelineModel& model, const TimelineViewState& state, const QLis
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) files.push_back({std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString()), track});
     }
-    if (!files.empty()) model.enqueueAudioFiles(files, state.editCursor, playhead);
+    if (!files.empty()) model.enqueueAudioFiles(files, state.cursor.editCursor, playhead);
     return !urls.isEmpty();
 }
 

@@ -26,8 +26,8 @@ NameRowModel NameRowModel::of(const TimelineModel& timeline, const TimelineViewS
     row.width = settings.namesWidth();
     row.title = LaneTitle::of(track, timeline.consoleValues().faderNames, timeline);
     row.label = timeline.trackLabel(track);
-    row.selected = state.selectedLanes.contains(track);
-    row.cursor = state.laneCursor == track;
+    row.selected = state.selection.selectedLanes.contains(track);
+    row.cursor = state.selection.laneCursor == track;
     row.reads = setup.reads(track);
     row.writes = setup.writes(track);
     row.hand = timeline.faderEngine().manualTracks.contains(track);

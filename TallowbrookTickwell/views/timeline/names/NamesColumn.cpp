@@ -121,7 +121,7 @@ SendPickerPopup* NamesColumn::picker() const { return picker_; }
 
 void NamesColumn::openPicker(const FaderTrack& channel, QWidget& anchor) {
     if (picker_) picker_->close();
-    timeline_.state().sendPicker = channel;
+    timeline_.state().popovers.sendPicker = channel;
     picker_ = new SendPickerPopup(timeline_, channel, *window());
     picker_->showBeside(anchor);
     timeline_.touched(Change::popovers);

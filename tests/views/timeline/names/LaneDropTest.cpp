@@ -73,7 +73,7 @@ TEST_F(LaneDropTest, UrlsThatAreNeitherAreIgnoredButTheDropIsTaken) {
 }
 
 TEST_F(LaneDropTest, ADroppedWavFileIsImportedOntoTheLaneAtTheEditCursor) {
-    state.editCursor = 4000;
+    state.cursor.editCursor = 4000;
     EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, {file(wav("Kick.wav"))}, channel(5)));
     ASSERT_TRUE(imported());
     ASSERT_EQ(c().levelsState().audioWaves.size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(LaneDropTest, ADroppedWavFileIsImportedOntoTheLaneAtTheEditCursor) {
 }
 
 TEST_F(LaneDropTest, WithoutAnEditCursorAFileStartsAtThePlayPositionElseTheWindowStart) {
-    state.viewStart = 5000;
+    state.window.viewStart = 5000;
     const AudioWave a = wave("a.wav");
     c().wavesAndLevels().setAudioWaves({a});
     EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, {dragged(a.id), file(wav("Snare.wav")), file(wav("Hat.wav"))},
