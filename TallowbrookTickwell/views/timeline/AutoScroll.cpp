@@ -68,7 +68,9 @@ Step step(TimelineViewState& state, ViewPoint pointer, const Scroller& scroller,
         if (band && state.drag.rubberFreeStart) {
             const auto a = at(band->track);
             const auto b = at(*state.drag.rubberFreeStart);
-            if (a != lanes.end() && b != lanes.end() && a != b) state.drag.freePaint->tracks.assign(std::min(a, b), std::max(a, b) + 1);
+            if (a != lanes.end() && b != lanes.end() && a != b) {
+                state.drag.freePaint->tracks.assign(std::min(a, b), std::max(a, b) + 1);
+            }
         }
         state.drag.freePaint->to = tx;
     }

@@ -47,7 +47,7 @@ void FaderPlayhead::clockChanged() {
     if (t == time_) return;
     time_ = t;
     if (t && following() && snapshot.state == LockState::running &&
-        PlayheadFollow::page(model_.state(), *t)) {
+        PlayheadFollow::page(model_.state().window, *t)) {
         model_.touched(TimelineViewModel::Change::window);
         return;
     }

@@ -159,7 +159,8 @@ void MarkersLane::openRenamePopover() {
     field_->setPlaceholderText(text("Name", "Nimi"));
     field_->setFixedWidth(fieldWidth);
     field_->setFont(Fonts::text(13));
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) { model_.state().markers.renameText = typed.toStdString(); });
+    connect(field_, &QLineEdit::textEdited, this,
+            [this](const QString& typed) { model_.state().markers.renameText = typed.toStdString(); });
     connect(field_, &QLineEdit::returnPressed, this, &MarkersLane::commitRename);
     row->addWidget(field_);
     row->addWidget(new BoxButton(QStringLiteral("OK"), [this] { commitRename(); }));

@@ -175,22 +175,24 @@ std::vector<FaderTrack> TimelineModel::lanes() const { return LaneLayout::lanes(
 
 std::vector<LaneBand> TimelineModel::layout() const { return LaneLayout::layout(c_.automationState(), settings()); }
 
-double TimelineModel::cursorTime() const { return TimeWindow::cursorTime(state(), engineSeconds()); }
+double TimelineModel::cursorTime() const { return TimeWindow::cursorTime(state().window, state().cursor, engineSeconds()); }
 
-std::optional<double> TimelineModel::zoomAnchor() const { return TimeWindow::zoomAnchor(state(), engineSeconds()); }
+std::optional<double> TimelineModel::zoomAnchor() const {
+    return TimeWindow::zoomAnchor(state().window, state().cursor, engineSeconds());
+}
 
 void TimelineModel::fitToContent() {
-    TimeWindow::fitToContent(state(), c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
+    TimeWindow::fitToContent(state().window, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
     touched(Change::window);
 }
 
 void TimelineModel::zoom(double factor, std::optional<double> anchor) {
-    TimeWindow::zoom(state(), factor, anchor);
+    TimeWindow::zoom(state().window, factor, anchor);
     touched(Change::window);
 }
 
 void TimelineModel::setEditCursor(double t) {
-    TimeWindow::setEditCursor(state(), t, fps());
+    TimeWindow::setEditCursor(state().cursor, t, fps());
     touched(Change::cursor);
 }
 
@@ -247,7 +249,8 @@ void TimelineModel::laneMenuDeleteRows(const FaderTrack& clicked) {
 }
 
 void TimelineModel::copyRowAutomation(const FaderTrack& track) {
-    if (std::optional<Clip> clip = RowClipboard::copyRow(c_.automationState().faderPoints, track, fps())) state().cursor.clip = std::move(clip);
+    std::optional<Clip> clip = RowClipboard::copyRow(c_.automationState().faderPoints, track, fps());
+    if (clip) state().cursor.clip = std::move(clip);
 }
 
 void TimelineModel::addLane(const FaderTrack& track) {
@@ -314,7 +317,7 @@ void TimelineModel::appeared() {
     if (!s.window.fitted) {
         s.window.fitted = true;
         if (!c_.automationState().faderPoints.empty()) {
-            TimeWindow::fitToContent(s, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
+            TimeWindow::fitToContent(s.window, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
         } else if (const std::optional<double> engine = engineSeconds()) {
             s.window.viewStart = *engine - 5;
         }
@@ -327,7 +330,7 @@ void TimelineModel::sceneTableChanged() {
     if (c_.sceneTableState().showGeneration == showGeneration_) return;
     showGeneration_ = c_.sceneTableState().showGeneration;
     TimelineViewState& s = state();
-    TimeWindow::fitToContent(s, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
+    TimeWindow::fitToContent(s.window, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
     c_.addRowsForAutomatedTracks();
     s.selection.selectedDots.clear();
     s.selection.selectedLanes.clear();

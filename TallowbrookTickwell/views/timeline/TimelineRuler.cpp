@@ -31,7 +31,7 @@ void TimelineRuler::paintEvent(QPaintEvent*) {
     QColor label = Palette::text;
     label.setAlphaF(0.8);
     const QFontMetricsF metrics(font);
-    for (const RulerMarks::Tick& tick : RulerMarks::ticks(model_.state())) {
+    for (const RulerMarks::Tick& tick : RulerMarks::ticks(model_.state().window)) {
         painter.fillRect(QRectF(tick.x, h - 6, 1, 6), Palette::dim);
         painter.setPen(label);
         const double baseline = h / 2 - 2 + (metrics.ascent() - metrics.descent()) / 2;
@@ -63,7 +63,8 @@ void TimelineRuler::mouseMoveEvent(QMouseEvent* event) {
     dragged_ = true;
     TimelineViewState& state = model_.state();
     if (state.drag.kind && std::holds_alternative<PanDrag>(*state.drag.kind)) {
-        state.window.viewStart = std::get<PanDrag>(*state.drag.kind).from - translation * state.window.span / state.window.width;
+        TimelineViewState::Window& window = state.window;
+        window.viewStart = std::get<PanDrag>(*state.drag.kind).from - translation * window.span / window.width;
         model_.touched(Change::window);
         return;
     }

@@ -42,7 +42,8 @@ void deleteSelectedPoints(TimelineModel& model) {
     model.pushUndo();
     const std::vector<FaderPoint>& points = model.automation().faderPoints;
     const std::optional<UUID> next = cursorAfterDeletion(points, state.selection.selectedDots);
-    model.replacePoints(kept(points, [&](const FaderPoint& point) { return !state.selection.selectedDots.contains(point.id); }));
+    model.replacePoints(
+        kept(points, [&](const FaderPoint& point) { return !state.selection.selectedDots.contains(point.id); }));
     state.selection.selectedDots.clear();
     if (next) state.selection.selectedDots.insert(*next);
     state.selection.dotCursor = next;

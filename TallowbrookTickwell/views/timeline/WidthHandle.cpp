@@ -31,8 +31,8 @@ void WidthHandle::mouseMoveEvent(QMouseEvent* event) {
     TimelineViewState& state = model_.state();
     if (!dragging_) state.lanes.labelWidthDrag = model_.settings().labelWidth();
     dragging_ = true;
-    model_.settings().setLabelWidth(
-        TimelineSettings::clampedLabelWidth(state.lanes.labelWidthDrag.value_or(TimelineSettings::normalLabelWidth) + translation));
+    const double from = state.lanes.labelWidthDrag.value_or(TimelineSettings::normalLabelWidth);
+    model_.settings().setLabelWidth(TimelineSettings::clampedLabelWidth(from + translation));
     model_.touched(TimelineViewModel::Change::lanes);
 }
 

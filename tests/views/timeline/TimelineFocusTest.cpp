@@ -89,7 +89,7 @@ struct TimelineWithRealFocus : testkit::TimelineTest {
     // Where a point is drawn in the lanes area.
     QPoint placeOf(const FaderPoint& point) {
         const double seconds = FaderTimeline::seconds(point.tc, timeline->model().fps());
-        return {static_cast<int>(std::lround(TimeWindow::xAtTime(state(), seconds))),
+        return {static_cast<int>(std::lround(TimeWindow::xAtTime(state().window, seconds))),
                 static_cast<int>(std::lround(LaneGeometry::y(band(point.track), FaderLaw::position(point.level))))};
     }
     void clickName(const FaderTrack& track) {
@@ -209,7 +209,7 @@ TEST_F(TimelineWithRealFocus, HitTestsFollowABarThatAppearsAndGoesAboveTheTimeli
     QCoreApplication::sendEvent(host->windowHandle(), &wheel);
     testkit::drainEvents();
     EXPECT_NEAR(state().window.span, 30 * std::pow(1.01, -8), 1e-6);
-    EXPECT_NEAR(TimeWindow::timeAtX(state(), x), 6, 0.05);
+    EXPECT_NEAR(TimeWindow::timeAtX(state().window, x), 6, 0.05);
 
     bar->hide();
     testkit::drainEvents();

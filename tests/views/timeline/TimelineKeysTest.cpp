@@ -202,7 +202,8 @@ TEST_F(TimelineKeysOnAShow, MarkerAtTheRunningCodeTheEditCursorTheEnginesCodeOrT
         state().cursor.editCursor = k.editCursor;
         EXPECT_TRUE(press(Qt::Key_M));
         const std::vector<TimeMarker>& markers = controller->automationState().faderSetup.markers;
-        const auto made = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == state().markers.renaming; });
+        const auto made = std::find_if(markers.begin(), markers.end(),
+                                       [&](const TimeMarker& m) { return m.id == state().markers.renaming; });
         ASSERT_NE(made, markers.end());
         EXPECT_EQ(made->tc, k.expected);
         EXPECT_EQ(state().markers.renameText, made->name);

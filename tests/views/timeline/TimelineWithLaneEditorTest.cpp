@@ -49,7 +49,7 @@ TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) 
     ASSERT_EQ(lane.track, ch1);
     ASSERT_GT(lane.strip, 0);
     state().hover.targets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
-    const double x = TimeWindow::xAtTime(state(), 3);
+    const double x = TimeWindow::xAtTime(state().window, 3);
     const double y = lane.top + lane.h - lane.strip / 2;
     const std::vector<MenuEntry> menu = menus().pointsMenu(editor->hits().targetsHit(x, y, lay));
     ASSERT_FALSE(menu.empty());
@@ -78,7 +78,7 @@ TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
     make();
     controller->setFaderPoints({pointAt(ch1, 1)});
     const std::vector<LaneBand> lay = layout();
-    state().mouse.p = ViewPoint{TimeWindow::xAtTime(state(), 5), lay.front().top + 20};
+    state().mouse.p = ViewPoint{TimeWindow::xAtTime(state().window, 5), lay.front().top + 20};
     state().mouse.lay = lay;
     EXPECT_TRUE(press(Qt::Key_A));
     EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
@@ -95,7 +95,7 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     ASSERT_TRUE(host.open({1000, 300}));
     testkit::drainEvents();
     const LaneBand lane = layout().front();
-    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state(), 5)),
+    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state().window, 5)),
                         static_cast<int>(lane.top + lane.h - lane.strip / 2));
     QContextMenuEvent click(QContextMenuEvent::Mouse, inMute, area->mapToGlobal(inMute));
     QApplication::sendEvent(area, &click);

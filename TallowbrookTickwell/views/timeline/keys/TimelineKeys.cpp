@@ -64,8 +64,9 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
     return std::visit(
         Overloaded{
             [&](const MovePointCursor& move) {
+                TimelineViewState::Selection& selection = state.selection;
                 return TimelineCursors::movePointCursor(points, model().fps(),
-                                                        {state.selection.selectedDots, state.selection.dotCursor, state.selection.dotAnchor},
+                                                        {selection.selectedDots, selection.dotCursor, selection.dotAnchor},
                                                         move.forward, move.extend);
             },
             [&](const Nudge& nudge) {
@@ -73,8 +74,10 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
                 return true;
             },
             [&](const MoveLaneCursor& move) {
+                TimelineViewState::Selection& selection = state.selection;
                 return TimelineCursors::moveLaneCursor(
-                    model().lanes(), {state.selection.selectedLanes, state.selection.laneCursor, state.selection.laneAnchor}, move.up, move.extend);
+                    model().lanes(), {selection.selectedLanes, selection.laneCursor, selection.laneAnchor}, move.up,
+                    move.extend);
             },
             [&](const Undo&) {
                 model().undo();

@@ -23,7 +23,7 @@ LaneHits LaneEditor::hits() {
     return LaneHits(state_, model_.automation(), lines_, rate);
 }
 
-double LaneEditor::timeAt(double x) const { return TimeWindow::timeAtX(state_, x); }
+double LaneEditor::timeAt(double x) const { return TimeWindow::timeAtX(state_.window, x); }
 
 namespace {
 
@@ -107,7 +107,8 @@ bool LaneEditor::isDoubleClick(double x, double y) const {
 }
 
 void LaneEditor::beginPointsDrag(const UUID& id) {
-    std::unordered_set<UUID> ids = state_.selection.selectedDots.contains(id) ? state_.selection.selectedDots : std::unordered_set<UUID>{id};
+    const std::unordered_set<UUID>& selected = state_.selection.selectedDots;
+    std::unordered_set<UUID> ids = selected.contains(id) ? selected : std::unordered_set<UUID>{id};
     state_.drag.kind = PointsDrag{id, model_.automation().faderPoints, std::move(ids)};
     state_.drag.pointMoved = false;
     state_.drag.edgeDrag = false;

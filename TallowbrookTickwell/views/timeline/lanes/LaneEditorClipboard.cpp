@@ -47,7 +47,7 @@ void LaneEditor::paste(std::optional<FaderTrack> onto) {
         // A block pasted near midnight is moved back to end on the day's last frame: its points
         // never wrap round to the morning.
         const double base = clip.whole ? 0
-                                       : std::min(TimeWindow::cursorTime(state_, model_.engineSeconds()),
+                                       : std::min(TimeWindow::cursorTime(state_.window, state_.cursor, model_.engineSeconds()),
                                                   std::max(0.0, FrameTimes::lastFrame(rate) - clip.span));
         std::vector<FaderPoint> fresh;
         for (const Clip::Item& item : clip.items) {

@@ -221,7 +221,8 @@ void LaneEditor::updateWaves(const WaveMoveDrag& drag, const DragValue& value) {
     double first = drag.orig.begin()->second;
     for (const auto& entry : drag.orig) first = std::min(first, entry.second);
     const Timecode at = FaderRecording::adding(Timecode{}, std::max(0.0, first + dt), fps());
-    state_.hover.readout = TimelineViewState::Readout{value.location, localized<std::string>("start ", "algus ") + at.text(false)};
+    state_.hover.readout =
+        TimelineViewState::Readout{value.location, localized<std::string>("start ", "algus ") + at.text(false)};
 }
 
 void LaneEditor::updateEdge(const AreaEdgeDrag& drag, const DragValue& value) {

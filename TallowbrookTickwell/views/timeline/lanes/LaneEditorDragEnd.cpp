@@ -64,7 +64,7 @@ void LaneEditor::endPoints(const DragValue& value, const std::vector<LaneBand>& 
 }
 
 void LaneEditor::endRubber(const RubberDrag& drag, const std::vector<LaneBand>& lay) {
-    if (const std::optional<ViewRect> rect = TimeWindow::rubberRect(state_)) {
+    if (const std::optional<ViewRect> rect = TimeWindow::rubberRect(state_.window, state_.drag)) {
         const LaneHits hit = hits();
         std::unordered_set<UUID> caught;
         for (const LaneBand& lane : lay) {
@@ -191,7 +191,7 @@ void LaneEditor::click(const DragValue& value, const std::vector<LaneBand>& lay,
     state_.selection.selectedDots.clear();
     state_.selection.dotCursor.reset();
     state_.selection.dotAnchor.reset();
-    TimeWindow::setEditCursor(state_, t, fps());
+    TimeWindow::setEditCursor(state_.cursor, t, fps());
 }
 
 }  // namespace tickwell

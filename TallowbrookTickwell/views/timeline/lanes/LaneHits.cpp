@@ -14,9 +14,9 @@ namespace tickwell {
 LaneHits::LaneHits(const TimelineViewState& state, const AutomationState& automation, const LaneLines& lines, int fps)
     : state_(state), automation_(automation), lines_(lines), fps_(fps) {}
 
-double LaneHits::x(double t) const { return TimeWindow::xAtTime(state_, t); }
+double LaneHits::x(double t) const { return TimeWindow::xAtTime(state_.window, t); }
 
-double LaneHits::t(double x) const { return TimeWindow::timeAtX(state_, x); }
+double LaneHits::t(double x) const { return TimeWindow::timeAtX(state_.window, x); }
 
 std::optional<LaneBand> LaneHits::laneOf(const FaderTrack& track, const std::vector<LaneBand>& lay) {
     const auto found = std::find_if(lay.begin(), lay.end(), [&](const LaneBand& b) { return b.track == track; });
@@ -31,6 +31,7 @@ std::optional<LaneHits::Dot> LaneHits::dotHit(double x, double y, const std::vec
     if (line.empty()) return std::nullopt;
     // Only points less than 9.5 pt away can be hit or tie with one that is: the others are
     // passed over on their x alone.
+    const std::unordered_set<UUID>& selected = state_.selection.selectedDots;
     const FaderPoints::Corner* best = nullptr;
     double bestD = 0;
     for (const FaderPoints::Corner& e : line) {
@@ -38,9 +39,8 @@ std::optional<LaneHits::Dot> LaneHits::dotHit(double x, double y, const std::vec
         if (!(std::abs(dx) < 9.5)) continue;
         const double d = std::hypot(dx, LaneGeometry::y(*lane, e.pos) - y);
         if (!(d < 9.5)) continue;
-        const bool replaces = !best || (std::abs(d - bestD) < 0.5
-                                            ? state_.selection.selectedDots.contains(e.id) && !state_.selection.selectedDots.contains(best->id)
-                                            : d < bestD);
+        const bool replaces =
+            !best || (std::abs(d - bestD) < 0.5 ? selected.contains(e.id) && !selected.contains(best->id) : d < bestD);
         if (replaces) {
             best = &e;
             bestD = d;

@@ -100,7 +100,8 @@ void LanesArea::updateShared(int fps) {
         shared_.markerLines = share(std::move(markers));
     }
     // One set for every lane, kept while the selection stays, so that comparing lanes stays cheap.
-    if (!shared_.selected || *shared_.selected != state_.selection.selectedDots) shared_.selected = share(state_.selection.selectedDots);
+    const std::unordered_set<UUID>& selected = state_.selection.selectedDots;
+    if (!shared_.selected || *shared_.selected != selected) shared_.selected = share(selected);
 }
 
 LanesCanvas LanesArea::canvasFor(const LaneBand& band, int fps) const {
@@ -130,8 +131,9 @@ LanesCanvas LanesArea::canvasFor(const LaneBand& band, int fps) const {
     canvas.dotsSel = shared_.selected;
     canvas.mutes = entry(shared_.mutes);
     if (state_.drag.kind) {
-        if (const auto* mute = std::get_if<MuteDrag>(&*state_.drag.kind); mute && mute->track == track && state_.drag.mutePaint) {
-            canvas.paint = LanesCanvas::MutePaint{state_.drag.mutePaint->from, state_.drag.mutePaint->to, state_.drag.mutePaint->on};
+        const std::optional<TimelineViewState::MutePaint>& paint = state_.drag.mutePaint;
+        if (const auto* mute = std::get_if<MuteDrag>(&*state_.drag.kind); mute && mute->track == track && paint) {
+            canvas.paint = LanesCanvas::MutePaint{paint->from, paint->to, paint->on};
             canvas.pt = track;
         }
     }

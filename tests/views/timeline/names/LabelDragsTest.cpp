@@ -32,7 +32,7 @@ struct LabelDragsTest : testkit::NamesFixture {
         const LabelDrags::Gesture end{{20, fromY}, {20 + dx, toY}};
         LabelDrags::changed(state, settings, layout(), lanes, start, keys);
         LabelDrags::changed(state, settings, layout(), lanes, end, keys);
-        LabelDrags::ended(state, settings, layout(), end, keys, now, doubleClick);
+        LabelDrags::ended(state.lanes, state.selection, settings, layout(), end, keys, now, doubleClick);
     }
     void click(double y, ModifierKeys keys = {}) { gesture(y, y, keys); }
 };
