@@ -85,12 +85,12 @@ struct TimelineViewState {
     // Points, lanes and automation areas selected, with the keyboard's cursors and anchors.
     struct Selection {
         std::unordered_set<UUID> selectedDots;
-        std::optional<UUID> dotCursor;
-        std::optional<UUID> dotAnchor;
+        std::optional<UUID> dotCursor;  // moved by the arrow keys
+        std::optional<UUID> dotAnchor;  // the fixed end of a Shift extension
         std::unordered_set<FaderTrack> selectedLanes;
-        std::optional<FaderTrack> laneAnchor;
-        std::optional<FaderTrack> laneCursor;
-        std::vector<FreeSpan> selectedFree;
+        std::optional<FaderTrack> laneAnchor;  // the fixed end of a Shift extension
+        std::optional<FaderTrack> laneCursor;  // moved by the arrow keys
+        std::vector<FreeSpan> selectedFree;    // automation-area and mute spans
     };
     Selection selection;
 
@@ -105,11 +105,11 @@ struct TimelineViewState {
 
     // What the pointer is over, with the ghost and the readout drawn there.
     struct Hover {
-        std::vector<HoverTarget> targets;
-        std::optional<AreaEdge> edge;
-        std::optional<UUID> dot;
-        std::optional<ViewPoint> addGhost;
-        std::optional<Readout> readout;
+        std::vector<HoverTarget> targets;   // the mute spans and automation areas under it
+        std::optional<AreaEdge> edge;       // an area edge it can grab
+        std::optional<UUID> dot;            // the point under it
+        std::optional<ViewPoint> addGhost;  // the point a Ctrl-click would add
+        std::optional<Readout> readout;     // the value shown beside it
     };
     Hover hover;
 
