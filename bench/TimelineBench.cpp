@@ -107,9 +107,9 @@ void BM_FaderPlayhead_ticks(benchmark::State& state) {
     FaderTimelineView view(bench.c);
     view.resize(1200, 800);
     view.show();
-    view.model().state().follow = false;
-    view.model().state().viewStart = 3600;
-    view.model().state().span = 30;
+    view.model().state().tools.follow = false;
+    view.model().state().window.viewStart = 3600;
+    view.model().state().window.span = 30;
     view.model().touched(TimelineViewModel::Change::window);
     // The first layout and paint settle before the watch begins.
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);

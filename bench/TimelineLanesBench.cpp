@@ -119,10 +119,10 @@ struct HoverBench : LanesFrame {
         std::vector<MuteCue> mutes;
         for (int i = 0; i < 200; ++i) mutes.push_back(MuteCue{UUID::random(), tcAt(3600 + i * 15, 25), ch1, i % 2 == 0});
         c.faderAutomation().setMuteCues(std::move(mutes));
-        view.viewStart = 3600;
-        view.span = 3000;
-        view.width = 1920;
-        view.selectedDots = *lane.dotsSel;
+        view.window.viewStart = 3600;
+        view.window.span = 3000;
+        view.window.width = 1920;
+        view.selection.selectedDots = *lane.dotsSel;
     }
     // A hover asks its frame for the pointer's shape only.
     void setLanesCursor(Cursor) override {}

@@ -384,14 +384,14 @@ TEST_F(FadersTabInAWindow, TheTimelineKeepsItsWindowAcrossASwitchToTheTable) {
     ASSERT_NE(panel.timeline(), nullptr);
     FaderTimelineView* timeline = panel.timeline();
     EXPECT_TRUE(timeline->isVisible());
-    EXPECT_TRUE(timeline->model().state().fitted);
-    timeline->model().state().viewStart = 5000;
+    EXPECT_TRUE(timeline->model().state().window.fitted);
+    timeline->model().state().window.viewStart = 5000;
     timeline->model().touched(TimelineViewModel::Change::window);
     click(panel.tableButton());
     EXPECT_EQ(panel.timeline(), nullptr);
     click(panel.timelineButton());
     ASSERT_EQ(panel.timeline(), timeline);
-    EXPECT_EQ(timeline->model().state().viewStart, 5000);
+    EXPECT_EQ(timeline->model().state().window.viewStart, 5000);
     EXPECT_TRUE(timeline->isVisible());
 }
 

@@ -44,9 +44,9 @@ void AddFaderButton::openPicker() {
         model_.addLane(track);
         popover_.close();
     });
-    model_.state().addOpenBottom = true;
+    model_.state().popovers.addOpenBottom = true;
     popover_.open(this, list, TimelinePopover::Edge::trailing, [this] {
-        model_.state().addOpenBottom = false;
+        model_.state().popovers.addOpenBottom = false;
         model_.touched(TimelineViewModel::Change::popovers);
     });
     model_.touched(TimelineViewModel::Change::popovers);

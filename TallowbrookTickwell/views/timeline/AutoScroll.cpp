@@ -23,8 +23,8 @@ double pageShare(double distance) { return 0.015 * std::min((edge - distance) * 
 
 Step step(TimelineViewState& state, ViewPoint pointer, const Scroller& scroller, double namesWidth,
           const std::vector<LaneBand>& lay, const std::vector<FaderTrack>& lanes) {
-    if (!scrolls(state.drag)) return {.stop = true, .offset = scroller.offset};
-    const ViewPoint p = *state.lastDragLocal;
+    if (!scrolls(state.drag.kind)) return {.stop = true, .offset = scroller.offset};
+    const ViewPoint p = *state.drag.lastDragLocal;
     const ViewRect& r = scroller.bounds;
 
     const double dTop = pointer.y - r.y;
@@ -45,32 +45,34 @@ Step step(TimelineViewState& state, ViewPoint pointer, const Scroller& scroller,
     bool paged = dRight < edge;
     double dLeft = edge;
     if (paged) {
-        state.viewStart += state.span * pageShare(dRight);
-        state.follow = false;
+        state.window.viewStart += state.window.span * pageShare(dRight);
+        state.tools.follow = false;
     } else {
         dLeft = pointer.x - (r.x + namesWidth + 1);
         if (dLeft < edge && dLeft > -400) {
-            state.viewStart -= state.span * pageShare(dLeft);
-            state.follow = false;
+            state.window.viewStart -= state.window.span * pageShare(dLeft);
+            state.tools.follow = false;
         }
     }
     if (!paged && std::isfinite(p.x) && py == p.y && dLeft >= edge) return {.stop = false, .offset = offset};
 
-    state.lastDragLocal = ViewPoint{p.x, py};
-    const double tx = state.viewStart + p.x / (state.width / state.span);
-    if (std::holds_alternative<RubberDrag>(*state.drag)) {
-        state.rubberB = TimelineViewState::RubberCorner{tx, py};
-    } else if (std::holds_alternative<MuteDrag>(*state.drag)) {
-        if (state.mutePaint) state.mutePaint->to = tx;
-    } else if (state.freePaint) {
+    state.drag.lastDragLocal = ViewPoint{p.x, py};
+    const double tx = state.window.viewStart + p.x / (state.window.width / state.window.span);
+    if (std::holds_alternative<RubberDrag>(*state.drag.kind)) {
+        state.drag.rubberB = TimelineViewState::RubberCorner{tx, py};
+    } else if (std::holds_alternative<MuteDrag>(*state.drag.kind)) {
+        if (state.drag.mutePaint) state.drag.mutePaint->to = tx;
+    } else if (state.drag.freePaint) {
         const std::optional<LaneBand> band = LaneLayout::laneAtY(py, lay);
         const auto at = [&](const FaderTrack& track) { return std::find(lanes.begin(), lanes.end(), track); };
-        if (band && state.rubberFreeStart) {
+        if (band && state.drag.rubberFreeStart) {
             const auto a = at(band->track);
-            const auto b = at(*state.rubberFreeStart);
-            if (a != lanes.end() && b != lanes.end() && a != b) state.freePaint->tracks.assign(std::min(a, b), std::max(a, b) + 1);
+            const auto b = at(*state.drag.rubberFreeStart);
+            if (a != lanes.end() && b != lanes.end() && a != b) {
+                state.drag.freePaint->tracks.assign(std::min(a, b), std::max(a, b) + 1);
+            }
         }
-        state.freePaint->to = tx;
+        state.drag.freePaint->to = tx;
     }
     return {.stop = false, .offset = offset};
 }

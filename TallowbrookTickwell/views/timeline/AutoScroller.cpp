@@ -24,19 +24,19 @@ void AutoScroller::start(std::vector<LaneBand> lay) {
 
 void AutoScroller::stop() {
     timer_.stop();
-    model_.state().lastDragLocal.reset();
+    model_.state().drag.lastDragLocal.reset();
 }
 
 void AutoScroller::tick() {
     TimelineViewState& state = model_.state();
-    if (!state.lastDragLocal || !scrollView_ || !scrollView_->window() || !scrollView_->isVisible()) return;
+    if (!state.drag.lastDragLocal || !scrollView_ || !scrollView_->window() || !scrollView_->isVisible()) return;
     QWidget* viewport = scrollView_->viewport();
     const QPoint at = viewport->mapFromGlobal(pointer_());
     QScrollBar* bar = scrollView_->verticalScrollBar();
     const AutoScroll::Scroller scroller{ViewRect{0, 0, static_cast<double>(viewport->width()), static_cast<double>(viewport->height())},
                                         static_cast<double>(bar->value()), static_cast<double>(bar->maximum())};
     // In the viewport's coordinates: the names column begins at its left edge.
-    const double before = state.viewStart;
+    const double before = state.window.viewStart;
     const AutoScroll::Step step =
         AutoScroll::step(state, ViewPoint{static_cast<double>(at.x()), static_cast<double>(at.y())}, scroller,
                          model_.namesWidth(), lay_, model_.lanes());
@@ -46,7 +46,7 @@ void AutoScroller::tick() {
     }
     bar->setValue(static_cast<int>(std::lround(step.offset)));
     TimelineViewModel::Changes what = TimelineViewModel::Change::drag;
-    if (state.viewStart != before) what |= TimelineViewModel::Change::window | TimelineViewModel::Change::tools;
+    if (state.window.viewStart != before) what |= TimelineViewModel::Change::window | TimelineViewModel::Change::tools;
     model_.touched(what);
 }
 

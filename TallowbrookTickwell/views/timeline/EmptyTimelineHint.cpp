@@ -25,7 +25,7 @@ EmptyTimelineHint::EmptyTimelineHint(TimelineModel& model, QWidget* parent)
     column->addWidget(text_);
     column->addWidget(button_, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    const auto refresh = [this] { Labels::setText(*text_, TimelineTexts::emptyHint(model_.state().drawMode)); };
+    const auto refresh = [this] { Labels::setText(*text_, TimelineTexts::emptyHint(model_.state().tools.drawMode)); };
     connect(&model_, &TimelineViewModel::changed, this, [refresh](TimelineViewModel::Changes what) {
         if (what.testFlag(TimelineViewModel::Change::tools)) refresh();
     });

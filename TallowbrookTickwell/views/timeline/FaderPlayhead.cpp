@@ -28,12 +28,12 @@ FaderPlayhead::FaderPlayhead(TimelineModel& model, bool follows, QWidget* parent
 std::optional<double> FaderPlayhead::lineX() const {
     if (!time_) return std::nullopt;
     const TimelineViewState& state = model_.state();
-    return PlayheadFollow::x(*time_, state.viewStart, state.span, state.width);
+    return PlayheadFollow::x(*time_, state.window.viewStart, state.window.span, state.window.width);
 }
 
 bool FaderPlayhead::following() const {
     const TimelineViewState& state = model_.state();
-    return follows_ && state.follow && model_.automation().faderMode == FaderMode::on && !state.drag;
+    return follows_ && state.tools.follow && model_.automation().faderMode == FaderMode::on && !state.drag.kind;
 }
 
 QRect FaderPlayhead::column(std::optional<double> x) const {
@@ -47,7 +47,7 @@ void FaderPlayhead::clockChanged() {
     if (t == time_) return;
     time_ = t;
     if (t && following() && snapshot.state == LockState::running &&
-        PlayheadFollow::page(model_.state(), *t)) {
+        PlayheadFollow::page(model_.state().window, *t)) {
         model_.touched(TimelineViewModel::Change::window);
         return;
     }

@@ -209,8 +209,8 @@ void FaderTimelineView::relayout() {
 void FaderTimelineView::measureWidth() {
     const double width = std::max(static_cast<double>(header_->timeColumn()->width()), 100.0);
     TimelineViewState& state = model_->state();
-    if (width == state.width) return;
-    state.width = width;
+    if (width == state.window.width) return;
+    state.window.width = width;
     model_->touched(TimelineViewModel::Change::window);
 }
 

@@ -72,9 +72,9 @@ void HiddenChannelsBar::refresh() {
 
 void HiddenChannelsBar::openList() {
     shown_ = model_.automation().faderSetup.hidden;
-    model_.state().hiddenOpen = true;
+    model_.state().popovers.hiddenOpen = true;
     popover_.open(count_, makeList(shown_), TimelinePopover::Edge::bottom, [this] {
-        model_.state().hiddenOpen = false;
+        model_.state().popovers.hiddenOpen = false;
         model_.touched(TimelineViewModel::Change::popovers);
     });
     model_.touched(TimelineViewModel::Change::popovers);

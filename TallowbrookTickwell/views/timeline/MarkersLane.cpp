@@ -61,10 +61,10 @@ void MarkersLane::refresh() {
     const int fps = model_.fps();
     std::unordered_map<UUID, MarkerFlag*> kept;
     for (const TimeMarker& marker : markersOf(model_)) {
-        const double x = MarkerEdits::flagX(marker, state.viewStart, state.span, state.width, fps);
-        const bool shown = MarkerEdits::flagShown(x, state.width);
+        const double x = MarkerEdits::flagX(marker, state.window.viewStart, state.window.span, state.window.width, fps);
+        const bool shown = MarkerEdits::flagShown(x, state.window.width);
         // The flag under a drag stays (hidden while outside the window) until the drag ends.
-        const bool dragged = state.markerDrag && state.markerDrag->id == marker.id;
+        const bool dragged = state.markers.drag && state.markers.drag->id == marker.id;
         if ((!shown && !dragged) || kept.contains(marker.id)) continue;
         MarkerFlag* flag = this->flag(marker.id);
         if (flag) {
@@ -75,7 +75,7 @@ void MarkersLane::refresh() {
             const UUID id = marker.id;
             connect(flag, &MarkerFlag::dragged, this, [this, id](double dx) { dragMarker(id, dx); });
             connect(flag, &MarkerFlag::dragEnded, this, [this] {
-                model_.state().markerDrag.reset();
+                model_.state().markers.drag.reset();
                 model_.touched(Change::markers);
             });
             connect(flag, &MarkerFlag::renameAsked, this, [this, id] { beginRename(id); });
@@ -87,7 +87,7 @@ void MarkersLane::refresh() {
     }
     for (const auto& [id, flag] : flags_) flag->deleteLater();
     flags_ = std::move(kept);
-    if (state.renaming && !popover_.isOpen()) openRenamePopover();
+    if (state.markers.renaming && !popover_.isOpen()) openRenamePopover();
     update();
 }
 
@@ -112,13 +112,13 @@ void MarkersLane::addMarkerAt(double x) { beginRename(MarkerEdits::add(model_, m
 void MarkersLane::dragMarker(const UUID& id, double dx) {
     TimelineViewState& state = model_.state();
     const int fps = model_.fps();
-    if (!state.markerDrag || state.markerDrag->id != id) {
+    if (!state.markers.drag || state.markers.drag->id != id) {
         const auto& markers = markersOf(model_);
         const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
         if (marker == markers.end()) return;
-        state.markerDrag = TimelineViewState::MarkerDrag{id, FaderTimeline::seconds(marker->tc, fps)};
+        state.markers.drag = TimelineViewState::MarkerDrag{id, FaderTimeline::seconds(marker->tc, fps)};
     }
-    MarkerEdits::move(model_, id, state.markerDrag->orig + dx * state.span / state.width, fps);
+    MarkerEdits::move(model_, id, state.markers.drag->orig + dx * state.window.span / state.window.width, fps);
     model_.setFollow(false);
     model_.touched(Change::markers);
 }
@@ -142,24 +142,25 @@ void MarkersLane::beginRename(const UUID& id) {
     TimelineViewState& state = model_.state();
     const auto& markers = markersOf(model_);
     const auto marker = std::find_if(markers.begin(), markers.end(), [&](const TimeMarker& m) { return m.id == id; });
-    state.renameText = marker == markers.end() ? std::string() : marker->name;
-    state.renaming = id;
+    state.markers.renameText = marker == markers.end() ? std::string() : marker->name;
+    state.markers.renaming = id;
     model_.touched(Change::markers);
 }
 
 void MarkersLane::openRenamePopover() {
-    const UUID id = *model_.state().renaming;
+    const UUID id = *model_.state().markers.renaming;
     MarkerFlag* anchor = flag(id);
     if (!anchor) return;
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(popoverPadding, popoverPadding, popoverPadding, popoverPadding);
     row->setSpacing(8);
-    field_ = new QLineEdit(QString::fromStdString(model_.state().renameText));
+    field_ = new QLineEdit(QString::fromStdString(model_.state().markers.renameText));
     field_->setPlaceholderText(text("Name", "Nimi"));
     field_->setFixedWidth(fieldWidth);
     field_->setFont(Fonts::text(13));
-    connect(field_, &QLineEdit::textEdited, this, [this](const QString& typed) { model_.state().renameText = typed.toStdString(); });
+    connect(field_, &QLineEdit::textEdited, this,
+            [this](const QString& typed) { model_.state().markers.renameText = typed.toStdString(); });
     connect(field_, &QLineEdit::returnPressed, this, &MarkersLane::commitRename);
     row->addWidget(field_);
     row->addWidget(new BoxButton(QStringLiteral("OK"), [this] { commitRename(); }));
@@ -167,7 +168,7 @@ void MarkersLane::openRenamePopover() {
     // another rename began leaves that one alone.
     popover_.open(anchor, content, TimelinePopover::Edge::bottom, [this, id] {
         field_ = nullptr;
-        if (model_.state().renaming == id) commitRename();
+        if (model_.state().markers.renaming == id) commitRename();
     });
     field_->setFocus(Qt::PopupFocusReason);
     field_->selectAll();
@@ -175,12 +176,12 @@ void MarkersLane::openRenamePopover() {
 
 void MarkersLane::commitRename() {
     TimelineViewState& state = model_.state();
-    if (!state.renaming) return;
-    const UUID id = *state.renaming;
-    state.renaming.reset();
+    if (!state.markers.renaming) return;
+    const UUID id = *state.markers.renaming;
+    state.markers.renaming.reset();
     field_ = nullptr;
     popover_.close();
-    MarkerEdits::rename(model_, id, QString::fromStdString(state.renameText));
+    MarkerEdits::rename(model_, id, QString::fromStdString(state.markers.renameText));
     model_.touched(Change::markers);
 }
 

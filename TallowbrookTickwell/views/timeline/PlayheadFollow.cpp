@@ -15,9 +15,9 @@ std::optional<double> x(double t, double viewStart, double span, double width) {
     return at;
 }
 
-bool page(TimelineViewState& state, double t) {
-    if (t >= state.viewStart && t <= state.viewStart + 0.9 * state.span) return false;
-    state.viewStart = t - 0.1 * state.span;
+bool page(TimelineViewState::Window& window, double t) {
+    if (t >= window.viewStart && t <= window.viewStart + 0.9 * window.span) return false;
+    window.viewStart = t - 0.1 * window.span;
     return true;
 }
 

@@ -14,6 +14,6 @@ std::optional<double> time(const EngineSnapshot& snapshot);
 std::optional<double> x(double t, double viewStart, double span, double width);
 // Pages the window when the running time `t` left it (before its start, or past 90 % of it):
 // the time then stands at a tenth of the width. True when the window moved.
-bool page(TimelineViewState& state, double t);
+bool page(TimelineViewState::Window& window, double t);
 
 }  // namespace tickwell::PlayheadFollow

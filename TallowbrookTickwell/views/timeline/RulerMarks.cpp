@@ -24,11 +24,11 @@ std::string label(double t) {
     return text;
 }
 
-std::vector<Tick> ticks(const TimelineViewState& state) {
+std::vector<Tick> ticks(const TimelineViewState::Window& window) {
     std::vector<Tick> list;
-    const double step = tickStep(state.width, state.span);
-    for (double t = std::ceil(state.viewStart / step) * step; t < state.viewStart + state.span; t += step) {
-        list.push_back({TimeWindow::xAtTime(state, t), label(t)});
+    const double step = tickStep(window.width, window.span);
+    for (double t = std::ceil(window.viewStart / step) * step; t < window.viewStart + window.span; t += step) {
+        list.push_back({TimeWindow::xAtTime(window, t), label(t)});
     }
     return list;
 }
@@ -44,12 +44,12 @@ std::vector<Scene> scenes(const std::vector<SceneRecallTime>& firings, int fps) 
     return list;
 }
 
-std::vector<SceneMark> sceneMarks(const std::vector<Scene>& scenes, const TimelineViewState& state, double width) {
+std::vector<SceneMark> sceneMarks(const std::vector<Scene>& scenes, const TimelineViewState::Window& window, double width) {
     std::vector<SceneMark> marks;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
-        const double x = TimeWindow::xAtTime(state, scenes[i].t);
+        const double x = TimeWindow::xAtTime(window, scenes[i].t);
         if (!(x > -200 && x < width + 2)) continue;
-        const double next = i + 1 < scenes.size() ? TimeWindow::xAtTime(state, scenes[i + 1].t) : width + 300;
+        const double next = i + 1 < scenes.size() ? TimeWindow::xAtTime(window, scenes[i + 1].t) : width + 300;
         marks.push_back({x, std::max(next - x - 3, 0.0), scenes[i].label});
     }
     return marks;

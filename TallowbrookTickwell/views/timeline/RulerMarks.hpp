@@ -21,7 +21,7 @@ struct Tick {
     friend bool operator==(const Tick&, const Tick&) = default;
 };
 // Every tick from the first whole step at or after the window's start to before its end.
-std::vector<Tick> ticks(const TimelineViewState& state);
+std::vector<Tick> ticks(const TimelineViewState::Window& window);
 
 // One scene recall of the table.
 struct Scene {
@@ -39,6 +39,6 @@ struct SceneMark {
     friend bool operator==(const SceneMark&, const SceneMark&) = default;
 };
 // The recalls drawn in a row `width` points wide: those with -200 < x < width + 2.
-std::vector<SceneMark> sceneMarks(const std::vector<Scene>& scenes, const TimelineViewState& state, double width);
+std::vector<SceneMark> sceneMarks(const std::vector<Scene>& scenes, const TimelineViewState::Window& window, double width);
 
 }  // namespace tickwell::RulerMarks

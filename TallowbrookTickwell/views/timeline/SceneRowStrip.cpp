@@ -31,7 +31,7 @@ void SceneRowStrip::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(Palette::dim);
     const std::vector<RulerMarks::Scene> scenes = RulerMarks::scenes(model_.sceneRecallTimes(), model_.fps());
-    for (const RulerMarks::SceneMark& mark : RulerMarks::sceneMarks(scenes, model_.state(), w)) {
+    for (const RulerMarks::SceneMark& mark : RulerMarks::sceneMarks(scenes, model_.state().window, w)) {
         painter.fillRect(QRectF(mark.x, 2, 1.5, h - 2), Palette::dim);
         painter.save();
         painter.setClipRect(QRectF(mark.x, 0, mark.labelWidth, h));

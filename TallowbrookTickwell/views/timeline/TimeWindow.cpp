@@ -23,33 +23,37 @@ std::optional<double> engineSeconds(const EngineSnapshot& snapshot, int fps) {
     return seconds(*snapshot.tc, fps);
 }
 
-double timeAtX(const TimelineViewState& state, double x) { return x / (state.width / state.span) + state.viewStart; }
+double timeAtX(const TimelineViewState::Window& window, double x) {
+    return x / (window.width / window.span) + window.viewStart;
+}
 
-double xAtTime(const TimelineViewState& state, double t) { return (t - state.viewStart) * state.width / state.span; }
+double xAtTime(const TimelineViewState::Window& window, double t) {
+    return (t - window.viewStart) * window.width / window.span;
+}
 
-bool clampView(TimelineViewState& state) {
+bool clampView(TimelineViewState::Window& window) {
     bool changed = false;
-    const double span = std::clamp(state.span, minSpan, day);
-    if (span != state.span) {
-        state.span = span;
+    const double span = std::clamp(window.span, minSpan, day);
+    if (span != window.span) {
+        window.span = span;
         changed = true;
     }
-    const double start = std::clamp(state.viewStart, 0.0, day - span);
-    if (start != state.viewStart) {
-        state.viewStart = start;
+    const double start = std::clamp(window.viewStart, 0.0, day - span);
+    if (start != window.viewStart) {
+        window.viewStart = start;
         changed = true;
     }
     return changed;
 }
 
-void zoom(TimelineViewState& state, double factor, std::optional<double> anchor) {
-    const double a = anchor.value_or(state.viewStart + state.span / 2);
-    const double newSpan = std::clamp(factor * state.span, minSpan, day);
-    state.viewStart = a - (a - state.viewStart) * newSpan / state.span;
-    state.span = newSpan;
+void zoom(TimelineViewState::Window& window, double factor, std::optional<double> anchor) {
+    const double a = anchor.value_or(window.viewStart + window.span / 2);
+    const double newSpan = std::clamp(factor * window.span, minSpan, day);
+    window.viewStart = a - (a - window.viewStart) * newSpan / window.span;
+    window.span = newSpan;
 }
 
-void fitToContent(TimelineViewState& state, const std::vector<FaderPoint>& points,
+void fitToContent(TimelineViewState::Window& window, const std::vector<FaderPoint>& points,
                   const std::vector<LevelTake>& levelTakes, int fps) {
     double first = std::numeric_limits<double>::infinity();
     double last = -std::numeric_limits<double>::infinity();
@@ -64,13 +68,14 @@ void fitToContent(TimelineViewState& state, const std::vector<FaderPoint>& point
     }
     if (first > last) return;
     const double range = std::max(last - first, 10.0);
-    state.span = 1.1 * range;
-    state.viewStart = first - 0.05 * range;
+    window.span = 1.1 * range;
+    window.viewStart = first - 0.05 * range;
 }
 
-std::optional<double> zoomAnchor(const TimelineViewState& state, std::optional<double> engineSeconds) {
-    const auto inWindow = [&](double t) { return t >= state.viewStart && t <= state.viewStart + state.span; };
-    if (state.editCursor && inWindow(*state.editCursor)) return state.editCursor;
+std::optional<double> zoomAnchor(const TimelineViewState::Window& window, const TimelineViewState::Cursor& cursor,
+                                 std::optional<double> engineSeconds) {
+    const auto inWindow = [&](double t) { return t >= window.viewStart && t <= window.viewStart + window.span; };
+    if (cursor.editCursor && inWindow(*cursor.editCursor)) return cursor.editCursor;
     if (engineSeconds && inWindow(*engineSeconds)) return engineSeconds;
     return std::nullopt;
 }
@@ -80,20 +85,21 @@ double wholeFrameTime(double t, int fps) {
     return seconds(FaderRecording::adding(Timecode{}, from, fps), fps);
 }
 
-void setEditCursor(TimelineViewState& state, double t, int fps) { state.editCursor = wholeFrameTime(t, fps); }
+void setEditCursor(TimelineViewState::Cursor& cursor, double t, int fps) { cursor.editCursor = wholeFrameTime(t, fps); }
 
-double cursorTime(const TimelineViewState& state, std::optional<double> engineSeconds) {
-    if (state.editCursor) return *state.editCursor;
+double cursorTime(const TimelineViewState::Window& window, const TimelineViewState::Cursor& cursor,
+                  std::optional<double> engineSeconds) {
+    if (cursor.editCursor) return *cursor.editCursor;
     if (engineSeconds) return *engineSeconds;
-    return state.viewStart;
+    return window.viewStart;
 }
 
-std::optional<ViewRect> rubberRect(const TimelineViewState& state) {
-    if (!state.rubberA || !state.rubberB) return std::nullopt;
-    const double xa = xAtTime(state, state.rubberA->t);
-    const double xb = xAtTime(state, state.rubberB->t);
-    return ViewRect{std::min(xa, xb), std::min(state.rubberA->y, state.rubberB->y), std::abs(xa - xb),
-                    std::abs(state.rubberA->y - state.rubberB->y)};
+std::optional<ViewRect> rubberRect(const TimelineViewState::Window& window, const TimelineViewState::Drag& drag) {
+    if (!drag.rubberA || !drag.rubberB) return std::nullopt;
+    const double xa = xAtTime(window, drag.rubberA->t);
+    const double xb = xAtTime(window, drag.rubberB->t);
+    return ViewRect{std::min(xa, xb), std::min(drag.rubberA->y, drag.rubberB->y), std::abs(xa - xb),
+                    std::abs(drag.rubberA->y - drag.rubberB->y)};
 }
 
 }  // namespace tickwell::TimeWindow

@@ -7,7 +7,7 @@ namespace tickwell {
 std::vector<FaderTrack> TimelineContext::selectedLanesInOrder() const {
     std::vector<FaderTrack> selected;
     for (const FaderTrack& lane : model.lanes()) {
-        if (model.state().selectedLanes.contains(lane)) selected.push_back(lane);
+        if (model.state().selection.selectedLanes.contains(lane)) selected.push_back(lane);
     }
     return selected;
 }

@@ -125,11 +125,11 @@ QWidget* TimelineHeader::rowsCell() {
     height->addSpacing(2);
     const TimelineButton::Look step{QSize(26, 13), Fonts::text(11, QFont::Bold), 3, Palette::control, Palette::text};
     taller_ = new TimelineButton(QStringLiteral("+"), step, [this] {
-        LaneLayout::changeHeights(true, model_.state().selectedLanes, model_.settings());
+        LaneLayout::changeHeights(true, model_.state().selection.selectedLanes, model_.settings());
         model_.touched(Change::lanes);
     });
     lower_ = new TimelineButton(QStringLiteral("\u2212"), step, [this] {
-        LaneLayout::changeHeights(false, model_.state().selectedLanes, model_.settings());
+        LaneLayout::changeHeights(false, model_.state().selection.selectedLanes, model_.settings());
         model_.touched(Change::lanes);
     });
     auto* steps = new QVBoxLayout;
@@ -170,7 +170,7 @@ void TimelineHeader::refresh() {
     const AutomationState& automation = model_.automation();
     readAll_->setOn(LaneLayout::allRead(LaneLayout::rowsCellTracks(automation), automation.faderSetup));
     writeAll_->setOn(automation.faderSetup.writeNew);
-    const QString help = TimelineTexts::heightHelp(!model_.state().selectedLanes.empty());
+    const QString help = TimelineTexts::heightHelp(!model_.state().selection.selectedLanes.empty());
     if (heightControl_->toolTip() != help) heightControl_->setToolTip(help);
 }
 

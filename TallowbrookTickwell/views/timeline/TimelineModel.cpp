@@ -175,56 +175,58 @@ std::vector<FaderTrack> TimelineModel::lanes() const { return LaneLayout::lanes(
 
 std::vector<LaneBand> TimelineModel::layout() const { return LaneLayout::layout(c_.automationState(), settings()); }
 
-double TimelineModel::cursorTime() const { return TimeWindow::cursorTime(state(), engineSeconds()); }
+double TimelineModel::cursorTime() const { return TimeWindow::cursorTime(state().window, state().cursor, engineSeconds()); }
 
-std::optional<double> TimelineModel::zoomAnchor() const { return TimeWindow::zoomAnchor(state(), engineSeconds()); }
+std::optional<double> TimelineModel::zoomAnchor() const {
+    return TimeWindow::zoomAnchor(state().window, state().cursor, engineSeconds());
+}
 
 void TimelineModel::fitToContent() {
-    TimeWindow::fitToContent(state(), c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
+    TimeWindow::fitToContent(state().window, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
     touched(Change::window);
 }
 
 void TimelineModel::zoom(double factor, std::optional<double> anchor) {
-    TimeWindow::zoom(state(), factor, anchor);
+    TimeWindow::zoom(state().window, factor, anchor);
     touched(Change::window);
 }
 
 void TimelineModel::setEditCursor(double t) {
-    TimeWindow::setEditCursor(state(), t, fps());
+    TimeWindow::setEditCursor(state().cursor, t, fps());
     touched(Change::cursor);
 }
 
 void TimelineModel::setFollow(bool follow) {
     TimelineViewState& s = state();
-    if (follow == s.follow) return;
-    s.follow = follow;
+    if (follow == s.tools.follow) return;
+    s.tools.follow = follow;
     if (follow) {
         const std::optional<double> engine = engineSeconds();
-        const std::optional<double> t = engine ? engine : s.editCursor;
-        if (t) s.viewStart = *t - 0.1 * s.span;
+        const std::optional<double> t = engine ? engine : s.cursor.editCursor;
+        if (t) s.window.viewStart = *t - 0.1 * s.window.span;
     }
     touched(Change::tools | Change::window);
 }
 
 void TimelineModel::setDrawMode(bool on) {
     TimelineViewState& s = state();
-    if (on == s.drawMode) return;
-    s.drawMode = on;
-    s.readout.reset();
-    s.hoverDot.reset();
-    if (on) s.freeMode = false;
+    if (on == s.tools.drawMode) return;
+    s.tools.drawMode = on;
+    s.hover.readout.reset();
+    s.hover.dot.reset();
+    if (on) s.tools.freeMode = false;
     touched(Change::tools | Change::hover);
 }
 
 void TimelineModel::setFreeMode(bool on) {
     TimelineViewState& s = state();
-    if (on == s.freeMode) return;
-    s.freeMode = on;
-    s.readout.reset();
-    s.hoverDot.reset();
+    if (on == s.tools.freeMode) return;
+    s.tools.freeMode = on;
+    s.hover.readout.reset();
+    s.hover.dot.reset();
     if (on) {
-        s.drawMode = false;
-        s.selectedDots.clear();
+        s.tools.drawMode = false;
+        s.selection.selectedDots.clear();
     }
     touched(Change::tools | Change::hover | Change::selection);
 }
@@ -232,7 +234,7 @@ void TimelineModel::setFreeMode(bool on) {
 void TimelineModel::pushUndo() { c_.faderAutomation().pushTimelineUndo(); }
 
 void TimelineModel::undo() {
-    if (c_.faderAutomation().undoTimeline()) state().selectedDots.clear();
+    if (c_.faderAutomation().undoTimeline()) state().selection.selectedDots.clear();
     touched(Change::selection);
 }
 
@@ -247,7 +249,8 @@ void TimelineModel::laneMenuDeleteRows(const FaderTrack& clicked) {
 }
 
 void TimelineModel::copyRowAutomation(const FaderTrack& track) {
-    if (std::optional<Clip> clip = RowClipboard::copyRow(c_.automationState().faderPoints, track, fps())) state().clip = std::move(clip);
+    std::optional<Clip> clip = RowClipboard::copyRow(c_.automationState().faderPoints, track, fps());
+    if (clip) state().cursor.clip = std::move(clip);
 }
 
 void TimelineModel::addLane(const FaderTrack& track) {
@@ -262,9 +265,9 @@ void TimelineModel::addLane(const FaderTrack& track) {
         c_.faderAutomation().setSendRow(track, true);
     }
     TimelineViewState& s = state();
-    s.selectedLanes = {track};
-    s.laneAnchor = track;
-    s.laneCursor = track;
+    s.selection.selectedLanes = {track};
+    s.selection.laneAnchor = track;
+    s.selection.laneCursor = track;
     touched(Change::selection);
 }
 
@@ -273,33 +276,33 @@ void TimelineModel::addMarkerAndRename() {
     const int rate = fps();
     const std::optional<double> engine = engineSeconds();
     const bool running = c_.liveClock().snapshot().state == LockState::running;
-    double t = s.viewStart + s.span / 2;
+    double t = s.window.viewStart + s.window.span / 2;
     if (running && engine) {
         t = *engine;
-    } else if (s.editCursor) {
-        t = *s.editCursor;
+    } else if (s.cursor.editCursor) {
+        t = *s.cursor.editCursor;
     } else if (engine) {
         t = *engine;
     }
     const Timecode tc = FaderRecording::adding(Timecode{}, std::max(t, 0.0), rate);
     const double time = TimeWindow::seconds(tc, rate);
-    if (time < s.viewStart || time > s.viewStart + s.span) {
-        s.viewStart = time - 0.1 * s.span;
-        s.follow = false;
+    if (time < s.window.viewStart || time > s.window.viewStart + s.window.span) {
+        s.window.viewStart = time - 0.1 * s.window.span;
+        s.tools.follow = false;
     }
     const UUID id = c_.faderAutomation().addMarker(tc);
-    s.renaming = id;
-    s.renameText.clear();
+    s.markers.renaming = id;
+    s.markers.renameText.clear();
     for (const TimeMarker& marker : c_.automationState().faderSetup.markers) {
-        if (marker.id == id) s.renameText = marker.name;
+        if (marker.id == id) s.markers.renameText = marker.name;
     }
     touched(Change::window | Change::tools | Change::markers);
 }
 
 void TimelineModel::finishDrag() {
     TimelineViewState& s = state();
-    s.drag.reset();
-    if (!s.drawMode) s.readout.reset();
+    s.drag.kind.reset();
+    if (!s.tools.drawMode) s.hover.readout.reset();
     stopAutoScroll();
     c_.faderAutomation().endFaderEditing();
     touched(Change::drag | Change::hover);
@@ -311,12 +314,12 @@ void TimelineModel::stopAutoScroll() { scroller_->stop(); }
 
 void TimelineModel::appeared() {
     TimelineViewState& s = state();
-    if (!s.fitted) {
-        s.fitted = true;
+    if (!s.window.fitted) {
+        s.window.fitted = true;
         if (!c_.automationState().faderPoints.empty()) {
-            TimeWindow::fitToContent(s, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
+            TimeWindow::fitToContent(s.window, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
         } else if (const std::optional<double> engine = engineSeconds()) {
-            s.viewStart = *engine - 5;
+            s.window.viewStart = *engine - 5;
         }
     }
     c_.faderAutomation().addRowsForAutomatedTracks();
@@ -327,10 +330,10 @@ void TimelineModel::sceneTableChanged() {
     if (c_.sceneTableState().showGeneration == showGeneration_) return;
     showGeneration_ = c_.sceneTableState().showGeneration;
     TimelineViewState& s = state();
-    TimeWindow::fitToContent(s, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
+    TimeWindow::fitToContent(s.window, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
     c_.faderAutomation().addRowsForAutomatedTracks();
-    s.selectedDots.clear();
-    s.selectedLanes.clear();
+    s.selection.selectedDots.clear();
+    s.selection.selectedLanes.clear();
     touched(Change::window | Change::selection);
 }
 

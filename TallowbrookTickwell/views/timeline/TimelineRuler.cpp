@@ -31,13 +31,13 @@ void TimelineRuler::paintEvent(QPaintEvent*) {
     QColor label = Palette::text;
     label.setAlphaF(0.8);
     const QFontMetricsF metrics(font);
-    for (const RulerMarks::Tick& tick : RulerMarks::ticks(model_.state())) {
+    for (const RulerMarks::Tick& tick : RulerMarks::ticks(model_.state().window)) {
         painter.fillRect(QRectF(tick.x, h - 6, 1, 6), Palette::dim);
         painter.setPen(label);
         const double baseline = h / 2 - 2 + (metrics.ascent() - metrics.descent()) / 2;
         painter.drawText(QPointF(tick.x + 3, baseline), QString::fromStdString(tick.label));
     }
-    if (const std::optional<double> cursor = model_.state().editCursor) {
+    if (const std::optional<double> cursor = model_.state().cursor.editCursor) {
         const double x = model_.xAtTime(*cursor);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath triangle;
@@ -62,13 +62,14 @@ void TimelineRuler::mouseMoveEvent(QMouseEvent* event) {
     if (!dragged_ && std::abs(translation) < 2) return;
     dragged_ = true;
     TimelineViewState& state = model_.state();
-    if (state.drag && std::holds_alternative<PanDrag>(*state.drag)) {
-        state.viewStart = std::get<PanDrag>(*state.drag).from - translation * state.span / state.width;
+    if (state.drag.kind && std::holds_alternative<PanDrag>(*state.drag.kind)) {
+        TimelineViewState::Window& window = state.window;
+        window.viewStart = std::get<PanDrag>(*state.drag.kind).from - translation * window.span / window.width;
         model_.touched(Change::window);
         return;
     }
-    state.drag = PanDrag{state.viewStart};
-    state.follow = false;
+    state.drag.kind = PanDrag{state.window.viewStart};
+    state.tools.follow = false;
     model_.touched(Change::drag | Change::tools);
 }
 
@@ -79,7 +80,7 @@ void TimelineRuler::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     dragged_ = false;
-    model_.state().drag.reset();
+    model_.state().drag.kind.reset();
     model_.touched(Change::drag);
 }
 

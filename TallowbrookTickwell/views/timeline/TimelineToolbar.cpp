@@ -76,7 +76,7 @@ TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
                                  [this] { toggleWaveformRecording(); }, this)),
       gear_(new SymbolButton(FaderSymbol::gear, 12, Palette::dim, {22, 24}, [this] { openInputSettings(); }, this)),
       shapeBox_(new QCheckBox(text("Shape", "Kuju"), this)),
-      follow_(new FollowButton([this] { model_.setFollow(!model_.state().follow); }, this)),
+      follow_(new FollowButton([this] { model_.setFollow(!model_.state().tools.follow); }, this)),
       import_(new ElidedLabel(this)),
       cancel_(new BoxButton(text("Cancel", "Katkesta"), [this] { model_.cancelAudioImports(); }, this)),
       inputRec_(recorderLabel()),
@@ -155,8 +155,8 @@ TimelineToolbar::TimelineToolbar(TimelineModel& model, QWidget* parent)
 void TimelineToolbar::refresh() {
     const LevelsState& levels = model_.levels();
     const TimelineViewState& state = model_.state();
-    draw_->setOn(state.drawMode);
-    area_->setOn(state.freeMode);
+    draw_->setOn(state.tools.drawMode);
+    area_->setOn(state.tools.freeMode);
     undo_->setEnabled(model_.canUndo());
     shapeRec_->setOn(levels.levelRecording);
     waveRec_->setOn(levels.inputRecording);
@@ -165,7 +165,7 @@ void TimelineToolbar::refresh() {
         const QSignalBlocker quiet(shapeBox_);
         shapeBox_->setChecked(showShape);
     }
-    follow_->setFollowing(state.follow);
+    follow_->setFollowing(state.tools.follow);
     refreshStatus();
 }
 
@@ -188,25 +188,25 @@ void TimelineToolbar::refreshStatus() {
     recorder(*inputRec_, ToolbarStatus::inputRecorder(levels));
     recorder(*levelRec_, ToolbarStatus::levelRecorder(levels));
     const TimelineViewState& state = model_.state();
-    const bool selected = !state.selectedDots.empty();
+    const bool selected = !state.selection.selectedDots.empty();
     inspector_->setVisible(selected);
     delete_->setVisible(selected);
     hint_->setVisible(!selected);
-    if (selected) inspector_->setSelection(state.selectedDots, model_.fps());
-    hint_->setText(ToolbarStatus::hint(state.freeMode, state.drawMode));
+    if (selected) inspector_->setSelection(state.selection.selectedDots, model_.fps());
+    hint_->setText(ToolbarStatus::hint(state.tools.freeMode, state.tools.drawMode));
     arrange();
 }
 
 void TimelineToolbar::toggleDrawTool() {
-    model_.state().selectedDots.clear();
-    model_.setDrawMode(!model_.state().drawMode);
+    model_.state().selection.selectedDots.clear();
+    model_.setDrawMode(!model_.state().tools.drawMode);
     model_.touched(Change::selection);
 }
 
-void TimelineToolbar::toggleAreaTool() { model_.setFreeMode(!model_.state().freeMode); }
+void TimelineToolbar::toggleAreaTool() { model_.setFreeMode(!model_.state().tools.freeMode); }
 
 void TimelineToolbar::openAddFader() {
-    model_.state().addOpen = true;
+    model_.state().popovers.addOpen = true;
     FaderChoiceList* list = AddFaderButton::makePicker(model_, [this](const FaderTrack& track) {
         model_.addLane(track);
         addPopover_.close();
@@ -214,7 +214,7 @@ void TimelineToolbar::openAddFader() {
         model_.setDrawMode(true);
     });
     addPopover_.open(addFader_, list, TimelinePopover::Edge::bottom, [this] {
-        model_.state().addOpen = false;
+        model_.state().popovers.addOpen = false;
         model_.touched(Change::popovers);
     });
     model_.touched(Change::popovers);
@@ -222,17 +222,17 @@ void TimelineToolbar::openAddFader() {
 
 void TimelineToolbar::addAudioFiles() {
     const TimelineViewState& state = model_.state();
-    const double playhead = model_.engineSeconds().value_or(state.viewStart);
+    const double playhead = model_.engineSeconds().value_or(state.window.viewStart);
     model_.setAudioSummary(std::nullopt);
     std::vector<FaderTrack> rows;
     for (const FaderTrack& lane : model_.lanes()) {
-        if (state.selectedLanes.contains(lane)) rows.push_back(lane);
+        if (state.selection.selectedLanes.contains(lane)) rows.push_back(lane);
     }
-    model_.addAudioFiles(rows, state.editCursor, playhead);
+    model_.addAudioFiles(rows, state.cursor.editCursor, playhead);
 }
 
 void TimelineToolbar::showAll() {
-    model_.state().follow = false;
+    model_.state().tools.follow = false;
     model_.fitToContent();
     model_.touched(Change::tools | Change::window);
 }
@@ -250,7 +250,7 @@ void TimelineToolbar::toggleWaveformRecording() {
 }
 
 void TimelineToolbar::openInputSettings() {
-    model_.state().inputSettingsOpen = true;
+    model_.state().popovers.inputSettingsOpen = true;
     if (inputPopover_.isOpen()) return;
     auto* panel = new InputWavePanel(model_, inputInterfaces(model_));
     auto* content = new QWidget;
@@ -263,7 +263,7 @@ void TimelineToolbar::openInputSettings() {
     inputPopover_.open(
         gear_, content, TimelinePopover::Edge::bottom,
         [this] {
-            model_.state().inputSettingsOpen = false;
+            model_.state().popovers.inputSettingsOpen = false;
             model_.touched(Change::popovers);
         },
         TimelinePopover::Kind::asking);

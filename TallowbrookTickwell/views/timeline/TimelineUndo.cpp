@@ -38,15 +38,16 @@ std::optional<UUID> cursorAfterDeletion(const std::vector<FaderPoint>& points, c
 
 void deleteSelectedPoints(TimelineModel& model) {
     TimelineViewState& state = model.state();
-    if (state.selectedDots.empty()) return;
+    if (state.selection.selectedDots.empty()) return;
     model.pushUndo();
     const std::vector<FaderPoint>& points = model.automation().faderPoints;
-    const std::optional<UUID> next = cursorAfterDeletion(points, state.selectedDots);
-    model.replacePoints(kept(points, [&](const FaderPoint& point) { return !state.selectedDots.contains(point.id); }));
-    state.selectedDots.clear();
-    if (next) state.selectedDots.insert(*next);
-    state.dotCursor = next;
-    state.dotAnchor = next;
+    const std::optional<UUID> next = cursorAfterDeletion(points, state.selection.selectedDots);
+    model.replacePoints(
+        kept(points, [&](const FaderPoint& point) { return !state.selection.selectedDots.contains(point.id); }));
+    state.selection.selectedDots.clear();
+    if (next) state.selection.selectedDots.insert(*next);
+    state.selection.dotCursor = next;
+    state.selection.dotAnchor = next;
 }
 
 RowDeletion rowDeletion(const FaderTrack& clicked, const std::unordered_set<FaderTrack>& selectedLanes,
@@ -98,7 +99,7 @@ Prompts::Alert deleteRowsAlert(const RowDeletion& deletion, const std::string& l
 
 void laneMenuDeleteRows(TimelineModel& model, const FaderTrack& clicked) {
     TimelineViewState& state = model.state();
-    const RowDeletion deletion = rowDeletion(clicked, state.selectedLanes, model.automation());
+    const RowDeletion deletion = rowDeletion(clicked, state.selection.selectedLanes, model.automation());
     if (deletion.points + deletion.mutes >= 1) {
         const Prompts::Answer answer = model.prompts().alert(deleteRowsAlert(deletion, model.trackLabel(deletion.rows.front())));
         if (answer.button != 0) return;
@@ -117,8 +118,8 @@ void laneMenuDeleteRows(TimelineModel& model, const FaderTrack& clicked) {
     drop(setup.shownSends);
     model.setFaderSetup(std::move(setup));
     model.removeRows(deletion.tracks);
-    for (const FaderTrack& track : deletion.tracks) state.selectedLanes.erase(track);
-    state.selectedDots.clear();
+    for (const FaderTrack& track : deletion.tracks) state.selection.selectedLanes.erase(track);
+    state.selection.selectedDots.clear();
 }
 
 }  // namespace tickwell::TimelineUndo

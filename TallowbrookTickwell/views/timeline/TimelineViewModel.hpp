@@ -19,10 +19,11 @@ class TimelineViewModel : public QObject {
     Q_OBJECT
 
 public:
-    // What a change of the view state touched.
+    // What a change of the view state touched: each flag names the state's group it guards, and
+    // the settings drawn with it where the comment says.
     enum class Change : unsigned {
         window = 1u << 0,     // viewStart, span, width
-        cursor = 1u << 1,     // editCursor
+        cursor = 1u << 1,     // editCursor, the point clipboard
         selection = 1u << 2,  // selected points, lanes and areas, cursors
         tools = 1u << 3,      // drawMode, freeMode, follow
         hover = 1u << 4,      // hover, readout, ghost

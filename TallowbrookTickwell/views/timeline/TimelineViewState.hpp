@@ -12,22 +12,13 @@
 namespace tickwell {
 
 // What the fader timeline keeps of its display and of the engineer's gestures. The automation
-// itself belongs to the Controller; every piece of the timeline (frame, toolbar, ruler, markers,
-// waveform rows, names column, lanes area) reads and writes this one state, held by the
-// timeline's model (`TimelineViewModel`) for as long as the frame lives. The stored display settings are in
+// itself belongs to the Controller; the pieces of the timeline (frame, toolbar, ruler, markers,
+// waveform rows, names column, lanes area) read and write this state, held by the timeline's
+// model (`TimelineViewModel`) for as long as the frame lives. Each group is what one of the
+// model's change flags guards: a piece that writes a group says so with that flag, and a piece
+// that needs only a group or two is given those. The stored display settings are in
 // TimelineSettings. Main thread only.
 struct TimelineViewState {
-    // Time window: x = (t - viewStart) * width / span.
-    double viewStart = 3600;  // seconds at the left edge of the lanes area
-    double span = 30;         // seconds across the lanes area
-    double width = 600;       // points across the lanes area, never below 100
-    bool fitted = false;      // the first showing fitted the window to the content
-    bool follow = true;       // the window pages with the running time code
-
-    // Tools; at most one is on.
-    bool drawMode = false;
-    bool freeMode = false;
-
     // Automation areas and mute painting.
     struct FreePaint {
         std::vector<FaderTrack> tracks;
@@ -36,7 +27,6 @@ struct TimelineViewState {
         bool free = false;  // add (true) or remove areas
         bool mute = false;  // mute rows rather than fader rows
     };
-    std::optional<FreePaint> freePaint;
     struct FreeSpan {
         FaderTrack track;
         double from = 0;
@@ -44,104 +34,139 @@ struct TimelineViewState {
         bool mute = false;
         friend bool operator==(const FreeSpan&, const FreeSpan&) = default;
     };
-    std::vector<FreeSpan> selectedFree;
     struct MutePaint {
         double from = 0;
         double to = 0;
         bool on = false;
     };
-    std::optional<MutePaint> mutePaint;
-    std::optional<FaderTrack> rubberFreeStart;  // the lane an area-tool rubber band began on
-
-    // The channel whose send picker is open.
-    std::optional<FaderTrack> sendPicker;
-
-    // Markers.
-    std::optional<UUID> renaming;  // the marker whose name field is open
-    std::string renameText;
     struct MarkerDrag {
         UUID id;
         double orig = 0;
     };
-    std::optional<MarkerDrag> markerDrag;
-
-    // Waveform rows.
-    struct WaveDrag {
-        UUID id;
-        double orig = 0;
-    };
-    std::optional<WaveDrag> waveDrag;
-    std::optional<UUID> waveEdit;  // the waveform whose start field is open
-    std::string waveStartText;
-    std::optional<double> waveRowDrag;  // the row height when a row-height drag began
-    bool inputSettingsOpen = false;
-
-    // Edit cursor (whole frames, never negative) and the point clipboard.
-    std::optional<double> editCursor;
-    std::optional<Clip> clip;
-
-    // Popovers of the frame.
-    bool addOpen = false;
-    bool addOpenBottom = false;
-    bool hiddenOpen = false;
-
-    // The names column's width when a drag of its handle began.
-    std::optional<double> labelWidthDrag;
-
-    // Hover.
-    std::vector<HoverTarget> hoverTargets;
-    std::optional<AreaEdge> hoverEdge;
-    std::optional<UUID> hoverDot;
-    std::optional<ViewPoint> addGhost;
     struct Readout {
         ViewPoint at;
         std::string text;
     };
-    std::optional<Readout> readout;
-
-    // Lane selection and the names column.
-    std::unordered_set<FaderTrack> selectedLanes;
-    std::optional<FaderTrack> laneAnchor;
-    std::optional<FaderTrack> laneCursor;
-    std::optional<LabelDrag> labelDrag;
     struct LabelClick {
         FaderTrack track;
         TimelineClock::time_point at;
     };
-    std::optional<LabelClick> lastLabelClick;
-
-    // Point selection.
-    std::unordered_set<UUID> selectedDots;
-    std::optional<UUID> dotCursor;
-    std::optional<UUID> dotAnchor;
-
-    // The lanes-area drag.
-    std::optional<Drag> drag;
     struct RubberCorner {
         double t = 0;  // seconds
         double y = 0;  // lanes-area y
         friend bool operator==(const RubberCorner&, const RubberCorner&) = default;
     };
-    std::optional<RubberCorner> rubberA;
-    std::optional<RubberCorner> rubberB;
-    std::optional<ViewPoint> lastDragLocal;
     struct CanvasClick {
         ViewPoint p;
         TimelineClock::time_point at;
     };
-    std::optional<CanvasClick> lastCanvasClick;
-    bool justCreated = false;
-    bool pointMoved = false;
-    bool edgeDrag = false;
-    bool boxDrag = false;
     struct DrawSample {
         double t = 0;
         double pos = 0;  // fader position 0...1
         friend bool operator==(const DrawSample&, const DrawSample&) = default;
     };
-    std::vector<DrawSample> drawPts;
-    std::optional<FaderTrack> drawTrack;
 
+    // The time window: x = (t - viewStart) * width / span.
+    struct Window {
+        double viewStart = 3600;  // seconds at the left edge of the lanes area
+        double span = 30;         // seconds across the lanes area
+        double width = 600;       // points across the lanes area, never below 100
+        bool fitted = false;      // the first showing fitted the window to the content
+    };
+    Window window;
+
+    // The edit cursor (whole frames, never negative) and the point clipboard pasted at it.
+    struct Cursor {
+        std::optional<double> editCursor;
+        std::optional<Clip> clip;
+    };
+    Cursor cursor;
+
+    // Points, lanes and automation areas selected, with the keyboard's cursors and anchors.
+    struct Selection {
+        std::unordered_set<UUID> selectedDots;
+        std::optional<UUID> dotCursor;  // moved by the arrow keys
+        std::optional<UUID> dotAnchor;  // the fixed end of a Shift extension
+        std::unordered_set<FaderTrack> selectedLanes;
+        std::optional<FaderTrack> laneAnchor;  // the fixed end of a Shift extension
+        std::optional<FaderTrack> laneCursor;  // moved by the arrow keys
+        std::vector<FreeSpan> selectedFree;    // automation-area and mute spans
+    };
+    Selection selection;
+
+    // At most one of the draw and area tools is on; the window pages with the running time code
+    // while `follow` holds.
+    struct Tools {
+        bool drawMode = false;
+        bool freeMode = false;
+        bool follow = true;
+    };
+    Tools tools;
+
+    // What the pointer is over, with the ghost and the readout drawn there.
+    struct Hover {
+        std::vector<HoverTarget> targets;   // the mute spans and automation areas under it
+        std::optional<AreaEdge> edge;       // an area edge it can grab
+        std::optional<UUID> dot;            // the point under it
+        std::optional<ViewPoint> addGhost;  // the point a Ctrl-click would add
+        std::optional<Readout> readout;     // the value shown beside it
+    };
+    Hover hover;
+
+    // The drag in the lanes area or on the ruler, and what it paints.
+    struct Drag {
+        std::optional<tickwell::Drag> kind;  // none without a drag
+        std::optional<RubberCorner> rubberA;
+        std::optional<RubberCorner> rubberB;
+        std::optional<ViewPoint> lastDragLocal;
+        std::optional<CanvasClick> lastCanvasClick;
+        bool justCreated = false;
+        bool pointMoved = false;
+        bool edgeDrag = false;
+        bool boxDrag = false;
+        std::vector<DrawSample> drawPts;
+        std::optional<FaderTrack> drawTrack;
+        std::optional<FreePaint> freePaint;
+        std::optional<MutePaint> mutePaint;
+        std::optional<FaderTrack> rubberFreeStart;  // the lane an area-tool rubber band began on
+    };
+    Drag drag;
+
+    // The names column's gestures: its width and the lanes' heights.
+    struct Lanes {
+        std::optional<double> labelWidthDrag;  // the column's width when a drag of its handle began
+        std::optional<LabelDrag> labelDrag;
+        std::optional<LabelClick> lastLabelClick;
+    };
+    Lanes lanes;
+
+    // The marker being renamed or dragged.
+    struct Markers {
+        std::optional<UUID> renaming;  // the marker whose name field is open
+        std::string renameText;
+        std::optional<MarkerDrag> drag;
+    };
+    Markers markers;
+
+    // Waveform rows.
+    struct Waves {
+        std::optional<UUID> edit;  // the waveform whose start field is open
+        std::string startText;
+    };
+    Waves waves;
+
+    // The frame's popovers.
+    struct Popovers {
+        bool addOpen = false;
+        bool addOpenBottom = false;
+        bool hiddenOpen = false;
+        bool inputSettingsOpen = false;
+        std::optional<FaderTrack> sendPicker;  // the channel whose send picker is open
+    };
+    Popovers popovers;
+
+    // Guarded by no flag: nothing is drawn from these; the key commands, the scroll monitor and
+    // the popovers read them when they act.
     // The mouse over the lanes area, for key commands and the modifier keys.
     MouseSpot mouse;
     // The lanes with their names column, as far as the scroller shows them, in window coordinates

@@ -95,7 +95,7 @@ WaveFileRow::WaveFileRow(TimelineModel& model, UUID wave, QWidget* parent)
     canvas_->installEventFilter(this);
     connect(canvas_, &WaveformCanvas::moved, this, [this] {
         // A move shows no readout.
-        model_.state().readout.reset();
+        model_.state().hover.readout.reset();
         model_.touched(TimelineViewModel::Change::hover | TimelineViewModel::Change::waves);
     });
 

@@ -37,11 +37,11 @@ WaveRowView WaveFileRows::currentView() const {
     const TimelineViewState& state = model_.state();
     std::vector<FaderTrack> channels = model_.lanes();
     std::erase_if(channels, [](const FaderTrack& track) { return track.aux.has_value(); });
-    return WaveRowView{.window = {state.viewStart, state.span, state.width},
+    return WaveRowView{.window = {state.window.viewStart, state.window.span, state.window.width},
                        .fps = model_.fps(),
                        .labelWidth = model_.settings().labelWidth(),
                        .gain = model_.settings().waveGain(),
-                       .editCursor = state.editCursor,
+                       .editCursor = state.cursor.editCursor,
                        .channelLanes = std::move(channels)};
 }
 
@@ -55,12 +55,12 @@ bool WaveFileRows::applyStart(TimelineModel& model, const UUID& id, const QStrin
 
 void WaveFileRows::commitWaveStart(TimelineModel& model) {
     TimelineViewState& state = model.state();
-    if (!state.waveEdit) return;
-    if (!applyStart(model, *state.waveEdit, QString::fromStdString(state.waveStartText))) {
+    if (!state.waves.edit) return;
+    if (!applyStart(model, *state.waves.edit, QString::fromStdString(state.waves.startText))) {
         model.prompts().beep();
         return;
     }
-    state.waveEdit.reset();
+    state.waves.edit.reset();
     model.touched(TimelineViewModel::Change::waves);
 }
 

@@ -29,17 +29,17 @@ void WidthHandle::mouseMoveEvent(QMouseEvent* event) {
     const double translation = event->globalPosition().x() - pressX_;
     if (!dragging_ && std::abs(translation) < 1) return;
     TimelineViewState& state = model_.state();
-    if (!dragging_) state.labelWidthDrag = model_.settings().labelWidth();
+    if (!dragging_) state.lanes.labelWidthDrag = model_.settings().labelWidth();
     dragging_ = true;
-    model_.settings().setLabelWidth(
-        TimelineSettings::clampedLabelWidth(state.labelWidthDrag.value_or(TimelineSettings::normalLabelWidth) + translation));
+    const double from = state.lanes.labelWidthDrag.value_or(TimelineSettings::normalLabelWidth);
+    model_.settings().setLabelWidth(TimelineSettings::clampedLabelWidth(from + translation));
     model_.touched(TimelineViewModel::Change::lanes);
 }
 
 void WidthHandle::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragging_) return;
     dragging_ = false;
-    model_.state().labelWidthDrag.reset();
+    model_.state().lanes.labelWidthDrag.reset();
     model_.touched(TimelineViewModel::Change::lanes);
 }
 

@@ -16,11 +16,11 @@ struct AutoScrollStep : ::testing::Test {
     std::vector<FaderTrack> lanes{channel(1), channel(2), channel(3)};
 
     AutoScrollStep() {
-        state.viewStart = 3600;
-        state.span = 100;
-        state.width = 800;
-        state.drag = RubberDrag{};
-        state.lastDragLocal = ViewPoint{400, 150};
+        state.window.viewStart = 3600;
+        state.window.span = 100;
+        state.window.width = 800;
+        state.drag.kind = RubberDrag{};
+        state.drag.lastDragLocal = ViewPoint{400, 150};
     }
     AutoScroll::Step step(ViewPoint pointer) { return AutoScroll::step(state, pointer, scroller, 200, lay, lanes); }
 };
@@ -40,11 +40,11 @@ TEST_F(AutoScrollStep, NearTheTopTheLanesScrollUpAndTheBandFollows) {
     const AutoScroll::Step done = step({500, 10});
     EXPECT_FALSE(done.stop);
     EXPECT_DOUBLE_EQ(done.offset, 100 - 17.6);
-    ASSERT_TRUE(state.rubberB);
-    EXPECT_DOUBLE_EQ(state.rubberB->y, 150 - 17.6);
-    EXPECT_DOUBLE_EQ(state.lastDragLocal->y, 150 - 17.6);
-    EXPECT_DOUBLE_EQ(state.rubberB->t, 3650);
-    EXPECT_TRUE(state.follow);
+    ASSERT_TRUE(state.drag.rubberB);
+    EXPECT_DOUBLE_EQ(state.drag.rubberB->y, 150 - 17.6);
+    EXPECT_DOUBLE_EQ(state.drag.lastDragLocal->y, 150 - 17.6);
+    EXPECT_DOUBLE_EQ(state.drag.rubberB->t, 3650);
+    EXPECT_TRUE(state.tools.follow);
 }
 
 TEST_F(AutoScrollStep, FarBeyondTheBottomTheSpeedIsCapped) {
@@ -55,62 +55,62 @@ TEST_F(AutoScrollStep, AlreadyAtTheTopNothingChanges) {
     scroller.offset = 0;
     const AutoScroll::Step done = step({500, 10});
     EXPECT_EQ(done.offset, 0);
-    EXPECT_FALSE(state.rubberB);
-    EXPECT_EQ(state.viewStart, 3600);
+    EXPECT_FALSE(state.drag.rubberB);
+    EXPECT_EQ(state.window.viewStart, 3600);
 }
 
 TEST_F(AutoScrollStep, OnTheRightEdgeTheWindowPagesAndFollowingGoesOff) {
     step({1000, 200});
-    EXPECT_DOUBLE_EQ(state.viewStart, 3601.5);
-    EXPECT_FALSE(state.follow);
-    EXPECT_DOUBLE_EQ(state.rubberB->t, 3601.5 + 50);
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 3601.5);
+    EXPECT_FALSE(state.tools.follow);
+    EXPECT_DOUBLE_EQ(state.drag.rubberB->t, 3601.5 + 50);
 }
 
 TEST_F(AutoScrollStep, OverTheNamesColumnTheWindowPagesBackUpTo400PointsAway) {
     step({201 - 40, 200});
-    EXPECT_DOUBLE_EQ(state.viewStart, 3597);
-    state.viewStart = 3600;
-    state.follow = true;
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 3597);
+    state.window.viewStart = 3600;
+    state.tools.follow = true;
     step({201 - 400, 200});
-    EXPECT_EQ(state.viewStart, 3600);
-    EXPECT_TRUE(state.follow);
+    EXPECT_EQ(state.window.viewStart, 3600);
+    EXPECT_TRUE(state.tools.follow);
 }
 
 TEST_F(AutoScrollStep, AnotherKindOfDragStops) {
     for (const Drag& drag : {Drag{PanDrag{}}, Drag{PointsDrag{}}, Drag{DrawDrag{}}, Drag{WaveMoveDrag{}}, Drag{AreaEdgeDrag{}}}) {
-        state.drag = drag;
+        state.drag.kind = drag;
         EXPECT_TRUE(step({500, 10}).stop);
     }
-    state.drag.reset();
+    state.drag.kind.reset();
     EXPECT_TRUE(step({500, 10}).stop);
 }
 
 TEST_F(AutoScrollStep, MutePaintingExtendsItsEnd) {
-    state.drag = MuteDrag{channel(1), true};
-    state.mutePaint = TimelineViewState::MutePaint{3610, 3620, true};
+    state.drag.kind = MuteDrag{channel(1), true};
+    state.drag.mutePaint = TimelineViewState::MutePaint{3610, 3620, true};
     step({1000, 200});
-    EXPECT_DOUBLE_EQ(state.mutePaint->to, 3651.5);
-    EXPECT_EQ(state.mutePaint->from, 3610);
+    EXPECT_DOUBLE_EQ(state.drag.mutePaint->to, 3651.5);
+    EXPECT_EQ(state.drag.mutePaint->from, 3610);
 }
 
 TEST_F(AutoScrollStep, AreaPaintingTakesTheLanesBetweenItsStartAndThePointer) {
-    state.drag = FreeDrag{};
-    state.rubberFreeStart = channel(1);
-    state.freePaint = TimelineViewState::FreePaint{{channel(1)}, 3610, 3620, true, false};
-    state.lastDragLocal = ViewPoint{400, 150};
+    state.drag.kind = FreeDrag{};
+    state.drag.rubberFreeStart = channel(1);
+    state.drag.freePaint = TimelineViewState::FreePaint{{channel(1)}, 3610, 3620, true, false};
+    state.drag.lastDragLocal = ViewPoint{400, 150};
     step({500, 390});  // scrolls down 17.6: the pointer is over the third lane
-    EXPECT_EQ(state.freePaint->tracks, (std::vector<FaderTrack>{channel(1), channel(2), channel(3)}));
-    EXPECT_DOUBLE_EQ(state.freePaint->to, 3650);
+    EXPECT_EQ(state.drag.freePaint->tracks, (std::vector<FaderTrack>{channel(1), channel(2), channel(3)}));
+    EXPECT_DOUBLE_EQ(state.drag.freePaint->to, 3650);
 }
 
 TEST_F(AutoScrollStep, AreaPaintingBelowTheLastLaneKeepsItsTracks) {
-    state.drag = FreeDrag{};
-    state.rubberFreeStart = channel(1);
-    state.freePaint = TimelineViewState::FreePaint{{channel(1)}, 3610, 3620, true, false};
-    state.lastDragLocal = ViewPoint{400, 300};
+    state.drag.kind = FreeDrag{};
+    state.drag.rubberFreeStart = channel(1);
+    state.drag.freePaint = TimelineViewState::FreePaint{{channel(1)}, 3610, 3620, true, false};
+    state.drag.lastDragLocal = ViewPoint{400, 300};
     step({500, 390});
-    EXPECT_EQ(state.freePaint->tracks, std::vector<FaderTrack>{channel(1)});
-    EXPECT_DOUBLE_EQ(state.freePaint->to, 3650);
+    EXPECT_EQ(state.drag.freePaint->tracks, std::vector<FaderTrack>{channel(1)});
+    EXPECT_DOUBLE_EQ(state.drag.freePaint->to, 3650);
 }
 
 }  // namespace

@@ -157,18 +157,18 @@ TEST_F(TimelineInAWindow, ANarrowStoredNamesColumnIsDrawnAt150AndThePlayheadBegi
 TEST_F(TimelineInAWindow, TheWidthIsTheTimeColumnsAndNeverBelow100) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    EXPECT_EQ(timeline.model().state().width, timeline.header().timeColumn()->width());
+    EXPECT_EQ(timeline.model().state().window.width, timeline.header().timeColumn()->width());
     EXPECT_EQ(timeline.lanesPlace()->width(), timeline.header().timeColumn()->width());
     host->resize(200 + 1 + 80 + timeline.lanesScroll()->verticalScrollBar()->sizeHint().width(), 600);
     testkit::drainEvents();
     EXPECT_EQ(timeline.header().timeColumn()->width(), 80);
-    EXPECT_EQ(timeline.model().state().width, 100);
+    EXPECT_EQ(timeline.model().state().window.width, 100);
 }
 
 TEST_F(TimelineInAWindow, ThePlayheadStandsAtItsTimeOverTheLanes) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    timeline.model().state().follow = false;
+    timeline.model().state().tools.follow = false;
     tick({1, 0, 15, 0});
     ASSERT_TRUE(timeline.playhead().lineX());
     const double x = *timeline.playhead().lineX();
@@ -184,8 +184,8 @@ TEST_F(TimelineInAWindow, ThePlayheadStandsAtItsTimeOverTheLanes) {
 TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    timeline.model().state().viewStart = 3600;
-    timeline.model().state().span = 30;
+    timeline.model().state().window.viewStart = 3600;
+    timeline.model().state().window.span = 30;
     timeline.model().touched(Change::window);
     tick({1, 0, 1, 0});
     PaintCounter counter;
@@ -194,7 +194,7 @@ TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
     counter.watch(&timeline.header());
     counter.watch(timeline.waveRowsPlace());
     counter.watch(&timeline.playhead());
-    const double viewStart = timeline.model().state().viewStart;
+    const double viewStart = timeline.model().state().window.viewStart;
     Timecode tc{1, 0, 1, 0};
     QRegion columns;
     for (int frame = 0; frame < 90; ++frame) {
@@ -204,7 +204,7 @@ TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
         ASSERT_TRUE(timeline.playhead().lineX());
         columns += QRect(origin.x() + static_cast<int>(*timeline.playhead().lineX()) - 1, -10000, 5, 20000);
     }
-    EXPECT_EQ(timeline.model().state().viewStart, viewStart);
+    EXPECT_EQ(timeline.model().state().window.viewStart, viewStart);
     const auto playheadPaints = std::count_if(counter.paints.begin(), counter.paints.end(),
                                               [&](const auto& paint) { return paint.first == &timeline.playhead(); });
     EXPECT_GE(playheadPaints, 45);  // the line moves 0.8 points a frame: most ticks repaint it
@@ -219,24 +219,24 @@ TEST_F(TimelineInAWindow, ClockTicksRepaintOnlyThePlayheadsColumns) {
 TEST_F(TimelineInAWindow, FollowingPagesTheWindowWhileAutomationPlays) {
     loadShow();
     FaderTimelineView& timeline = opened();
-    timeline.model().state().viewStart = 3600;
-    timeline.model().state().span = 30;
+    timeline.model().state().window.viewStart = 3600;
+    timeline.model().state().window.span = 30;
     timeline.model().touched(Change::window);
     tick({1, 0, 27, 0});
     controller->faderAutomation().setFaderMode(FaderMode::on);
     testkit::drainEvents();
     tick({1, 0, 27, 1});
-    EXPECT_NEAR(timeline.model().state().viewStart, 3627.04 - 3, 1e-9);
+    EXPECT_NEAR(timeline.model().state().window.viewStart, 3627.04 - 3, 1e-9);
     tick({1, 0, 40, 0}, LockState::flywheel);
-    EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
-    timeline.model().state().drag = RubberDrag{};
+    EXPECT_NEAR(timeline.model().state().window.viewStart, 3624.04, 1e-9);
+    timeline.model().state().drag.kind = RubberDrag{};
     tick({1, 2, 0, 0});
-    EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
-    timeline.model().state().drag.reset();
+    EXPECT_NEAR(timeline.model().state().window.viewStart, 3624.04, 1e-9);
+    timeline.model().state().drag.kind.reset();
     controller->faderAutomation().setFaderMode(FaderMode::off);
     testkit::drainEvents();
     tick({1, 3, 0, 0});
-    EXPECT_NEAR(timeline.model().state().viewStart, 3624.04, 1e-9);
+    EXPECT_NEAR(timeline.model().state().window.viewStart, 3624.04, 1e-9);
 }
 
 TEST_F(TimelineInAWindow, TheWidthHandleDragsWithinItsLimitsAndADoubleClickGivesTheNormalWidth) {
@@ -253,7 +253,7 @@ TEST_F(TimelineInAWindow, TheWidthHandleDragsWithinItsLimitsAndADoubleClickGives
     QTest::mouseMove(handle, QPoint(3 + 400, 30));
     EXPECT_EQ(store.number("faderLabelWidth"), 400.0);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(3 + 400, 30));
-    EXPECT_FALSE(timeline.model().state().labelWidthDrag);
+    EXPECT_FALSE(timeline.model().state().lanes.labelWidthDrag);
     testkit::drainEvents();
     EXPECT_EQ(timeline.namesPlace()->width(), 400);
     QTest::mouseDClick(handle, Qt::LeftButton, {}, QPoint(3, 30));
@@ -264,21 +264,21 @@ TEST_F(TimelineInAWindow, ARulerClickPlacesTheCursorOnAFrameAndADragPansWithoutF
     loadShow();
     FaderTimelineView& timeline = opened();
     TimelineRuler& ruler = timeline.header().ruler();
-    timeline.model().state().viewStart = 3600;
+    timeline.model().state().window.viewStart = 3600;
     timeline.model().touched(Change::window);
-    const double perPoint = timeline.model().state().span / timeline.model().state().width;
+    const double perPoint = timeline.model().state().window.span / timeline.model().state().window.width;
     QTest::mouseClick(&ruler, Qt::LeftButton, {}, QPoint(100, 10));
-    ASSERT_TRUE(timeline.model().state().editCursor);
-    EXPECT_NEAR(*timeline.model().state().editCursor, std::round((3600 + 100 * perPoint) * 25) / 25, 1e-9);
+    ASSERT_TRUE(timeline.model().state().cursor.editCursor);
+    EXPECT_NEAR(*timeline.model().state().cursor.editCursor, std::round((3600 + 100 * perPoint) * 25) / 25, 1e-9);
 
     QTest::mousePress(&ruler, Qt::LeftButton, {}, QPoint(300, 10));
     QTest::mouseMove(&ruler, QPoint(305, 10));
-    EXPECT_EQ(timeline.model().state().viewStart, 3600);
-    EXPECT_FALSE(timeline.model().state().follow);
+    EXPECT_EQ(timeline.model().state().window.viewStart, 3600);
+    EXPECT_FALSE(timeline.model().state().tools.follow);
     QTest::mouseMove(&ruler, QPoint(340, 10));
-    EXPECT_NEAR(timeline.model().state().viewStart, 3600 - 40 * perPoint, 1e-9);
+    EXPECT_NEAR(timeline.model().state().window.viewStart, 3600 - 40 * perPoint, 1e-9);
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(340, 10));
-    EXPECT_FALSE(timeline.model().state().drag);
+    EXPECT_FALSE(timeline.model().state().drag.kind);
 }
 
 TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
@@ -291,7 +291,7 @@ TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
     EXPECT_EQ(timeline.hiddenBar().countButton().text(), QStringLiteral("3 hidden channels · Show"));
     timeline.hiddenBar().openList();
     ASSERT_NE(timeline.hiddenBar().list(), nullptr);
-    EXPECT_TRUE(timeline.model().state().hiddenOpen);
+    EXPECT_TRUE(timeline.model().state().popovers.hiddenOpen);
     QStringList counts;
     for (QLabel* label : timeline.hiddenBar().list()->findChildren<QLabel*>()) counts << label->text();
     EXPECT_TRUE(counts.contains(QStringLiteral("2 points")));
@@ -312,16 +312,16 @@ TEST_F(TimelineInAWindow, HiddenChannelsAreCountedAndEachShowIsOneUndoStep) {
 TEST_F(TimelineInAWindow, AddingALaneFromThePickerSelectsItAndLeavesTheDrawToolAlone) {
     FaderTimelineView& timeline = opened();
     timeline.hint().addFaderButton().openPicker();
-    EXPECT_TRUE(timeline.model().state().addOpenBottom);
+    EXPECT_TRUE(timeline.model().state().popovers.addOpenBottom);
     ASSERT_NE(timeline.hint().addFaderButton().picker(), nullptr);
     timeline.model().addLane(channel(3));
     timeline.hint().addFaderButton().popover().close();
     testkit::drainEvents();
-    EXPECT_FALSE(timeline.model().state().addOpenBottom);
+    EXPECT_FALSE(timeline.model().state().popovers.addOpenBottom);
     EXPECT_EQ(controller->automationState().faderSetup.rows, std::vector<FaderTrack>{channel(3)});
-    EXPECT_EQ(timeline.model().state().selectedLanes, std::unordered_set<FaderTrack>{channel(3)});
-    EXPECT_EQ(timeline.model().state().laneCursor, channel(3));
-    EXPECT_FALSE(timeline.model().state().drawMode);
+    EXPECT_EQ(timeline.model().state().selection.selectedLanes, std::unordered_set<FaderTrack>{channel(3)});
+    EXPECT_EQ(timeline.model().state().selection.laneCursor, channel(3));
+    EXPECT_FALSE(timeline.model().state().tools.drawMode);
     EXPECT_TRUE(timeline.showsLanes());
     EXPECT_TRUE(controller->timelineState().timelineUndo.empty());
     timeline.addFaderButton().openPicker();
@@ -359,7 +359,7 @@ TEST_F(TimelineInAWindow, TheHeightButtonsStepTheSelectedLanesOrTheDefault) {
     timeline.header().taller().click();
     EXPECT_EQ(store.number("faderLaneHeight"), 96.0);
     EXPECT_EQ(timeline.lanesPlace()->height(), 96 + 96 + 48 + 96);
-    timeline.model().state().selectedLanes = {channel(0)};
+    timeline.model().state().selection.selectedLanes = {channel(0)};
     timeline.model().touched(Change::selection);
     EXPECT_EQ(timeline.header().heightControl()->toolTip(), QStringLiteral("Height of the selected rows: + taller, − lower."));
     timeline.header().lower().click();
@@ -374,10 +374,10 @@ TEST_F(TimelineInAWindow, TheMarkersButtonAddsAMarkerAtTheCursorAndOpensItsName)
     const std::vector<TimeMarker>& markers = controller->automationState().faderSetup.markers;
     ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers.back().tc, (Timecode{2, 0, 0, 0}));
-    EXPECT_EQ(timeline.model().state().renaming, markers.back().id);
-    EXPECT_EQ(timeline.model().state().renameText, "Marker 3");
-    EXPECT_FALSE(timeline.model().state().follow);
-    EXPECT_DOUBLE_EQ(timeline.model().state().viewStart, 7200 - 0.1 * timeline.model().state().span);
+    EXPECT_EQ(timeline.model().state().markers.renaming, markers.back().id);
+    EXPECT_EQ(timeline.model().state().markers.renameText, "Marker 3");
+    EXPECT_FALSE(timeline.model().state().tools.follow);
+    EXPECT_DOUBLE_EQ(timeline.model().state().window.viewStart, 7200 - 0.1 * timeline.model().state().window.span);
 }
 
 TEST_F(TimelineInAWindow, PicturesOfTheTimelineInBothLanguages) {
@@ -385,7 +385,7 @@ TEST_F(TimelineInAWindow, PicturesOfTheTimelineInBothLanguages) {
     for (bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
         FaderTimelineView& timeline = opened({1100, 520});
-        timeline.model().state().follow = false;
+        timeline.model().state().tools.follow = false;
         timeline.model().setEditCursor(3605);
         tick({1, 0, 10, 0});
         FaderSetup setup = controller->automationState().faderSetup;

@@ -47,7 +47,7 @@ TEST_F(MarkersLaneShown, ADoubleClickAddsANumberedMarkerInTheNextColourAndOpensI
     EXPECT_EQ(markers()[0].tc, (Timecode{1, 0, 10, 0}));
     EXPECT_EQ(markerColor(markers()[0].color), hexColor(0xF2B84B));
     EXPECT_FALSE(l.showsHint());
-    EXPECT_EQ(state().renaming, markers()[0].id);
+    EXPECT_EQ(state().markers.renaming, markers()[0].id);
     ASSERT_NE(l.renameField(), nullptr);
     EXPECT_EQ(l.renameField()->text(), QStringLiteral("Marker 1"));
     EXPECT_EQ(l.renameField()->placeholderText(), QStringLiteral("Name"));
@@ -60,7 +60,7 @@ TEST_F(MarkersLaneShown, ADoubleClickAddsANumberedMarkerInTheNextColourAndOpensI
 }
 
 TEST_F(MarkersLaneShown, ADoubleClickBeforeTheDayAddsAtMidnight) {
-    state().viewStart = 0;
+    state().window.viewStart = 0;
     MarkersLane& l = shown();
     l.addMarkerAt(-100);
     ASSERT_EQ(markers().size(), 1u);
@@ -91,8 +91,8 @@ TEST_F(MarkersLaneShown, DraggingAFlagMovesItsMarkerPastAnotherAndStopsFollowing
     ASSERT_EQ(markers().size(), 2u);
     EXPECT_EQ(markers()[0].id, chorus.id);
     EXPECT_EQ(markers()[1].tc, (Timecode{1, 0, 15, 0}));
-    EXPECT_FALSE(state().follow);
-    EXPECT_FALSE(state().markerDrag.has_value()) << "cleared at the end of the drag";
+    EXPECT_FALSE(state().tools.follow);
+    EXPECT_FALSE(state().markers.drag.has_value()) << "cleared at the end of the drag";
     EXPECT_EQ(l.flag(verse.id)->pos(), QPoint(300, 2));
 
     // Onto the same frame as the other, the two keep their order.
@@ -118,7 +118,7 @@ TEST_F(MarkersLaneShown, RenamingTrimsCutsAtSixtyCharactersAndKeepsTheNameForBla
     QTest::keyClick(l.renameField(), Qt::Key_Return);
     testkit::drainEvents();
     EXPECT_EQ(markers()[0].name, "Verse");
-    EXPECT_EQ(state().renaming, std::nullopt);
+    EXPECT_EQ(state().markers.renaming, std::nullopt);
 
     // Closing the popover by a click elsewhere keeps what was typed.
     l.beginRename(m.id);
@@ -130,7 +130,7 @@ TEST_F(MarkersLaneShown, RenamingTrimsCutsAtSixtyCharactersAndKeepsTheNameForBla
     l.renameField()->window()->close();
     testkit::drainEvents();
     EXPECT_EQ(markers()[0].name, "Bridge");
-    EXPECT_EQ(state().renaming, std::nullopt);
+    EXPECT_EQ(state().markers.renaming, std::nullopt);
 }
 
 TEST_F(MarkersLaneShown, OpeningAnotherNameFieldKeepsWhatWasTypedInTheFirst) {
@@ -145,7 +145,7 @@ TEST_F(MarkersLaneShown, OpeningAnotherNameFieldKeepsWhatWasTypedInTheFirst) {
     l.beginRename(b.id);
     testkit::drainEvents();
     EXPECT_EQ(markers()[0].name, "Intro");
-    EXPECT_EQ(state().renaming, b.id);
+    EXPECT_EQ(state().markers.renaming, b.id);
     ASSERT_NE(l.renameField(), nullptr);
     EXPECT_EQ(l.renameField()->text(), QStringLiteral("B"));
 }

@@ -11,9 +11,9 @@ namespace {
 
 TimelineViewState window(double viewStart, double span, double width = 600) {
     TimelineViewState state;
-    state.viewStart = viewStart;
-    state.span = span;
-    state.width = width;
+    state.window.viewStart = viewStart;
+    state.window.span = span;
+    state.window.width = width;
     return state;
 }
 
@@ -38,19 +38,19 @@ TEST(PlayheadFollow, TheLineIsDrawnFromTheWindowsStartToItsEndInclusive) {
 
 TEST(PlayheadFollow, RunningForwardPagesOnlyPastNinetyPercent) {
     TimelineViewState state = window(3600, 30);
-    EXPECT_FALSE(PlayheadFollow::page(state, 3627));  // exactly at 90 %
-    EXPECT_EQ(state.viewStart, 3600);
-    EXPECT_TRUE(PlayheadFollow::page(state, 3627.04));
-    EXPECT_NEAR(state.viewStart, 3624.04, 1e-9);
+    EXPECT_FALSE(PlayheadFollow::page(state.window, 3627));  // exactly at 90 %
+    EXPECT_EQ(state.window.viewStart, 3600);
+    EXPECT_TRUE(PlayheadFollow::page(state.window, 3627.04));
+    EXPECT_NEAR(state.window.viewStart, 3624.04, 1e-9);
 }
 
 TEST(PlayheadFollow, AJumpBackOrFarAheadPutsTheTimeAtATenth) {
     TimelineViewState state = window(3600, 30);
-    EXPECT_TRUE(PlayheadFollow::page(state, 3500));
-    EXPECT_DOUBLE_EQ(state.viewStart, 3497);
-    EXPECT_TRUE(PlayheadFollow::page(state, 7200));
-    EXPECT_DOUBLE_EQ(state.viewStart, 7197);
-    EXPECT_FALSE(PlayheadFollow::page(state, 7197));
+    EXPECT_TRUE(PlayheadFollow::page(state.window, 3500));
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 3497);
+    EXPECT_TRUE(PlayheadFollow::page(state.window, 7200));
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 7197);
+    EXPECT_FALSE(PlayheadFollow::page(state.window, 7197));
 }
 
 TEST(RulerMarks, TheTickStepIsTheFirstAtLeastEightyPointsApart) {
@@ -62,12 +62,12 @@ TEST(RulerMarks, TheTickStepIsTheFirstAtLeastEightyPointsApart) {
 
 TEST(RulerMarks, TicksStartAtTheFirstWholeStepAndHalfSecondsShareALabel) {
     TimelineViewState state = window(3600.2, 10, 800);
-    std::vector<RulerMarks::Tick> ticks = RulerMarks::ticks(state);
+    std::vector<RulerMarks::Tick> ticks = RulerMarks::ticks(state.window);
     ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks.front().label, "01:00:01");
     EXPECT_NEAR(ticks.front().x, 64, 1e-9);
     state = window(3600, 10, 1600);
-    ticks = RulerMarks::ticks(state);
+    ticks = RulerMarks::ticks(state.window);
     ASSERT_GE(ticks.size(), 2u);
     EXPECT_EQ(ticks[0].label, "01:00:00");
     EXPECT_EQ(ticks[1].label, "01:00:00");
@@ -92,7 +92,7 @@ TEST(RulerMarks, ScenesAreSortedByTimeKeepingTheOrderOfEqualTimes) {
 TEST(RulerMarks, ASceneLabelStopsBeforeTheNextRecallAndTheLastRunsFar) {
     const TimelineViewState state = window(0, 100, 1000);
     const std::vector<RulerMarks::Scene> scenes{{-30, "gone"}, {10, "one"}, {10.2, "two"}, {50, "three"}, {100.5, "off"}};
-    const std::vector<RulerMarks::SceneMark> marks = RulerMarks::sceneMarks(scenes, state, 1000);
+    const std::vector<RulerMarks::SceneMark> marks = RulerMarks::sceneMarks(scenes, state.window, 1000);
     ASSERT_EQ(marks.size(), 3u);
     EXPECT_EQ(marks[0].label, "one");
     EXPECT_DOUBLE_EQ(marks[0].labelWidth, 0);  // 2 points before the next: no label
@@ -102,7 +102,7 @@ TEST(RulerMarks, ASceneLabelStopsBeforeTheNextRecallAndTheLastRunsFar) {
 
 TEST(RulerMarks, TheLastSceneIsCutOnlyFarBeyondTheRow) {
     const TimelineViewState state = window(0, 100, 1000);
-    const std::vector<RulerMarks::SceneMark> marks = RulerMarks::sceneMarks({{50, "last"}}, state, 1000);
+    const std::vector<RulerMarks::SceneMark> marks = RulerMarks::sceneMarks({{50, "last"}}, state.window, 1000);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_DOUBLE_EQ(marks[0].x + marks[0].labelWidth, 1297);
 }

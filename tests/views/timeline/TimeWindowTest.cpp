@@ -14,9 +14,9 @@ using testkit::point;
 
 TimelineViewState window(double viewStart, double span, double width = 600) {
     TimelineViewState state;
-    state.viewStart = viewStart;
-    state.span = span;
-    state.width = width;
+    state.window.viewStart = viewStart;
+    state.window.span = span;
+    state.window.width = width;
     return state;
 }
 
@@ -46,36 +46,36 @@ TEST(TimeWindow, AFrameLiesAtItsShareOfASecondByTheRate) {
 
 TEST(TimeWindow, XAndTimeMapBothWaysWithoutClamping) {
     const TimelineViewState state = window(3600, 30, 600);
-    EXPECT_EQ(TimeWindow::xAtTime(state, 3615), 300);
-    EXPECT_EQ(TimeWindow::timeAtX(state, 300), 3615);
-    EXPECT_EQ(TimeWindow::timeAtX(state, -20), 3599);
+    EXPECT_EQ(TimeWindow::xAtTime(state.window, 3615), 300);
+    EXPECT_EQ(TimeWindow::timeAtX(state.window, 300), 3615);
+    EXPECT_EQ(TimeWindow::timeAtX(state.window, -20), 3599);
 }
 
 TEST(TimeWindow, FittingLeavesFivePercentOfTheRangeFreeOnEachSide) {
     TimelineViewState state;
-    TimeWindow::fitToContent(state, {point(channel(0), {1, 0, 0, 0}), point(channel(1), {1, 0, 20, 0})}, {}, 25);
-    EXPECT_DOUBLE_EQ(state.span, 22);
-    EXPECT_DOUBLE_EQ(state.viewStart, 3599);
-    TimeWindow::fitToContent(state, {point(channel(0), {2, 0, 0, 0})}, {}, 25);
-    EXPECT_DOUBLE_EQ(state.span, 11);
-    EXPECT_DOUBLE_EQ(state.viewStart, 7199.5);
+    TimeWindow::fitToContent(state.window, {point(channel(0), {1, 0, 0, 0}), point(channel(1), {1, 0, 20, 0})}, {}, 25);
+    EXPECT_DOUBLE_EQ(state.window.span, 22);
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 3599);
+    TimeWindow::fitToContent(state.window, {point(channel(0), {2, 0, 0, 0})}, {}, 25);
+    EXPECT_DOUBLE_EQ(state.window.span, 11);
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 7199.5);
 }
 
 TEST(TimeWindow, FittingCountsConsoleLevelShapesAndNothingWithoutContent) {
     TimelineViewState state;
-    TimeWindow::fitToContent(state, {}, {}, 25);
-    EXPECT_EQ(state.viewStart, 3600);
-    EXPECT_EQ(state.span, 30);
+    TimeWindow::fitToContent(state.window, {}, {}, 25);
+    EXPECT_EQ(state.window.viewStart, 3600);
+    EXPECT_EQ(state.window.span, 30);
     LevelTake take;
     take.start = 1;
     take.rate = 10;
     take.tracks = {channel(0)};
     take.data = {LevelBytes(std::vector<std::uint8_t>(1000, 9))};  // 100 s
-    TimeWindow::fitToContent(state, {}, {take}, 25);
-    EXPECT_DOUBLE_EQ(state.viewStart, -4);
-    EXPECT_DOUBLE_EQ(state.span, 110);
-    EXPECT_TRUE(TimeWindow::clampView(state));
-    EXPECT_EQ(state.viewStart, 0);
+    TimeWindow::fitToContent(state.window, {}, {take}, 25);
+    EXPECT_DOUBLE_EQ(state.window.viewStart, -4);
+    EXPECT_DOUBLE_EQ(state.window.span, 110);
+    EXPECT_TRUE(TimeWindow::clampView(state.window));
+    EXPECT_EQ(state.window.viewStart, 0);
 }
 
 TEST(TimeWindow, TheClampKeepsTheWindowWithinTheDay) {
@@ -85,35 +85,35 @@ TEST(TimeWindow, TheClampKeepsTheWindowWithinTheDay) {
     for (const Case& c : {Case{86000, 600, 85800, 600}, {-3, 10, 0, 10}, {100, 0.2, 100, 1}, {10, 100000, 0, 86400},
                           {3600, 30, 3600, 30}}) {
         TimelineViewState state = window(c.start, c.span);
-        EXPECT_EQ(TimeWindow::clampView(state), c.start != c.clampedStart || c.span != c.clampedSpan);
-        EXPECT_EQ(state.viewStart, c.clampedStart);
-        EXPECT_EQ(state.span, c.clampedSpan);
+        EXPECT_EQ(TimeWindow::clampView(state.window), c.start != c.clampedStart || c.span != c.clampedSpan);
+        EXPECT_EQ(state.window.viewStart, c.clampedStart);
+        EXPECT_EQ(state.window.span, c.clampedSpan);
     }
 }
 
 TEST(TimeWindow, ZoomKeepsTheAnchorInPlace) {
     TimelineViewState state = window(3600, 30);
-    TimeWindow::zoom(state, 1.5, std::nullopt);
-    EXPECT_DOUBLE_EQ(state.viewStart, 3592.5);
-    EXPECT_DOUBLE_EQ(state.viewStart + state.span, 3637.5);
+    TimeWindow::zoom(state.window, 1.5, std::nullopt);
+    EXPECT_DOUBLE_EQ(state.window.viewStart, 3592.5);
+    EXPECT_DOUBLE_EQ(state.window.viewStart + state.window.span, 3637.5);
     state = window(3600, 30);
-    TimeWindow::zoom(state, 2.0 / 3.0, 3600);
-    EXPECT_EQ(state.viewStart, 3600);
-    EXPECT_DOUBLE_EQ(state.span, 20);
+    TimeWindow::zoom(state.window, 2.0 / 3.0, 3600);
+    EXPECT_EQ(state.window.viewStart, 3600);
+    EXPECT_DOUBLE_EQ(state.window.span, 20);
     state = window(50, 1);
-    TimeWindow::zoom(state, 2.0 / 3.0, std::nullopt);
-    EXPECT_EQ(state.span, 1);
+    TimeWindow::zoom(state.window, 2.0 / 3.0, std::nullopt);
+    EXPECT_EQ(state.window.span, 1);
 }
 
 TEST(TimeWindow, TheZoomAnchorIsTheCursorElseTheRunningTimeInsideTheWindow) {
     TimelineViewState state = window(3600, 30);
-    EXPECT_EQ(TimeWindow::zoomAnchor(state, std::nullopt), std::nullopt);
-    EXPECT_EQ(TimeWindow::zoomAnchor(state, 3610.0), 3610.0);
-    state.editCursor = 3630;
-    EXPECT_EQ(TimeWindow::zoomAnchor(state, 3610.0), 3630.0);
-    state.editCursor = 3700;
-    EXPECT_EQ(TimeWindow::zoomAnchor(state, 3610.0), 3610.0);
-    EXPECT_EQ(TimeWindow::zoomAnchor(state, 3500.0), std::nullopt);
+    EXPECT_EQ(TimeWindow::zoomAnchor(state.window, state.cursor, std::nullopt), std::nullopt);
+    EXPECT_EQ(TimeWindow::zoomAnchor(state.window, state.cursor, 3610.0), 3610.0);
+    state.cursor.editCursor = 3630;
+    EXPECT_EQ(TimeWindow::zoomAnchor(state.window, state.cursor, 3610.0), 3630.0);
+    state.cursor.editCursor = 3700;
+    EXPECT_EQ(TimeWindow::zoomAnchor(state.window, state.cursor, 3610.0), 3610.0);
+    EXPECT_EQ(TimeWindow::zoomAnchor(state.window, state.cursor, 3500.0), std::nullopt);
 }
 
 TEST(TimeWindow, TheEditCursorLandsOnWholeFramesWithinTheDay) {
@@ -125,29 +125,29 @@ TEST(TimeWindow, TheEditCursorLandsOnWholeFramesWithinTheDay) {
     for (const Case& c : {Case{2.5, 25, 2.52}, {2.49, 25, 2.48}, {-3, 25, 0}, {86400, 25, 0}, {1.02, 30, 31.0 / 30},
                           {std::numeric_limits<double>::quiet_NaN(), 25, 0}}) {
         TimelineViewState state;
-        TimeWindow::setEditCursor(state, c.t, c.fps);
-        ASSERT_TRUE(state.editCursor);
-        EXPECT_NEAR(*state.editCursor, c.cursor, 1e-9) << c.t;
+        TimeWindow::setEditCursor(state.cursor, c.t, c.fps);
+        ASSERT_TRUE(state.cursor.editCursor);
+        EXPECT_NEAR(*state.cursor.editCursor, c.cursor, 1e-9) << c.t;
     }
 }
 
 TEST(TimeWindow, TheCursorTimeIsTheCursorElseTheEngineElseTheWindowStart) {
     TimelineViewState state = window(1234, 30);
-    EXPECT_EQ(TimeWindow::cursorTime(state, std::nullopt), 1234);
-    EXPECT_EQ(TimeWindow::cursorTime(state, 3610.48), 3610.48);
-    state.editCursor = 50;
-    EXPECT_EQ(TimeWindow::cursorTime(state, 3610.48), 50);
+    EXPECT_EQ(TimeWindow::cursorTime(state.window, state.cursor, std::nullopt), 1234);
+    EXPECT_EQ(TimeWindow::cursorTime(state.window, state.cursor, 3610.48), 3610.48);
+    state.cursor.editCursor = 50;
+    EXPECT_EQ(TimeWindow::cursorTime(state.window, state.cursor, 3610.48), 50);
 }
 
 TEST(TimeWindow, ARubberBandHasOneRectangleWhicheverWayItWasDragged) {
     TimelineViewState state = window(0, 10, 1000);
-    EXPECT_FALSE(TimeWindow::rubberRect(state));
-    state.rubberA = TimelineViewState::RubberCorner{10, 50};
-    EXPECT_FALSE(TimeWindow::rubberRect(state));
-    state.rubberB = TimelineViewState::RubberCorner{5, 20};
-    EXPECT_EQ(TimeWindow::rubberRect(state), (ViewRect{500, 20, 500, 30}));
-    std::swap(state.rubberA, state.rubberB);
-    EXPECT_EQ(TimeWindow::rubberRect(state), (ViewRect{500, 20, 500, 30}));
+    EXPECT_FALSE(TimeWindow::rubberRect(state.window, state.drag));
+    state.drag.rubberA = TimelineViewState::RubberCorner{10, 50};
+    EXPECT_FALSE(TimeWindow::rubberRect(state.window, state.drag));
+    state.drag.rubberB = TimelineViewState::RubberCorner{5, 20};
+    EXPECT_EQ(TimeWindow::rubberRect(state.window, state.drag), (ViewRect{500, 20, 500, 30}));
+    std::swap(state.drag.rubberA, state.drag.rubberB);
+    EXPECT_EQ(TimeWindow::rubberRect(state.window, state.drag), (ViewRect{500, 20, 500, 30}));
 }
 
 }  // namespace

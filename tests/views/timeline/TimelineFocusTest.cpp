@@ -71,8 +71,8 @@ struct TimelineWithRealFocus : testkit::TimelineTest {
         host = std::make_unique<testkit::Host>(around);
         ASSERT_TRUE(host->open(size));
         testkit::drainEvents();
-        state().viewStart = 0;
-        state().span = 30;
+        state().window.viewStart = 0;
+        state().window.span = 30;
         timeline->model().touched(TimelineViewModel::Change::window);
         testkit::drainEvents();
     }
@@ -89,7 +89,7 @@ struct TimelineWithRealFocus : testkit::TimelineTest {
     // Where a point is drawn in the lanes area.
     QPoint placeOf(const FaderPoint& point) {
         const double seconds = FaderTimeline::seconds(point.tc, timeline->model().fps());
-        return {static_cast<int>(std::lround(TimeWindow::xAtTime(state(), seconds))),
+        return {static_cast<int>(std::lround(TimeWindow::xAtTime(state().window, seconds))),
                 static_cast<int>(std::lround(LaneGeometry::y(band(point.track), FaderLaw::position(point.level))))};
     }
     void clickName(const FaderTrack& track) {
@@ -135,13 +135,13 @@ TEST_F(TimelineWithRealFocus, AClickOnANameGivesTheTimelineTheArrowKeysAndNotThe
     clickName(ch1);
     EXPECT_EQ(QApplication::focusWidget(), timeline);
     EXPECT_TRUE(state().focused);
-    EXPECT_EQ(state().selectedLanes, std::unordered_set<FaderTrack>{ch1});
+    EXPECT_EQ(state().selection.selectedLanes, std::unordered_set<FaderTrack>{ch1});
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    EXPECT_EQ(state().selectedLanes, std::unordered_set<FaderTrack>{ch3});
-    EXPECT_EQ(state().laneCursor, ch3);
+    EXPECT_EQ(state().selection.selectedLanes, std::unordered_set<FaderTrack>{ch3});
+    EXPECT_EQ(state().selection.laneCursor, ch3);
     press(Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(state().selectedLanes, (std::unordered_set<FaderTrack>{ch2, ch3}));
+    EXPECT_EQ(state().selection.selectedLanes, (std::unordered_set<FaderTrack>{ch2, ch3}));
     EXPECT_EQ(scroll.value(), 0) << "the keys moved the cursor, not the scroller";
 
     // Keys the timeline does not take go on to the rest of the program.
@@ -161,18 +161,18 @@ TEST_F(TimelineWithRealFocus, AClickOnAPointGivesTheTimelineTheCursorAndNudgeKey
     open({a, b, c, pointAt(ch2, 5)});
     clickLanes(placeOf(a));
     EXPECT_EQ(QApplication::focusWidget(), timeline);
-    ASSERT_EQ(state().selectedDots, std::unordered_set<UUID>{a.id});
+    ASSERT_EQ(state().selection.selectedDots, std::unordered_set<UUID>{a.id});
 
     press(Qt::Key_Right);
-    EXPECT_EQ(state().selectedDots, std::unordered_set<UUID>{b.id});
-    EXPECT_EQ(state().dotCursor, b.id);
+    EXPECT_EQ(state().selection.selectedDots, std::unordered_set<UUID>{b.id});
+    EXPECT_EQ(state().selection.dotCursor, b.id);
     press(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(level(b), -9);
     press(Qt::Key_Down, Qt::ControlModifier);
     press(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(level(b), -11);
     press(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(state().selectedDots, (std::unordered_set<UUID>{b.id, c.id}));
+    EXPECT_EQ(state().selection.selectedDots, (std::unordered_set<UUID>{b.id, c.id}));
     EXPECT_TRUE(around->keys.empty());
 }
 
@@ -198,7 +198,7 @@ TEST_F(TimelineWithRealFocus, HitTestsFollowABarThatAppearsAndGoesAboveTheTimeli
     // A click through the window lands on the point under it.
     QTest::mouseClick(host->windowHandle(), Qt::LeftButton, Qt::NoModifier, lanes().mapTo(host.get(), placeOf(b)));
     testkit::drainEvents();
-    EXPECT_EQ(state().selectedDots, std::unordered_set<UUID>{b.id});
+    EXPECT_EQ(state().selection.selectedDots, std::unordered_set<UUID>{b.id});
 
     // A Ctrl-wheel at a's time low in the lanes, where they reach only since the bar came, zooms
     // in around a's time.
@@ -208,8 +208,8 @@ TEST_F(TimelineWithRealFocus, HitTestsFollowABarThatAppearsAndGoesAboveTheTimeli
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(host->windowHandle(), &wheel);
     testkit::drainEvents();
-    EXPECT_NEAR(state().span, 30 * std::pow(1.01, -8), 1e-6);
-    EXPECT_NEAR(TimeWindow::timeAtX(state(), x), 6, 0.05);
+    EXPECT_NEAR(state().window.span, 30 * std::pow(1.01, -8), 1e-6);
+    EXPECT_NEAR(TimeWindow::timeAtX(state().window, x), 6, 0.05);
 
     bar->hide();
     testkit::drainEvents();
@@ -245,23 +245,23 @@ TEST_F(TimelineWithRealFocus, CtrlVPastesOntoTheLanesThePairingChooses) {
         controller->faderAutomation().unhideTracks({ch1, ch2, ch3});
         const std::vector<FaderPoint> points = onePointEach();
         controller->faderAutomation().setFaderPoints(points);
-        state().selectedDots.clear();
+        state().selection.selectedDots.clear();
         testkit::drainEvents();
         clickName(ch1);
         ASSERT_EQ(QApplication::focusWidget(), timeline);
         for (const FaderPoint& p : points) {
-            if (std::find(row.copied.begin(), row.copied.end(), p.track) != row.copied.end()) state().selectedDots.insert(p.id);
+            if (std::find(row.copied.begin(), row.copied.end(), p.track) != row.copied.end()) state().selection.selectedDots.insert(p.id);
         }
         press(Qt::Key_C, Qt::ControlModifier);
-        ASSERT_TRUE(state().clip);
+        ASSERT_TRUE(state().cursor.clip);
         if (!row.hidden.empty()) controller->faderAutomation().hideTracks(row.hidden);
-        state().selectedLanes = row.selected;
-        state().editCursor = 20;
+        state().selection.selectedLanes = row.selected;
+        state().cursor.editCursor = 20;
         const std::size_t undoBefore = undoSteps();
         press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(tracksWithPointAt(20), row.pasted);
         EXPECT_EQ(undoSteps(), undoBefore + 1);
-        EXPECT_EQ(state().selectedDots.size(), row.pasted.size());
+        EXPECT_EQ(state().selection.selectedDots.size(), row.pasted.size());
     }
 }
 

@@ -83,28 +83,28 @@ TEST_F(TimelineMenusOnAShow, LanesMenuShowsOnlyWhatCanAct) {
     const FaderPoint b = pointAt(ch2, 1.5);
     const FaderPoint c = pointAt(ch2, 2);
     controller->faderAutomation().setFaderPoints({a, b, c});
-    state().selectedDots = {a.id};
+    state().selection.selectedDots = {a.id};
     EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Copy points (Ctrl+C)", "Delete point"}));
-    state().selectedDots = {a.id, b.id};  // one point on each of two strips
+    state().selection.selectedDots = {a.id, b.id};  // one point on each of two strips
     EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Copy points (Ctrl+C)", "Delete 2 points"}));
-    state().selectedDots = {b.id, c.id};
-    state().clip = Clip{.items = {}, .span = 0, .whole = true};
+    state().selection.selectedDots = {b.id, c.id};
+    state().cursor.clip = Clip{.items = {}, .span = 0, .whole = true};
     EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Make automation area", "Copy points (Ctrl+C)", "Delete 2 points"}));
-    state().clip->whole = false;
+    state().cursor.clip->whole = false;
     EXPECT_EQ(texts(menus().pointsMenu({})), (QStringList{"Make automation area", "Copy points (Ctrl+C)",
                                                           "Paste at the cursor (Ctrl+V)", "Delete 2 points"}));
     EXPECT_TRUE(entry(menus().pointsMenu({}), "Delete 2 points").destructive);
 
-    state().selectedDots.clear();
-    state().clip.reset();
+    state().selection.selectedDots.clear();
+    state().cursor.clip.reset();
     controller->wavesAndLevels().setLevelTakes({take(100, 40)});
     EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Waveform zoom", "Delete shape in view", "Delete all shape…"}));
     controller->wavesAndLevels().setLevelTakes({});
     controller->wavesAndLevels().setInputTakes({take(100, 40)});
     controller->wavesAndLevels().setAudioWaves({wave("a.wav", std::nullopt)});
-    state().editCursor = 50;
+    state().cursor.editCursor = 50;
     EXPECT_EQ(texts(menus().pointsMenu({})),
               (QStringList{"Waveform zoom", "Audio files to the cursor (together)", "Delete input waveform in view"}));
 
@@ -123,8 +123,8 @@ TEST_F(TimelineMenusOnAShow, PicturesOfTheMenusWithDestructiveEntriesInRed) {
     for (const bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
         const QString language = estonian ? QStringLiteral("et") : QStringLiteral("en");
-        state().selectedDots = {a.id, b.id};
-        state().selectedLanes.clear();
+        state().selection.selectedDots = {a.id, b.id};
+        state().selection.selectedLanes.clear();
         const std::pair<const char*, std::vector<MenuEntry>> shown[] = {{"points", menus().pointsMenu({})},
                                                                         {"row", menus().rowMenu(ch3)}};
         for (const auto& [name, entries] : shown) {
@@ -178,14 +178,14 @@ TEST_F(TimelineMenusOnAShow, DeletingSpansUnmutesAndCutsAreas) {
     FaderSetup setup;
     setup.autoRanges = AutoRanges::set({}, ch1, 0, 10, true, 25, false);
     controller->faderAutomation().setFaderSetup(setup);
-    state().selectedFree = {{.track = ch1, .from = 0, .to = 10, .mute = false}};
+    state().selection.selectedFree = {{.track = ch1, .from = 0, .to = 10, .mute = false}};
 
     choose(menus().pointsMenu({HoverMute{send1, 5, std::nullopt}}), "Delete OFF");
     EXPECT_TRUE(MuteTimeline::mutedRanges(controller->automationState().muteCues, send1, 25).empty());
     choose(menus().pointsMenu({HoverArea{ch1, 2, 4, false}}), "Delete automation area");
     EXPECT_EQ(AutoRanges::ranges(controller->automationState().faderSetup.autoRanges, ch1, 25, false),
               (std::vector<AutoRanges::Span>{{0, 2}, {4, 10}}));
-    EXPECT_TRUE(state().selectedFree.empty());
+    EXPECT_TRUE(state().selection.selectedFree.empty());
     EXPECT_EQ(undoSteps(), 2u);
 }
 
@@ -194,18 +194,18 @@ TEST_F(TimelineMenusOnAShow, AnAreaFromSelectedPointsOfOneStrip) {
     const FaderPoint a = pointAt(ch1, 1);
     const FaderPoint b = pointAt(ch1, 1.6);
     controller->faderAutomation().setFaderPoints({a, b});
-    state().selectedDots = {a.id, b.id};
+    state().selection.selectedDots = {a.id, b.id};
     choose(menus().pointsMenu({}), "Make automation area");
     EXPECT_EQ(AutoRanges::ranges(controller->automationState().faderSetup.autoRanges, ch1, 25, false),
               (std::vector<AutoRanges::Span>{{1, 1.6}}));
-    EXPECT_EQ(state().selectedDots.size(), 2u);
+    EXPECT_EQ(state().selection.selectedDots.size(), 2u);
 }
 
 TEST_F(TimelineMenusOnAShow, ShapesInViewGoAndTheWholeShapeOnlyWhenConfirmed) {
     make();
     controller->wavesAndLevels().setLevelTakes({take(90, 50)});
-    state().viewStart = 100;
-    state().span = 30;
+    state().window.viewStart = 100;
+    state().window.span = 30;
     choose(menus().pointsMenu({}), "Delete shape in view");
     const std::vector<LevelTake>& left = controller->levelsState().levelTakes;
     ASSERT_EQ(left.size(), 2u);
@@ -228,7 +228,7 @@ TEST_F(TimelineMenusOnAShow, ShapesInViewGoAndTheWholeShapeOnlyWhenConfirmed) {
 TEST_F(TimelineMenusOnAShow, RowMenuActsOnTheSelectionOnlyFromASelectedRow) {
     make();
     controller->faderAutomation().setFaderPoints({pointAt(ch1, 1), pointAt(ch2, 1), pointAt(ch3, 1)});
-    state().selectedLanes = {ch1, ch2, send1};
+    state().selection.selectedLanes = {ch1, ch2, send1};
     EXPECT_EQ(texts(menus().rowMenu(ch1)),
               (QStringList{"Delete 3 rows", "Add audio file here…", "—", "Take from LV1 (point at the playhead)",
                            "Copy row automation", "—", "Show mute row", "Show pan row", "Hide 2 channels"}));
@@ -242,12 +242,12 @@ TEST_F(TimelineMenusOnAShow, RowMenuActsOnTheSelectionOnlyFromASelectedRow) {
     EXPECT_TRUE(entry(menus().rowMenu(ch1), "Delete 3 rows").destructive);
 
     choose(menus().rowMenu(ch1), "Hide 2 channels");
-    EXPECT_EQ(state().selectedLanes, std::unordered_set<FaderTrack>{send1});
+    EXPECT_EQ(state().selection.selectedLanes, std::unordered_set<FaderTrack>{send1});
     const std::vector<FaderTrack>& hidden = controller->automationState().faderSetup.hidden;
     EXPECT_EQ(hidden, (std::vector<FaderTrack>{ch1, ch2}));
 
     LanguageFlag::shared().switchTo(true, false);
-    state().selectedLanes = {ch3, ch2};
+    state().selection.selectedLanes = {ch3, ch2};
     EXPECT_EQ(texts(menus().rowMenu(ch3)).first(), "Kustuta 2 rida");
     EXPECT_EQ(texts(menus().rowMenu(ch3)).last(), "Peida 2 kanalit");
 }
@@ -256,15 +256,15 @@ TEST_F(TimelineMenusOnAShow, RowCopyOffersAPasteOnEveryRow) {
     make();
     const FaderPoint a = pointAt(ch1, 1);
     controller->faderAutomation().setFaderPoints({a, pointAt(ch2, 1), pointAt(ch3, 1)});
-    state().selectedDots = {a.id};
-    state().clip = Clip{.items = {}, .span = 1, .whole = false};
+    state().selection.selectedDots = {a.id};
+    state().cursor.clip = Clip{.items = {}, .span = 1, .whole = false};
     EXPECT_FALSE(texts(menus().rowMenu(ch2)).contains("Paste row automation here (replaces)"));
     choose(menus().rowMenu(ch1), "Copy row automation");
-    ASSERT_TRUE(state().clip);
-    EXPECT_TRUE(state().clip->whole);
+    ASSERT_TRUE(state().cursor.clip);
+    EXPECT_TRUE(state().cursor.clip->whole);
     EXPECT_TRUE(texts(menus().rowMenu(ch2)).contains("Paste row automation here (replaces)"));
 
-    state().selectedLanes = {ch3, ch2};
+    state().selection.selectedLanes = {ch3, ch2};
     choose(menus().rowMenu(ch2), "Paste row automation here (replaces)");
     EXPECT_EQ(pastes, (std::vector<std::optional<FaderTrack>>{ch2, ch3}));
     pastes.clear();
@@ -278,7 +278,7 @@ TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
     controller->faderAutomation().setSendRow(pan1, true);
     controller->faderAutomation().setMuteCues({muteAt(send1, 2)});
     controller->faderAutomation().setFaderPoints({pointAt(pan1, 2)});
-    state().selectedLanes = {pan1};
+    state().selection.selectedLanes = {pan1};
     const FaderSetup before = controller->automationState().faderSetup;
 
     prompts.answers = {button(1), button(1)};
@@ -286,7 +286,7 @@ TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
     choose(menus().rowMenu(ch1), "Remove pan row");
     EXPECT_EQ(controller->automationState().faderSetup, before);
     EXPECT_EQ(undoSteps(), 0u);
-    EXPECT_EQ(state().selectedLanes.size(), 1u);
+    EXPECT_EQ(state().selection.selectedLanes.size(), 1u);
     ASSERT_EQ(prompts.alerts.size(), 2u);
     EXPECT_EQ(prompts.alerts[0].message, "Remove the ON/OFF row of " + controller->faderAutomation().trackLabel(send1) + "?");
 
@@ -296,7 +296,7 @@ TEST_F(TimelineMenusOnAShow, RemovingRowsAsksAndCancelChangesNothing) {
     const FaderSetup& after = controller->automationState().faderSetup;
     EXPECT_TRUE(std::find(after.muteRows.begin(), after.muteRows.end(), send1) == after.muteRows.end());
     EXPECT_TRUE(std::find(after.shownSends.begin(), after.shownSends.end(), pan1) == after.shownSends.end());
-    EXPECT_TRUE(state().selectedLanes.empty());
+    EXPECT_TRUE(state().selection.selectedLanes.empty());
     EXPECT_EQ(undoSteps(), 2u);
     EXPECT_EQ(controller->automationState().muteCues.size(), 1u);
     EXPECT_EQ(controller->automationState().faderPoints.size(), 1u);
@@ -312,7 +312,7 @@ TEST_F(TimelineMenusOnAShow, SubRowsWithoutAutomationGoWithoutAQuestion) {
     controller->faderAutomation().setSendRow(send1, true);
     controller->faderAutomation().setMuteRow(ch1, true);
     controller->faderAutomation().setMuteCues({muteAt(send1, 2)});  // a send's mute changes do not hold back the channel's row
-    state().selectedLanes = {send1};
+    state().selection.selectedLanes = {send1};
     menus().rowActions().toggleMuteRow(ch1, true);
     menus().rowActions().removeSendRow(FaderTrack{FaderTrack::channel, 0, 5});
     EXPECT_TRUE(prompts.alerts.empty());
@@ -322,7 +322,7 @@ TEST_F(TimelineMenusOnAShow, SubRowsWithoutAutomationGoWithoutAQuestion) {
     prompts.answers = {button(0)};
     menus().rowActions().removeSendRow(send1);  // its mute changes ask first
     EXPECT_EQ(prompts.alerts.size(), 1u);
-    EXPECT_TRUE(state().selectedLanes.empty());
+    EXPECT_TRUE(state().selection.selectedLanes.empty());
     EXPECT_EQ(undoSteps(), 3u);
 }
 
@@ -339,12 +339,12 @@ TEST_F(TimelineMenusOnAShow, LaneWavesHaveTheirOwnSubmenus) {
               (QStringList{"Start time…", "Move start to the cursor", "Show as a row above", "Remove"}));
 
     choose(entry(menu, "kick.wav").entries, "Start time…");
-    EXPECT_EQ(state().waveEdit, first.id);
-    EXPECT_EQ(state().waveStartText, "00:00:00:00");
+    EXPECT_EQ(state().waves.edit, first.id);
+    EXPECT_EQ(state().waves.startText, "00:00:00:00");
     EXPECT_TRUE(menus().waveStartEditorShown(ch1));
     EXPECT_FALSE(menus().waveStartEditorShown(ch2));
 
-    state().editCursor = 30;
+    state().cursor.editCursor = 30;
     choose(entry(menus().rowMenu(ch1), "snare.wav").entries, "Move start to the cursor");
     choose(entry(menus().rowMenu(ch1), "snare.wav").entries, "Show as a row above");
     const std::vector<AudioWave>& waves = controller->levelsState().audioWaves;
@@ -360,7 +360,7 @@ TEST_F(TimelineMenusOnAShow, TheWaveStartFieldOpensBesideItsRowAndCloses) {
     const AudioWave onLane = wave("kick.wav", ch1, 12);
     controller->wavesAndLevels().setAudioWaves({onLane});
     menus().rowActions().editWaveStart(onLane.id);
-    EXPECT_EQ(state().waveStartText, "00:00:12:00");
+    EXPECT_EQ(state().waves.startText, "00:00:12:00");
     QWidget row;
     row.resize(300, 40);
     row.show();
@@ -369,19 +369,19 @@ TEST_F(TimelineMenusOnAShow, TheWaveStartFieldOpensBesideItsRowAndCloses) {
     menus().showWaveStartEditor(row, ch1);
     ASSERT_NE(menus().waveStartPopup(), nullptr);
     menus().waveStartPopup()->field()->setText("00:00:20:00");
-    EXPECT_EQ(state().waveStartText, "00:00:20:00");
+    EXPECT_EQ(state().waves.startText, "00:00:20:00");
     QTest::keyClick(menus().waveStartPopup()->field(), Qt::Key_Return);
     EXPECT_EQ(waveCommits, 1);
     ASSERT_NE(menus().waveStartPopup(), nullptr);  // the commit left the field open
     menus().waveStartPopup()->close();
     testkit::drainEvents();
-    EXPECT_EQ(state().waveEdit, std::nullopt);
+    EXPECT_EQ(state().waves.edit, std::nullopt);
 }
 
 TEST_F(TimelineMenusOnAShow, TakeFromTheConsoleUsesTheEditCursorWithoutTimeCode) {
     make();
-    state().editCursor = 42;
-    state().viewStart = 100;
+    state().cursor.editCursor = 42;
+    state().window.viewStart = 100;
     menus().rowActions().takeFromConsole(false, ch1);
     EXPECT_EQ(undoSteps(), 1u);
     // No console answers: the strip is named as one without a value; no point was added.

@@ -19,15 +19,15 @@ struct TimelineSettingsStore : ::testing::Test {
 
 TEST(TimelineViewState, AFreshTimelineShowsOneToOneAndHalfAMinuteAndFollows) {
     const TimelineViewState state;
-    EXPECT_EQ(state.viewStart, 3600);
-    EXPECT_EQ(state.span, 30);
-    EXPECT_EQ(state.width, 600);
-    EXPECT_FALSE(state.fitted);
-    EXPECT_TRUE(state.follow);
-    EXPECT_FALSE(state.drawMode || state.freeMode);
-    EXPECT_FALSE(state.drag.has_value());
-    EXPECT_FALSE(state.editCursor.has_value());
-    EXPECT_TRUE(state.selectedDots.empty() && state.selectedLanes.empty());
+    EXPECT_EQ(state.window.viewStart, 3600);
+    EXPECT_EQ(state.window.span, 30);
+    EXPECT_EQ(state.window.width, 600);
+    EXPECT_FALSE(state.window.fitted);
+    EXPECT_TRUE(state.tools.follow);
+    EXPECT_FALSE(state.tools.drawMode || state.tools.freeMode);
+    EXPECT_FALSE(state.drag.kind.has_value());
+    EXPECT_FALSE(state.cursor.editCursor.has_value());
+    EXPECT_TRUE(state.selection.selectedDots.empty() && state.selection.selectedLanes.empty());
 }
 
 TEST_F(TimelineSettingsStore, ANewInstallationHasTheDefaultDisplaySettings) {

@@ -69,38 +69,38 @@ TEST_F(ToolbarShown, StandsInOneRowWhileItFitsElseTheStatusFormsASecondRow) {
 }
 
 TEST_F(ToolbarShown, TheToolsExcludeEachOtherAndDrawClearsThePointSelection) {
-    state().selectedDots = {UUID::random()};
+    state().selection.selectedDots = {UUID::random()};
     TimelineToolbar& t = shown(1700);
     click(t.drawButton());
-    EXPECT_TRUE(state().drawMode);
-    EXPECT_TRUE(state().selectedDots.empty());
+    EXPECT_TRUE(state().tools.drawMode);
+    EXPECT_TRUE(state().selection.selectedDots.empty());
     EXPECT_TRUE(t.drawButton().isOn());
     EXPECT_EQ(t.drawButton().fill(), Palette::amber);
     EXPECT_EQ(t.drawButton().ink(), Palette::bg);
 
     click(t.areaButton());
-    EXPECT_TRUE(state().freeMode);
-    EXPECT_FALSE(state().drawMode) << "only the area tool stays on";
+    EXPECT_TRUE(state().tools.freeMode);
+    EXPECT_FALSE(state().tools.drawMode) << "only the area tool stays on";
     EXPECT_EQ(t.areaButton().fill(), Palette::text);
     EXPECT_EQ(t.drawButton().fill(), Palette::control);
 
-    state().selectedDots = {UUID::random()};
+    state().selection.selectedDots = {UUID::random()};
     click(t.drawButton());
-    EXPECT_TRUE(state().drawMode);
-    EXPECT_FALSE(state().freeMode);
-    EXPECT_TRUE(state().selectedDots.empty());
-    state().selectedDots = {UUID::random()};
+    EXPECT_TRUE(state().tools.drawMode);
+    EXPECT_FALSE(state().tools.freeMode);
+    EXPECT_TRUE(state().selection.selectedDots.empty());
+    state().selection.selectedDots = {UUID::random()};
     click(t.drawButton());
-    EXPECT_FALSE(state().drawMode);
-    EXPECT_TRUE(state().selectedDots.empty()) << "both ways";
+    EXPECT_FALSE(state().tools.drawMode);
+    EXPECT_TRUE(state().selection.selectedDots.empty()) << "both ways";
     EXPECT_EQ(t.drawButton().ink(), Palette::text);
 }
 
 TEST_F(ToolbarShown, AddFaderGivesTheStripALaneClosesAndTurnsTheDrawToolOn) {
     TimelineToolbar& t = shown(1700);
-    state().freeMode = true;
+    state().tools.freeMode = true;
     click(t.addFaderButton());
-    EXPECT_TRUE(state().addOpen);
+    EXPECT_TRUE(state().popovers.addOpen);
     ASSERT_NE(t.addFaderPopover(), nullptr);
     auto* list = t.addFaderPopover()->findChild<FaderChoiceList*>();
     ASSERT_NE(list, nullptr);
@@ -111,11 +111,11 @@ TEST_F(ToolbarShown, AddFaderGivesTheStripALaneClosesAndTurnsTheDrawToolOn) {
     ASSERT_NE(entry, items.end());
     click(list->rows(), {10, entry->top + entry->height / 2});
     EXPECT_EQ(controller->automationState().faderSetup.rows, std::vector<FaderTrack>{ch2});
-    EXPECT_EQ(state().selectedLanes, std::unordered_set<FaderTrack>{ch2});
-    EXPECT_TRUE(state().drawMode);
-    EXPECT_FALSE(state().freeMode);
+    EXPECT_EQ(state().selection.selectedLanes, std::unordered_set<FaderTrack>{ch2});
+    EXPECT_TRUE(state().tools.drawMode);
+    EXPECT_FALSE(state().tools.freeMode);
     EXPECT_EQ(t.addFaderPopover(), nullptr);
-    EXPECT_FALSE(state().addOpen);
+    EXPECT_FALSE(state().popovers.addOpen);
     EXPECT_TRUE(controller->timelineState().timelineUndo.empty());
 }
 
@@ -136,20 +136,20 @@ TEST_F(ToolbarShown, UndoIsUsableOnlyWithSomethingToUndo) {
 TEST_F(ToolbarShown, ZoomScalesAboutTheCentreAndShowAllStopsFollowing) {
     TimelineToolbar& t = shown(1700);
     click(t.zoomOutButton());
-    EXPECT_DOUBLE_EQ(state().span, 45);
-    EXPECT_DOUBLE_EQ(state().viewStart, 3600 - 7.5);
+    EXPECT_DOUBLE_EQ(state().window.span, 45);
+    EXPECT_DOUBLE_EQ(state().window.viewStart, 3600 - 7.5);
     click(t.zoomInButton());
-    EXPECT_DOUBLE_EQ(state().span, 30);
-    EXPECT_DOUBLE_EQ(state().viewStart, 3600);
-    EXPECT_TRUE(state().follow);
+    EXPECT_DOUBLE_EQ(state().window.span, 30);
+    EXPECT_DOUBLE_EQ(state().window.viewStart, 3600);
+    EXPECT_TRUE(state().tools.follow);
 
     click(t.showAllButton());
-    EXPECT_FALSE(state().follow) << "also with nothing to fit";
-    EXPECT_DOUBLE_EQ(state().viewStart, 3600);
-    EXPECT_DOUBLE_EQ(state().span, 30);
+    EXPECT_FALSE(state().tools.follow) << "also with nothing to fit";
+    EXPECT_DOUBLE_EQ(state().window.viewStart, 3600);
+    EXPECT_DOUBLE_EQ(state().window.span, 30);
     EXPECT_FALSE(t.followButton().isFollowing());
     click(t.followButton());
-    EXPECT_TRUE(state().follow);
+    EXPECT_TRUE(state().tools.follow);
     EXPECT_TRUE(t.followButton().isFollowing());
 }
 
@@ -158,7 +158,7 @@ TEST_F(ToolbarShown, WaveformRecordingWithoutAnInterfaceOpensTheInputSettings) {
     click(t.waveRecorder());
     EXPECT_FALSE(controller->levelsState().inputRecording);
     EXPECT_FALSE(t.waveRecorder().isOn());
-    EXPECT_TRUE(state().inputSettingsOpen);
+    EXPECT_TRUE(state().popovers.inputSettingsOpen);
     ASSERT_NE(t.inputPopover(), nullptr);
     auto* panel = t.inputPopover()->findChild<InputWavePanel*>();
     ASSERT_NE(panel, nullptr);
@@ -174,7 +174,7 @@ TEST_F(ToolbarShown, WaveformRecordingWithoutAnInterfaceOpensTheInputSettings) {
     testkit::grabbed(*t.inputPopover()).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-en.png"));
     t.inputPopover()->close();
     testkit::drainEvents();
-    EXPECT_FALSE(state().inputSettingsOpen);
+    EXPECT_FALSE(state().popovers.inputSettingsOpen);
 
     LanguageFlag::shared().switchTo(true, false);
     click(t.gearButton());
@@ -217,7 +217,7 @@ TEST_F(ToolbarShown, TheInputPopoverStaysOpenWhileItsDeleteQuestionIsAnswered) {
             EXPECT_EQ(controller->levelsState().inputTakes.empty(), deleting);
             ASSERT_NE(popover, nullptr) << "the popover stays open";
             EXPECT_TRUE(popover->isVisible());
-            EXPECT_TRUE(state().inputSettingsOpen);
+            EXPECT_TRUE(state().popovers.inputSettingsOpen);
             EXPECT_EQ(panel->deleteButton().isVisible(), !deleting);
             testkit::grabbed(*popover).save(QStringLiteral(TICKWELL_PICTURE_DIR "/timeline-input-popover-%1-%2.png")
                                                 .arg(deleting ? QStringLiteral("deleted") : QStringLiteral("kept"), language));
@@ -226,12 +226,12 @@ TEST_F(ToolbarShown, TheInputPopoverStaysOpenWhileItsDeleteQuestionIsAnswered) {
 
         click(t.hintLabel());
         EXPECT_EQ(popover, nullptr) << "a click elsewhere closes it";
-        EXPECT_FALSE(state().inputSettingsOpen);
+        EXPECT_FALSE(state().popovers.inputSettingsOpen);
         click(t.gearButton());
         ASSERT_NE(t.inputPopover(), nullptr);
         QTest::keyClick(host.get(), Qt::Key_Escape);  // the window keeps the keyboard
         testkit::drainEvents();
-        EXPECT_FALSE(state().inputSettingsOpen) << "so does Escape";
+        EXPECT_FALSE(state().popovers.inputSettingsOpen) << "so does Escape";
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(ToolbarShown, TheShapeBoxIsTheStoredSetting) {
 TEST_F(ToolbarShown, TheAudioFileCommandPlacesAFileAtTheWindowStartWithoutTimeCode) {
     const std::filesystem::path file = dir / "Click.wav";
     testkit::writeWav(file, {.rate = 48000, .channels = 1, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .frames = 4800});
-    state().viewStart = 4000;
+    state().window.viewStart = 4000;
     controller->wavesAndLevels().setAudioSummary(std::string("2 files added to channels."));
     TimelineToolbar& t = shown(1700);
     prompts.files.push_back({file});
@@ -291,7 +291,7 @@ TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
     TimelineToolbar& t = shown(1700);
     EXPECT_TRUE(t.hintLabel().isVisible());
     EXPECT_TRUE(t.hintLabel().text().startsWith(QStringLiteral("Ctrl-click or A adds a point")));
-    state().selectedDots = {a.id};
+    state().selection.selectedDots = {a.id};
     t.refresh();
     testkit::drainEvents();
     EXPECT_FALSE(t.hintLabel().isVisible());
@@ -301,10 +301,10 @@ TEST_F(ToolbarShown, SelectedPointsShowTheInspectorAndDeleteInPlaceOfTheHint) {
 
     click(t.deleteButton());
     EXPECT_EQ(controller->automationState().faderPoints, std::vector<FaderPoint>{b});
-    EXPECT_EQ(state().selectedDots, std::unordered_set<UUID>{b.id});
+    EXPECT_EQ(state().selection.selectedDots, std::unordered_set<UUID>{b.id});
     EXPECT_TRUE(t.inspector().isVisible()) << "the neighbour is selected";
     click(t.deleteButton());
-    EXPECT_TRUE(state().selectedDots.empty());
+    EXPECT_TRUE(state().selection.selectedDots.empty());
     EXPECT_TRUE(t.hintLabel().isVisible());
 }
 

@@ -73,7 +73,7 @@ TEST_F(TimelineUndoOnController, UndoBringsBackEverySixListsButKeepsReadWriteAnd
     setup.rows.clear();
     setup.latch = true;
     c.faderAutomation().setFaderSetup(setup);
-    state.selectedDots = {UUID::random()};
+    state.selection.selectedDots = {UUID::random()};
     const std::int64_t rev = c.timelineRev();
 
     model.undo();
@@ -83,7 +83,7 @@ TEST_F(TimelineUndoOnController, UndoBringsBackEverySixListsButKeepsReadWriteAnd
     EXPECT_EQ(c.automationState().faderSetup.write, std::vector<FaderTrack>{channel(1)});
     EXPECT_TRUE(c.automationState().faderSetup.latch);
     EXPECT_TRUE(c.levelsState().audioWaves.empty());
-    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_TRUE(state.selection.selectedDots.empty());
     EXPECT_GT(c.timelineRev(), rev);
     EXPECT_TRUE(c.timelineState().timelineUndo.empty());
 }
@@ -134,8 +134,8 @@ TEST_F(TimelineUndoOnController, DeletingSelectedPointsMovesTheCursorToTheirLane
         std::rotate(points.begin(), points.begin() + 2, points.end());  // the list is in no order
         c.faderAutomation().setFaderPoints(points);
         const std::vector<FaderPoint> byTime = FaderPoints::sorted(points);
-        state.selectedDots.clear();
-        for (int i : cs.selected) state.selectedDots.insert(byTime[static_cast<std::size_t>(i)].id);
+        state.selection.selectedDots.clear();
+        for (int i : cs.selected) state.selection.selectedDots.insert(byTime[static_cast<std::size_t>(i)].id);
 
         TimelineUndo::deleteSelectedPoints(model);
         std::vector<UUID> expected;
@@ -147,9 +147,9 @@ TEST_F(TimelineUndoOnController, DeletingSelectedPointsMovesTheCursorToTheirLane
         EXPECT_EQ(left, expected);
         const std::optional<UUID> cursor =
             cs.cursor ? std::optional<UUID>(byTime[static_cast<std::size_t>(*cs.cursor)].id) : std::nullopt;
-        EXPECT_EQ(state.dotCursor, cursor);
-        EXPECT_EQ(state.dotAnchor, cursor);
-        EXPECT_EQ(state.selectedDots.size(), cursor ? 1u : 0u);
+        EXPECT_EQ(state.selection.dotCursor, cursor);
+        EXPECT_EQ(state.selection.dotAnchor, cursor);
+        EXPECT_EQ(state.selection.selectedDots.size(), cursor ? 1u : 0u);
     }
 }
 
@@ -157,13 +157,13 @@ TEST_F(TimelineUndoOnController, DeletingWithoutSelectionDoesNothingAndAGoneSele
     c.faderAutomation().setFaderPoints(lane(2));
     TimelineUndo::deleteSelectedPoints(model);
     EXPECT_TRUE(c.timelineState().timelineUndo.empty());
-    state.selectedDots = {UUID::random()};
-    state.dotCursor = UUID::random();
+    state.selection.selectedDots = {UUID::random()};
+    state.selection.dotCursor = UUID::random();
     TimelineUndo::deleteSelectedPoints(model);
     EXPECT_EQ(c.timelineState().timelineUndo.size(), 1u);
     EXPECT_EQ(c.automationState().faderPoints.size(), 2u);
-    EXPECT_TRUE(state.selectedDots.empty());
-    EXPECT_FALSE(state.dotCursor);
+    EXPECT_TRUE(state.selection.selectedDots.empty());
+    EXPECT_FALSE(state.selection.dotCursor);
 }
 
 TEST_F(TimelineUndoOnController, DeletingAChannelWhoseOnlyPointIsOnASendAsksTheOneRowQuestion) {
@@ -183,21 +183,21 @@ TEST_F(TimelineUndoOnController, TheQuestionIsAskedInEstonianWithTheRowCount) {
     LanguageFlag::shared().switchTo(true, false);
     c.faderAutomation().setFaderPoints({point(channel(1), {1, 0, 0, 0}), point(channel(3), {1, 0, 0, 0})});
     c.faderAutomation().setMuteCues({mute(channel(3), {1, 0, 0, 0})});
-    state.selectedLanes = {channel(1), channel(3)};
+    state.selection.selectedLanes = {channel(1), channel(3)};
     prompts.answers.push_back(answer(0));
     TimelineUndo::laneMenuDeleteRows(model, channel(3));
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Kas kustutan 2 rida?");
     EXPECT_EQ(prompts.alerts[0].information, "Eemaldatakse 2 punkti ja 1 mute'i muutust. Võta tagasi toob need tagasi.");
     EXPECT_EQ(prompts.alerts[0].buttons, (std::vector<std::string>{"Kustuta", "Katkesta"}));
-    EXPECT_TRUE(state.selectedLanes.empty());
+    EXPECT_TRUE(state.selection.selectedLanes.empty());
 }
 
 TEST_F(TimelineUndoOnController, RowsWithoutAutomationGoAtOnceWithoutAQuestion) {
     FaderSetup setup;
     setup.rows = {channel(1), channel(2), channel(3)};
     c.faderAutomation().setFaderSetup(setup);
-    state.selectedLanes = {channel(1), channel(2), channel(3)};
+    state.selection.selectedLanes = {channel(1), channel(2), channel(3)};
     TimelineUndo::laneMenuDeleteRows(model, channel(2));
     EXPECT_TRUE(prompts.alerts.empty());
     EXPECT_TRUE(c.automationState().faderSetup.rows.empty());
@@ -221,7 +221,7 @@ TEST_F(TimelineUndoOnController, DeletingRowsClearsTheirPointsMutesWavesAreasAnd
     setup.autoRanges = {AutoRange(channel(1), {1, 0, 0, 0}, {1, 0, 9, 0}, false),
                         AutoRange(channel(2), {1, 0, 0, 0}, {1, 0, 9, 0}, false)};
     c.faderAutomation().setFaderSetup(setup);
-    state.selectedDots = {UUID::random()};
+    state.selection.selectedDots = {UUID::random()};
     prompts.answers.push_back(answer(0));
 
     TimelineUndo::laneMenuDeleteRows(model, channel(1));
@@ -235,17 +235,17 @@ TEST_F(TimelineUndoOnController, DeletingRowsClearsTheirPointsMutesWavesAreasAnd
     EXPECT_EQ(after.muteRows, std::vector<FaderTrack>{channel(1)});
     ASSERT_EQ(after.autoRanges.size(), 1u);
     EXPECT_EQ(after.autoRanges[0].track, channel(2));
-    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_TRUE(state.selection.selectedDots.empty());
 }
 
 TEST_F(TimelineUndoOnController, CancelChangesNothing) {
     c.faderAutomation().setFaderPoints({point(channel(1), {1, 0, 0, 0})});
-    state.selectedLanes = {channel(1)};
+    state.selection.selectedLanes = {channel(1)};
     prompts.answers.push_back(answer(1));
     TimelineUndo::laneMenuDeleteRows(model, channel(1));
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
     EXPECT_TRUE(c.timelineState().timelineUndo.empty());
-    EXPECT_EQ(state.selectedLanes.size(), 1u);
+    EXPECT_EQ(state.selection.selectedLanes.size(), 1u);
 }
 
 }  // namespace

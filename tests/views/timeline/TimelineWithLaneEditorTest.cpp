@@ -29,9 +29,9 @@ struct TimelineWithLaneEditor : testkit::TimelineTest {
     void make() {
         made(false);
         editor = &view->lanesPlace()->findChild<LanesArea*>()->editor();
-        state().viewStart = 0;
-        state().span = 10;
-        state().width = 1000;
+        state().window.viewStart = 0;
+        state().window.span = 10;
+        state().window.width = 1000;
     }
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return keys().handleKeyPress(QKeyEvent(QEvent::KeyPress, key, modifiers));
@@ -48,8 +48,8 @@ TEST_F(TimelineWithLaneEditor, TheMenuNamesTheSpanUnderTheClickNotTheLastHover) 
     const LaneBand lane = *LaneLayout::laneAtY(1, lay);
     ASSERT_EQ(lane.track, ch1);
     ASSERT_GT(lane.strip, 0);
-    state().hoverTargets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
-    const double x = TimeWindow::xAtTime(state(), 3);
+    state().hover.targets = {HoverArea{ch2, 0, 9, false}};  // a stale hover elsewhere
+    const double x = TimeWindow::xAtTime(state().window, 3);
     const double y = lane.top + lane.h - lane.strip / 2;
     const std::vector<MenuEntry> menu = menus().pointsMenu(editor->hits().targetsHit(x, y, lay));
     ASSERT_FALSE(menu.empty());
@@ -62,11 +62,11 @@ TEST_F(TimelineWithLaneEditor, CopyAndPasteKeysGoThroughTheLanesClipboard) {
     const FaderPoint a = pointAt(ch1, 1, -5);
     const FaderPoint b = pointAt(ch1, 2, -7);
     controller->faderAutomation().setFaderPoints({a, b, pointAt(ch2, 1)});
-    state().selectedDots = {a.id, b.id};
+    state().selection.selectedDots = {a.id, b.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
-    ASSERT_TRUE(state().clip);
-    EXPECT_FALSE(state().clip->whole);
-    state().editCursor = 6;
+    ASSERT_TRUE(state().cursor.clip);
+    EXPECT_FALSE(state().cursor.clip->whole);
+    state().cursor.editCursor = 6;
     EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
     std::size_t onCh1 = 0;
     for (const FaderPoint& p : controller->automationState().faderPoints) onCh1 += p.track == ch1 ? 1 : 0;
@@ -78,7 +78,7 @@ TEST_F(TimelineWithLaneEditor, TheAKeyAddsAPointUnderTheMouse) {
     make();
     controller->faderAutomation().setFaderPoints({pointAt(ch1, 1)});
     const std::vector<LaneBand> lay = layout();
-    state().mouse.p = ViewPoint{TimeWindow::xAtTime(state(), 5), lay.front().top + 20};
+    state().mouse.p = ViewPoint{TimeWindow::xAtTime(state().window, 5), lay.front().top + 20};
     state().mouse.lay = lay;
     EXPECT_TRUE(press(Qt::Key_A));
     EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
@@ -95,7 +95,7 @@ TEST_F(TimelineWithLaneEditor, ASecondaryClickOnTheLanesOpensTheMenuForItsOwnPla
     ASSERT_TRUE(host.open({1000, 300}));
     testkit::drainEvents();
     const LaneBand lane = layout().front();
-    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state(), 5)),
+    const QPoint inMute(static_cast<int>(TimeWindow::xAtTime(state().window, 5)),
                         static_cast<int>(lane.top + lane.h - lane.strip / 2));
     QContextMenuEvent click(QContextMenuEvent::Mouse, inMute, area->mapToGlobal(inMute));
     QApplication::sendEvent(area, &click);
@@ -114,10 +114,10 @@ TEST_F(TimelineWithLaneEditor, TheFrameWiresItsOwnLanesIntoTheKeys) {
     made(false);
     const FaderPoint a = pointAt(ch1, 1, -5);
     controller->faderAutomation().setFaderPoints({a});
-    state().selectedDots = {a.id};
+    state().selection.selectedDots = {a.id};
     EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
-    ASSERT_TRUE(state().clip);
-    state().editCursor = 6;
+    ASSERT_TRUE(state().cursor.clip);
+    state().cursor.editCursor = 6;
     EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
     EXPECT_EQ(controller->automationState().faderPoints.size(), 2u);
 }

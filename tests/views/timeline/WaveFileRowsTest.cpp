@@ -27,7 +27,7 @@ struct WaveRowsShown : testkit::TimelineTest {
     WaveFileRows& shown() { return shownAtTop(new WaveFileRows(view->model()), {801, 200}); }
     // The edit cursor, and lanes for `channels`.
     void setCursorAndLanes(std::optional<double> cursor, const std::vector<FaderTrack>& channels) {
-        state().editCursor = cursor;
+        state().cursor.editCursor = cursor;
         for (const FaderTrack& channel : channels) controller->faderAutomation().addFaderRow(channel);
         testkit::drainEvents();
         view->model().touched(TimelineViewModel::Change::cursor);
@@ -113,11 +113,11 @@ TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
     WaveFileRows& r = shown();
     WaveformCanvas& canvas = r.rows()[0]->canvas();
     ASSERT_EQ(canvas.width(), 600);
-    state().readout = TimelineViewState::Readout{{1, 1}, "−6.0"};
+    state().hover.readout = TimelineViewState::Readout{{1, 1}, "−6.0"};
     drag(canvas, {100, 20}, {400, 20});
     EXPECT_DOUBLE_EQ(start(a), 3605 + 15);
     EXPECT_EQ(undoCount(), 1u);
-    EXPECT_FALSE(state().readout.has_value());
+    EXPECT_FALSE(state().hover.readout.has_value());
 
     // A drag shorter than 3 points is no move.
     drag(canvas, {100, 20}, {102, 20});
@@ -125,8 +125,8 @@ TEST_F(WaveRowsShown, DraggingTheWaveformMovesTheFileInOneUndoStep) {
     EXPECT_EQ(undoCount(), 1u);
 
     // Far to the left the start stops at the start of the day.
-    state().viewStart = 0;
-    state().span = 86400;
+    state().window.viewStart = 0;
+    state().window.span = 86400;
     view->model().touched(TimelineViewModel::Change::window);
     drag(canvas, {500, 20}, {10, 20});
     EXPECT_EQ(start(a), 0);
@@ -189,17 +189,17 @@ TEST_F(WaveRowsShown, TheLaneMenusStartFieldCommitsOrBeepsAndStaysOpen) {
     WaveFileRows::commitWaveStart(view->model());
     EXPECT_EQ(undoCount(), 0u) << "nothing while no start field is open";
 
-    state().waveEdit = a.id;
-    state().waveStartText = "99:99";
+    state().waves.edit = a.id;
+    state().waves.startText = "99:99";
     WaveFileRows::commitWaveStart(view->model());
     EXPECT_EQ(prompts.beeps, 1);
-    EXPECT_EQ(state().waveEdit, a.id);
+    EXPECT_EQ(state().waves.edit, a.id);
     EXPECT_EQ(undoCount(), 0u);
 
-    state().waveStartText = "01:00:30:00";
+    state().waves.startText = "01:00:30:00";
     WaveFileRows::commitWaveStart(view->model());
     EXPECT_EQ(start(a), 3630);
-    EXPECT_EQ(state().waveEdit, std::nullopt);
+    EXPECT_EQ(state().waves.edit, std::nullopt);
     EXPECT_EQ(undoCount(), 1u);
 }
 

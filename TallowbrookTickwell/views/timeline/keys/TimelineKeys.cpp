@@ -32,10 +32,10 @@ TimelineModel& TimelineKeys::model() const { return context_.model; }
 TimelineKeyTable::KeyConditions TimelineKeys::conditions() const {
     const TimelineViewState& state = model().state();
     return {
-        .pointsSelected = !state.selectedDots.empty(),
-        .lanesSelectedOrCursor = !state.selectedLanes.empty() || state.laneCursor.has_value(),
-        .clipboard = state.clip.has_value(),
-        .areaSpansSelected = !state.selectedFree.empty(),
+        .pointsSelected = !state.selection.selectedDots.empty(),
+        .lanesSelectedOrCursor = !state.selection.selectedLanes.empty() || state.selection.laneCursor.has_value(),
+        .clipboard = state.cursor.clip.has_value(),
+        .areaSpansSelected = !state.selection.selectedFree.empty(),
     };
 }
 
@@ -64,8 +64,9 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
     return std::visit(
         Overloaded{
             [&](const MovePointCursor& move) {
+                TimelineViewState::Selection& selection = state.selection;
                 return TimelineCursors::movePointCursor(points, model().fps(),
-                                                        {state.selectedDots, state.dotCursor, state.dotAnchor},
+                                                        {selection.selectedDots, selection.dotCursor, selection.dotAnchor},
                                                         move.forward, move.extend);
             },
             [&](const Nudge& nudge) {
@@ -73,8 +74,10 @@ bool TimelineKeys::run(const TimelineKeyTable::KeyPress& press) {
                 return true;
             },
             [&](const MoveLaneCursor& move) {
+                TimelineViewState::Selection& selection = state.selection;
                 return TimelineCursors::moveLaneCursor(
-                    model().lanes(), {state.selectedLanes, state.laneCursor, state.laneAnchor}, move.up, move.extend);
+                    model().lanes(), {selection.selectedLanes, selection.laneCursor, selection.laneAnchor}, move.up,
+                    move.extend);
             },
             [&](const Undo&) {
                 model().undo();
@@ -112,7 +115,7 @@ bool TimelineKeys::runLetter(std::string_view letter) {
     const std::vector<FaderTrack> targets =
         letter == "r" || letter == "w" ? readWriteTargets() : std::vector<FaderTrack>{};
     const std::optional<LetterCommand> command =
-        TimelineKeyTable::letterCommand(letter, {.drawOrAreaTool = state.drawMode || state.freeMode,
+        TimelineKeyTable::letterCommand(letter, {.drawOrAreaTool = state.tools.drawMode || state.tools.freeMode,
                                                  .mouseInLanes = state.mouse.p.has_value() && !state.mouse.lay.empty(),
                                                  .readWriteTargets = !targets.empty()});
     if (!command) return false;
@@ -121,7 +124,7 @@ bool TimelineKeys::runLetter(std::string_view letter) {
     case LetterCommand::zoomOut: model().zoom(zoomOutFactor, model().zoomAnchor()); return true;
     case LetterCommand::zoomIn: model().zoom(zoomInFactor, model().zoomAnchor()); return true;
     case LetterCommand::addMarker: model().addMarkerAndRename(); return true;
-    case LetterCommand::toggleFollow: model().setFollow(!state.follow); return true;
+    case LetterCommand::toggleFollow: model().setFollow(!state.tools.follow); return true;
     case LetterCommand::togglePause:
         model().toggleFaderPause();
         return true;
@@ -147,11 +150,11 @@ std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
     const TimelineViewState& state = model().state();
     std::vector<FaderTrack> targets;
     for (const FaderTrack& lane : model().lanes()) {
-        if (state.selectedLanes.contains(lane)) targets.push_back(lane);
+        if (state.selection.selectedLanes.contains(lane)) targets.push_back(lane);
     }
     if (!targets.empty()) return targets;
     for (const FaderPoint& point : model().automation().faderPoints) {
-        if (!state.selectedDots.contains(point.id)) continue;
+        if (!state.selection.selectedDots.contains(point.id)) continue;
         if (std::find(targets.begin(), targets.end(), point.track) == targets.end()) targets.push_back(point.track);
     }
     std::stable_sort(targets.begin(), targets.end());
@@ -160,12 +163,12 @@ std::vector<FaderTrack> TimelineKeys::readWriteTargets() const {
 
 void TimelineKeys::clearSelections() {
     TimelineViewState& state = model().state();
-    state.selectedDots.clear();
-    state.selectedLanes.clear();
-    state.selectedFree.clear();
-    state.laneCursor.reset();
-    state.dotCursor.reset();
-    state.dotAnchor.reset();
+    state.selection.selectedDots.clear();
+    state.selection.selectedLanes.clear();
+    state.selection.selectedFree.clear();
+    state.selection.laneCursor.reset();
+    state.selection.dotCursor.reset();
+    state.selection.dotAnchor.reset();
 }
 
 }  // namespace tickwell

@@ -23,7 +23,7 @@ LaneHits LaneEditor::hits() {
     return LaneHits(state_, model_.automation(), lines_, rate);
 }
 
-double LaneEditor::timeAt(double x) const { return TimeWindow::timeAtX(state_, x); }
+double LaneEditor::timeAt(double x) const { return TimeWindow::timeAtX(state_.window, x); }
 
 namespace {
 
@@ -43,13 +43,13 @@ bool grownContains(const std::optional<ViewRect>& rect, double grow, ViewPoint p
 }  // namespace
 
 void LaneEditor::hover(std::optional<ViewPoint> at, const std::vector<LaneBand>& lay) {
-    if (state_.drag) return;
+    if (state_.drag.kind) return;
     if (!at) {
         state_.mouse.p.reset();
-        if (state_.addGhost) state_.addGhost.reset();
-        if (state_.hoverDot) state_.hoverDot.reset();
-        if (state_.hoverEdge) state_.hoverEdge.reset();
-        if (state_.readout) state_.readout.reset();
+        if (state_.hover.addGhost) state_.hover.addGhost.reset();
+        if (state_.hover.dot) state_.hover.dot.reset();
+        if (state_.hover.edge) state_.hover.edge.reset();
+        if (state_.hover.readout) state_.hover.readout.reset();
         return;
     }
     state_.mouse.p = *at;
@@ -57,40 +57,40 @@ void LaneEditor::hover(std::optional<ViewPoint> at, const std::vector<LaneBand>&
     updateAddGhost(keys_.current().ctrl);
     const LaneHits hit = hits();
     std::optional<UUID> dot;
-    if (!state_.drawMode && !state_.freeMode) {
+    if (!state_.tools.drawMode && !state_.tools.freeMode) {
         if (const std::optional<LaneHits::Dot> found = hit.dotHit(at->x, at->y, lay)) dot = found->id;
     }
-    assign(state_.hoverDot, dot);
-    assign(state_.hoverTargets, hit.targetsHit(at->x, at->y, lay));
+    assign(state_.hover.dot, dot);
+    assign(state_.hover.targets, hit.targetsHit(at->x, at->y, lay));
     std::optional<AreaEdge> edge;
-    if (!state_.drawMode && (state_.freeMode || !state_.hoverDot)) edge = hit.areaEdgeHit(at->x, at->y, lay);
-    assign(state_.hoverEdge, edge);
+    if (!state_.tools.drawMode && (state_.tools.freeMode || !state_.hover.dot)) edge = hit.areaEdgeHit(at->x, at->y, lay);
+    assign(state_.hover.edge, edge);
 
     using Cursor = LanesFrame::Cursor;
     Cursor cursor = Cursor::arrow;
     if (edge && grownContains(hit.edgeRect(*edge, lay), 2, *at)) {
         cursor = Cursor::resizeLeftRight;
-    } else if (!state_.drawMode && !state_.freeMode && hit.selectionBarHit(at->x, at->y, lay)) {
+    } else if (!state_.tools.drawMode && !state_.tools.freeMode && hit.selectionBarHit(at->x, at->y, lay)) {
         cursor = Cursor::resizeUpDown;
     }
     frame_.setLanesCursor(cursor);
 
-    if (state_.drawMode) {
-        state_.readout = TimelineViewState::Readout{*at, readoutText(lay, at->x, at->y)};
-    } else if (state_.readout) {
-        state_.readout.reset();
+    if (state_.tools.drawMode) {
+        state_.hover.readout = TimelineViewState::Readout{*at, readoutText(lay, at->x, at->y)};
+    } else if (state_.hover.readout) {
+        state_.hover.readout.reset();
     }
 }
 
 void LaneEditor::updateAddGhost(bool commandDown) {
     std::optional<ViewPoint> ghost;
-    if (commandDown && !state_.drag && state_.mouse.p) {
+    if (commandDown && !state_.drag.kind && state_.mouse.p) {
         const ViewPoint p = *state_.mouse.p;
         if (const std::optional<LaneHits::Ghost> hit = hits().addGhostHit(p.x, p.y, state_.mouse.lay)) {
             ghost = ViewPoint{hit->x, hit->y};
         }
     }
-    assign(state_.addGhost, ghost);
+    assign(state_.hover.addGhost, ghost);
 }
 
 std::string LaneEditor::readoutText(const std::vector<LaneBand>& lay, double x, double y) {
@@ -100,19 +100,20 @@ std::string LaneEditor::readoutText(const std::vector<LaneBand>& lay, double x, 
 }
 
 bool LaneEditor::isDoubleClick(double x, double y) const {
-    if (!state_.lastCanvasClick) return false;
-    if (!(frame_.now() - state_.lastCanvasClick->at < frame_.doubleClickInterval())) return false;
-    const ViewPoint p = state_.lastCanvasClick->p;
+    if (!state_.drag.lastCanvasClick) return false;
+    if (!(frame_.now() - state_.drag.lastCanvasClick->at < frame_.doubleClickInterval())) return false;
+    const ViewPoint p = state_.drag.lastCanvasClick->p;
     return std::hypot(x - p.x, y - p.y) < 12;
 }
 
 void LaneEditor::beginPointsDrag(const UUID& id) {
-    std::unordered_set<UUID> ids = state_.selectedDots.contains(id) ? state_.selectedDots : std::unordered_set<UUID>{id};
-    state_.drag = PointsDrag{id, model_.automation().faderPoints, std::move(ids)};
-    state_.pointMoved = false;
-    state_.edgeDrag = false;
-    state_.boxDrag = false;
-    state_.follow = false;
+    const std::unordered_set<UUID>& selected = state_.selection.selectedDots;
+    std::unordered_set<UUID> ids = selected.contains(id) ? selected : std::unordered_set<UUID>{id};
+    state_.drag.kind = PointsDrag{id, model_.automation().faderPoints, std::move(ids)};
+    state_.drag.pointMoved = false;
+    state_.drag.edgeDrag = false;
+    state_.drag.boxDrag = false;
+    state_.tools.follow = false;
 }
 
 bool LaneEditor::waveMoves(const AudioWave& wave, bool shift, const FaderTrack& grabbed) {
@@ -135,10 +136,10 @@ void LaneEditor::finishDrag() {
 }
 
 std::vector<FaderTrack> LaneEditor::selectedOr(const FaderTrack& track) const {
-    if (!state_.selectedLanes.contains(track)) return {track};
+    if (!state_.selection.selectedLanes.contains(track)) return {track};
     std::vector<FaderTrack> tracks;
     for (const FaderTrack& lane : LaneLayout::lanes(model_.automation())) {
-        if (state_.selectedLanes.contains(lane)) tracks.push_back(lane);
+        if (state_.selection.selectedLanes.contains(lane)) tracks.push_back(lane);
     }
     return tracks;
 }

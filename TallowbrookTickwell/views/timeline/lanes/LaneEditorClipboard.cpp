@@ -17,7 +17,7 @@ namespace tickwell {
 void LaneEditor::copySelectedPoints() {
     std::vector<FaderPoint> chosen;
     for (const FaderPoint& point : model_.automation().faderPoints) {
-        if (state_.selectedDots.contains(point.id)) chosen.push_back(point);
+        if (state_.selection.selectedDots.contains(point.id)) chosen.push_back(point);
     }
     if (chosen.empty()) return;
     chosen = FaderPoints::sorted(std::move(chosen));
@@ -28,15 +28,15 @@ void LaneEditor::copySelectedPoints() {
     }
     clip.span = FaderTimeline::seconds(chosen.back().tc, fps()) - t0;
     clip.whole = false;
-    state_.clip = std::move(clip);
+    state_.cursor.clip = std::move(clip);
 }
 
 void LaneEditor::paste(std::optional<FaderTrack> onto) {
-    if (!state_.clip) return;
-    const Clip clip = *state_.clip;
+    if (!state_.cursor.clip) return;
+    const Clip clip = *state_.cursor.clip;
     const std::vector<std::pair<FaderTrack, FaderTrack>> pairs =
         onto ? RowClipboard::pasteOnto(clip.items, *onto)
-             : RowClipboard::pasteTargets(clip.items, LaneLayout::lanes(model_.automation()), state_.selectedLanes);
+             : RowClipboard::pasteTargets(clip.items, LaneLayout::lanes(model_.automation()), state_.selection.selectedLanes);
     if (pairs.empty()) return;
     model_.pushUndo();
     std::vector<FaderPoint> points = model_.automation().faderPoints;
@@ -47,7 +47,7 @@ void LaneEditor::paste(std::optional<FaderTrack> onto) {
         // A block pasted near midnight is moved back to end on the day's last frame: its points
         // never wrap round to the morning.
         const double base = clip.whole ? 0
-                                       : std::min(TimeWindow::cursorTime(state_, model_.engineSeconds()),
+                                       : std::min(TimeWindow::cursorTime(state_.window, state_.cursor, model_.engineSeconds()),
                                                   std::max(0.0, FrameTimes::lastFrame(rate) - clip.span));
         std::vector<FaderPoint> fresh;
         for (const Clip::Item& item : clip.items) {
@@ -67,7 +67,7 @@ void LaneEditor::paste(std::optional<FaderTrack> onto) {
         else model_.addFaderRow(target);
     }
     commitPoints(FaderPoints::sorted(std::move(points)));
-    state_.selectedDots = std::move(pasted);
+    state_.selection.selectedDots = std::move(pasted);
 }
 
 bool LaneEditor::addPoint(double x, double y, const std::vector<LaneBand>& lay) {
@@ -81,9 +81,9 @@ bool LaneEditor::addPoint(double x, double y, const std::vector<LaneBand>& lay) 
     FaderPoints::Inserted inserted = FaderPoints::insert(model_.automation().faderPoints, lane.track,
                                                          std::min(t, FrameTimes::lastFrame(fps())), pos, fps());
     commitPoints(std::move(inserted.points));
-    state_.selectedDots = {inserted.id};
-    state_.dotCursor = inserted.id;
-    state_.dotAnchor = inserted.id;
+    state_.selection.selectedDots = {inserted.id};
+    state_.selection.dotCursor = inserted.id;
+    state_.selection.dotAnchor = inserted.id;
     updateAddGhost(keys_.current().ctrl);
     return true;
 }

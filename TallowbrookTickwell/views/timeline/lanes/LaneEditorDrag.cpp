@@ -21,11 +21,11 @@ void LaneEditor::dragChanged(const DragValue& value, const std::vector<LaneBand>
     state_.focused = true;
     model_.holdFaderEditing();
     const ModifierKeys keys = keys_.current();
-    if (!state_.drag && !chooseDrag(value, lay, keys)) return;
+    if (!state_.drag.kind && !chooseDrag(value, lay, keys)) return;
     if (!updateDrag(value, lay, keys)) return;
-    state_.lastDragLocal = value.location;
-    if (std::holds_alternative<RubberDrag>(*state_.drag) || std::holds_alternative<MuteDrag>(*state_.drag) ||
-        std::holds_alternative<FreeDrag>(*state_.drag)) {
+    state_.drag.lastDragLocal = value.location;
+    if (std::holds_alternative<RubberDrag>(*state_.drag.kind) || std::holds_alternative<MuteDrag>(*state_.drag.kind) ||
+        std::holds_alternative<FreeDrag>(*state_.drag.kind)) {
         model_.startAutoScroll(lay);
     }
 }
@@ -35,41 +35,41 @@ bool LaneEditor::chooseDrag(const DragValue& value, const std::vector<LaneBand>&
     const std::optional<LaneBand> lane = LaneLayout::laneAtY(s.y, lay);
     undoOwed_ = false;
     if (!lane) {
-        state_.drag = InertDrag{};
+        state_.drag.kind = InertDrag{};
         return false;
     }
     const LaneHits hit = hits();
-    if (!state_.drawMode && (state_.freeMode || !hit.dotHit(s.x, s.y, lay))) {
+    if (!state_.tools.drawMode && (state_.tools.freeMode || !hit.dotHit(s.x, s.y, lay))) {
         const std::optional<AreaEdge> edge = hit.areaEdgeHit(s.x, s.y, lay);
         if (edge) {
             const std::optional<ViewRect> grip = hit.edgeRect(*edge, lay);
             if (grip && ViewRect{grip->x - 2, grip->y - 2, grip->width + 4, grip->height + 4}.contains(s)) {
-                state_.drag = AreaEdgeDrag{*edge, model_.automation().faderSetup.autoRanges};
-                state_.follow = false;
-                state_.hoverEdge = *edge;
+                state_.drag.kind = AreaEdgeDrag{*edge, model_.automation().faderSetup.autoRanges};
+                state_.tools.follow = false;
+                state_.hover.edge = *edge;
                 return true;
             }
         }
     }
     const double t = timeAt(s.x);
-    if (state_.freeMode) {
-        state_.freePaint = TimelineViewState::FreePaint{selectedOr(lane->track), t, t, !keys.alt,
+    if (state_.tools.freeMode) {
+        state_.drag.freePaint = TimelineViewState::FreePaint{selectedOr(lane->track), t, t, !keys.alt,
                                                         LaneGeometry::inMuteStrip(*lane, s.y)};
-        state_.rubberFreeStart = lane->track;
-        state_.drag = FreeDrag{};
-        state_.follow = false;
+        state_.drag.rubberFreeStart = lane->track;
+        state_.drag.kind = FreeDrag{};
+        state_.tools.follow = false;
         return true;
     }
     if (LaneGeometry::inMuteStrip(*lane, s.y)) {
-        state_.drag = MuteDrag{lane->track, !keys.alt};
-        state_.mutePaint = TimelineViewState::MutePaint{t, t, !keys.alt};
-        state_.follow = false;
+        state_.drag.kind = MuteDrag{lane->track, !keys.alt};
+        state_.drag.mutePaint = TimelineViewState::MutePaint{t, t, !keys.alt};
+        state_.tools.follow = false;
         return true;
     }
-    if (state_.drawMode) {
-        state_.drag = DrawDrag{lane->track};
-        state_.drawTrack = lane->track;
-        state_.drawPts.clear();
+    if (state_.tools.drawMode) {
+        state_.drag.kind = DrawDrag{lane->track};
+        state_.drag.drawTrack = lane->track;
+        state_.drag.drawPts.clear();
         return true;
     }
     return choosePlain(value, *lane, lay, keys);
@@ -83,9 +83,9 @@ bool LaneEditor::choosePlain(const DragValue& value, const LaneBand& lane, const
     if ((keys.alt || keys.ctrl) && !dot) {
         if (const std::optional<UUID> grab = hit.selectionBarGrab(s.x, s.y, lay)) {
             undoOwed_ = true;
-            state_.justCreated = false;
+            state_.drag.justCreated = false;
             beginPointsDrag(*grab);
-            state_.boxDrag = true;
+            state_.drag.boxDrag = true;
             return true;
         }
     }
@@ -98,50 +98,50 @@ bool LaneEditor::choosePlain(const DragValue& value, const LaneBand& lane, const
         for (const auto& [id, start] : TimelineLists::waveStarts(moving)) orig[id] = start;
         if (!orig.empty()) {
             undoOwed_ = true;
-            state_.drag = WaveMoveDrag{std::move(orig)};
-            state_.follow = false;
+            state_.drag.kind = WaveMoveDrag{std::move(orig)};
+            state_.tools.follow = false;
             return true;
         }
     }
     if (const std::optional<LaneHits::BarEdge> edge = hit.selectionBarHit(s.x, s.y, lay)) {
         undoOwed_ = true;
-        state_.justCreated = false;
+        state_.drag.justCreated = false;
         beginPointsDrag(edge->id);
-        state_.edgeDrag = true;
-        state_.boxDrag = true;
+        state_.drag.edgeDrag = true;
+        state_.drag.boxDrag = true;
         return true;
     }
     if (dot) {
         undoOwed_ = true;
-        state_.justCreated = false;
+        state_.drag.justCreated = false;
         const bool adds = keys.shift || keys.ctrl;
-        if (!state_.selectedDots.contains(dot->id)) {
-            if (adds) state_.selectedDots.insert(dot->id);
-            else state_.selectedDots = {dot->id};
+        if (!state_.selection.selectedDots.contains(dot->id)) {
+            if (adds) state_.selection.selectedDots.insert(dot->id);
+            else state_.selection.selectedDots = {dot->id};
         }
-        state_.dotCursor = dot->id;
-        if (!adds) state_.dotAnchor = dot->id;
+        state_.selection.dotCursor = dot->id;
+        if (!adds) state_.selection.dotAnchor = dot->id;
         beginPointsDrag(dot->id);
         return true;
     }
     const double t = timeAt(s.x);
     const std::optional<double> pos = lines_.position(lane.track, t);
     if (pos && std::abs(LaneGeometry::y(lane, *pos) - s.y) < 14 && isDoubleClick(s.x, s.y) && !keys.ctrl) {
-        state_.lastCanvasClick.reset();
+        state_.drag.lastCanvasClick.reset();
         model_.pushUndo();
         FaderPoints::Inserted inserted = FaderPoints::insert(model_.automation().faderPoints, lane.track,
                                                              std::min(t, FrameTimes::lastFrame(fps())), std::nullopt, fps());
         commitPoints(std::move(inserted.points));
-        state_.selectedDots = {inserted.id};
-        state_.dotCursor = inserted.id;
-        state_.dotAnchor = inserted.id;
-        state_.justCreated = true;
+        state_.selection.selectedDots = {inserted.id};
+        state_.selection.dotCursor = inserted.id;
+        state_.selection.dotAnchor = inserted.id;
+        state_.drag.justCreated = true;
         beginPointsDrag(inserted.id);
         return true;
     }
     if (value.distance() > 4) {
-        state_.drag = RubberDrag{keys.shift || keys.ctrl};
-        state_.follow = false;
+        state_.drag.kind = RubberDrag{keys.shift || keys.ctrl};
+        state_.tools.follow = false;
         return true;
     }
     return false;
@@ -149,28 +149,28 @@ bool LaneEditor::choosePlain(const DragValue& value, const LaneBand& lane, const
 
 bool LaneEditor::updateDrag(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
     const ViewPoint l = value.location;
-    Drag& drag = *state_.drag;
+    Drag& drag = *state_.drag.kind;
     if (const auto* draw = std::get_if<DrawDrag>(&drag)) {
         const std::optional<LaneBand> lane = LaneHits::laneOf(draw->track, lay);
         if (!lane) return false;
         const double t = timeAt(l.x);
         // Moving the pen back in time takes back what was drawn ahead of it.
-        if (!state_.drawPts.empty() && t >= state_.drawPts.front().t) {
-            std::erase_if(state_.drawPts, [t](const TimelineViewState::DrawSample& s) { return s.t >= t; });
+        if (!state_.drag.drawPts.empty() && t >= state_.drag.drawPts.front().t) {
+            std::erase_if(state_.drag.drawPts, [t](const TimelineViewState::DrawSample& s) { return s.t >= t; });
         }
-        state_.drawPts.push_back({t, LaneGeometry::pos(*lane, l.y)});
-        state_.readout = TimelineViewState::Readout{l, readoutText(lay, l.x, l.y)};
+        state_.drag.drawPts.push_back({t, LaneGeometry::pos(*lane, l.y)});
+        state_.hover.readout = TimelineViewState::Readout{l, readoutText(lay, l.x, l.y)};
         return true;
     }
     if (const auto* points = std::get_if<PointsDrag>(&drag)) return updatePoints(*points, value, lay, keys);
     if (std::holds_alternative<RubberDrag>(drag)) {
-        if (!state_.rubberA) state_.rubberA = TimelineViewState::RubberCorner{timeAt(value.start.x), value.start.y};
-        state_.rubberB = TimelineViewState::RubberCorner{timeAt(l.x), l.y};
+        if (!state_.drag.rubberA) state_.drag.rubberA = TimelineViewState::RubberCorner{timeAt(value.start.x), value.start.y};
+        state_.drag.rubberB = TimelineViewState::RubberCorner{timeAt(l.x), l.y};
         return true;
     }
     if (std::holds_alternative<MuteDrag>(drag)) {
-        if (state_.mutePaint) state_.mutePaint->to = timeAt(l.x);
-        state_.readout = TimelineViewState::Readout{l, LaneReadout::clockText(timeAt(l.x))};
+        if (state_.drag.mutePaint) state_.drag.mutePaint->to = timeAt(l.x);
+        state_.hover.readout = TimelineViewState::Readout{l, LaneReadout::clockText(timeAt(l.x))};
         return true;
     }
     if (const auto* waves = std::get_if<WaveMoveDrag>(&drag)) {
@@ -194,34 +194,35 @@ bool LaneEditor::updatePoints(const PointsDrag& drag, const DragValue& value, co
     if (grabbed == drag.base.end()) return false;
     const std::optional<LaneBand> lane = LaneHits::laneOf(grabbed->track, lay);
     if (!lane) return false;
-    if (!state_.pointMoved) {
+    if (!state_.drag.pointMoved) {
         if (value.distance() < 5) return false;
-        state_.pointMoved = true;
+        state_.drag.pointMoved = true;
         pushOwedUndo();
     }
-    const bool levelLocked = keys.alt && !state_.edgeDrag;
-    const bool timeKept = keys.shift || keys.ctrl || state_.edgeDrag || (drag.ids.size() >= 2 && !levelLocked);
-    const double dt = timeKept ? 0 : value.dx() / (state_.width / state_.span);
+    const bool levelLocked = keys.alt && !state_.drag.edgeDrag;
+    const bool timeKept = keys.shift || keys.ctrl || state_.drag.edgeDrag || (drag.ids.size() >= 2 && !levelLocked);
+    const double dt = timeKept ? 0 : value.dx() / (state_.window.width / state_.window.span);
     const double dPos = levelLocked ? 0 : -value.dy() / LaneGeometry::travel(*lane);
     commitPoints(FaderPoints::move(drag.base, drag.ids, dt, dPos, fps()));
     const std::vector<FaderPoint>& now = model_.automation().faderPoints;
     const auto moved = std::find_if(now.begin(), now.end(), [&](const FaderPoint& p) { return p.id == drag.grab; });
     if (moved != now.end()) {
-        state_.readout = TimelineViewState::Readout{
+        state_.hover.readout = TimelineViewState::Readout{
             value.location, LaneReadout::levelText(moved->track, moved->level, isEstonian()) + "  " + moved->tc.text(false)};
     }
     return true;
 }
 
 void LaneEditor::updateWaves(const WaveMoveDrag& drag, const DragValue& value) {
-    const double dt = value.dx() / (state_.width / state_.span);
+    const double dt = value.dx() / (state_.window.width / state_.window.span);
     if (dt != 0) pushOwedUndo();
     for (const auto& [id, start] : drag.orig) model_.setAudioWaveStart(id, start + dt);
     if (drag.orig.empty()) return;
     double first = drag.orig.begin()->second;
     for (const auto& entry : drag.orig) first = std::min(first, entry.second);
     const Timecode at = FaderRecording::adding(Timecode{}, std::max(0.0, first + dt), fps());
-    state_.readout = TimelineViewState::Readout{value.location, localized<std::string>("start ", "algus ") + at.text(false)};
+    state_.hover.readout =
+        TimelineViewState::Readout{value.location, localized<std::string>("start ", "algus ") + at.text(false)};
 }
 
 void LaneEditor::updateEdge(const AreaEdgeDrag& drag, const DragValue& value) {
@@ -236,26 +237,26 @@ void LaneEditor::updateEdge(const AreaEdgeDrag& drag, const DragValue& value) {
         setup.autoRanges = std::move(areas);
         model_.setFaderSetup(std::move(setup));
     }
-    state_.hoverEdge = AreaEdge{edge.track, edge.mute, from, to, edge.left};
-    state_.selectedFree.clear();
-    state_.readout = TimelineViewState::Readout{value.location, LaneReadout::clockText(edge.left ? from : to)};
+    state_.hover.edge = AreaEdge{edge.track, edge.mute, from, to, edge.left};
+    state_.selection.selectedFree.clear();
+    state_.hover.readout = TimelineViewState::Readout{value.location, LaneReadout::clockText(edge.left ? from : to)};
 }
 
 void LaneEditor::updateFree(const DragValue& value, const std::vector<LaneBand>& lay) {
-    if (state_.freePaint) {
+    if (state_.drag.freePaint) {
         const std::optional<LaneBand> start = LaneLayout::laneAtY(value.start.y, lay);
         const std::optional<LaneBand> current = LaneLayout::laneAtY(value.location.y, lay);
         const std::vector<FaderTrack> lanes = LaneLayout::lanes(model_.automation());
         const auto a = start ? std::find(lanes.begin(), lanes.end(), start->track) : lanes.end();
         const auto b = current ? std::find(lanes.begin(), lanes.end(), current->track) : lanes.end();
         if (a != lanes.end() && b != lanes.end() && a != b) {
-            state_.freePaint->tracks.assign(std::min(a, b), std::max(a, b) + 1);
+            state_.drag.freePaint->tracks.assign(std::min(a, b), std::max(a, b) + 1);
         } else if (start) {
-            state_.freePaint->tracks = selectedOr(start->track);
+            state_.drag.freePaint->tracks = selectedOr(start->track);
         }
-        state_.freePaint->to = timeAt(value.location.x);
+        state_.drag.freePaint->to = timeAt(value.location.x);
     }
-    state_.readout = TimelineViewState::Readout{value.location, LaneReadout::clockText(timeAt(value.location.x))};
+    state_.hover.readout = TimelineViewState::Readout{value.location, LaneReadout::clockText(timeAt(value.location.x))};
 }
 
 }  // namespace tickwell

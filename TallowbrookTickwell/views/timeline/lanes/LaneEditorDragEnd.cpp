@@ -17,19 +17,19 @@ namespace tickwell {
 
 void LaneEditor::dragEnded(const DragValue& value, const std::vector<LaneBand>& lay) {
     const ModifierKeys keys = keys_.current();
-    if (!state_.drag || std::holds_alternative<InertDrag>(*state_.drag)) {
+    if (!state_.drag.kind || std::holds_alternative<InertDrag>(*state_.drag.kind)) {
         click(value, lay, keys);
-    } else if (const auto* draw = std::get_if<DrawDrag>(&*state_.drag)) {
+    } else if (const auto* draw = std::get_if<DrawDrag>(&*state_.drag.kind)) {
         endDraw(*draw, keys);
-    } else if (std::holds_alternative<PointsDrag>(*state_.drag)) {
+    } else if (std::holds_alternative<PointsDrag>(*state_.drag.kind)) {
         endPoints(value, lay, keys);
-    } else if (const auto* rubber = std::get_if<RubberDrag>(&*state_.drag)) {
+    } else if (const auto* rubber = std::get_if<RubberDrag>(&*state_.drag.kind)) {
         endRubber(*rubber, lay);
-    } else if (const auto* mute = std::get_if<MuteDrag>(&*state_.drag)) {
+    } else if (const auto* mute = std::get_if<MuteDrag>(&*state_.drag.kind)) {
         endMute(*mute, value);
-    } else if (const auto* edge = std::get_if<AreaEdgeDrag>(&*state_.drag)) {
+    } else if (const auto* edge = std::get_if<AreaEdgeDrag>(&*state_.drag.kind)) {
         endEdge(*edge);
-    } else if (std::holds_alternative<FreeDrag>(*state_.drag)) {
+    } else if (std::holds_alternative<FreeDrag>(*state_.drag.kind)) {
         endFree(value, lay, keys);
     }
     finishDrag();
@@ -37,11 +37,11 @@ void LaneEditor::dragEnded(const DragValue& value, const std::vector<LaneBand>& 
 
 void LaneEditor::endDraw(const DrawDrag& drag, const ModifierKeys& keys) {
     std::vector<FaderPoints::StrokeSample> stroke;
-    stroke.reserve(state_.drawPts.size());
-    for (const TimelineViewState::DrawSample& sample : state_.drawPts) stroke.push_back({sample.t, sample.pos});
+    stroke.reserve(state_.drag.drawPts.size());
+    for (const TimelineViewState::DrawSample& sample : state_.drag.drawPts) stroke.push_back({sample.t, sample.pos});
     std::stable_sort(stroke.begin(), stroke.end(), [](const auto& a, const auto& b) { return a.t < b.t; });
-    state_.drawPts.clear();
-    state_.drawTrack.reset();
+    state_.drag.drawPts.clear();
+    state_.drag.drawTrack.reset();
     // Shift: a straight line from where the pen started to where it ended.
     if (keys.shift && !stroke.empty()) stroke = {stroke.front(), stroke.back()};
     if (stroke.empty()) return;
@@ -50,54 +50,54 @@ void LaneEditor::endDraw(const DrawDrag& drag, const ModifierKeys& keys) {
 }
 
 void LaneEditor::endPoints(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
-    const PointsDrag& drag = std::get<PointsDrag>(*state_.drag);
-    if (!state_.pointMoved && !state_.justCreated) {
+    const PointsDrag& drag = std::get<PointsDrag>(*state_.drag.kind);
+    if (!state_.drag.pointMoved && !state_.drag.justCreated) {
         // A click: its undo step was never recorded, so there is nothing to take back.
-        if (state_.boxDrag) {
+        if (state_.drag.boxDrag) {
             if (keys.ctrl) addPoint(value.start.x, value.start.y, lay);
         } else if (!keys.shift && !keys.ctrl) {
-            state_.selectedDots = {drag.grab};
-            state_.dotCursor = drag.grab;
+            state_.selection.selectedDots = {drag.grab};
+            state_.selection.dotCursor = drag.grab;
         }
     }
-    state_.justCreated = false;
+    state_.drag.justCreated = false;
 }
 
 void LaneEditor::endRubber(const RubberDrag& drag, const std::vector<LaneBand>& lay) {
-    if (const std::optional<ViewRect> rect = TimeWindow::rubberRect(state_)) {
+    if (const std::optional<ViewRect> rect = TimeWindow::rubberRect(state_.window, state_.drag)) {
         const LaneHits hit = hits();
         std::unordered_set<UUID> caught;
         for (const LaneBand& lane : lay) {
             const bool meets = lane.top < rect->y + rect->height && rect->y < lane.top + lane.h && 0 < rect->x + rect->width &&
-                               rect->x < state_.width;
+                               rect->x < state_.window.width;
             if (!meets) continue;
             for (const FaderPoints::Corner& c : lines_.line(lane.track)) {
                 if (rect->contains({hit.x(c.t), LaneGeometry::y(lane, c.pos)})) caught.insert(c.id);
             }
         }
-        if (drag.add) state_.selectedDots.insert(caught.begin(), caught.end());
-        else state_.selectedDots = std::move(caught);
-        state_.dotCursor.reset();
-        state_.dotAnchor.reset();
+        if (drag.add) state_.selection.selectedDots.insert(caught.begin(), caught.end());
+        else state_.selection.selectedDots = std::move(caught);
+        state_.selection.dotCursor.reset();
+        state_.selection.dotAnchor.reset();
         for (const FaderPoint& point : model_.automation().faderPoints) {
-            if (!state_.selectedDots.contains(point.id)) continue;
-            if (!state_.dotAnchor) state_.dotAnchor = point.id;
-            state_.dotCursor = point.id;
+            if (!state_.selection.selectedDots.contains(point.id)) continue;
+            if (!state_.selection.dotAnchor) state_.selection.dotAnchor = point.id;
+            state_.selection.dotCursor = point.id;
         }
     }
-    state_.rubberA.reset();
-    state_.rubberB.reset();
+    state_.drag.rubberA.reset();
+    state_.drag.rubberB.reset();
 }
 
 void LaneEditor::endMute(const MuteDrag& drag, const DragValue& value) {
-    if (!state_.mutePaint) return;
+    if (!state_.drag.mutePaint) return;
     if (value.distance() > 3) {
         model_.pushUndo();
-        const double from = std::min(state_.mutePaint->from, state_.mutePaint->to);
-        const double to = std::max(state_.mutePaint->from, state_.mutePaint->to);
+        const double from = std::min(state_.drag.mutePaint->from, state_.drag.mutePaint->to);
+        const double to = std::max(state_.drag.mutePaint->from, state_.drag.mutePaint->to);
         model_.replaceMuteCues(MuteTimeline::set(model_.automation().muteCues, drag.track, from, to, drag.on, fps()));
     }
-    state_.mutePaint.reset();
+    state_.drag.mutePaint.reset();
 }
 
 void LaneEditor::endEdge(const AreaEdgeDrag& drag) {
@@ -114,9 +114,9 @@ void LaneEditor::endEdge(const AreaEdgeDrag& drag) {
 }
 
 void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
-    if (!state_.freePaint) return;
-    const TimelineViewState::FreePaint paint = *state_.freePaint;
-    state_.freePaint.reset();
+    if (!state_.drag.freePaint) return;
+    const TimelineViewState::FreePaint paint = *state_.drag.freePaint;
+    state_.drag.freePaint.reset();
     if (value.distance() > 3) {
         std::vector<AutoRange> areas = model_.automation().faderSetup.autoRanges;
         for (const FaderTrack& track : paint.tracks) {
@@ -128,7 +128,7 @@ void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& la
             setup.autoRanges = std::move(areas);
             model_.setFaderSetup(std::move(setup));
         }
-        state_.selectedFree.clear();
+        state_.selection.selectedFree.clear();
         return;
     }
     // A click with the area tool selects the area under it.
@@ -144,34 +144,34 @@ void LaneEditor::endFree(const DragValue& value, const std::vector<LaneBand>& la
         }
     }
     if (!found) {
-        if (!keys.shift) state_.selectedFree.clear();
+        if (!keys.shift) state_.selection.selectedFree.clear();
         return;
     }
     const TimelineViewState::FreeSpan span{lane->track, found->from, found->to, paint.mute};
     if (!keys.shift) {
-        state_.selectedFree = {span};
+        state_.selection.selectedFree = {span};
         return;
     }
     const auto same = [&](const TimelineViewState::FreeSpan& s) {
         return s.track == span.track && s.mute == span.mute && std::abs(s.from - span.from) < 0.05;
     };
-    if (std::any_of(state_.selectedFree.begin(), state_.selectedFree.end(), same)) {
-        std::erase_if(state_.selectedFree, same);
+    if (std::any_of(state_.selection.selectedFree.begin(), state_.selection.selectedFree.end(), same)) {
+        std::erase_if(state_.selection.selectedFree, same);
     } else {
-        state_.selectedFree.push_back(span);
+        state_.selection.selectedFree.push_back(span);
     }
 }
 
 void LaneEditor::click(const DragValue& value, const std::vector<LaneBand>& lay, const ModifierKeys& keys) {
-    if (state_.drawMode || value.distance() > 4) return;
+    if (state_.tools.drawMode || value.distance() > 4) return;
     const ViewPoint s = value.start;
     if (keys.ctrl && addPoint(s.x, s.y, lay)) {
-        state_.lastCanvasClick.reset();
+        state_.drag.lastCanvasClick.reset();
         return;
     }
     const bool twice = isDoubleClick(s.x, s.y);
-    if (twice) state_.lastCanvasClick.reset();
-    else state_.lastCanvasClick = TimelineViewState::CanvasClick{s, frame_.now()};
+    if (twice) state_.drag.lastCanvasClick.reset();
+    else state_.drag.lastCanvasClick = TimelineViewState::CanvasClick{s, frame_.now()};
     const double t = timeAt(s.x);
     const std::optional<LaneBand> lane = LaneLayout::laneAtY(s.y, lay);
     if (twice && lane) {
@@ -182,16 +182,16 @@ void LaneEditor::click(const DragValue& value, const std::vector<LaneBand>& lay,
                 FaderPoints::insert(model_.automation().faderPoints, lane->track,
                                     std::min(t, FrameTimes::lastFrame(fps())), positionAt(*lane, s.y), fps());
             commitPoints(std::move(inserted.points));
-            state_.selectedDots = {inserted.id};
-            state_.dotCursor = inserted.id;
-            state_.dotAnchor = inserted.id;
+            state_.selection.selectedDots = {inserted.id};
+            state_.selection.dotCursor = inserted.id;
+            state_.selection.dotAnchor = inserted.id;
             return;
         }
     }
-    state_.selectedDots.clear();
-    state_.dotCursor.reset();
-    state_.dotAnchor.reset();
-    TimeWindow::setEditCursor(state_, t, fps());
+    state_.selection.selectedDots.clear();
+    state_.selection.dotCursor.reset();
+    state_.selection.dotAnchor.reset();
+    TimeWindow::setEditCursor(state_.cursor, t, fps());
 }
 
 }  // namespace tickwell

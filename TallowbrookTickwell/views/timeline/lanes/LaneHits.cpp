@@ -14,9 +14,9 @@ namespace tickwell {
 LaneHits::LaneHits(const TimelineViewState& state, const AutomationState& automation, const LaneLines& lines, int fps)
     : state_(state), automation_(automation), lines_(lines), fps_(fps) {}
 
-double LaneHits::x(double t) const { return TimeWindow::xAtTime(state_, t); }
+double LaneHits::x(double t) const { return TimeWindow::xAtTime(state_.window, t); }
 
-double LaneHits::t(double x) const { return TimeWindow::timeAtX(state_, x); }
+double LaneHits::t(double x) const { return TimeWindow::timeAtX(state_.window, x); }
 
 std::optional<LaneBand> LaneHits::laneOf(const FaderTrack& track, const std::vector<LaneBand>& lay) {
     const auto found = std::find_if(lay.begin(), lay.end(), [&](const LaneBand& b) { return b.track == track; });
@@ -31,6 +31,7 @@ std::optional<LaneHits::Dot> LaneHits::dotHit(double x, double y, const std::vec
     if (line.empty()) return std::nullopt;
     // Only points less than 9.5 pt away can be hit or tie with one that is: the others are
     // passed over on their x alone.
+    const std::unordered_set<UUID>& selected = state_.selection.selectedDots;
     const FaderPoints::Corner* best = nullptr;
     double bestD = 0;
     for (const FaderPoints::Corner& e : line) {
@@ -38,9 +39,8 @@ std::optional<LaneHits::Dot> LaneHits::dotHit(double x, double y, const std::vec
         if (!(std::abs(dx) < 9.5)) continue;
         const double d = std::hypot(dx, LaneGeometry::y(*lane, e.pos) - y);
         if (!(d < 9.5)) continue;
-        const bool replaces = !best || (std::abs(d - bestD) < 0.5
-                                            ? state_.selectedDots.contains(e.id) && !state_.selectedDots.contains(best->id)
-                                            : d < bestD);
+        const bool replaces =
+            !best || (std::abs(d - bestD) < 0.5 ? selected.contains(e.id) && !selected.contains(best->id) : d < bestD);
         if (replaces) {
             best = &e;
             bestD = d;
@@ -95,9 +95,9 @@ std::optional<AreaEdge> LaneHits::areaEdgeHit(double x, double y, const std::vec
 }
 
 std::optional<ViewRect> LaneHits::selectionBar(const LaneBand& lane) const {
-    if (state_.selectedDots.size() < 2) return std::nullopt;
+    if (state_.selection.selectedDots.size() < 2) return std::nullopt;
     const std::vector<FaderPoints::Corner>& line = lines_.line(lane.track);
-    const auto selected = [&](const FaderPoints::Corner& c) { return state_.selectedDots.contains(c.id); };
+    const auto selected = [&](const FaderPoints::Corner& c) { return state_.selection.selectedDots.contains(c.id); };
     // The first selected point from the front and the last from the back.
     const auto first = std::find_if(line.begin(), line.end(), selected);
     if (first == line.end()) return std::nullopt;
@@ -122,7 +122,7 @@ std::optional<LaneHits::BarEdge> LaneHits::selectionBarHit(double x, double y, c
     if (!lane) return std::nullopt;
     const std::optional<ViewRect> bar = selectionBar(*lane);
     if (!bar || !(std::abs(y - bar->y) < 7) || x < bar->x || x > bar->x + bar->width) return std::nullopt;
-    const std::optional<UUID> id = firstSelected(lines_.line(lane->track), state_.selectedDots);
+    const std::optional<UUID> id = firstSelected(lines_.line(lane->track), state_.selection.selectedDots);
     if (!id) return std::nullopt;
     return BarEdge{*lane, *id};
 }
@@ -134,11 +134,11 @@ std::optional<UUID> LaneHits::selectionBarGrab(double x, double y, const std::ve
     if (!bar) return std::nullopt;
     const ViewRect grown{bar->x, bar->y - 6, bar->width, bar->height + 12};
     if (!grown.contains({x, y})) return std::nullopt;
-    return firstSelected(lines_.line(lane->track), state_.selectedDots);
+    return firstSelected(lines_.line(lane->track), state_.selection.selectedDots);
 }
 
 std::optional<LaneHits::Ghost> LaneHits::addGhostHit(double x, double y, const std::vector<LaneBand>& lay) const {
-    if (state_.drawMode || state_.freeMode) return std::nullopt;
+    if (state_.tools.drawMode || state_.tools.freeMode) return std::nullopt;
     const std::optional<LaneBand> lane = LaneLayout::laneAtY(y, lay);
     if (!lane || LaneGeometry::inMuteStrip(*lane, y)) return std::nullopt;
     if (dotHit(x, y, lay)) return std::nullopt;

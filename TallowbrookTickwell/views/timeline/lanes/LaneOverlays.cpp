@@ -39,15 +39,16 @@ std::optional<LaneOverlays::EdgeGrip> edgeGrip(const AreaEdge& edge, const LaneH
 
 std::optional<LaneOverlays::Dot> hoveredDot(const TimelineViewState& state, const AutomationState& automation,
                                             const std::vector<LaneBand>& lay, int fps) {
-    if (!state.hoverDot) return std::nullopt;
+    if (!state.hover.dot) return std::nullopt;
     const auto& points = automation.faderPoints;
-    const auto point = std::find_if(points.begin(), points.end(), [&](const FaderPoint& p) { return p.id == *state.hoverDot; });
+    const auto point =
+        std::find_if(points.begin(), points.end(), [&](const FaderPoint& p) { return p.id == *state.hover.dot; });
     if (point == points.end()) return std::nullopt;
     const std::optional<LaneBand> lane = LaneHits::laneOf(point->track, lay);
     if (!lane) return std::nullopt;
-    const double x = TimeWindow::xAtTime(state, FaderTimeline::seconds(point->tc, fps));
+    const double x = TimeWindow::xAtTime(state.window, FaderTimeline::seconds(point->tc, fps));
     const double y = LaneGeometry::y(*lane, FaderLaw::position(point->level));
-    return LaneOverlays::Dot{{x, y}, state.selectedDots.contains(point->id)};
+    return LaneOverlays::Dot{{x, y}, state.selection.selectedDots.contains(point->id)};
 }
 
 }  // namespace
@@ -55,13 +56,14 @@ std::optional<LaneOverlays::Dot> hoveredDot(const TimelineViewState& state, cons
 LaneOverlays LaneOverlays::of(const TimelineViewState& state, const AutomationState& automation, const LaneHits& hits,
                               const std::vector<LaneBand>& lay, int fps) {
     LaneOverlays overlays;
-    overlays.rubber = TimeWindow::rubberRect(state);
-    if (state.readout) {
-        const ViewPoint p = state.readout->at;
-        overlays.readout = Readout{{std::min(p.x + 12, state.width - 170), std::max(p.y - 26, 0.0)}, state.readout->text};
+    overlays.rubber = TimeWindow::rubberRect(state.window, state.drag);
+    if (state.hover.readout) {
+        const ViewPoint p = state.hover.readout->at;
+        overlays.readout =
+            Readout{{std::min(p.x + 12, state.window.width - 170), std::max(p.y - 26, 0.0)}, state.hover.readout->text};
     }
-    if (state.hoverEdge) overlays.edge = edgeGrip(*state.hoverEdge, hits, lay);
-    overlays.ghost = state.addGhost;
+    if (state.hover.edge) overlays.edge = edgeGrip(*state.hover.edge, hits, lay);
+    overlays.ghost = state.hover.addGhost;
     overlays.dot = hoveredDot(state, automation, lay, fps);
     return overlays;
 }

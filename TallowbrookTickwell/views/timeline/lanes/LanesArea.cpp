@@ -100,7 +100,8 @@ void LanesArea::updateShared(int fps) {
         shared_.markerLines = share(std::move(markers));
     }
     // One set for every lane, kept while the selection stays, so that comparing lanes stays cheap.
-    if (!shared_.selected || *shared_.selected != state_.selectedDots) shared_.selected = share(state_.selectedDots);
+    const std::unordered_set<UUID>& selected = state_.selection.selectedDots;
+    if (!shared_.selected || *shared_.selected != selected) shared_.selected = share(selected);
 }
 
 LanesCanvas LanesArea::canvasFor(const LaneBand& band, int fps) const {
@@ -111,41 +112,42 @@ LanesCanvas LanesArea::canvasFor(const LaneBand& band, int fps) const {
     };
     LanesCanvas canvas;
     canvas.lay = {track, 0, band.h, band.strip};
-    canvas.viewStart = state_.viewStart;
-    canvas.span = state_.span;
-    canvas.width = state_.width;
+    canvas.viewStart = state_.window.viewStart;
+    canvas.span = state_.window.span;
+    canvas.width = state_.window.width;
     canvas.f = fps;
     canvas.rev = shared_.rev;
     canvas.pts = entry(shared_.points);
-    canvas.cursorT = state_.editCursor;
+    canvas.cursorT = state_.cursor.editCursor;
     canvas.recLine = entry(shared_.recLines);
     canvas.laneWaves = entry(shared_.waves);
     canvas.inputs = shared_.inputs;
     canvas.gain = settings_.waveGain();
     canvas.shapes = shared_.shapes;
-    if (state_.drawTrack == track) {
-        for (const TimelineViewState::DrawSample& sample : state_.drawPts) canvas.preview.push_back({sample.t, sample.pos});
+    if (state_.drag.drawTrack == track) {
+        for (const TimelineViewState::DrawSample& sample : state_.drag.drawPts) canvas.preview.push_back({sample.t, sample.pos});
         canvas.previewTrack = track;
     }
     canvas.dotsSel = shared_.selected;
     canvas.mutes = entry(shared_.mutes);
-    if (state_.drag) {
-        if (const auto* mute = std::get_if<MuteDrag>(&*state_.drag); mute && mute->track == track && state_.mutePaint) {
-            canvas.paint = LanesCanvas::MutePaint{state_.mutePaint->from, state_.mutePaint->to, state_.mutePaint->on};
+    if (state_.drag.kind) {
+        const std::optional<TimelineViewState::MutePaint>& paint = state_.drag.mutePaint;
+        if (const auto* mute = std::get_if<MuteDrag>(&*state_.drag.kind); mute && mute->track == track && paint) {
+            canvas.paint = LanesCanvas::MutePaint{paint->from, paint->to, paint->on};
             canvas.pt = track;
         }
     }
     canvas.setup = shared_.setup;
-    if (const auto& paint = state_.freePaint;
+    if (const auto& paint = state_.drag.freePaint;
         paint && std::find(paint->tracks.begin(), paint->tracks.end(), track) != paint->tracks.end()) {
         canvas.fp = LanesCanvas::AreaPaint{paint->tracks, paint->from, paint->to, paint->free, paint->mute};
     }
-    for (const TimelineViewState::FreeSpan& span : state_.selectedFree) {
+    for (const TimelineViewState::FreeSpan& span : state_.selection.selectedFree) {
         if (span.track == track) canvas.selFree.push_back({span.track, span.from, span.to, span.mute});
     }
     canvas.sceneTimes = shared_.sceneTimes;
     canvas.markerLines = shared_.markerLines;
-    canvas.selected = state_.selectedLanes.contains(track);
+    canvas.selected = state_.selection.selectedLanes.contains(track);
     if (!canvas.pts) {
         const auto& values = model_.consoleValues().consoleValues;
         if (const auto value = values.find(track); value != values.end()) canvas.console = value->second;

@@ -28,7 +28,7 @@ LaneEdits::LaneEdits(TimelineContext& context) : context_(context) {}
 TimelineModel& LaneEdits::model() const { return context_.model; }
 
 std::vector<LaneEdits::Span> LaneEdits::selectedSpans(TimelineModel& model) {
-    const auto& selected = model.state().selectedDots;
+    const auto& selected = model.state().selection.selectedDots;
     if (selected.size() < 2) return {};
     const int fps = model.fps();
     std::vector<std::pair<FaderTrack, std::vector<double>>> times;
@@ -70,25 +70,25 @@ void LaneEdits::deleteAreaSpan(const FaderTrack& track, double from, double to, 
     FaderSetup setup = model().automation().faderSetup;
     setup.autoRanges = AutoRanges::set(setup.autoRanges, track, from, to, false, model().fps(), mute);
     model().setFaderSetup(std::move(setup));
-    model().state().selectedFree.clear();
+    model().state().selection.selectedFree.clear();
     model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneEdits::cutSelectedAreaSpans() {
     model().pushUndo();
     FaderSetup setup = model().automation().faderSetup;
-    for (const auto& span : model().state().selectedFree) {
+    for (const auto& span : model().state().selection.selectedFree) {
         setup.autoRanges =
             AutoRanges::set(setup.autoRanges, span.track, span.from, span.to, false, model().fps(), span.mute);
     }
     model().setFaderSetup(std::move(setup));
-    model().state().selectedFree.clear();
+    model().state().selection.selectedFree.clear();
     model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneEdits::nudgeSelectedPoints(bool up) {
     const std::vector<FaderPoint>& points = model().automation().faderPoints;
-    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, model().state().selectedDots, up);
+    std::vector<FaderPoint> nudged = FaderPoints::nudge(points, model().state().selection.selectedDots, up);
     if (nudged == points) return;
     model().pushUndo();
     model().replacePoints(std::move(nudged));
@@ -103,14 +103,14 @@ void LaneEdits::deleteInputWaveInView() {
     model().pushUndo();
     const TimelineViewState& state = model().state();
     model().setInputTakes(
-        LevelShape::erase(model().levels().inputTakes, state.viewStart, state.viewStart + state.span));
+        LevelShape::erase(model().levels().inputTakes, state.window.viewStart, state.window.viewStart + state.window.span));
 }
 
 void LaneEdits::deleteShapeInView() {
     model().pushUndo();
     const TimelineViewState& state = model().state();
     model().setLevelTakes(
-        LevelShape::erase(model().levels().levelTakes, state.viewStart, state.viewStart + state.span));
+        LevelShape::erase(model().levels().levelTakes, state.window.viewStart, state.window.viewStart + state.window.span));
 }
 
 void LaneEdits::deleteWholeShape() {

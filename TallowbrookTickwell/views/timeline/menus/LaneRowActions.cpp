@@ -27,14 +27,14 @@ void LaneRowActions::deleteRows(const FaderTrack& track) { model().laneMenuDelet
 
 void LaneRowActions::addAudioFileHere(const FaderTrack& track) {
     const TimelineViewState& state = model().state();
-    model().addAudioFile(track, state.editCursor, model().engineSeconds().value_or(state.viewStart));
+    model().addAudioFile(track, state.cursor.editCursor, model().engineSeconds().value_or(state.window.viewStart));
 }
 
 void LaneRowActions::takeFromConsole(bool multi, const FaderTrack& track) {
     model().pushUndo();
     const std::vector<FaderTrack> lanes = multi ? context_.selectedLanesInOrder() : std::vector<FaderTrack>{track};
     const TimelineViewState& state = model().state();
-    const double at = model().engineSeconds().value_or(state.editCursor.value_or(state.viewStart));
+    const double at = model().engineSeconds().value_or(state.cursor.editCursor.value_or(state.window.viewStart));
     model().takeFromConsole(lanes, at);
 }
 
@@ -64,14 +64,14 @@ void LaneRowActions::removeSendRow(const FaderTrack& track) {
     if (!RowConfirmations::confirmSendRowRemoval(model(), track)) return;
     model().pushUndo();
     model().setSendRow(track, false);
-    model().state().selectedLanes.erase(track);
+    model().state().selection.selectedLanes.erase(track);
     model().touched(TimelineViewModel::Change::selection);
 }
 
 void LaneRowActions::hideChannels(const std::vector<FaderTrack>& channels) {
     model().pushUndo();
     model().hideTracks(channels);
-    for (const FaderTrack& channel : channels) model().state().selectedLanes.erase(channel);
+    for (const FaderTrack& channel : channels) model().state().selection.selectedLanes.erase(channel);
     model().touched(TimelineViewModel::Change::selection);
 }
 
@@ -79,8 +79,8 @@ void LaneRowActions::editWaveStart(const UUID& wave) {
     const AudioWave* found = waveWithID(model().levels().audioWaves, wave);
     if (!found) return;
     TimelineViewState& state = model().state();
-    state.waveEdit = wave;
-    state.waveStartText =
+    state.waves.edit = wave;
+    state.waves.startText =
         FaderRecording::adding(Timecode{}, std::max(found->take.start, 0.0), model().fps()).text(false);
     model().touched(TimelineViewModel::Change::waves);
 }

@@ -51,18 +51,18 @@ Inputs inputs(TimelineModel& model, const FaderTrack& track) {
     };
     Inputs read;
     read.track = track;
-    read.selectedLanes = state.selectedLanes.size();
-    read.multi = state.selectedLanes.contains(track) && read.selectedLanes >= 2;
+    read.selectedLanes = state.selection.selectedLanes.size();
+    read.multi = state.selection.selectedLanes.contains(track) && read.selectedLanes >= 2;
     for (const AudioWave& wave : model.levels().audioWaves) {
         if (wave.lane == track) read.waves.push_back({wave.id, QString::fromStdString(wave.name)});
     }
     read.rowHasPoints = std::any_of(automation.faderPoints.begin(), automation.faderPoints.end(),
                                     [&](const FaderPoint& point) { return point.track == track; });
-    if (state.clip) read.clipWhole = state.clip->whole;
+    if (state.cursor.clip) read.clipWhole = state.cursor.clip->whole;
     read.muteRowShown = holds(automation.faderSetup.muteRows, track);
     read.panRowShown = holds(automation.faderSetup.shownSends, FaderTrack::pan(track));
     if (read.multi) {
-        for (const FaderTrack& lane : state.selectedLanes) {
+        for (const FaderTrack& lane : state.selection.selectedLanes) {
             if (!lane.isSend()) read.channelsToHide.push_back(lane);
         }
     } else {

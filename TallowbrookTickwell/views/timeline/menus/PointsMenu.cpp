@@ -52,12 +52,12 @@ Inputs inputs(TimelineModel& model, std::vector<HoverTarget> targets) {
     return {
         .targets = std::move(targets),
         .spansSelected = !LaneEdits::selectedSpans(model).empty(),
-        .selectedPoints = state.selectedDots.size(),
-        .clipWhole = state.clip ? std::optional<bool>(state.clip->whole) : std::nullopt,
+        .selectedPoints = state.selection.selectedDots.size(),
+        .clipWhole = state.cursor.clip ? std::optional<bool>(state.cursor.clip->whole) : std::nullopt,
         .audioWaves = !levels.audioWaves.empty(),
         .levelTakes = !levels.levelTakes.empty(),
         .inputTakes = !levels.inputTakes.empty(),
-        .editCursor = state.editCursor,
+        .editCursor = state.cursor.editCursor,
         .waveGain = model.settings().waveGain(),
     };
 }

@@ -40,29 +40,29 @@ void TimelineMenus::showMenu(const QPoint& global, const std::vector<MenuEntry>&
 }
 
 bool TimelineMenus::waveStartEditorShown(const FaderTrack& row) const {
-    if (!context_.model.state().waveEdit) return false;
+    if (!context_.model.state().waves.edit) return false;
     const std::vector<AudioWave>& waves = context_.model.levels().audioWaves;
     const auto wave = std::find_if(waves.begin(), waves.end(),
-                                   [&](const AudioWave& entry) { return entry.id == *context_.model.state().waveEdit; });
+                                   [&](const AudioWave& entry) { return entry.id == *context_.model.state().waves.edit; });
     return wave != waves.end() && wave->lane == row;
 }
 
 void TimelineMenus::setWaveStartEditorShown(bool shown) {
-    if (shown || !context_.model.state().waveEdit) return;
-    context_.model.state().waveEdit.reset();
+    if (shown || !context_.model.state().waves.edit) return;
+    context_.model.state().waves.edit.reset();
     context_.model.touched(TimelineViewModel::Change::waves);
 }
 
 void TimelineMenus::showWaveStartEditor(const QWidget& row, const FaderTrack& track) {
     if (popup_ || !waveStartEditorShown(track)) return;
     popup_ = new WaveStartPopup(
-        QString::fromStdString(context_.model.state().waveStartText),
+        QString::fromStdString(context_.model.state().waves.startText),
         {
-            .edited = [this](const QString& text) { context_.model.state().waveStartText = text.toStdString(); },
+            .edited = [this](const QString& text) { context_.model.state().waves.startText = text.toStdString(); },
             .commit =
                 [this] {
                     context_.lanes->commitWaveStart();
-                    if (!context_.model.state().waveEdit && popup_) popup_->close();
+                    if (!context_.model.state().waves.edit && popup_) popup_->close();
                 },
             .closed = [this] { setWaveStartEditorShown(false); },
         });

@@ -30,12 +30,12 @@ bool TimelineEvents::scrollOrMagnify(const ScrollZoom::Event& event) {
     const ViewRect& frame = state.frameInWindow;
     const ScrollZoom::View place{.frameInWindow = {frame.x, frame.y, frame.width, frame.height},
                                  .labelWidth = model.settings().labelWidth(),
-                                 .width = state.width,
-                                 .viewStart = state.viewStart,
-                                 .span = state.span};
+                                 .width = state.window.width,
+                                 .viewStart = state.window.viewStart,
+                                 .span = state.window.span};
     const ScrollZoom::Outcome outcome = ScrollZoom::outcome(event, place);
     if (const auto* pan = std::get_if<ScrollZoom::Pan>(&outcome)) {
-        state.viewStart = pan->viewStart;
+        state.window.viewStart = pan->viewStart;
         model.touched(TimelineViewModel::Change::window);
     } else if (const auto* zoom = std::get_if<ScrollZoom::Zoom>(&outcome)) {
         model.zoom(zoom->factor, zoom->around);

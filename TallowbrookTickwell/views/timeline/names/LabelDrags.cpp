@@ -40,22 +40,22 @@ void resize(TimelineSettings& settings, const LabelResize& drag, double y) {
     }
 }
 
-void selectRange(TimelineViewState& state, const LabelSelect& drag, const std::vector<LaneBand>& layout,
+void selectRange(TimelineViewState::Selection& selection, const LabelSelect& drag, const std::vector<LaneBand>& layout,
                  const std::vector<FaderTrack>& lanes, double y) {
     const std::optional<FaderTrack> current = trackAt(layout, y);
-    if (!state.laneAnchor || !current) return;
-    const auto anchor = std::find(lanes.begin(), lanes.end(), *state.laneAnchor);
+    if (!selection.laneAnchor || !current) return;
+    const auto anchor = std::find(lanes.begin(), lanes.end(), *selection.laneAnchor);
     const auto reached = std::find(lanes.begin(), lanes.end(), *current);
     if (anchor == lanes.end() || reached == lanes.end()) return;
     std::unordered_set<FaderTrack> selected = drag.base;
     selected.insert(std::min(anchor, reached), std::max(anchor, reached) + 1);
-    state.selectedLanes = std::move(selected);
-    state.laneCursor = *current;
+    selection.selectedLanes = std::move(selected);
+    selection.laneCursor = *current;
 }
 
-bool isDoubleClick(const TimelineViewState& state, const FaderTrack& track, TimelineClock::time_point now,
+bool isDoubleClick(const TimelineViewState::Lanes& lanes, const FaderTrack& track, TimelineClock::time_point now,
                    std::chrono::milliseconds doubleClick) {
-    return state.lastLabelClick && state.lastLabelClick->track == track && now - state.lastLabelClick->at < doubleClick;
+    return lanes.lastLabelClick && lanes.lastLabelClick->track == track && now - lanes.lastLabelClick->at < doubleClick;
 }
 
 void toggleMuteStripSize(TimelineSettings& settings, const LaneBand& band) {
@@ -69,13 +69,14 @@ void toggleMuteStripSize(TimelineSettings& settings, const LaneBand& band) {
     settings.setMuteHeightsText(LaneLayout::heightsText(heights));
 }
 
-void toggleLaneSize(const TimelineViewState& state, TimelineSettings& settings, const FaderTrack& track) {
+void toggleLaneSize(const TimelineViewState::Selection& selection, TimelineSettings& settings, const FaderTrack& track) {
     LaneLayout::Heights heights = LaneLayout::parseHeights(settings.heightsText());
     const auto own = heights.find(track);
     const double current = own != heights.end() ? own->second : settings.defaultH();
     const std::vector<FaderTrack> tracks =
-        state.selectedLanes.contains(track) ? std::vector<FaderTrack>(state.selectedLanes.begin(), state.selectedLanes.end())
-                                            : std::vector<FaderTrack>{track};
+        selection.selectedLanes.contains(track)
+            ? std::vector<FaderTrack>(selection.selectedLanes.begin(), selection.selectedLanes.end())
+            : std::vector<FaderTrack>{track};
     for (const FaderTrack& each : tracks) {
         if (current < largeFrom) {
             heights[each] = largeLaneH;
@@ -86,31 +87,32 @@ void toggleLaneSize(const TimelineViewState& state, TimelineSettings& settings, 
     settings.setHeightsText(LaneLayout::heightsText(heights));
 }
 
-void click(TimelineViewState& state, TimelineSettings& settings, const LaneBand& band, double y, ModifierKeys keys,
-           TimelineClock::time_point now, std::chrono::milliseconds doubleClick) {
+void click(TimelineViewState::Lanes& lanes, TimelineViewState::Selection& selection, TimelineSettings& settings,
+           const LaneBand& band, double y, ModifierKeys keys, TimelineClock::time_point now,
+           std::chrono::milliseconds doubleClick) {
     const FaderTrack& track = band.track;
-    if (isDoubleClick(state, track, now, doubleClick)) {
+    if (isDoubleClick(lanes, track, now, doubleClick)) {
         if (band.strip > 0 && y >= band.top + band.h - band.strip) {
             toggleMuteStripSize(settings, band);
         } else {
-            toggleLaneSize(state, settings, track);
+            toggleLaneSize(selection, settings, track);
         }
-        state.lastLabelClick.reset();
+        lanes.lastLabelClick.reset();
         return;
     }
-    state.lastLabelClick = TimelineViewState::LabelClick{track, now};
-    state.laneCursor = track;
+    lanes.lastLabelClick = TimelineViewState::LabelClick{track, now};
+    selection.laneCursor = track;
     if (!keys.shift) {
-        state.laneAnchor = track;
+        selection.laneAnchor = track;
         if (keys.ctrl) {
-            toggle(state.selectedLanes, track);
-        } else if (state.selectedLanes.size() == 1 && state.selectedLanes.contains(track)) {
-            state.selectedLanes.clear();
+            toggle(selection.selectedLanes, track);
+        } else if (selection.selectedLanes.size() == 1 && selection.selectedLanes.contains(track)) {
+            selection.selectedLanes.clear();
         } else {
-            state.selectedLanes = {track};
+            selection.selectedLanes = {track};
         }
     } else if (keys.ctrl) {
-        toggle(state.selectedLanes, track);
+        toggle(selection.selectedLanes, track);
     }
 }
 
@@ -129,35 +131,37 @@ double Gesture::distance() const { return std::hypot(location.x - start.x, locat
 void changed(TimelineViewState& state, TimelineSettings& settings, const std::vector<LaneBand>& layout,
              const std::vector<FaderTrack>& lanes, const Gesture& gesture, ModifierKeys keys) {
     state.focused = true;
-    if (!state.labelDrag) {
+    if (!state.lanes.labelDrag) {
         if (const std::optional<EdgeHit> hit = edgeHit(layout, gesture.start.y)) {
             const FaderTrack& track = hit->band.track;
             std::vector<FaderTrack> tracks{track};
-            if (!hit->mute && state.selectedLanes.contains(track)) tracks.assign(state.selectedLanes.begin(), state.selectedLanes.end());
+            const std::unordered_set<FaderTrack>& selected = state.selection.selectedLanes;
+            if (!hit->mute && selected.contains(track)) tracks.assign(selected.begin(), selected.end());
             const double orig = hit->mute ? hit->band.strip : hit->band.h - hit->band.strip;
-            state.labelDrag = LabelResize{std::move(tracks), track, orig, gesture.start.y, hit->mute};
+            state.lanes.labelDrag = LabelResize{std::move(tracks), track, orig, gesture.start.y, hit->mute};
         } else {
-            state.labelDrag = LabelSelect{keys.shift || keys.ctrl ? state.selectedLanes : std::unordered_set<FaderTrack>{}};
-            if (!keys.shift) state.laneAnchor = trackAt(layout, gesture.start.y);
+            state.lanes.labelDrag =
+                LabelSelect{keys.shift || keys.ctrl ? state.selection.selectedLanes : std::unordered_set<FaderTrack>{}};
+            if (!keys.shift) state.selection.laneAnchor = trackAt(layout, gesture.start.y);
         }
     }
-    if (const auto* drag = std::get_if<LabelResize>(&*state.labelDrag)) {
+    if (const auto* drag = std::get_if<LabelResize>(&*state.lanes.labelDrag)) {
         resize(settings, *drag, gesture.location.y);
-    } else if (const auto& select = std::get<LabelSelect>(*state.labelDrag);
+    } else if (const auto& select = std::get<LabelSelect>(*state.lanes.labelDrag);
                gesture.distance() > clickReach || keys.shift) {
-        selectRange(state, select, layout, lanes, gesture.location.y);
+        selectRange(state.selection, select, layout, lanes, gesture.location.y);
     }
 }
 
-void ended(TimelineViewState& state, TimelineSettings& settings, const std::vector<LaneBand>& layout,
-           const Gesture& gesture, ModifierKeys keys, TimelineClock::time_point now,
-           std::chrono::milliseconds doubleClick) {
+void ended(TimelineViewState::Lanes& lanes, TimelineViewState::Selection& selection, TimelineSettings& settings,
+           const std::vector<LaneBand>& layout, const Gesture& gesture, ModifierKeys keys,
+           TimelineClock::time_point now, std::chrono::milliseconds doubleClick) {
     const bool wasClick =
-        state.labelDrag && std::holds_alternative<LabelSelect>(*state.labelDrag) && gesture.distance() <= clickReach;
-    state.labelDrag.reset();
+        lanes.labelDrag && std::holds_alternative<LabelSelect>(*lanes.labelDrag) && gesture.distance() <= clickReach;
+    lanes.labelDrag.reset();
     if (!wasClick) return;
     if (const std::optional<LaneBand> band = LaneLayout::laneAtY(gesture.location.y, layout)) {
-        click(state, settings, *band, gesture.location.y, keys, now, doubleClick);
+        click(lanes, selection, settings, *band, gesture.location.y, keys, now, doubleClick);
     }
 }
 

@@ -42,14 +42,14 @@ struct Gesture {
     double distance() const;
 };
 
-// Every move of the pointer with the button down, the press included. `lanes`: the lanes in
-// order.
+// Every move of the pointer with the button down, the press included, which also takes the
+// keyboard focus. `lanes`: the lanes in order.
 void changed(TimelineViewState& state, TimelineSettings& settings, const std::vector<LaneBand>& layout,
              const std::vector<FaderTrack>& lanes, const Gesture& gesture, ModifierKeys keys);
 // The release. `now` and `doubleClick` tell a double click from two clicks.
-void ended(TimelineViewState& state, TimelineSettings& settings, const std::vector<LaneBand>& layout,
-           const Gesture& gesture, ModifierKeys keys, TimelineClock::time_point now,
-           std::chrono::milliseconds doubleClick);
+void ended(TimelineViewState::Lanes& lanes, TimelineViewState::Selection& selection, TimelineSettings& settings,
+           const std::vector<LaneBand>& layout, const Gesture& gesture, ModifierKeys keys,
+           TimelineClock::time_point now, std::chrono::milliseconds doubleClick);
 
 }  // namespace LabelDrags
 }  // namespace tickwell

@@ -4,13 +4,13 @@
 #include <QUrl>
 
 #include "faders/FaderTrack.hpp"
+#include "views/timeline/TimelineViewState.hpp"
 
 class QMimeData;
 
 namespace tickwell {
 
 class TimelineModel;
-struct TimelineViewState;
 
 // Drops on a lane's row: the timeline's own waveform rows arrive as their drag URL (with the
 // wave's id) and move that waveform behind the lane; audio files arrive as file URLs and are imported with
@@ -23,8 +23,8 @@ bool accepts(const QMimeData& data);
 
 // Each waveform URL with an id takes its own undo snapshot and moves that wave onto `track`; the
 // files are queued in one call. True when any URL was dropped, taken or not.
-bool dropOnLane(TimelineModel& model, const TimelineViewState& state, const QList<QUrl>& urls,
-                const FaderTrack& track);
+bool dropOnLane(TimelineModel& model, const TimelineViewState::Window& window, const TimelineViewState::Cursor& cursor,
+                const QList<QUrl>& urls, const FaderTrack& track);
 
 }  // namespace LaneDrop
 }  // namespace tickwell

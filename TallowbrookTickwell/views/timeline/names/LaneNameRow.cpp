@@ -205,7 +205,8 @@ void LaneNameRow::dragMoveEvent(QDragMoveEvent* event) {
 
 void LaneNameRow::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
-    if (!data || !LaneDrop::dropOnLane(timeline_, timeline_.state(), data->urls(), model_.band.track)) return;
+    const TimelineViewState& state = timeline_.state();
+    if (!data || !LaneDrop::dropOnLane(timeline_, state.window, state.cursor, data->urls(), model_.band.track)) return;
     event->acceptProposedAction();
 }
 

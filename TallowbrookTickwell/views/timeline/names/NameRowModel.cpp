@@ -5,7 +5,6 @@
 #include "platform/LanguageFlag.hpp"
 #include "views/timeline/TimelineModel.hpp"
 #include "views/timeline/TimelineSettings.hpp"
-#include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/names/SendPickerRows.hpp"
 
 namespace tickwell {
@@ -16,8 +15,9 @@ std::unordered_map<FaderTrack, std::size_t> NameRowModel::pointCounts(const std:
     return counts;
 }
 
-NameRowModel NameRowModel::of(const TimelineModel& timeline, const TimelineViewState& state, const TimelineSettings& settings,
-                              const LaneBand& band, const std::unordered_map<FaderTrack, std::size_t>& points) {
+NameRowModel NameRowModel::of(const TimelineModel& timeline, const TimelineViewState::Selection& selection,
+                              const TimelineSettings& settings, const LaneBand& band,
+                              const std::unordered_map<FaderTrack, std::size_t>& points) {
     const AutomationState& automation = timeline.automation();
     const FaderSetup& setup = automation.faderSetup;
     const FaderTrack& track = band.track;
@@ -26,8 +26,8 @@ NameRowModel NameRowModel::of(const TimelineModel& timeline, const TimelineViewS
     row.width = settings.namesWidth();
     row.title = LaneTitle::of(track, timeline.consoleValues().faderNames, timeline);
     row.label = timeline.trackLabel(track);
-    row.selected = state.selectedLanes.contains(track);
-    row.cursor = state.laneCursor == track;
+    row.selected = selection.selectedLanes.contains(track);
+    row.cursor = selection.laneCursor == track;
     row.reads = setup.reads(track);
     row.writes = setup.writes(track);
     row.hand = timeline.faderEngine().manualTracks.contains(track);

@@ -8,6 +8,7 @@
 
 #include "faders/FaderTrack.hpp"
 #include "views/timeline/TimelineTypes.hpp"
+#include "views/timeline/TimelineViewState.hpp"
 #include "views/timeline/names/LaneTitle.hpp"
 #include "views/timeline/names/RemovedLanes.hpp"
 
@@ -15,7 +16,6 @@ namespace tickwell {
 
 class TimelineModel;
 class TimelineSettings;
-struct TimelineViewState;
 
 // Everything one row of the lane names shows, as a value: a row is built again only when this
 // changes. Texts are in the language in use when it was made. Main thread.
@@ -47,7 +47,7 @@ struct NameRowModel {
     bool twoLines() const { return faderHeight() >= twoLineHeight; }
 
     // `points`: the number of fader points of each strip.
-    static NameRowModel of(const TimelineModel& timeline, const TimelineViewState& state,
+    static NameRowModel of(const TimelineModel& timeline, const TimelineViewState::Selection& selection,
                            const TimelineSettings& settings, const LaneBand& band,
                            const std::unordered_map<FaderTrack, std::size_t>& points);
     static std::unordered_map<FaderTrack, std::size_t> pointCounts(const std::vector<FaderPoint>& points);

@@ -85,7 +85,8 @@ void NamesColumn::refresh() {
         }
         rows_.erase(band.track);
         rows[band.track] = row;
-        const NameRowModel model = NameRowModel::of(timeline_, timeline_.state(), timeline_.settings(), band, points);
+        const NameRowModel model =
+            NameRowModel::of(timeline_, timeline_.state().selection, timeline_.settings(), band, points);
         row->setGeometry(0, static_cast<int>(band.top), width, static_cast<int>(band.h - band.strip));
         row->setModel(model);
         passPointerMoves(*row);
@@ -121,7 +122,7 @@ SendPickerPopup* NamesColumn::picker() const { return picker_; }
 
 void NamesColumn::openPicker(const FaderTrack& channel, QWidget& anchor) {
     if (picker_) picker_->close();
-    timeline_.state().sendPicker = channel;
+    timeline_.state().popovers.sendPicker = channel;
     picker_ = new SendPickerPopup(timeline_, channel, *window());
     picker_->showBeside(anchor);
     timeline_.touched(Change::popovers);
@@ -158,8 +159,10 @@ void NamesColumn::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressAt_) return QWidget::mouseReleaseEvent(event);
     const LabelDrags::Gesture gesture{*pressAt_, {event->position().x(), event->position().y()}};
     pressAt_.reset();
-    LabelDrags::ended(timeline_.state(), timeline_.settings(), layout(), gesture, timeline_.modifiers().current(),
-                      TimelineClock::now(), std::chrono::milliseconds(QApplication::doubleClickInterval()));
+    TimelineViewState& state = timeline_.state();
+    LabelDrags::ended(state.lanes, state.selection, timeline_.settings(), layout(), gesture,
+                      timeline_.modifiers().current(), TimelineClock::now(),
+                      std::chrono::milliseconds(QApplication::doubleClickInterval()));
     timeline_.touched(Change::selection | Change::lanes);
     hover(event->position().y());
 }

@@ -45,11 +45,11 @@ RowButtonGroup::RowButtonGroup(const NameRowModel& model, TimelineModel& timelin
         row->addWidget(button, 0, Qt::AlignVCenter);
     };
     rw(QStringLiteral("R"), model.reads, Palette::green, RowButtons::readHelp(),
-       [t, track] { RowButtons::clickRead(*t, track, t->state().selectedLanes); });
+       [t, track] { RowButtons::clickRead(*t, track, t->state().selection.selectedLanes); });
     rw(QStringLiteral("W"), model.writes, Palette::red, RowButtons::writeHelp(),
-       [t, track] { RowButtons::clickWrite(*t, track, t->state().selectedLanes); });
+       [t, track] { RowButtons::clickWrite(*t, track, t->state().selection.selectedLanes); });
     if (model.hand) {
-        row->addWidget(new HandBadge([t, track] { RowButtons::clickHand(*t, track, t->state().selectedLanes); }),
+        row->addWidget(new HandBadge([t, track] { RowButtons::clickHand(*t, track, t->state().selection.selectedLanes); }),
                        0, Qt::AlignVCenter);
     }
 }

@@ -228,8 +228,8 @@ void SendPickerPopup::showBeside(const QWidget& anchor) {
 
 void SendPickerPopup::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
-    if (model_.state().sendPicker == channel_) {
-        model_.state().sendPicker.reset();
+    if (model_.state().popovers.sendPicker == channel_) {
+        model_.state().popovers.sendPicker.reset();
         model_.touched(TimelineViewModel::Change::popovers);
     }
 }

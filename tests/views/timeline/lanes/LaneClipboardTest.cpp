@@ -23,14 +23,14 @@ TEST_F(LaneClipboardTest, CopiedPointsKeepTheirTimesAfterTheFirst) {
     const FaderPoint a(UUID::random(), {0, 1, 0, 0}, ch1, -10);
     const FaderPoint b(UUID::random(), {0, 1, 2, 12}, ch1, -5);
     c.faderAutomation().setFaderPoints({a, b});
-    state.selectedDots = {a.id, b.id};
+    state.selection.selectedDots = {a.id, b.id};
     editor.copySelectedPoints();
-    ASSERT_TRUE(state.clip);
-    ASSERT_EQ(state.clip->items.size(), 2u);
-    EXPECT_EQ(state.clip->items[0].dt, 0);
-    EXPECT_NEAR(state.clip->items[1].dt, 2.48, 1e-9);
-    EXPECT_NEAR(state.clip->span, 2.48, 1e-9);
-    EXPECT_FALSE(state.clip->whole);
+    ASSERT_TRUE(state.cursor.clip);
+    ASSERT_EQ(state.cursor.clip->items.size(), 2u);
+    EXPECT_EQ(state.cursor.clip->items[0].dt, 0);
+    EXPECT_NEAR(state.cursor.clip->items[1].dt, 2.48, 1e-9);
+    EXPECT_NEAR(state.cursor.clip->span, 2.48, 1e-9);
+    EXPECT_FALSE(state.cursor.clip->whole);
     EXPECT_EQ(undoSteps(), 0u);
 }
 
@@ -45,15 +45,15 @@ TEST_F(LaneClipboardTest, PasteReplacesTheTargetsPointsUnderTheClipAtTheCursor) 
     std::vector<FaderPoint> all = {a, b};
     all.insert(all.end(), old.begin(), old.end());
     c.faderAutomation().setFaderPoints(all);
-    state.selectedDots = {a.id, b.id};
+    state.selection.selectedDots = {a.id, b.id};
     editor.copySelectedPoints();
-    state.editCursor = 120;
+    state.cursor.editCursor = 120;
     editor.paste(std::nullopt);
     EXPECT_EQ(times(ch1), (std::vector<Timecode>{{0, 1, 0, 0}, {0, 1, 2, 12}, {0, 1, 59, 24}, {0, 2, 0, 0},
                                                  {0, 2, 2, 12}, {0, 2, 2, 13}, {0, 2, 5, 0}}));
-    EXPECT_EQ(state.selectedDots.size(), 2u);
+    EXPECT_EQ(state.selection.selectedDots.size(), 2u);
     EXPECT_EQ(undoSteps(), 1u);
-    EXPECT_TRUE(state.clip);  // pasted again as often as wanted
+    EXPECT_TRUE(state.cursor.clip);  // pasted again as often as wanted
 }
 
 TEST_F(LaneClipboardTest, OneCopiedStripGoesOntoEverySelectedLaneAndSeveralOntoThemselves) {
@@ -61,19 +61,19 @@ TEST_F(LaneClipboardTest, OneCopiedStripGoesOntoEverySelectedLaneAndSeveralOntoT
     const FaderPoint b(UUID::random(), {0, 0, 11, 0}, ch2, -10);
     const FaderPoint d(UUID::random(), {0, 0, 12, 0}, testkit::channel(3), -10);
     c.faderAutomation().setFaderPoints({a, b, d});
-    state.selectedDots = {a.id};
+    state.selection.selectedDots = {a.id};
     editor.copySelectedPoints();
-    state.selectedLanes = {ch2, testkit::channel(3)};
-    state.editCursor = 20;
+    state.selection.selectedLanes = {ch2, testkit::channel(3)};
+    state.cursor.editCursor = 20;
     editor.paste(std::nullopt);
     EXPECT_EQ(times(ch2).back(), (Timecode{0, 0, 20, 0}));
     EXPECT_EQ(times(testkit::channel(3)).back(), (Timecode{0, 0, 20, 0}));
     EXPECT_EQ(times(ch1).size(), 1u);
-    EXPECT_EQ(state.selectedDots.size(), 2u);
+    EXPECT_EQ(state.selection.selectedDots.size(), 2u);
 
-    state.selectedDots = {a.id, b.id};
+    state.selection.selectedDots = {a.id, b.id};
     editor.copySelectedPoints();
-    state.editCursor = 30;
+    state.cursor.editCursor = 30;
     editor.paste(std::nullopt);
     EXPECT_EQ(times(ch1).back(), (Timecode{0, 0, 30, 0}));
     EXPECT_EQ(times(ch2).back(), (Timecode{0, 0, 31, 0}));
@@ -81,8 +81,8 @@ TEST_F(LaneClipboardTest, OneCopiedStripGoesOntoEverySelectedLaneAndSeveralOntoT
 }
 
 TEST_F(LaneClipboardTest, PastingOntoAHiddenPanLaneShowsIt) {
-    state.clip = Clip{{{ch1, 0, -10}}, 0, false};
-    state.editCursor = 5;
+    state.cursor.clip = Clip{{{ch1, 0, -10}}, 0, false};
+    state.cursor.editCursor = 5;
     editor.paste(pan2);
     EXPECT_EQ(times(pan2), (std::vector<Timecode>{{0, 0, 5, 0}}));
     const FaderSetup& setup = c.automationState().faderSetup;
@@ -91,14 +91,14 @@ TEST_F(LaneClipboardTest, PastingOntoAHiddenPanLaneShowsIt) {
 
 TEST_F(LaneClipboardTest, AWholeRowReplacesTheTargetsLineAtItsOwnTimes) {
     c.faderAutomation().setFaderPoints({FaderPoint(UUID::random(), {0, 0, 10, 0}, ch2, 0), FaderPoint(UUID::random(), {0, 0, 50, 0}, ch2, 0)});
-    state.clip = Clip{{{ch1, 5, -10}, {ch1, 7, -20}}, 0, true};
+    state.cursor.clip = Clip{{{ch1, 5, -10}, {ch1, 7, -20}}, 0, true};
     editor.paste(ch2);
     EXPECT_EQ(times(ch2), (std::vector<Timecode>{{0, 0, 5, 0}, {0, 0, 7, 0}}));
 }
 
 TEST_F(LaneClipboardTest, APasteAtTheDaysEndStaysWithinTheDay) {
-    state.clip = Clip{{{ch1, 0, -10}, {ch1, 2, -5}}, 2, false};
-    state.editCursor = 86399;
+    state.cursor.clip = Clip{{{ch1, 0, -10}, {ch1, 2, -5}}, 2, false};
+    state.cursor.editCursor = 86399;
     editor.paste(std::nullopt);
     EXPECT_EQ(times(ch1), (std::vector<Timecode>{{23, 59, 57, 24}, {23, 59, 59, 24}}));
 }
@@ -107,13 +107,13 @@ TEST_F(LaneClipboardTest, AddingAPointSelectsItAloneAndNeverLandsOnAnother) {
     const FaderPoint p = add(ch2, 30, 0.5);
     EXPECT_TRUE(editor.addPoint(100, 80, lay));  // before the first point: at the mouse height
     ASSERT_EQ(c.automationState().faderPoints.size(), 2u);
-    ASSERT_EQ(state.selectedDots.size(), 1u);
-    const UUID added = *state.selectedDots.begin();
-    EXPECT_EQ(state.dotCursor, added);
-    EXPECT_EQ(state.dotAnchor, added);
+    ASSERT_EQ(state.selection.selectedDots.size(), 1u);
+    const UUID added = *state.selection.selectedDots.begin();
+    EXPECT_EQ(state.selection.dotCursor, added);
+    EXPECT_EQ(state.selection.dotAnchor, added);
     EXPECT_NEAR(FaderLaw::position(find(added)->level), 1 - 9 / 50.0, 0.01);
     EXPECT_TRUE(editor.addPoint(350, 80, lay));  // after it: on its line
-    EXPECT_NEAR(FaderLaw::position(find(*state.selectedDots.begin())->level), FaderLaw::position(p.level), 1e-6);
+    EXPECT_NEAR(FaderLaw::position(find(*state.selection.selectedDots.begin())->level), FaderLaw::position(p.level), 1e-6);
     EXPECT_FALSE(editor.addPoint(300, 96, lay));  // on the point itself
     EXPECT_FALSE(editor.addPoint(100, 50, lay));  // in a mute strip
     EXPECT_EQ(undoSteps(), 2u);
@@ -123,7 +123,7 @@ TEST_F(LaneClipboardTest, ACtrlClickAddsAPointAtTheMouse) {
     keys.ctrl = true;
     click({100, 91});
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
-    EXPECT_FALSE(state.lastCanvasClick);
+    EXPECT_FALSE(state.drag.lastCanvasClick);
 }
 
 }  // namespace

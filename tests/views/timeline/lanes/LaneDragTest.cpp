@@ -32,21 +32,21 @@ struct LaneDragTest : testkit::LaneEditorFixture {
 
 TEST_F(LaneDragTest, APressOnEmptySpaceBecomesARubberBandBeyondFourPoints) {
     editor.dragChanged({{100, 90}, {104, 90}}, lay);
-    EXPECT_FALSE(state.drag);
+    EXPECT_FALSE(state.drag.kind);
     editor.dragChanged({{100, 90}, {104.1, 90}}, lay);
-    ASSERT_TRUE(state.drag);
-    EXPECT_FALSE(std::get<RubberDrag>(*state.drag).add);
+    ASSERT_TRUE(state.drag.kind);
+    EXPECT_FALSE(std::get<RubberDrag>(*state.drag.kind).add);
     editor.dragEnded({{100, 90}, {104.1, 90}}, lay);
     keys.shift = true;
     editor.dragChanged({{100, 90}, {110, 90}}, lay);
-    EXPECT_TRUE(std::get<RubberDrag>(*state.drag).add);
+    EXPECT_TRUE(std::get<RubberDrag>(*state.drag.kind).add);
 }
 
 TEST_F(LaneDragTest, APressOutsideEveryLaneDoesNothingUntilItEnds) {
     drag({100, 300}, {{150, 300}});
-    EXPECT_FALSE(state.drag);
+    EXPECT_FALSE(state.drag.kind);
     EXPECT_TRUE(c.automationState().faderPoints.empty());
-    EXPECT_EQ(state.editCursor, std::nullopt);  // a drag of 50 pt is no click
+    EXPECT_EQ(state.cursor.editCursor, std::nullopt);  // a drag of 50 pt is no click
 }
 
 TEST_F(LaneDragTest, APointFollowsTheMouseOnlyFromFivePoints) {
@@ -61,14 +61,14 @@ TEST_F(LaneDragTest, APointFollowsTheMouseOnlyFromFivePoints) {
     EXPECT_NEAR(position(p.id), FaderLaw::position(p.level) + 0.2, 0.01);
     editor.dragEnded({{100, y}, {110, y - 10}}, lay);
     EXPECT_EQ(undoSteps(), 1u);  // one step for the whole drag
-    EXPECT_TRUE(state.readout == std::nullopt);
+    EXPECT_TRUE(state.hover.readout == std::nullopt);
 }
 
 TEST_F(LaneDragTest, SeveralSelectedPointsMoveInLevelOnlyAndWithAltInTimeOnly) {
     const FaderPoint a = add(ch2, 10, 0.5);
     const FaderPoint b = add(ch2, 20, 0.5);
     const FaderPoint d = add(ch2, 30, 0.5);
-    state.selectedDots = {a.id, b.id, d.id};
+    state.selection.selectedDots = {a.id, b.id, d.id};
     const double y = yOf(b, lay[1]);
     drag({200, y}, {{250, y}});
     EXPECT_EQ(seconds(a.id), 10);
@@ -86,7 +86,7 @@ TEST_F(LaneDragTest, SeveralSelectedPointsMoveInLevelOnlyAndWithAltInTimeOnly) {
 
 TEST_F(LaneDragTest, ShiftKeepsAPointsTimeAndAPointNeverPassesMidnight) {
     const FaderPoint p = add(ch2, 86390, 0.5);
-    state.viewStart = 86370;
+    state.window.viewStart = 86370;
     const double y = yOf(p, lay[1]);
     keys.shift = true;
     drag({200, y}, {{260, y - 10}});
@@ -100,15 +100,15 @@ TEST_F(LaneDragTest, AClickOnOneOfSeveralSelectedPointsSelectsItAloneWithoutAnUn
     const FaderPoint a = add(ch2, 10, 0.5);
     const FaderPoint b = add(ch2, 20, 0.5);
     const FaderPoint d = add(ch2, 30, 0.5);
-    state.selectedDots = {a.id, b.id, d.id};
+    state.selection.selectedDots = {a.id, b.id, d.id};
     click({200, yOf(b, lay[1])});
-    EXPECT_EQ(state.selectedDots, (std::unordered_set<UUID>{b.id}));
-    EXPECT_EQ(state.dotCursor, b.id);
+    EXPECT_EQ(state.selection.selectedDots, (std::unordered_set<UUID>{b.id}));
+    EXPECT_EQ(state.selection.dotCursor, b.id);
     EXPECT_EQ(undoSteps(), 0u);
-    state.selectedDots = {a.id, b.id, d.id};
+    state.selection.selectedDots = {a.id, b.id, d.id};
     keys.shift = true;
     click({200, yOf(b, lay[1])});
-    EXPECT_EQ(state.selectedDots.size(), 3u);
+    EXPECT_EQ(state.selection.selectedDots.size(), 3u);
 }
 
 TEST_F(LaneDragTest, ClicksOnAFullUndoListKeepEveryOlderStep) {
@@ -143,7 +143,7 @@ TEST_F(LaneDragTest, AnAreaEdgeKeepsATenthOfASecondAndNeverStartsBeforeZero) {
     areas = AutoRanges::ranges(c.automationState().faderSetup.autoRanges, ch2, 25, false);
     EXPECT_EQ(areas[0].from, 0);
     EXPECT_EQ(undoSteps(), 2u);
-    EXPECT_TRUE(state.selectedFree.empty());
+    EXPECT_TRUE(state.selection.selectedFree.empty());
 }
 
 TEST_F(LaneDragTest, AMutePaintLeftwardsMutesTheSpanBetweenItsEnds) {
@@ -160,20 +160,20 @@ TEST_F(LaneDragTest, AMutePaintLeftwardsMutesTheSpanBetweenItsEnds) {
 }
 
 TEST_F(LaneDragTest, DrawingBackInTimeTakesBackWhatWasDrawnAheadOfThePen) {
-    state.drawMode = true;
+    state.tools.drawMode = true;
     editor.dragChanged({{50, 90}, {50, 90}}, lay);
     for (double x : {60.0, 80.0, 100.0, 120.0, 110.0, 100.0, 105.0, 110.0}) editor.dragChanged({{50, 90}, {x, 90}}, lay);
     std::vector<double> times;
-    for (const auto& sample : state.drawPts) times.push_back(sample.t);
+    for (const auto& sample : state.drag.drawPts) times.push_back(sample.t);
     EXPECT_EQ(times, (std::vector<double>{5, 6, 8, 10, 10.5, 11}));
     editor.dragEnded({{50, 90}, {110, 90}}, lay);
     EXPECT_FALSE(c.automationState().faderPoints.empty());
-    EXPECT_TRUE(state.drawPts.empty());
-    EXPECT_TRUE(state.readout);  // the Draw tool keeps its readout
+    EXPECT_TRUE(state.drag.drawPts.empty());
+    EXPECT_TRUE(state.hover.readout);  // the Draw tool keeps its readout
 }
 
 TEST_F(LaneDragTest, ShiftOnReleaseDrawsAStraightLine) {
-    state.drawMode = true;
+    state.tools.drawMode = true;
     editor.dragChanged({{50, 90}, {50, 90}}, lay);
     editor.dragChanged({{50, 90}, {100, 75}}, lay);
     editor.dragChanged({{50, 90}, {150, 110}}, lay);
@@ -189,14 +189,14 @@ TEST_F(LaneDragTest, ARubberBandSelectsThePointsItCatchesOnEveryLane) {
     const FaderPoint a = add(ch1, 10, 0.5);
     const FaderPoint b = add(ch2, 12, 0.5);
     const FaderPoint outside = add(ch2, 30, 0.5);
-    state.selectedDots = {outside.id};
+    state.selection.selectedDots = {outside.id};
     drag({90, 5}, {{130, 125}});
-    EXPECT_EQ(state.selectedDots, (std::unordered_set<UUID>{a.id, b.id}));
-    EXPECT_EQ(state.dotAnchor, a.id);
-    EXPECT_EQ(state.dotCursor, b.id);
-    EXPECT_FALSE(state.rubberA);
+    EXPECT_EQ(state.selection.selectedDots, (std::unordered_set<UUID>{a.id, b.id}));
+    EXPECT_EQ(state.selection.dotAnchor, a.id);
+    EXPECT_EQ(state.selection.dotCursor, b.id);
+    EXPECT_FALSE(state.drag.rubberA);
     drag({250, 100}, {{280, 110}});  // nothing caught, not adding
-    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_TRUE(state.selection.selectedDots.empty());
 }
 
 TEST_F(LaneDragTest, ADoubleClickNearTheLineInsertsAPointThatDragsAtOnce) {
@@ -204,27 +204,27 @@ TEST_F(LaneDragTest, ADoubleClickNearTheLineInsertsAPointThatDragsAtOnce) {
     add(ch2, 30, 0.5);
     const double y = 96;
     click({200, y + 5});
-    EXPECT_EQ(state.editCursor, 20);
+    EXPECT_EQ(state.cursor.editCursor, 20);
     now += std::chrono::milliseconds(200);
     editor.dragChanged({{203, y + 5}, {203, y + 5}}, lay);
     EXPECT_EQ(c.automationState().faderPoints.size(), 3u);
-    EXPECT_TRUE(state.justCreated);
+    EXPECT_TRUE(state.drag.justCreated);
     editor.dragChanged({{203, y + 5}, {203, y - 15}}, lay);
     editor.dragEnded({{203, y + 5}, {203, y - 15}}, lay);
-    ASSERT_EQ(state.selectedDots.size(), 1u);
-    EXPECT_NEAR(position(*state.selectedDots.begin()), 0.9, 0.01);
+    ASSERT_EQ(state.selection.selectedDots.size(), 1u);
+    EXPECT_NEAR(position(*state.selection.selectedDots.begin()), 0.9, 0.01);
     EXPECT_EQ(undoSteps(), 1u);
 }
 
 TEST_F(LaneDragTest, ADoubleClickOnALaneWithoutPointsAddsAPointAtTheMouseHeight) {
     click({100, 91});
-    state.editCursor.reset();
+    state.cursor.editCursor.reset();
     now += std::chrono::milliseconds(100);
     click({101, 91});
     ASSERT_EQ(c.automationState().faderPoints.size(), 1u);
     EXPECT_NEAR(FaderLaw::position(c.automationState().faderPoints[0].level), 0.6, 0.01);
-    EXPECT_EQ(state.selectedDots.size(), 1u);
-    EXPECT_EQ(state.editCursor, std::nullopt);  // the cursor stays
+    EXPECT_EQ(state.selection.selectedDots.size(), 1u);
+    EXPECT_EQ(state.cursor.editCursor, std::nullopt);  // the cursor stays
 }
 
 TEST(LaneGeometry, ANewPointSnapsToTheConsolesLevelWithinTenPoints) {
@@ -242,14 +242,14 @@ TEST_F(LaneDragTest, ADoubleClickFarFromTheLineMovesTheEditCursorInstead) {
     now += std::chrono::milliseconds(100);
     click({200, 121});
     EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
-    EXPECT_EQ(state.editCursor, 20);
-    EXPECT_TRUE(state.selectedDots.empty());
+    EXPECT_EQ(state.cursor.editCursor, 20);
+    EXPECT_TRUE(state.selection.selectedDots.empty());
 }
 
 TEST_F(LaneDragTest, WithTheDrawToolAClickOutsideEveryLaneDoesNothing) {
-    state.drawMode = true;
+    state.tools.drawMode = true;
     click({100, 300});
-    EXPECT_EQ(state.editCursor, std::nullopt);
+    EXPECT_EQ(state.cursor.editCursor, std::nullopt);
 }
 
 TEST_F(LaneDragTest, TheAreaToolPaintsOverSeveralLanesAndSelectsAreasWithClicks) {
@@ -258,23 +258,23 @@ TEST_F(LaneDragTest, TheAreaToolPaintsOverSeveralLanesAndSelectsAreasWithClicks)
     setup.shownSends = {pan2};
     setup.open = {ch2};
     c.faderAutomation().setFaderSetup(setup);
-    state.freeMode = true;
+    state.tools.freeMode = true;
     drag({100, 20}, {{150, 100}, {200, 160}});
     for (const FaderTrack& track : {ch1, ch2, pan2}) {
         EXPECT_EQ(AutoRanges::ranges(c.automationState().faderSetup.autoRanges, track, 25, false),
                   (std::vector<AutoRanges::Span>{{10, 20}}));
     }
     click({150, 100});
-    ASSERT_EQ(state.selectedFree.size(), 1u);
-    EXPECT_EQ(state.selectedFree[0].track, ch2);
+    ASSERT_EQ(state.selection.selectedFree.size(), 1u);
+    EXPECT_EQ(state.selection.selectedFree[0].track, ch2);
     keys.shift = true;
     click({150, 20});
-    EXPECT_EQ(state.selectedFree.size(), 2u);
+    EXPECT_EQ(state.selection.selectedFree.size(), 2u);
     click({150, 20});  // already selected: deselected
-    EXPECT_EQ(state.selectedFree.size(), 1u);
+    EXPECT_EQ(state.selection.selectedFree.size(), 1u);
     keys.shift = false;
     click({300, 100});  // no area
-    EXPECT_TRUE(state.selectedFree.empty());
+    EXPECT_TRUE(state.selection.selectedFree.empty());
     keys.alt = true;  // cuts out
     drag({120, 100}, {{140, 100}});
     EXPECT_EQ(AutoRanges::ranges(c.automationState().faderSetup.autoRanges, ch2, 25, false),

@@ -32,9 +32,9 @@ struct LaneEditorFixture : ControllerFixture {
     std::vector<LaneBand> lay{{ch1, 0, 64, 24}, {ch2, 64, 64, 0}, {pan2, 128, 64, 0}};
 
     LaneEditorFixture() {
-        state.viewStart = 0;
-        state.span = 40;
-        state.width = 400;
+        state.window.viewStart = 0;
+        state.window.span = 40;
+        state.window.width = 400;
     }
     ~LaneEditorFixture() override { LanguageFlag::shared().switchTo(false, false); }
 

@@ -36,7 +36,7 @@ TEST_F(LaneHitsTest, TheNearestPointWithinNinePointsIsHitAndASelectedOneWinsAClo
         {91.1, false, a.id},
     };
     for (const Case& test : cases) {
-        state.selectedDots = test.selectB ? std::unordered_set<UUID>{b.id} : std::unordered_set<UUID>{};
+        state.selection.selectedDots = test.selectB ? std::unordered_set<UUID>{b.id} : std::unordered_set<UUID>{};
         const std::optional<LaneHits::Dot> hit = editor.hits().dotHit(test.x, y, lay);
         EXPECT_EQ(hit ? std::optional<UUID>(hit->id) : std::nullopt, test.hit) << "x " << test.x;
     }
@@ -92,9 +92,9 @@ TEST_F(LaneHitsTest, AreaEdgesAreFoundWithinSixPointsOfTheirRow) {
 TEST_F(LaneHitsTest, SelectionBarsNeedTwoSelectedPointsAndTheirTopEdgeIsGrabbedWithinSevenPoints) {
     const FaderPoint a = add(ch1, 10, 0.5);
     const FaderPoint b = add(ch2, 20, 0.5);
-    state.selectedDots = {a.id};
+    state.selection.selectedDots = {a.id};
     EXPECT_FALSE(editor.hits().selectionBar(lay[0]));
-    state.selectedDots = {a.id, b.id};
+    state.selection.selectedDots = {a.id, b.id};
     EXPECT_EQ(editor.hits().selectionBar(lay[0]), (ViewRect{94, 2, 12, 36}));
     EXPECT_EQ(editor.hits().selectionBar(lay[1]), (ViewRect{194, 66, 12, 60}));
     EXPECT_FALSE(editor.hits().selectionBar(lay[2]));
@@ -125,34 +125,34 @@ TEST_F(LaneHitsTest, HoverWritesTheHoverStateAndClearsItWhenTheMouseLeaves) {
     c.faderAutomation().setFaderSetup(setup);
     const double y = yOf(p, lay[1]);
     editor.hover(ViewPoint{101, y}, lay);
-    EXPECT_EQ(state.hoverDot, p.id);
+    EXPECT_EQ(state.hover.dot, p.id);
     EXPECT_EQ(state.mouse.p, (ViewPoint{101, y}));
     editor.hover(ViewPoint{201, 120}, lay);  // on the area's start edge, in its grip
-    EXPECT_FALSE(state.hoverDot);
-    EXPECT_TRUE(state.hoverEdge);
+    EXPECT_FALSE(state.hover.dot);
+    EXPECT_TRUE(state.hover.edge);
     EXPECT_EQ(cursor, LanesFrame::Cursor::resizeLeftRight);
-    EXPECT_EQ(state.hoverTargets.size(), 1u);
+    EXPECT_EQ(state.hover.targets.size(), 1u);
     editor.hover(ViewPoint{201, 80}, lay);  // near the edge, above its grip
-    EXPECT_TRUE(state.hoverEdge);
+    EXPECT_TRUE(state.hover.edge);
     EXPECT_EQ(cursor, LanesFrame::Cursor::arrow);
     editor.hover(std::nullopt, lay);
-    EXPECT_FALSE(state.hoverEdge);
+    EXPECT_FALSE(state.hover.edge);
     EXPECT_FALSE(state.mouse.p);
-    EXPECT_EQ(state.hoverTargets.size(), 1u);  // the spans stay for the menus
+    EXPECT_EQ(state.hover.targets.size(), 1u);  // the spans stay for the menus
 }
 
 TEST_F(LaneHitsTest, WithTheDrawToolNoPointOrEdgeIsHoveredAndTheReadoutFollowsTheMouse) {
     const FaderPoint p = add(ch2, 10, 0.5);
-    state.drawMode = true;
+    state.tools.drawMode = true;
     editor.hover(ViewPoint{100, yOf(p, lay[1])}, lay);
-    EXPECT_FALSE(state.hoverDot);
-    ASSERT_TRUE(state.readout);
-    EXPECT_EQ(state.readout->at.x, 100);
+    EXPECT_FALSE(state.hover.dot);
+    ASSERT_TRUE(state.hover.readout);
+    EXPECT_EQ(state.hover.readout->at.x, 100);
     EXPECT_EQ(cursor, LanesFrame::Cursor::arrow);
 }
 
 TEST_F(LaneHitsTest, HoverChangesNothingDuringADrag) {
-    state.drag = RubberDrag{};
+    state.drag.kind = RubberDrag{};
     editor.hover(ViewPoint{100, 100}, lay);
     EXPECT_FALSE(state.mouse.p);
 }
@@ -161,13 +161,13 @@ TEST_F(LaneHitsTest, TheAddGhostSitsOnTheLineWhereTheStripHasOne) {
     add(ch2, 10, 0.5);
     keys.ctrl = true;
     editor.hover(ViewPoint{200, 80}, lay);
-    ASSERT_TRUE(state.addGhost);
-    EXPECT_NEAR(state.addGhost->y, 71 + 50 * 0.5, 0.2);  // the line's level, not the mouse
+    ASSERT_TRUE(state.hover.addGhost);
+    EXPECT_NEAR(state.hover.addGhost->y, 71 + 50 * 0.5, 0.2);  // the line's level, not the mouse
     editor.hover(ViewPoint{50, 80}, lay);  // before the first point: the mouse height
-    ASSERT_TRUE(state.addGhost);
-    EXPECT_EQ(state.addGhost->y, 80);
+    ASSERT_TRUE(state.hover.addGhost);
+    EXPECT_EQ(state.hover.addGhost->y, 80);
     editor.hover(ViewPoint{50, 50}, lay);  // channel 1's mute strip
-    EXPECT_FALSE(state.addGhost);
+    EXPECT_FALSE(state.hover.addGhost);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ struct LanesAreaTest : testkit::WindowTest {
 
     LanesAreaTest() {
         LanguageFlag::shared().switchTo(false, false);
-        state.viewStart = 0;
-        state.span = 40;
-        state.width = 400;
+        state.window.viewStart = 0;
+        state.window.span = 40;
+        state.window.width = 400;
         FaderSetup setup;
         setup.rows = {ch1, ch2};
         setup.muteRows = {ch1};
@@ -82,7 +82,7 @@ TEST_F(LanesAreaTest, HoverMovesTheOverlaysAndRepaintsNoLane) {
     mouse(QEvent::MouseMove, QPointF(250, y + 20), Qt::NoButton);
     mouse(QEvent::MouseMove, QPointF(101, y), Qt::NoButton);
     testkit::drainEvents();
-    EXPECT_TRUE(state.hoverDot);
+    EXPECT_TRUE(state.hover.dot);
     ASSERT_TRUE(area->overlays().dot);
     EXPECT_EQ(renders(), before);
 }
@@ -102,11 +102,11 @@ TEST_F(LanesAreaTest, APressAndDragThroughTheWidgetMovesAPointAndTellsEveryPiece
     const QPointF point(100, top + 7 + 50 * (1 - 0.8));
     mouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
     mouse(QEvent::MouseMove, point + QPointF(20, 0), Qt::LeftButton);
-    ASSERT_TRUE(state.readout);
+    ASSERT_TRUE(state.hover.readout);
     ASSERT_TRUE(area->overlays().readout);
     mouse(QEvent::MouseButtonRelease, point + QPointF(20, 0), Qt::NoButton);
     EXPECT_EQ(c.automationState().faderPoints.front().tc, FaderPoints::tc(12, 25));
-    EXPECT_FALSE(state.drag);
+    EXPECT_FALSE(state.drag.kind);
     EXPECT_GE(touches, 3);
 }
 

@@ -32,7 +32,7 @@ struct LabelDragsTest : testkit::NamesFixture {
         const LabelDrags::Gesture end{{20, fromY}, {20 + dx, toY}};
         LabelDrags::changed(state, settings, layout(), lanes, start, keys);
         LabelDrags::changed(state, settings, layout(), lanes, end, keys);
-        LabelDrags::ended(state, settings, layout(), end, keys, now, doubleClick);
+        LabelDrags::ended(state.lanes, state.selection, settings, layout(), end, keys, now, doubleClick);
     }
     void click(double y, ModifierKeys keys = {}) { gesture(y, y, keys); }
 };
@@ -58,66 +58,66 @@ TEST_F(LabelDragsTest, EdgeDragsResizeWithinTheirLimits) {
     EXPECT_EQ(settings.heightsText(), "0/0:600");
     gesture(layout()[0].h - 1, -500);
     EXPECT_EQ(settings.heightsText(), "0/0:30");
-    EXPECT_EQ(state.labelDrag, std::nullopt);
+    EXPECT_EQ(state.lanes.labelDrag, std::nullopt);
 
     // The second lane now starts at 30; its mute strip's bottom at 30 + 96.
     gesture(30 + 96 - 1, 30 + 96 + 500);
     EXPECT_EQ(settings.muteHeightsText(), "0/1:200");
     gesture(30 + 64 + 200 - 1, 0);
     EXPECT_EQ(settings.muteHeightsText(), "0/1:20");
-    EXPECT_TRUE(state.selectedLanes.empty()) << "a resize selects nothing";
+    EXPECT_TRUE(state.selection.selectedLanes.empty()) << "a resize selects nothing";
 }
 
 TEST_F(LabelDragsTest, ResizingASelectedLaneResizesEverySelectedLane) {
-    state.selectedLanes = {channel(0), channel(2)};
+    state.selection.selectedLanes = {channel(0), channel(2)};
     gesture(64 + 96 + 64 - 2, 64 + 96 + 64 - 2 + 10);
     EXPECT_EQ(LaneLayout::parseHeights(settings.heightsText()),
               (LaneLayout::Heights{{channel(0), 74}, {channel(2), 74}}));
     gesture(64 - 2, 64 - 2 + 10);  // the first is 74 tall now, so this is inside it, not its edge
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)})) << "a click on the name";
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)})) << "a click on the name";
 }
 
 TEST_F(LabelDragsTest, ClicksSelectToggleAndExtend) {
     click(10);
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)}));
-    EXPECT_EQ(state.laneCursor, channel(0));
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)}));
+    EXPECT_EQ(state.selection.laneCursor, channel(0));
     now += 1s;
     click(10);
-    EXPECT_TRUE(state.selectedLanes.empty()) << "the only selected lane deselects";
+    EXPECT_TRUE(state.selection.selectedLanes.empty()) << "the only selected lane deselects";
     now += 1s;
     click(200);
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(2)}));
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(2)}));
     now += 1s;
     click(10, {.ctrl = true});
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(2)}));
-    EXPECT_EQ(state.laneAnchor, channel(0));
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(2)}));
+    EXPECT_EQ(state.selection.laneAnchor, channel(0));
     now += 1s;
     click(200, {.ctrl = true});
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)}));
-    EXPECT_EQ(state.laneAnchor, channel(2)) << "Ctrl moves the anchor";
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)}));
+    EXPECT_EQ(state.selection.laneAnchor, channel(2)) << "Ctrl moves the anchor";
     now += 1s;
     click(10);
     now += 1s;
     click(100, {.shift = true});
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(1)}));
-    EXPECT_EQ(state.laneAnchor, channel(0)) << "Shift keeps the anchor";
-    EXPECT_EQ(state.laneCursor, channel(1));
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(1)}));
+    EXPECT_EQ(state.selection.laneAnchor, channel(0)) << "Shift keeps the anchor";
+    EXPECT_EQ(state.selection.laneCursor, channel(1));
     EXPECT_TRUE(state.focused);
 }
 
 TEST_F(LabelDragsTest, AWobbleOfThreeIsAClickAndFourSelectsARange) {
     gesture(10, 10, {}, 3);
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)}));
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)}));
     now += 1s;
-    state.selectedLanes.clear();
+    state.selection.selectedLanes.clear();
     gesture(10, 10, {}, 4);
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)})) << "a one-lane range";
-    state.selectedLanes = {channel(2)};
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)})) << "a one-lane range";
+    state.selection.selectedLanes = {channel(2)};
     gesture(10, 100);
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(1)}))
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(1)}))
         << "a plain drag starts a new selection";
     gesture(200, 170, {.ctrl = true});
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(1), channel(2)}));
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0), channel(1), channel(2)}));
 }
 
 TEST_F(LabelDragsTest, DoubleClicksToggleLargeAndNormalHeights) {
@@ -125,8 +125,8 @@ TEST_F(LabelDragsTest, DoubleClicksToggleLargeAndNormalHeights) {
     now += 100ms;
     click(10);
     EXPECT_EQ(settings.heightsText(), "0/0:200");
-    EXPECT_EQ(state.lastLabelClick, std::nullopt);
-    EXPECT_EQ(state.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)})) << "the second click selects nothing";
+    EXPECT_EQ(state.lanes.lastLabelClick, std::nullopt);
+    EXPECT_EQ(state.selection.selectedLanes, (std::unordered_set<FaderTrack>{channel(0)})) << "the second click selects nothing";
     now += 1s;
     click(10);
     now += 100ms;

@@ -49,7 +49,7 @@ TEST_F(LaneDropTest, WaveformRowsCarryTheirIdAndMoveOntoTheFullLaneEachWithAnUnd
     data.setUrls({dragged(a.id), dragged(b.id)});
     EXPECT_TRUE(LaneDrop::accepts(data));
 
-    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, data.urls(), send(2, 1)));
+    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state.window, state.cursor, data.urls(), send(2, 1)));
     ASSERT_EQ(c().levelsState().audioWaves.size(), 2u);
     EXPECT_EQ(c().levelsState().audioWaves[0].lane, send(2, 1));
     EXPECT_EQ(c().levelsState().audioWaves[1].lane, send(2, 1));
@@ -59,22 +59,22 @@ TEST_F(LaneDropTest, WaveformRowsCarryTheirIdAndMoveOntoTheFullLaneEachWithAnUnd
 TEST_F(LaneDropTest, UrlsThatAreNeitherAreIgnoredButTheDropIsTaken) {
     const AudioWave a = wave("a.wav");
     c().wavesAndLevels().setAudioWaves({a});
-    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state,
+    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state.window, state.cursor,
                                      {QUrl("tbtickwell-wave://not-an-id"), QUrl("https://example.com/a.wav"),
                                       QUrl("TBTICKWELL-WAVE:x")},
                                      channel(0)));
     EXPECT_EQ(c().levelsState().audioWaves[0].lane, std::nullopt);
     EXPECT_EQ(c().timelineState().timelineUndo.size(), 0u);
     EXPECT_FALSE(c().wavesAndLevels().audioImportStatus());
-    EXPECT_FALSE(LaneDrop::dropOnLane(model(), state, {}, channel(0)));
+    EXPECT_FALSE(LaneDrop::dropOnLane(model(), state.window, state.cursor, {}, channel(0)));
 
-    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, {dragged(UUID::random())}, channel(0)));
+    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state.window, state.cursor, {dragged(UUID::random())}, channel(0)));
     EXPECT_EQ(c().timelineState().timelineUndo.size(), 1u) << "an unknown id still takes its snapshot";
 }
 
 TEST_F(LaneDropTest, ADroppedWavFileIsImportedOntoTheLaneAtTheEditCursor) {
-    state.editCursor = 4000;
-    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, {file(wav("Kick.wav"))}, channel(5)));
+    state.cursor.editCursor = 4000;
+    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state.window, state.cursor, {file(wav("Kick.wav"))}, channel(5)));
     ASSERT_TRUE(imported());
     ASSERT_EQ(c().levelsState().audioWaves.size(), 1u);
     const AudioWave& kick = c().levelsState().audioWaves[0];
@@ -87,11 +87,11 @@ TEST_F(LaneDropTest, ADroppedWavFileIsImportedOntoTheLaneAtTheEditCursor) {
 }
 
 TEST_F(LaneDropTest, WithoutAnEditCursorAFileStartsAtThePlayPositionElseTheWindowStart) {
-    state.viewStart = 5000;
+    state.window.viewStart = 5000;
     const AudioWave a = wave("a.wav");
     c().wavesAndLevels().setAudioWaves({a});
-    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state, {dragged(a.id), file(wav("Snare.wav")), file(wav("Hat.wav"))},
-                                     channel(1)));
+    EXPECT_TRUE(LaneDrop::dropOnLane(model(), state.window, state.cursor,
+                                     {dragged(a.id), file(wav("Snare.wav")), file(wav("Hat.wav"))}, channel(1)));
     EXPECT_EQ(c().levelsState().audioWaves[0].lane, channel(1)) << "the wave moves first";
     ASSERT_TRUE(imported());
     const std::vector<AudioWave>& waves = c().levelsState().audioWaves;

@@ -130,7 +130,7 @@ TEST_F(NamesColumnInAWindow, RowsLineUpWithTheLanesAfterHeightDrags) {
     // The second lane's mute strip (now 104 + 64 ... 104 + 96) dragged 20 taller from inside a row.
     drag({{120, 104 + 96 - 1}, {120, 104 + 96 + 19}});
     EXPECT_EQ(settings().muteHeightsText(), "0/1:52");
-    EXPECT_TRUE(state().selectedLanes.empty());
+    EXPECT_TRUE(state().selection.selectedLanes.empty());
     settle();
 
     const std::vector<LaneBand> bands = layout();
@@ -196,11 +196,11 @@ TEST_F(NamesColumnInAWindow, TheResizeCursorFollowsThePointerOverTheRowsAndWhatI
 TEST_F(NamesColumnInAWindow, ClicksOnNamesSelectAndTheCardsShowIt) {
     open();
     click({100, 20});
-    EXPECT_EQ(state().selectedLanes, (std::unordered_set<FaderTrack>{ch1}));
+    EXPECT_EQ(state().selection.selectedLanes, (std::unordered_set<FaderTrack>{ch1}));
     keys.ctrl = true;
     click({100, 64 + 96 + 20});
     keys.ctrl = false;
-    EXPECT_EQ(state().selectedLanes, (std::unordered_set<FaderTrack>{ch1, ch3}));
+    EXPECT_EQ(state().selection.selectedLanes, (std::unordered_set<FaderTrack>{ch1, ch3}));
     settle();
     EXPECT_TRUE(column->row(ch1)->model().selected);
     EXPECT_FALSE(column->row(ch2)->model().selected);
@@ -212,7 +212,7 @@ TEST_F(NamesColumnInAWindow, ClicksOnNamesSelectAndTheCardsShowIt) {
 
 TEST_F(NamesColumnInAWindow, RWAndHandButtonsReachTheController) {
     open();
-    state().selectedLanes = {ch1, ch2};
+    state().selection.selectedLanes = {ch1, ch2};
     rw(ch3, "R")->click();
     testkit::drainEvents();
     EXPECT_FALSE(controller->automationState().faderSetup.reads(ch3));
@@ -276,7 +276,7 @@ TEST_F(NamesColumnInAWindow, TheLanesBadgeOpensOnePickerThatStaysOpenAcrossItsTi
     LanesBadge* badge = buttonsOf<LanesBadge>(ch1)[0];
     badge->click();
     ASSERT_NE(column->picker(), nullptr);
-    EXPECT_EQ(state().sendPicker, ch1);
+    EXPECT_EQ(state().popovers.sendPicker, ch1);
     auto* fx = column->picker()->findChild<QAbstractButton*>("FX 1");
     ASSERT_NE(fx, nullptr);
     fx->click();
@@ -295,10 +295,10 @@ TEST_F(NamesColumnInAWindow, TheLanesBadgeOpensOnePickerThatStaysOpenAcrossItsTi
     testkit::drainEvents();
     ASSERT_NE(column->picker(), nullptr);
     EXPECT_EQ(column->picker()->channel(), ch3) << "one picker at a time";
-    EXPECT_EQ(state().sendPicker, ch3);
+    EXPECT_EQ(state().popovers.sendPicker, ch3);
     column->picker()->close();
     testkit::drainEvents();
-    EXPECT_EQ(state().sendPicker, std::nullopt);
+    EXPECT_EQ(state().popovers.sendPicker, std::nullopt);
 }
 
 // The question is a real modal dialog here, answered with a click on its button: the picker
@@ -327,13 +327,13 @@ TEST_F(NamesColumnInAWindow, APickerTickThatAsksFirstKeepsThePickerOpen) {
     EXPECT_TRUE(controller->automationState().faderSetup.shownSends.empty());
     ASSERT_NE(picker, nullptr) << "the picker stays open";
     EXPECT_TRUE(picker->isVisible());
-    EXPECT_EQ(state().sendPicker, ch1);
+    EXPECT_EQ(state().popovers.sendPicker, ch1);
 
     // A click elsewhere closes it.
     QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
     testkit::drainEvents();
     EXPECT_EQ(picker, nullptr);
-    EXPECT_EQ(state().sendPicker, std::nullopt);
+    EXPECT_EQ(state().popovers.sendPicker, std::nullopt);
 }
 
 // The picker's texts in their colours, read from its picture: "automation" dim, a send's
@@ -406,7 +406,7 @@ TEST_F(NamesColumnInAWindow, AMuteStripRemovesItselfAfterAsking) {
 
 TEST_F(NamesColumnInAWindow, DroppingAWavFileOnARowImportsItAtTheDropTime) {
     open();
-    state().editCursor = 3725;
+    state().cursor.editCursor = 3725;
     const std::filesystem::path file = dir / "Vocal take.wav";
     testkit::writeWav(file, {.rate = 48000, .frames = 24000},
                       [](sf_count_t frame, int) { return frame % 48 < 24 ? 0.8f : -0.8f; });
@@ -441,8 +441,8 @@ TEST_F(NamesColumnInAWindow, TitlesAndSecondLinesFollowTheLanguage) {
     controller->faderAutomation().setMuteCues({mute(ch2, at(2)), mute(ch2, at(4), false)});
     controller->faderAutomation().setSendRow(FaderTrack::pan(ch1), true);
     settings().setHeightsText("0/2:40");
-    state().selectedLanes = {ch2};
-    state().laneCursor = ch1;
+    state().selection.selectedLanes = {ch2};
+    state().selection.laneCursor = ch1;
     settle();
     holdByHand({ch3});
     EXPECT_EQ(column->row(ch2)->nameLabel()->text(), "Lead vox");
@@ -502,11 +502,11 @@ TEST_F(NamesColumnInAWindow, PicturesOfATimelineWithAutomationMutesAreasAndWavef
         LanguageFlag::shared().switchTo(estonian, false);
         host.reset();
         open({1200, 720});
-        state().viewStart = 3598;
-        state().span = 26;
-        state().follow = false;
-        state().selectedLanes = {ch2};
-        state().laneCursor = ch2;
+        state().window.viewStart = 3598;
+        state().window.span = 26;
+        state().tools.follow = false;
+        state().selection.selectedLanes = {ch2};
+        state().selection.laneCursor = ch2;
         view->model().touched(TimelineViewModel::everything);
         settle();
 
@@ -541,7 +541,7 @@ TEST_F(NamesColumnInAWindow, TheStartFieldOfALanesAudioFilePopsOutOfItsRowAndCom
     QTest::keyClick(popup->field(), Qt::Key_Return);
     settle();
     EXPECT_DOUBLE_EQ(controller->levelsState().audioWaves[0].take.start, 3605);
-    EXPECT_EQ(state().waveEdit, std::nullopt);
+    EXPECT_EQ(state().waves.edit, std::nullopt);
     EXPECT_EQ(undoSteps(), 1u);
     EXPECT_EQ(view->commands().menus().waveStartPopup(), nullptr);
 }
