@@ -77,9 +77,9 @@ void Controller::readConsoleValues(bool force, std::vector<FaderTrack> tracks, s
 
 void Controller::readConsoleNames(bool force) {
     assertMain();
-    if (automation_.faderMode != FaderMode::off || env_.demo || !console_.lv1ConsoleID) return;
-    for (const LV1Console& console : console_.lv1Consoles) {
-        if (console.id == *console_.lv1ConsoleID) return faderLink_.readNames(console, force);
+    if (automation_.faderMode != FaderMode::off || env_.demo || !scenes_.consoleState().lv1ConsoleID) return;
+    for (const LV1Console& console : scenes_.consoleState().lv1Consoles) {
+        if (console.id == *scenes_.consoleState().lv1ConsoleID) return faderLink_.readNames(console, force);
     }
 }
 

@@ -59,7 +59,7 @@ void Controller::setFaderMode(FaderMode mode) {
 void Controller::applyFaderMode() {
     assertMain();
     const bool on = automation_.faderMode == FaderMode::on;
-    const std::optional<std::string> id = console_.lv1ConsoleID ? console_.lv1ConsoleID : demoConsoleID();
+    const std::optional<std::string> id = scenes_.consoleState().lv1ConsoleID ? scenes_.consoleState().lv1ConsoleID : demoConsoleID();
     const std::optional<LV1Console> console = on ? chosenConsole() : std::nullopt;
     if (on && !console && id) {
         // The chosen console has not been found yet: the link keeps what it has until the list
@@ -79,9 +79,9 @@ void Controller::applyFaderMode() {
 }
 
 std::optional<LV1Console> Controller::chosenConsole() const {
-    const std::optional<std::string> id = console_.lv1ConsoleID ? console_.lv1ConsoleID : demoConsoleID();
+    const std::optional<std::string> id = scenes_.consoleState().lv1ConsoleID ? scenes_.consoleState().lv1ConsoleID : demoConsoleID();
     if (!id) return std::nullopt;
-    for (const LV1Console& console : console_.lv1Consoles) {
+    for (const LV1Console& console : scenes_.consoleState().lv1Consoles) {
         if (console.id == *id) return console;
     }
     return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<LV1Console> Controller::chosenConsole() const {
 
 std::optional<std::string> Controller::demoConsoleID() const {
     if (!env_.demo) return std::nullopt;
-    const std::vector<LV1Console>& consoles = console_.lv1Consoles;
+    const std::vector<LV1Console>& consoles = scenes_.consoleState().lv1Consoles;
     const char* real = std::getenv("TB_DEMO_REAL_CONSOLE");
     if (real != nullptr && std::string_view(real) == "1") {
         if (consoles.empty()) return std::nullopt;
@@ -283,7 +283,7 @@ void Controller::resetConsoleValues(std::chrono::milliseconds rereadAfter) {
     consoleTried_.clear();
     consoleReadAt_ = Clock::time_point{};
     QTimer::singleShot(rereadAfter, this, [this] {
-        if (console_.lv1State.phase != LV1LinkState::Phase::connected) return;
+        if (scenes_.consoleState().lv1State.phase != LV1LinkState::Phase::connected) return;
         readConsoleNames(true);
         readConsoleValues(true, {});
     });

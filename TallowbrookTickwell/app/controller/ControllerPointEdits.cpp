@@ -123,14 +123,14 @@ void Controller::deleteMarker(const UUID& id) {
 
 std::vector<SceneRecallTime> Controller::sceneFirings() const {
     std::vector<SceneRecallTime> entries;
-    for (const SceneCue& row : sceneTable_.cues) {
+    for (const SceneCue& row : scenes_.sceneTableState().cues) {
         for (const SceneCue& firing : row.firings()) {
             std::string name;
             if (row.hasCustomName()) {
                 name = *row.customName;
             } else if (row.sceneName && !row.sceneName->empty()) {
                 name = *row.sceneName;
-            } else if (const auto named = sceneTable_.sceneNames.find(row.scene); named != sceneTable_.sceneNames.end()) {
+            } else if (const auto named = scenes_.sceneTableState().sceneNames.find(row.scene); named != scenes_.sceneTableState().sceneNames.end()) {
                 name = named->second;
             } else {
                 name = localized<std::string>("Scene ", "Stseen ") + std::to_string(row.scene);

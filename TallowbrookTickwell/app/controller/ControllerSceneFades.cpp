@@ -67,7 +67,7 @@ void Controller::startSceneFade(int index, const std::optional<std::string>& nam
     lastRecall_ = Recall{index, now};
     const bool ready = automation_.faderMode == FaderMode::on &&
                        consoleValues_.faderPhase == FaderLink::Phase::connected && automation_.sceneFade.enabled &&
-                       !faderEngine_.faderPaused && !console_.consoleSessionDiffers;
+                       !faderEngine_.faderPaused && !scenes_.consoleState().consoleSessionDiffers;
     if (!ready) {
         // The name is still the scene the next fade starts from.
         lastRecalledScene_ = name;

@@ -185,7 +185,7 @@ void AutomationCard::refresh() {
     paused_->setVisible(engine.faderPaused);
 
     const std::optional<StatusPair> status = FaderTabTexts::status(
-        automation.faderMode, c_.consoleState().lv1ConsoleID.has_value(), c_.demo(), c_.consoleValuesState().faderPhase);
+        automation.faderMode, c_.scenes().consoleState().lv1ConsoleID.has_value(), c_.demo(), c_.consoleValuesState().faderPhase);
     status_->setVisible(status.has_value());
     if (status) status_->setStatus(*status);
     placeStatus();

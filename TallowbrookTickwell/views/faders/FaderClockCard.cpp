@@ -69,7 +69,7 @@ FaderClockCard::FaderClockCard(Controller& controller, LiveClock& live, QWidget*
 }
 
 void FaderClockCard::refreshClock() {
-    if (const QColor background = ClockDisplay::show(*clock_, live_.snapshot(), c_.sceneRecallState()); background != background_) {
+    if (const QColor background = ClockDisplay::show(*clock_, live_.snapshot(), c_.scenes().sceneRecallState()); background != background_) {
         background_ = background;
         update();
     }

@@ -24,7 +24,7 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
     : QWidget(parent),
       c_(controller),
       estonian_(isEstonian()),
-      linkPhase_(controller.consoleState().lv1State.phase) {
+      linkPhase_(controller.scenes().consoleState().lv1State.phase) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +40,7 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
             }
         }
         if (!groups.testFlag(Controller::Group::console)) return;
-        const LV1LinkState::Phase phase = c_.consoleState().lv1State.phase;
+        const LV1LinkState::Phase phase = c_.scenes().consoleState().lv1State.phase;
         if (phase == linkPhase_) return;
         linkPhase_ = phase;
         if (phase == LV1LinkState::Phase::connected) c_.rereadConsoleAfterConnect();

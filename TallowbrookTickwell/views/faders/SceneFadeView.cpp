@@ -297,7 +297,7 @@ void SceneFadeView::refresh() {
     const std::optional<std::string>& notice = c_.automationState().sceneFadeNotice;
     Labels::setText(*notice_, QString::fromStdString(notice.value_or(std::string())));
     notice_->setVisible(notice.has_value());
-    const std::vector<std::string> missing = SceneFadeSheet::missingSceneNames(c_.consoleState().lv1State.scenes, setup);
+    const std::vector<std::string> missing = SceneFadeSheet::missingSceneNames(c_.scenes().consoleState().lv1State.scenes, setup);
     Labels::setText(*missing_, missing.empty() ? QString() : SceneFadeSheet::missingLine(missing));
     missing_->setVisible(!missing.empty());
 

@@ -43,7 +43,7 @@ WarningStack::WarningStack(Controller& controller, UpdateChecker& updates, Sessi
     input_->hide();
     storage_->hide();
     connect(&c_, &Controller::changed, this, &WarningStack::refresh);
-    updateBar_->setScenesArmed(c_.sceneRecallState().scenesArmed);
+    updateBar_->setScenesArmed(c_.scenes().sceneRecallState().scenesArmed);
     refreshOffer();
     refreshTestSignal();
     refreshInput();
@@ -59,7 +59,7 @@ const WarnBar* WarningStack::storageBar() const { return storage_->isHidden() ? 
 void WarningStack::refresh(Controller::Groups groups) {
     using G = Controller::Group;
     const bool language = groups.testFlag(G::preferences);
-    if (groups.testFlag(G::sceneRecall)) updateBar_->setScenesArmed(c_.sceneRecallState().scenesArmed);
+    if (groups.testFlag(G::sceneRecall)) updateBar_->setScenesArmed(c_.scenes().sceneRecallState().scenesArmed);
     if (language) updateBar_->refresh();
     if (language || groups.testAnyFlags(G::console | G::sceneTable)) refreshOffer();
     if (language || groups.testAnyFlags(G::input | G::sceneRecall)) refreshTestSignal();
@@ -68,8 +68,8 @@ void WarningStack::refresh(Controller::Groups groups) {
 }
 
 void WarningStack::refreshOffer() {
-    const std::optional<SessionOffer>& offer = c_.consoleState().sessionOffer;
-    const bool tableEmpty = c_.sceneTableState().cues.empty();
+    const std::optional<SessionOffer>& offer = c_.scenes().consoleState().sessionOffer;
+    const bool tableEmpty = c_.scenes().sceneTableState().cues.empty();
     // A language switch rebuilds the bar with its controls in the new language.
     const bool relabel = offer && offerBar_ != nullptr && offerBar_->text() != SessionOfferBar::message(*offer, tableEmpty);
     if (offer == shownOffer_ && tableEmpty == shownTableEmpty_ && !relabel) return;
@@ -84,7 +84,7 @@ void WarningStack::refreshOffer() {
 
 void WarningStack::refreshTestSignal() {
     const InputState& input = c_.inputState();
-    place(*testSignal_, WarningTexts::testSignal(input.devices, input.deviceUID, c_.sceneRecallState().scenesArmed,
+    place(*testSignal_, WarningTexts::testSignal(input.devices, input.deviceUID, c_.scenes().sceneRecallState().scenesArmed,
                                                  std::getenv("TB_SCREENSHOT") != nullptr));
 }
 

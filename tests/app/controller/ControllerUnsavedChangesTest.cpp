@@ -32,7 +32,7 @@ TEST_F(ControllerUnsavedChanges, ANewShowCountsOnlyRowsAutomationAndLevels) {
     c.setFaderPoints({point(1)});
     EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
     c.setFaderPoints({});
-    c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Walk-in")});
+    c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Walk-in")});
     EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
 }
 
