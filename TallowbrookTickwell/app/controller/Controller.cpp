@@ -89,10 +89,10 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
               ScenesAndConsole::Hooks{
                   .mark = [this](Group group) { mark(group); },
                   .timelineChanged = [this] { ++timelineRev_; },
-                  .commitRows = [this] { rowCommits_.commitAll(); },
-                  .blockIfLive = [this] { return blockIfLive(); },
                   .saveSettings = [this] { io_.saveSettings(); },
                   .midiDestinations = [this]() -> const std::vector<MIDIDest>& { return io_.inputState().destinations; },
+                  .commitRows = [this] { rowCommits_.commitAll(); },
+                  .blockIfLive = [this] { return blockIfLive(); },
                   .confirmRowDelete = [this] { return preferences_.confirmRowDelete; },
                   .setConfirmRowDelete = [this](bool confirm) { setConfirmRowDelete(confirm); },
                   .faderAutomationOn = [this] { return automation_.faderMode == FaderMode::on; },

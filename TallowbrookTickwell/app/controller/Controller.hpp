@@ -56,7 +56,8 @@ namespace tickwell {
 //
 // The class is split by area over the files of app/controller/; the inputs and outputs
 // (`InputsOutputs`), the show's files (`ShowFiles`), the waveforms and level shapes
-// (`WavesAndLevels`) and the scenes and the console (`ScenesAndConsole`) are objects of their own. docs/ARCHITECTURE.md has the table of areas.
+// (`WavesAndLevels`) and the scenes and the console (`ScenesAndConsole`) are objects of their own.
+// docs/ARCHITECTURE.md has the table of areas.
 class Controller : public QObject {
     Q_OBJECT
 

@@ -48,13 +48,14 @@ public:
         std::function<void(StateGroup)> mark;
         // What the fader timeline draws changed.
         std::function<void()> timelineChanged;
+        // The scene target is stored with the sixteen input and output settings; a MIDI
+        // destination chosen for it may be gone from the MIDI setup.
+        std::function<void()> saveSettings;
+        std::function<const std::vector<MIDIDest>&()> midiDestinations;
         // Commits the text fields being typed, before the table is read whole.
         std::function<void()> commitRows;
         // While the show must not be replaced or rewritten: says so and answers true.
         std::function<bool()> blockIfLive;
-        // The scene target is stored with the sixteen input and output settings.
-        std::function<void()> saveSettings;
-        std::function<const std::vector<MIDIDest>&()> midiDestinations;
         // The row deletion's question and its "Don't ask again".
         std::function<bool()> confirmRowDelete;
         std::function<void(bool)> setConfirmRowDelete;

@@ -110,7 +110,7 @@ void ScenesAndConsole::connectChosenConsole() {
     saveConsoleChoice();
     lv1_.selectConsole(console_.lv1ConsoleID);
     if (hooks_.faderAutomationOn()) hooks_.applyFaderMode();
-    // A restarted console that the Controller follows by itself raises no offer.
+    // A restarted console that the area follows by itself raises no offer.
     if (console_.lv1ConsoleID && !followingRestart_) offerRowsOnNextList_ = true;
 }
 
