@@ -47,7 +47,7 @@ ContentView::ContentView(Controller& controller, UpdateChecker& updates, Session
       c_(controller),
       tab_(initialTab()),
       header_(new HeaderBar),
-      warnings_(new WarningStack(controller, updates, std::move(offerActions))),
+      warnings_(new WarningStack(controller.inputsOutputs(), controller.scenes(), controller.showFiles(), updates, std::move(offerActions))),
       page_(makePage(tab_)) {
     setAutoFillBackground(true);
     QPalette colours = palette();
