@@ -17,7 +17,7 @@ void loadShow(Controller& c) {
     for (int row = 0; row < 500; ++row) {
         cues.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + row * 500, FrameRate::fps25), row % 100 + 1, "");
     }
-    c.setCues(cues);
+    c.scenes().setCues(cues);
     c.midi().setCues(cues);
     c.midi().setArmed(true);
     std::vector<FaderPoint> points;

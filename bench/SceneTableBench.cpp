@@ -36,11 +36,17 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
             if (row % 10 == 0) cue.moreTimes = std::vector{CueTime{.id = UUID::random(), .tc = cue.tc, .delay = 3, .noTime = std::nullopt}};
             cues.push_back(std::move(cue));
         }
-        c.setCues(cues);
-        c.setSceneDestination(0);
+        c.scenes().setCues(cues);
+        c.scenes().setSceneDestination(0);
         QWidget window;
         window.resize(1300, 800);
-        auto* table = new SceneTable(c, &window);
+        auto* table = new SceneTable({.scenes = c.scenes(),
+                                      .io = c.inputsOutputs(),
+                                      .showFiles = c.showFiles(),
+                                      .rowCommits = c.rowCommits(),
+                                      .prompts = c.prompts(),
+                                      .viewSettings = c.viewSettings()},
+                                     &window);
         table->setGeometry(window.rect());
         window.show();
         QCoreApplication::processEvents();
@@ -59,7 +65,7 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             const auto t2 = std::chrono::steady_clock::now();
             // The eased scroll's last step, at once: the rows at the live row are made.
-            table->rows().ensureVisible(CueRow::key(c.sceneTableState().showGeneration, cues[live].id));
+            table->rows().ensureVisible(CueRow::key(c.scenes().sceneTableState().showGeneration, cues[live].id));
             const auto t3 = std::chrono::steady_clock::now();
             // The frame is painted.
             QCoreApplication::processEvents();

@@ -22,7 +22,9 @@
 
 namespace tickwell {
 
-class Controller;
+class Prompts;
+class RowCommits;
+class ScenesAndConsole;
 class SerialQueue;
 
 // The LTC file maker: the list of songs to make LTC WAV files for, the settings shared by all
@@ -146,8 +148,8 @@ public:
     // replaced, then says in the notice what happened, for eight seconds.
     void pasteColumn(const std::string& text, Column column, const UUID& from);
     // Asks for the pre-roll and the last row's length, then replaces the list with (or appends
-    // to it) one row per song of `scenes`' scene table. Its dialogs are the Controller's.
-    void importFromScenes(Controller& scenes);
+    // to it) one row per song of `scenes`' scene table, with the fields being typed committed.
+    void importFromScenes(const ScenesAndConsole& scenes, RowCommits& rowCommits, tickwell::Prompts& prompts);
 
     void removeRow(const UUID& id);
     void removeRows(const std::set<UUID>& ids);

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "app/LTCFileMaker.hpp"
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
+#include "app/controller/RowCommits.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "scenes/SceneCue.hpp"
 
@@ -44,10 +45,9 @@ Prompts::Field importField(std::string label, std::string text) {
 
 }  // namespace
 
-void LTCFileMaker::importFromScenes(Controller& scenes) {
+void LTCFileMaker::importFromScenes(const ScenesAndConsole& scenes, RowCommits& rowCommits, tickwell::Prompts& prompts) {
     // Edits still being typed into the scene table count.
-    scenes.rowCommits().commitAll();
-    tickwell::Prompts& prompts = scenes.prompts();
+    rowCommits.commitAll();
     const bool hadRows = !rows_.empty();
 
     tickwell::Prompts::Alert alert;

@@ -39,12 +39,15 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
       updates_(UpdateChecker::shared()),
       window_(new MainWindow(new ContentView(controller_, updates_,
                                              {
-                                                 .open = [this](const std::filesystem::path& show) { controller_.openOfferedShow(show); },
-                                                 .newShow = [this] { controller_.newShowFromConsole(); },
+                                                 .open = [this](const std::filesystem::path& show) {
+                                                     controller_.scenes().openOfferedShow(show);
+                                                 },
+                                                 .newShow = [this] { controller_.scenes().newShowFromConsole(); },
                                                  .keepShow =
                                                      [this] {
-                                                         controller_.setDeclinedSession(controller_.consoleSessionLabel());
-                                                         controller_.keepShowForSession();
+                                                         ScenesAndConsole& scenes = controller_.scenes();
+                                                         scenes.setDeclinedSession(scenes.consoleSessionLabel());
+                                                         scenes.keepShowForSession();
                                                      },
                                              }))),
       menus_(new MainMenus(*window_->menuBar(), controller_,

@@ -89,7 +89,7 @@ Step windowActive() {
 // A note typed into the scene table, which the program keeps between starts by itself.
 Step typeNote(std::string note) {
     return [note] {
-        Controller::shared().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, note)});
+        Controller::shared().scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, note)});
         return true;
     };
 }

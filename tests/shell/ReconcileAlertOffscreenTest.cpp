@@ -37,10 +37,10 @@ protected:
             .stateFolder = dir / "state",
         });
         Controller& c = *controller_;
-        c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "", "Intro"),
+        c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "", "Intro"),
                    SceneCue(UUID::random(), {1, 1, 0, 0}, 2, "", "Verse")});
-        c.adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Show file");
-        c.setShowSessionID("session-1");
+        c.scenes().adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Show file");
+        c.scenes().setShowSessionID("session-1");
         return c;
     }
     // Answers the alert with `act` once it is up.
@@ -67,7 +67,7 @@ protected:
     }
     static std::vector<std::string> names(const Controller& c) {
         std::vector<std::string> list;
-        for (const SceneCue& cue : c.sceneTableState().cues) list.push_back(cue.sceneName.value_or("-"));
+        for (const SceneCue& cue : c.scenes().sceneTableState().cues) list.push_back(cue.sceneName.value_or("-"));
         return list;
     }
 
@@ -93,7 +93,7 @@ TEST_F(ReconcileAlertOffscreen, KeepOldNamesWithTheCheckBoxUntickedKeepsEveryRow
         QTest::mouseClick(&dialog.check(0), Qt::LeftButton);
         QTest::mouseClick(&dialog.button(1), Qt::LeftButton);
     });
-    c.handleSceneList(changedList());
+    c.scenes().handleSceneList(changedList());
     EXPECT_TRUE(shown);
     EXPECT_EQ(names(c), (std::vector<std::string>{"Intro", "Verse"}));
 }
@@ -101,7 +101,7 @@ TEST_F(ReconcileAlertOffscreen, KeepOldNamesWithTheCheckBoxUntickedKeepsEveryRow
 TEST_F(ReconcileAlertOffscreen, EscapeIsTheSecondChoiceAndLeavesTheCheckBoxAsItStands) {
     Controller& c = controller();
     whenShown([](AlertDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
-    c.handleSceneList(changedList());
+    c.scenes().handleSceneList(changedList());
     // The old name kept; the timed row of the deleted scene removed, as the box was left ticked.
     EXPECT_EQ(names(c), std::vector<std::string>{"Intro"});
 }
@@ -109,7 +109,7 @@ TEST_F(ReconcileAlertOffscreen, EscapeIsTheSecondChoiceAndLeavesTheCheckBoxAsItS
 TEST_F(ReconcileAlertOffscreen, UseNewNamesRenamesTheRows) {
     Controller& c = controller();
     whenShown([](AlertDialog& dialog) { dialog.button(0).click(); });
-    c.handleSceneList(changedList());
+    c.scenes().handleSceneList(changedList());
     EXPECT_EQ(names(c), std::vector<std::string>{"Opening"});
 }
 

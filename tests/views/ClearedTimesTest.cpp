@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "KeyTyping.hpp"
+#include "SceneTableAreas.hpp"
 #include "WindowTesting.hpp"
 #include "app/LTCFileMaker.hpp"
 #include "support/Json.hpp"
@@ -46,8 +47,8 @@ TEST_F(ClearedTimes, InASceneRowsTimeAndExtraTimeCells) {
     const UUID id = UUID::random();
     SceneCue row(id, {1, 0, 25, 0}, 1, "");
     row.moreTimes = std::vector{extraTime({1, 0, 25, 0})};
-    auto* table = new SceneTable(*controller);
-    controller->setCues({row});
+    auto* table = new SceneTable(sceneTableAreas(*controller));
+    controller->scenes().setCues({row});
     open(table, {1200, 400});
     const struct {
         const char* name;
@@ -62,7 +63,7 @@ TEST_F(ClearedTimes, InASceneRowsTimeAndExtraTimeCells) {
         SCOPED_TRACE(cell.name);
         testkit::typeIntoClearedField(
             [&]() -> QLineEdit& {
-                controller->setCues({row});
+                controller->scenes().setCues({row});
                 testkit::drainEvents();
                 return cell.field();
             },
@@ -79,7 +80,7 @@ TEST_F(ClearedTimes, InTheLTCFilesStartCell) {
     testkit::TempDir settingsDir;
     UserDefaults settings{settingsDir / "ltc.json"};
     LTCFileMaker maker{settings};
-    auto* tab = new LTCFileView(*controller, maker, FrameRate::allCases);
+    auto* tab = new LTCFileView(controller->scenes(), controller->rowCommits(), controller->prompts(), maker, FrameRate::allCases);
     open(tab, {980, 640});
     for (const LTCFileRow& row : std::vector(maker.rows())) maker.removeRow(row.id);
     maker.addRow();

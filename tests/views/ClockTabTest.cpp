@@ -73,7 +73,7 @@ TEST_F(ClockTabInAWindow, ClockRunsWithTheTestSignalAndShowsDashesOnceTheInputIs
     EXPECT_FALSE(card.hint().isVisible());  // demonstration rows exist, an input is chosen
 
     // Demonstration mode starts armed, which would show the lost input as an alarm.
-    controller->setScenesArmed(false);
+    controller->scenes().setScenesArmed(false);
     controller->inputsOutputs().setDeviceUID(std::nullopt);
     ASSERT_TRUE(testkit::spinUntil([&] { return card.clock().text() == QStringLiteral("--:--:--:--"); }));
     EXPECT_EQ(card.clock().color(), Palette::grey);
@@ -85,10 +85,10 @@ TEST_F(ClockTabInAWindow, ClockRunsWithTheTestSignalAndShowsDashesOnceTheInputIs
 TEST_F(ClockTabInAWindow, ClockCardFollowsLockFlywheelAndLoss) {
     started(true);
     // Demonstration mode starts armed; these are the looks without scenes armed.
-    controller->setScenesArmed(false);
+    controller->scenes().setScenesArmed(false);
     // A clock of the test's own, so that the engine's running test signal does not move it.
     LiveClock live;
-    ClockCard* card = opened(new ClockCard(*controller, live), {900, 260});
+    ClockCard* card = opened(new ClockCard(controller->inputsOutputs(), controller->scenes(), live), {900, 260});
     struct Case {
         EngineSnapshot snapshot;
         QString text;

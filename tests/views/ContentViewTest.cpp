@@ -223,7 +223,7 @@ TEST_F(ContentViewInAWindow, TestSignalBarShowsInDemonstrationModeUnlessTakingSc
         EXPECT_EQ(bar->text(), QStringLiteral("Test signal active: this clock is not real time code."));
         // Demonstration mode starts with the scenes armed.
         EXPECT_EQ(bar->color(), Palette::red);
-        controller->setScenesArmed(false);
+        controller->scenes().setScenesArmed(false);
         testkit::drainEvents();
         EXPECT_EQ(bar->color(), Palette::amber);
     }

@@ -117,7 +117,7 @@ TEST_F(FadersTabInAWindow, ModeButtonsReachTheConsoleAndTheStatusLineFollowsTheL
     testkit::FakeConsole fake;
     store.set("lv1ConsoleID", std::string("fake-lv1"));
     started(false);
-    controller->updateConsoles({fake.console()});
+    controller->scenes().updateConsoles({fake.console()});
     AutomationCard& card = opened(true).automationCard();
     EXPECT_FALSE(card.status().isVisible());
     EXPECT_EQ(card.border(), Palette::line);

@@ -115,7 +115,7 @@ struct LTCFileTab : testkit::WindowTest {
     LTCFileView& opened() {
         started(false);
         std::filesystem::create_directories(out);
-        tab = new LTCFileView(*controller, maker, FrameRate::allCases);
+        tab = new LTCFileView(controller->scenes(), controller->rowCommits(), controller->prompts(), maker, FrameRate::allCases);
         host = std::make_unique<testkit::Host>(tab);
         EXPECT_TRUE(host->open({980, 640}));
         testkit::drainEvents();
@@ -274,7 +274,7 @@ TEST_F(LTCFileTab, ImportFromScenesReplacesTheRowsAndTheirSelection) {
     opened();
     rows(2, "5:00");
     tab->rows().selection().selectAll(tab->rows().ids());
-    controller->setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "", std::string("Intro")),
+    controller->scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "", std::string("Intro")),
                          SceneCue(UUID::random(), {1, 3, 0, 0}, 2, "", std::string("Finale"))});
     prompts.answers.push_back(pressed(0, {"2", "4:00"}));
     QTest::mouseClick(button("Import from Scenes"), Qt::LeftButton);

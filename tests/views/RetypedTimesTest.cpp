@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "KeyTyping.hpp"
+#include "SceneTableAreas.hpp"
 #include "WindowTesting.hpp"
 #include "app/LTCFileMaker.hpp"
 #include "views/ltcfiles/LTCFileCell.hpp"
@@ -36,17 +37,17 @@ TEST_F(RetypedTimes, InASceneRowsTimeCell) {
     started(false);
     const UUID id = UUID::random();
     const SceneCue row(id, {1, 0, 25, 0}, 1, "");
-    auto* table = new SceneTable(*controller);
-    controller->setCues({row});
+    auto* table = new SceneTable(sceneTableAreas(*controller));
+    controller->scenes().setCues({row});
     open(table, {1200, 400});
     for (const testkit::Pace& pace : paces) {
         SCOPED_TRACE(pace.name);
-        controller->setCues({row});
+        controller->scenes().setCues({row});
         testkit::drainEvents();
         ASSERT_EQ(table->row(id)->timeField().text(), QStringLiteral("01:00:25:00"));
         testkit::retypeAndReturn(table->row(id)->timeField(), QStringLiteral("01002600"), pace);
-        ASSERT_EQ(controller->sceneTableState().cues.size(), 1u);
-        EXPECT_EQ(controller->sceneTableState().cues[0].tc, (Timecode{1, 0, 26, 0}));
+        ASSERT_EQ(controller->scenes().sceneTableState().cues.size(), 1u);
+        EXPECT_EQ(controller->scenes().sceneTableState().cues[0].tc, (Timecode{1, 0, 26, 0}));
         EXPECT_EQ(table->row(id)->timeField().text(), QStringLiteral("01:00:26:00"));
     }
 }
@@ -56,7 +57,7 @@ TEST_F(RetypedTimes, InTheLTCFilesStartCell) {
     testkit::TempDir settingsDir;
     UserDefaults settings{settingsDir / "ltc.json"};
     LTCFileMaker maker{settings};
-    auto* tab = new LTCFileView(*controller, maker, FrameRate::allCases);
+    auto* tab = new LTCFileView(controller->scenes(), controller->rowCommits(), controller->prompts(), maker, FrameRate::allCases);
     open(tab, {980, 640});
     for (const LTCFileRow& row : std::vector(maker.rows())) maker.removeRow(row.id);
     maker.addRow();

@@ -20,8 +20,8 @@ struct SceneClockInAWindow : testkit::WindowTest {
 
     void open() {
         started();
-        background = new SceneClockBackground(*controller, live);
-        text = new SceneClockText(*controller, live, 44);
+        background = new SceneClockBackground(controller->scenes(), live);
+        text = new SceneClockText(controller->scenes(), live, 44);
         auto* layout = new QHBoxLayout(background);
         layout->addWidget(text);
         host = std::make_unique<testkit::Host>(background);

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <memory>
 
+#include "SceneTableAreas.hpp"
 #include "WindowTesting.hpp"
 #include "support/Json.hpp"
 #include "views/common/BoxButton.hpp"
@@ -45,14 +46,14 @@ struct SceneTableInAWindow : testkit::WindowTest {
 
     SceneTable& opened(std::vector<SceneCue> cues, QSize size = {1200, 600}) {
         started(false);
-        controller->setCues(std::move(cues));
-        table = new SceneTable(*controller);
+        controller->scenes().setCues(std::move(cues));
+        table = new SceneTable(sceneTableAreas(*controller));
         host = std::make_unique<testkit::Host>(table);
         EXPECT_TRUE(host->open(size));
         testkit::drainEvents();
         return *table;
     }
-    const std::vector<SceneCue>& cues() const { return controller->sceneTableState().cues; }
+    const std::vector<SceneCue>& cues() const { return controller->scenes().sceneTableState().cues; }
     CueRow& shown(std::size_t index) {
         CueRow* row = table->row(table->displayedIDs().at(index));
         EXPECT_NE(row, nullptr);
@@ -189,7 +190,7 @@ TEST_F(SceneTableInAWindow, ExtraTimesAreAddedFocusedAndShownOrFolded) {
     click(shown(0).addTimeButton());
     ASSERT_EQ(cues()[0].extraTimes().size(), 1u);
     EXPECT_EQ(cues()[0].tc, (Timecode{1, 30, 0, 0}));
-    EXPECT_EQ(controller->sceneTableState().newCueTimeID, cues()[0].extraTimes()[0].id);
+    EXPECT_EQ(controller->scenes().sceneTableState().newCueTimeID, cues()[0].extraTimes()[0].id);
     ASSERT_EQ(shown(0).extraLines(), 1u);
     CommitField& added = shown(0).extraField(0);
     // It stands under the main time, 16 points into the time column as that one.
@@ -203,7 +204,7 @@ TEST_F(SceneTableInAWindow, ExtraTimesAreAddedFocusedAndShownOrFolded) {
     // before the event loop could run that timer again.
     type(added, QStringLiteral("01400000"));
     QTest::keyClick(&added, Qt::Key_Return);
-    EXPECT_EQ(controller->sceneTableState().newCueTimeID, std::nullopt);
+    EXPECT_EQ(controller->scenes().sceneTableState().newCueTimeID, std::nullopt);
     testkit::drainEvents();
     EXPECT_EQ(cues()[0].extraTimes()[0].tc, (Timecode{1, 40, 0, 0}));
     EXPECT_EQ(table->rows().rowTop(1), CueRow::height(cues()[0]));
@@ -248,7 +249,7 @@ TEST_F(SceneTableInAWindow, HeaderClicksSortAscendingThenDescendingThenNotAtAll)
     EXPECT_EQ(scenes(), (std::vector<std::int64_t>{2, 3, 1, 9}));
     EXPECT_EQ(table->header().label(SortKey::time), QStringLiteral("Time ▲"));
     // Editing a sorted row's time does not move it.
-    controller->setTime(cues()[0].id, {0, 30, 0, 0});
+    controller->scenes().setTime(cues()[0].id, {0, 30, 0, 0});
     testkit::drainEvents();
     EXPECT_EQ(scenes(), (std::vector<std::int64_t>{2, 3, 1, 9}));
     click(table->header().title(SortKey::time));
@@ -298,13 +299,13 @@ TEST_F(SceneTableInAWindow, DraggingByTwoRowsMovesTheRowAndPastTheTopPutsItFirst
     EXPECT_EQ(cues()[1].id, ids[2]);
 
     // Armed: no handles.
-    controller->setSceneDestination(0);
-    controller->setScenesArmed(true);
+    controller->scenes().setSceneDestination(0);
+    controller->scenes().setScenesArmed(true);
     testkit::drainEvents();
     EXPECT_FALSE(shown(0).dragHandle()->isVisible());
     EXPECT_FALSE(shown(0).timeField().isEnabled());
     EXPECT_DOUBLE_EQ(shown(0).cellsOpacity(), 0.7);
-    controller->setScenesArmed(false);
+    controller->scenes().setScenesArmed(false);
 }
 
 TEST_F(SceneTableInAWindow, CtrlZBringsDeletedRowsBackOnlyOutsideTextDialogsAndArming) {
@@ -343,7 +344,7 @@ TEST_F(SceneTableInAWindow, CtrlZBringsDeletedRowsBackOnlyOutsideTextDialogsAndA
     // Hidden: the rows can no longer come back.
     click(shown(0).deleteButton());
     click(table->footer().hideButton());
-    EXPECT_TRUE(controller->sceneTableState().deletedRows.empty());
+    EXPECT_TRUE(controller->scenes().sceneTableState().deletedRows.empty());
     QTest::keyClick(host.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cues().size(), 2u);
 }
@@ -382,12 +383,12 @@ TEST_F(SceneTableInAWindow, ToolbarTakesOneRowWhenWideAndTwoWhenNarrow) {
     EXPECT_FALSE(toolbar.clearMarksButton().isVisible());
     click(toolbar.addRowButton());
     EXPECT_EQ(cues().size(), 4u);
-    controller->setSceneDestination(0);
-    controller->setScenesArmed(true);
+    controller->scenes().setSceneDestination(0);
+    controller->scenes().setScenesArmed(true);
     testkit::drainEvents();
     EXPECT_FALSE(toolbar.addRowButton().isEnabled());
     EXPECT_EQ(toolbar.addCurrentButton().toolTip(), QStringLiteral("Turn off Armed to add rows."));
-    controller->setScenesArmed(false);
+    controller->scenes().setScenesArmed(false);
 }
 
 TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy) {
@@ -398,7 +399,7 @@ TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy)
     EXPECT_EQ(x(table->header().title(SortKey::lv1)), x(shown(0).lv1Button()));
     EXPECT_EQ(x(table->header().title(SortKey::note)), x(shown(0).noteField()));
     EXPECT_EQ(table->tableWidth(), table->rows().viewport()->width());
-    controller->setSceneDestination(0);
+    controller->scenes().setSceneDestination(0);
     const auto sendAndPoll = [&](std::size_t index) {
         controller->midi().sendNow(cues().at(index));
         controller->poll();
@@ -407,7 +408,7 @@ TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy)
     // A cell being edited: the table stays.
     click(shown(0).noteField());
     sendAndPoll(250);
-    EXPECT_EQ(controller->liveRowID(), cues()[250].id);
+    EXPECT_EQ(controller->scenes().liveRowID(), cues()[250].id);
     EXPECT_EQ(table->rows().verticalScrollBar()->value(), 0);
     key(Qt::Key_Return);
 
@@ -463,8 +464,8 @@ TEST_F(SceneTableInAWindow, RowsScrolledOutOfViewServeTheRowsComingInAndCommitFo
 // A jump into view ends a following scroll still under way, which would carry the row away again.
 TEST_F(SceneTableInAWindow, AJumpToARowEndsAnEasedScroll) {
     opened(rowsOf(300), {1200, 500});
-    table->rows().centreOn(CueRow::key(controller->sceneTableState().showGeneration, cues()[250].id), 300);
-    table->rows().ensureVisible(CueRow::key(controller->sceneTableState().showGeneration, cues()[40].id));
+    table->rows().centreOn(CueRow::key(controller->scenes().sceneTableState().showGeneration, cues()[250].id), 300);
+    table->rows().ensureVisible(CueRow::key(controller->scenes().sceneTableState().showGeneration, cues()[40].id));
     const int jumped = table->rows().verticalScrollBar()->value();
     testkit::spinUntil([] { return false; }, 500ms);
     EXPECT_EQ(table->rows().verticalScrollBar()->value(), jumped);
@@ -488,7 +489,7 @@ TEST_F(SceneTableInAWindow, ConsoleScenesAreChosenFromTheMenuAndDuplicatesAndPla
     // Over MIDI the duplicate is not counted; by name it is, in amber with its help.
     EXPECT_EQ(row.lv1Button().look().duplicates, 0);
     EXPECT_EQ(row.lv1Button().look().ink, Palette::red);  // the name is borne by two scenes
-    controller->setSceneDestination(SceneRecallState::networkDestination);
+    controller->scenes().setSceneDestination(SceneRecallState::networkDestination);
     testkit::drainEvents();
     EXPECT_EQ(row.lv1Button().look().duplicates, 2);
     EXPECT_TRUE(row.lv1Button().toolTip().startsWith(QStringLiteral("LV1 has 2 scenes with this name.")));
@@ -532,13 +533,13 @@ TEST_F(SceneTableInAWindow, PicturesOfAFilledTable) {
         cues[5].markScene = 9;
         cues[6].note = "Band walks on";
         cues[7].noTime = true;
-        controller->setCues(cues);
+        controller->scenes().setCues(cues);
         controller->setConfirmRowDelete(false);
-        controller->deleteRow(cues[13].id);
-        controller->setSceneDestination(0);
-        controller->midi().sendNow(controller->sceneTableState().cues[1]);
+        controller->scenes().deleteRow(cues[13].id);
+        controller->scenes().setSceneDestination(0);
+        controller->midi().sendNow(controller->scenes().sceneTableState().cues[1]);
         controller->poll();
-        table = new SceneTable(*controller);
+        table = new SceneTable(sceneTableAreas(*controller));
         host = std::make_unique<testkit::Host>(table);
         ASSERT_TRUE(host->open({1300, 640}));
         testkit::drainEvents();

@@ -104,8 +104,8 @@ struct ScenesTabAtWidths : testkit::WindowTest {
         testkit::ScopedEnv tab("TB_TAB", name);
         started(false);
         controller->setEstonian(estonian);
-        controller->setCues(filledTable());
-        controller->setSceneDestination(0);
+        controller->scenes().setCues(filledTable());
+        controller->scenes().setSceneDestination(0);
         controller->inputsOutputs().setMtcDestination(0);
         content = new ContentView(*controller, updates, {});
         host = std::make_unique<testkit::Host>(content);

@@ -50,7 +50,7 @@ struct ScenesViewInAWindow : testkit::WindowTest {
     // The demonstration starts armed; these tests start from a disarmed table.
     ScenesView& opened(int width = 980, bool demo = true) {
         started(demo);
-        controller->setScenesArmed(false);
+        controller->scenes().setScenesArmed(false);
         view = new ScenesView(*controller);
         host = std::make_unique<testkit::Host>(view);
         EXPECT_TRUE(host->open({width, 700}));
@@ -63,9 +63,9 @@ struct ScenesViewInAWindow : testkit::WindowTest {
     DelayBanner* waitingForADelayedRecall() {
         started(true);
         Controller& c = *controller;
-        c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 60);
-        c.setSceneDestination(0);
-        EXPECT_TRUE(c.sceneRecallState().scenesArmed);
+        c.scenes().setDelay(c.scenes().sceneTableState().cues[1].id, std::nullopt, 60);
+        c.scenes().setSceneDestination(0);
+        EXPECT_TRUE(c.scenes().sceneRecallState().scenesArmed);
         view = new ScenesView(c);
         host = std::make_unique<testkit::Host>(view);
         EXPECT_TRUE(host->open({980, 700}));
@@ -89,44 +89,44 @@ TEST_F(ScenesViewInAWindow, ArmButtonArmsOnlyWhenTheTableCanBeArmedAndAlwaysDisa
     opened();
     Controller& c = *controller;
     ArmButton& arm = card().armButton();
-    c.setSceneDestination(std::nullopt);
+    c.scenes().setSceneDestination(std::nullopt);
     testkit::drainEvents();
-    ASSERT_FALSE(c.canArmScenes());
+    ASSERT_FALSE(c.scenes().canArmScenes());
     EXPECT_EQ(arm.text(), QStringLiteral("Not armed"));
     EXPECT_DOUBLE_EQ(arm.opacity(), 0.45);
     QTest::mouseClick(&arm, Qt::LeftButton);
     testkit::drainEvents();
-    EXPECT_FALSE(c.sceneRecallState().scenesArmed);
+    EXPECT_FALSE(c.scenes().sceneRecallState().scenesArmed);
     EXPECT_EQ(card().status().status(), (StatusPair{QStringLiteral("Select destination"), Palette::amber}));
 
     // Armed while it cannot be (the destination went away): fully there, and one click disarms.
-    c.setScenesArmed(true);
+    c.scenes().setScenesArmed(true);
     testkit::drainEvents();
     EXPECT_TRUE(arm.isEnabled());
     EXPECT_DOUBLE_EQ(arm.opacity(), 1.0);
     EXPECT_EQ(arm.text(), QStringLiteral("ARMED"));
     QTest::mouseClick(&arm, Qt::LeftButton);
     testkit::drainEvents();
-    EXPECT_FALSE(c.sceneRecallState().scenesArmed);
+    EXPECT_FALSE(c.scenes().sceneRecallState().scenesArmed);
 
     // Our own port and the demonstration's timed rows: it arms, and the pickers lock.
     pick(card().destinationPicker(), 0);
-    ASSERT_TRUE(c.canArmScenes());
+    ASSERT_TRUE(c.scenes().canArmScenes());
     QTest::mouseClick(&arm, Qt::LeftButton);
     testkit::drainEvents();
-    EXPECT_TRUE(c.sceneRecallState().scenesArmed);
+    EXPECT_TRUE(c.scenes().sceneRecallState().scenesArmed);
     EXPECT_FALSE(card().destinationPicker().isEnabled());
     EXPECT_FALSE(card().channelPicker().isEnabled());
     EXPECT_FALSE(card().armedNote().isVisible());
     EXPECT_TRUE(card().consoleRow().picker().isEnabled());  // armed over MIDI, the console may change
     EXPECT_FALSE(card().adapterPicker().isEnabled());
-    c.setScenesArmed(false);
+    c.scenes().setScenesArmed(false);
 }
 
 TEST_F(ScenesViewInAWindow, NetworkDestinationSwapsTheChannelRowForTheNetworkRow) {
     opened();
     pick(card().destinationPicker(), SceneRecallState::networkDestination);
-    EXPECT_EQ(controller->sceneRecallState().sceneDestination, SceneRecallState::networkDestination);
+    EXPECT_EQ(controller->scenes().sceneRecallState().sceneDestination, SceneRecallState::networkDestination);
     EXPECT_FALSE(card().channelRow().isVisible());
     EXPECT_TRUE(card().networkRow().isVisible());
     EXPECT_EQ(card().status().status(), (StatusPair{QStringLiteral("Select LV1 console"), Palette::amber}));
@@ -136,7 +136,7 @@ TEST_F(ScenesViewInAWindow, NetworkDestinationSwapsTheChannelRowForTheNetworkRow
 
     pick(card().destinationPicker(), 0);
     pick(card().channelPicker(), 9);
-    EXPECT_EQ(controller->sceneRecallState().sceneChannel, 9);
+    EXPECT_EQ(controller->scenes().sceneRecallState().sceneChannel, 9);
     EXPECT_TRUE(card().channelRow().isVisible());
     EXPECT_FALSE(card().networkRow().isVisible());
 }
@@ -150,12 +150,12 @@ TEST_F(ScenesViewInAWindow, ConsolePickerFollowsAConsoleThatVanishesAndNamesItTh
     EXPECT_FALSE(row.nameButton().isVisible());
     EXPECT_FALSE(card().linkStatus().isVisible());  // no console found, scenes go over MIDI
 
-    c.updateConsoles({foundConsole("lv1-a", "LV1 Main")});
+    c.scenes().updateConsoles({foundConsole("lv1-a", "LV1 Main")});
     testkit::drainEvents();
     EXPECT_EQ(card().linkStatus().status().status().text,
               QStringLiteral("1 LV1 found on the network. Select one to read its scenes."));
     pick(row.picker(), QStringLiteral("lv1-a"));
-    EXPECT_EQ(c.consoleState().lv1ConsoleID, "lv1-a");
+    EXPECT_EQ(c.scenes().consoleState().lv1ConsoleID, "lv1-a");
     EXPECT_TRUE(row.nameButton().isVisible());
     EXPECT_TRUE(card().networkRow().isVisible());
 
@@ -175,7 +175,7 @@ TEST_F(ScenesViewInAWindow, ConsolePickerFollowsAConsoleThatVanishesAndNamesItTh
     EXPECT_EQ(row.picker().currentText(), QStringLiteral("FOH · 127.0.0.1"));
 
     // The console leaves the network: it stays chosen, by its nickname, as not found.
-    c.updateConsoles({});
+    c.scenes().updateConsoles({});
     testkit::drainEvents();
     EXPECT_EQ(row.picker().currentText(), QStringLiteral("FOH (not found)"));
     EXPECT_FALSE(row.nameButton().isVisible());
@@ -187,7 +187,7 @@ TEST_F(ScenesViewInAWindow, AdapterPickerKeepsAnUnpluggedChoiceAndLocksWhileFade
     opened();
     Controller& c = *controller;
     pick(card().destinationPicker(), SceneRecallState::networkDestination);
-    c.setLv1Interface(std::string("tbnone0"));
+    c.scenes().setLv1Interface(std::string("tbnone0"));
     testkit::drainEvents();
     EXPECT_EQ(card().adapterPicker().currentText(), QStringLiteral("tbnone0 (not connected)"));
     EXPECT_EQ(card().adapterPicker().entries().front().text, QStringLiteral("Automatic"));
@@ -197,7 +197,7 @@ TEST_F(ScenesViewInAWindow, AdapterPickerKeepsAnUnpluggedChoiceAndLocksWhileFade
     EXPECT_FALSE(card().adapterPicker().isEnabled());
     c.faderAutomation().setFaderMode(FaderMode::off);
     pick(card().adapterPicker(), QVariant());
-    EXPECT_EQ(c.consoleState().lv1Interface, std::nullopt);
+    EXPECT_EQ(c.scenes().consoleState().lv1Interface, std::nullopt);
 }
 
 TEST_F(ScenesViewInAWindow, ClockGrowsWithTheTabAndTheFeedbackLineWaitsForASend) {
@@ -241,8 +241,8 @@ TEST_F(ScenesViewInAWindow, DelayBannerCountsDownAndItsCancelDropsTheRecallOnce)
     EXPECT_TRUE(c.midi().schedulerStatus().lastSent == before.lastSent);
 
     // Disarming takes the banners away.
-    c.setDelay(c.sceneTableState().cues[1].id, std::nullopt, 0);
-    c.setScenesArmed(false);
+    c.scenes().setDelay(c.scenes().sceneTableState().cues[1].id, std::nullopt, 0);
+    c.scenes().setScenesArmed(false);
     testkit::drainEvents();
     EXPECT_FALSE(delay.isVisible());
     EXPECT_FALSE(view->catchUpBanner().isVisible());
@@ -273,7 +273,7 @@ TEST_F(ScenesViewInAWindow, DelayCountdownCountsOnAfterTheWindowIsMinimisedOrHid
     testkit::drainEvents();
     ASSERT_TRUE(delay.isVisible());
     EXPECT_TRUE(countsOn());
-    controller->setScenesArmed(false);
+    controller->scenes().setScenesArmed(false);
 }
 
 TEST_F(ScenesViewInAWindow, SetupButtonOpensTheHelpClosesItAndIgnoresAPressRightAfterAClose) {
@@ -331,8 +331,8 @@ TEST_F(ScenesViewInAWindow, PicturesOfTheScenesTabAndTheSetupHelp) {
             testkit::ScopedEnv tabSwitch("TB_TAB", "scenes");
             started(true);
             controller->setEstonian(estonian);
-            controller->updateConsoles({foundConsole("lv1-a", "LV1 Main")});
-            controller->setSceneDestination(SceneRecallState::networkDestination);
+            controller->scenes().updateConsoles({foundConsole("lv1-a", "LV1 Main")});
+            controller->scenes().setSceneDestination(SceneRecallState::networkDestination);
             auto* content = new ContentView(*controller, updates, {});
             host = std::make_unique<testkit::Host>(content);
             ASSERT_TRUE(host->open({1200, 800}));

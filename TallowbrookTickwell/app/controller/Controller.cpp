@@ -46,8 +46,8 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
               .mark = [this](Group group) { mark(group); },
               .sceneOutput =
                   [this] {
-                      return InputsOutputs::SceneOutput{.destination = sceneRecall_.sceneDestination,
-                                                        .channel = sceneRecall_.sceneChannel};
+                      const SceneRecallState& recall = scenes_.sceneRecallState();
+                      return InputsOutputs::SceneOutput{.destination = recall.sceneDestination, .channel = recall.sceneChannel};
                   },
               .snapshotApplied = [this](const EngineSnapshot& snapshot) { snapshotApplied(snapshot); },
           }),
@@ -58,7 +58,7 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                      .blockIfLive = [this] { return blockIfLive(); },
                      .currentShow = [this] { return currentShow(); },
                      .contents = [this] { return showContents(); },
-                     .showGeneration = [this] { return sceneTable_.showGeneration; },
+                     .showGeneration = [this] { return scenes_.sceneTableState().showGeneration; },
                      .applyShow = [this](const ShowFile& show) { applyShow(show); },
                      .applyNewShow = [this] { applyNewShow(); },
                      .listFileFailures = [this] { return wavesAndLevels_.unwrittenFiles(); },
@@ -85,6 +85,20 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                           .storedMarkKey = [](const char* name) { return ShowFiles::storedMarkKey(name); },
                           .storedPartIsCurrent = [this](const char* name) { return showFiles_.storedPartIsCurrent(name); },
                       }),
+      scenes_(env_, ScenesAndConsole::Engines{.lv1 = lv1_, .midi = midi_}, showFiles_,
+              ScenesAndConsole::Hooks{
+                  .mark = [this](Group group) { mark(group); },
+                  .timelineChanged = [this] { ++timelineRev_; },
+                  .saveSettings = [this] { io_.saveSettings(); },
+                  .midiDestinations = [this]() -> const std::vector<MIDIDest>& { return io_.inputState().destinations; },
+                  .commitRows = [this] { rowCommits_.commitAll(); },
+                  .blockIfLive = [this] { return blockIfLive(); },
+                  .confirmRowDelete = [this] { return preferences_.confirmRowDelete; },
+                  .setConfirmRowDelete = [this](bool confirm) { setConfirmRowDelete(confirm); },
+                  .faderAutomationOn = [this] { return faders_.automationState().faderMode == FaderMode::on; },
+                  .applyFaderMode = [this] { faders_.applyFaderMode(); },
+                  .consoleSessionChanged = [this] { consoleSessionChanged(); },
+              }),
       faders_(env_,
               FaderAutomation::Engines{.lv1 = lv1_,
                                        .link = faderLink_,
@@ -96,12 +110,13 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                   .timelineChanged = [this] { ++timelineRev_; },
                   .commitRows = [this] { rowCommits_.commitAll(); },
                   .snapshot = [this]() -> const EngineSnapshot& { return io_.snapshot(); },
-                  .console = [this]() -> const ConsoleState& { return console_; },
-                  .sceneTable = [this]() -> const SceneTableState& { return sceneTable_; },
+                  .console = [this]() -> const ConsoleState& { return scenes_.consoleState(); },
+                  .sceneTable = [this]() -> const SceneTableState& { return scenes_.sceneTableState(); },
               }) {
     assertMain();
     connect(this, &Controller::changed, &io_, &InputsOutputs::changed);
     connect(this, &Controller::changed, &showFiles_, &ShowFiles::changed);
+    connect(this, &Controller::changed, &scenes_, &ScenesAndConsole::changed);
     connect(this, &Controller::changed, &faders_, &FaderAutomation::changed);
     preferences_.estonian = env_.language.isEstonian();
     // Read in every mode, before demonstration mode matters (the area reads its own two).
@@ -113,6 +128,20 @@ Controller::~Controller() {
     // The input's tick reaches the MIDI output, which goes before the input: no tick may run
     // once the members start to go.
     audioInput_.stop();
+}
+
+void Controller::consoleSessionChanged() {
+    // After another session is loaded the console needs a moment before its strips read true.
+    constexpr std::chrono::seconds rereadAfter{2};
+    faders_.resetConsoleValues(rereadAfter);
+    faderLink_.stop();
+    if (faders_.automationState().faderMode == FaderMode::on) {
+        faders_.setFaderMode(FaderMode::off);
+        faders_.setFaderNotice(localized<std::string>(
+            "Another session was loaded on LV1: fader automation was switched off. Check the show, then switch it on "
+            "again.",
+            "LV1-s laaditi teine sessioon: faderiautomaatika lülitati välja. Kontrolli show'd ja lülita uuesti sisse."));
+    }
 }
 
 void Controller::mark(Group group) {

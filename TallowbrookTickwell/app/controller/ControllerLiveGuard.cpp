@@ -9,7 +9,7 @@ bool Controller::blockIfLive() {
     std::string message;
     if (faders_.automationState().faderMode == FaderMode::on) {
         message = localized<std::string>("Turn fader automation off first.", "Lülita enne faderiautomaatika välja.");
-    } else if (sceneRecall_.scenesArmed) {
+    } else if (scenes_.sceneRecallState().scenesArmed) {
         message = localized<std::string>("Turn off Armed first.", "Lülita enne Valves välja.");
     } else {
         return false;

@@ -1,5 +1,5 @@
 // What a show holds, gathered from every area and put back into them: the document of the
-// current state, a show opened or a new one begun, and the session offer's commands.
+// current state, and a show opened or a new one begun.
 #include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/UserDefaults.hpp"
@@ -20,16 +20,17 @@ std::optional<std::vector<T>> unlessEmpty(const std::vector<T>& list) {
 
 ShowFile Controller::currentShow() const {
     ShowFile show;
-    show.cues = sceneTable_.cues;
-    show.sceneNames = sceneTable_.sceneNames;
+    const SceneTableState& table = scenes_.sceneTableState();
+    show.cues = table.cues;
+    show.sceneNames = table.sceneNames;
     show.sessionName = showFiles_.showState().sessionName;
     const OutputState& outputs = io_.outputState();
     show.outputRate = outputs.outputRate;
     show.offsetText = outputs.offsetText;
     show.offsetNegative = outputs.offsetNegative;
-    show.followLV1Order = console_.followLV1Order;
+    show.followLV1Order = scenes_.consoleState().followLV1Order;
     const AutomationState& automation = faders_.automationState();
-    show.lv1SessionID = console_.showSessionID;
+    show.lv1SessionID = scenes_.consoleState().showSessionID;
     show.faderPoints = unlessEmpty(automation.faderPoints);
     show.muteCues = unlessEmpty(automation.muteCues);
     show.levelTakes = unlessEmpty(levelsState().levelTakes);
@@ -46,7 +47,7 @@ ShowFile Controller::currentShow() const {
 ShowFiles::Contents Controller::showContents() const {
     const AutomationState& automation = faders_.automationState();
     return {
-        .cues = sceneTable_.cues.size(),
+        .cues = scenes_.sceneTableState().cues.size(),
         .faderPoints = automation.faderPoints.size(),
         .muteCues = automation.muteCues.size(),
         .levelTakes = levelsState().levelTakes.size(),
@@ -61,14 +62,11 @@ void Controller::beginShowReplacement() {
     showFiles_.beginReplacement();
     midi_.clearFeedback();
     rowCommits_.clear();
-    ++sceneTable_.showGeneration;
-    sceneTable_.deletedRows.clear();
-    sceneTable_.handDeleted.clear();
-    mark(Group::sceneTable);
+    scenes_.beginReplacement();
 }
 
 void Controller::putShowData(const ShowFile& show) {
-    setCues(show.cues);
+    scenes_.setCues(show.cues);
     faders_.putShowData(show);
 }
 
@@ -81,25 +79,19 @@ void Controller::applyShow(const ShowFile& show) {
         beginShowReplacement();
         putShowData(show);
         if (show.faderNames) faders_.addShowFaderNames(*show.faderNames);
-        setSceneNames(show.sceneNames);
+        scenes_.setSceneNames(show.sceneNames);
         showFiles_.setSessionName(show.sessionName);
-        saveSceneNames();
+        scenes_.saveSceneNames();
         io_.setOutputRate(show.outputRate);
         io_.setOffsetText(show.offsetText);
         io_.setOffsetNegative(show.offsetNegative);
-        setFollowLV1Order(show.followLV1Order);
-        setShowSessionID(show.lv1SessionID);
+        scenes_.setFollowLV1Order(show.followLV1Order);
+        scenes_.setShowSessionID(show.lv1SessionID);
         faders_.saveAutomation(true);
         showFiles_.storeShow();
     }
     wavesAndLevels_.putLevelData(show);
-    if (lv1HasScenes()) {
-        liveSynced_ = false;
-        const std::map<int, std::string>& scenes = *console_.lv1State.scenes;
-        // The console runs another session, or known shows are offered: not reconciled now.
-        if (checkSession(SceneNames(scenes.begin(), scenes.end()))) return;
-    }
-    syncToConsole(false);
+    scenes_.handOverOpenedShow();
 }
 
 void Controller::applyNewShow() {
@@ -109,35 +101,20 @@ void Controller::applyNewShow() {
         const UserDefaults::Batch together(env_.store);
         beginShowReplacement();
         putShowData(ShowFile{});
-        setSceneNames({});
+        scenes_.setSceneNames({});
         showFiles_.setSessionName(std::nullopt);
-        saveSceneNames();
+        scenes_.saveSceneNames();
         io_.setOutputRate(std::nullopt);
         io_.setOffsetText(newShowOffset);
         io_.setOffsetNegative(false);
-        setShowSessionID(std::nullopt);
-        setFollowLV1Order(false);
+        scenes_.setShowSessionID(std::nullopt);
+        scenes_.setFollowLV1Order(false);
         faders_.setFaderNames({});
         faders_.saveAutomation(true);
         showFiles_.storeShow();
     }
     wavesAndLevels_.putLevelData(ShowFile{});
-    syncToConsole(true);
+    scenes_.syncToConsole(true);
     faders_.resetConsoleValues(std::chrono::milliseconds{0});
 }
-
-void Controller::newShowFromConsole() {
-    assertMain();
-    const std::optional<SessionOffer> offer = console_.sessionOffer;
-    setSessionOffer(std::nullopt);
-    setDeclinedSession(consoleSessionLabel());
-    if (!showFiles_.newShow()) setSessionOffer(offer);
-}
-
-void Controller::openOfferedShow(const std::filesystem::path& path) {
-    assertMain();
-    if (blockIfLive() || !showFiles_.askToSaveChanges() || !showFiles_.openShow(path)) return;
-    setSessionOffer(std::nullopt);
-}
-
 }  // namespace tickwell

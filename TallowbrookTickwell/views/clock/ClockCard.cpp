@@ -5,7 +5,9 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "audio/LiveClock.hpp"
 #include "views/common/ClockSignalLine.hpp"
 #include "views/common/ClockDisplay.hpp"
 #include "views/common/ClockTexts.hpp"
@@ -27,12 +29,13 @@ constexpr qreal radius = 10;
 
 }  // namespace
 
-ClockCard::ClockCard(Controller& controller, LiveClock& live, QWidget* parent)
+ClockCard::ClockCard(InputsOutputs& io, const ScenesAndConsole& scenes, LiveClock& live, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      io_(io),
+      scenes_(scenes),
       live_(live),
       clock_(new FastClockText(clockSize, clockMinScale)),
-      signal_(new ClockSignalLine(controller.inputsOutputs(), live, signalSize)),
+      signal_(new ClockSignalLine(io, live, signalSize)),
       hint_(Labels::make(Fonts::text(13), Palette::dim)),
       background_(Palette::panel) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -47,8 +50,8 @@ ClockCard::ClockCard(Controller& controller, LiveClock& live, QWidget* parent)
     stack->addWidget(signal_, 0, Qt::AlignHCenter);
     stack->addWidget(hint_);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&io_, &InputsOutputs::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::input | G::sceneRecall | G::sceneTable | G::preferences)) refresh();
     });
     connect(&live_, &LiveClock::changed, this, [this](LiveClock::Groups groups) {
@@ -58,14 +61,14 @@ ClockCard::ClockCard(Controller& controller, LiveClock& live, QWidget* parent)
 }
 
 void ClockCard::refresh() {
-    if (const QColor background = ClockDisplay::show(*clock_, live_.snapshot(), c_.sceneRecallState()); background != background_) {
+    if (const QColor background = ClockDisplay::show(*clock_, live_.snapshot(), scenes_.sceneRecallState()); background != background_) {
         background_ = background;
         update();
     }
 
-    const InputState& input = c_.inputState();
+    const InputState& input = io_.inputState();
     const bool hasInput = InputsOutputs::device(input.devices, input.deviceUID).has_value();
-    const std::optional<QString> hint = ClockTexts::firstRunHint(hasInput, c_.sceneTableState().cues.empty());
+    const std::optional<QString> hint = ClockTexts::firstRunHint(hasInput, scenes_.sceneTableState().cues.empty());
     Labels::setText(*hint_, hint.value_or(QString()));
     hint_->setVisible(hint.has_value());
 }

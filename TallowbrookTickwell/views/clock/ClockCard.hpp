@@ -7,9 +7,10 @@ class QLabel;
 namespace tickwell {
 
 class ClockSignalLine;
-class Controller;
 class FastClockText;
+class InputsOutputs;
 class LiveClock;
+class ScenesAndConsole;
 
 // The large clock at the top of the Clock tab: the incoming time code, the signal line under it
 // and, on a first start with nothing set up, the four steps that make the system work. The
@@ -19,7 +20,7 @@ class ClockCard : public QWidget {
     Q_OBJECT
 
 public:
-    ClockCard(Controller& controller, LiveClock& live, QWidget* parent = nullptr);
+    ClockCard(InputsOutputs& io, const ScenesAndConsole& scenes, LiveClock& live, QWidget* parent = nullptr);
 
     FastClockText& clock() { return *clock_; }
     ClockSignalLine& signalLine() { return *signal_; }
@@ -37,7 +38,8 @@ protected:
 private:
     void refresh();
 
-    Controller& c_;
+    InputsOutputs& io_;
+    const ScenesAndConsole& scenes_;
     LiveClock& live_;
     FastClockText* clock_;
     ClockSignalLine* signal_;

@@ -20,7 +20,7 @@ constexpr int spacing = 12;
 
 ClockTab::ClockTab(Controller& controller, QWidget* parent)
     : QWidget(parent),
-      clock_(new ClockCard(controller, controller.liveClock())),
+      clock_(new ClockCard(controller.inputsOutputs(), controller.scenes(), controller.liveClock())),
       input_(new InputCard(controller.inputsOutputs())),
       level_(new LevelCard(controller.inputsOutputs(), controller.liveStats())),
       read_(new ReadCard(controller.inputsOutputs(), controller.liveStats())) {

@@ -24,7 +24,7 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
     : QWidget(parent),
       c_(controller),
       estonian_(isEstonian()),
-      linkPhase_(controller.consoleState().lv1State.phase) {
+      linkPhase_(controller.scenes().consoleState().lv1State.phase) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +40,7 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
             }
         }
         if (!groups.testFlag(Controller::Group::console)) return;
-        const LV1LinkState::Phase phase = c_.consoleState().lv1State.phase;
+        const LV1LinkState::Phase phase = c_.scenes().consoleState().lv1State.phase;
         if (phase == linkPhase_) return;
         linkPhase_ = phase;
         if (phase == LV1LinkState::Phase::connected) c_.faderAutomation().rereadConsoleAfterConnect();
@@ -49,8 +49,8 @@ FadersTab::FadersTab(Controller& controller, QWidget* parent)
 
 void FadersTab::build() {
     auto* content = new QWidget;
-    automation_ = new AutomationCard(c_.faderAutomation(), c_.consoleState());
-    clock_ = new FaderClockCard(c_.faderAutomation(), c_.inputsOutputs(), c_.sceneRecallState(), c_.liveClock());
+    automation_ = new AutomationCard(c_.faderAutomation(), c_.scenes().consoleState());
+    clock_ = new FaderClockCard(c_.faderAutomation(), c_.inputsOutputs(), c_.scenes().sceneRecallState(), c_.liveClock());
     moves_ = new FaderMovesPanel(c_);
     auto* cards = new QHBoxLayout;
     cards->setSpacing(spacing);
@@ -77,7 +77,7 @@ SceneFadeView* FadersTab::sceneFade() const { return sceneFade_; }
 
 void FadersTab::openSceneFade() {
     if (sceneFade_) return;
-    sceneFade_ = new SceneFadeView(c_.faderAutomation(), c_.consoleState(), c_.rowCommits(), c_.prompts(), this);
+    sceneFade_ = new SceneFadeView(c_.faderAutomation(), c_.scenes().consoleState(), c_.rowCommits(), c_.prompts(), this);
     sceneFade_->setAttribute(Qt::WA_DeleteOnClose);
     sceneFade_->open();
 }

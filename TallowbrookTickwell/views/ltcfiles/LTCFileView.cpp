@@ -12,7 +12,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/BoxButton.hpp"
@@ -74,8 +73,9 @@ QWidget* line() {
 
 }  // namespace
 
-LTCFileView::LTCFileView(Controller& controller, LTCFileMaker& maker, std::span<const FrameRate> rates, QWidget* parent)
-    : QWidget(parent), c_(controller), m_(maker), rates_(rates.begin(), rates.end()) {
+LTCFileView::LTCFileView(ScenesAndConsole& scenes, RowCommits& rowCommits, Prompts& prompts, LTCFileMaker& maker,
+                         std::span<const FrameRate> rates, QWidget* parent)
+    : QWidget(parent), scenes_(scenes), rowCommits_(rowCommits), prompts_(prompts), m_(maker), rates_(rates.begin(), rates.end()) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_.setPrompts({
         .chooseFolder =
@@ -83,7 +83,7 @@ LTCFileView::LTCFileView(Controller& controller, LTCFileMaker& maker, std::span<
                 Prompts::FilePanel panel;
                 panel.title = title;
                 panel.prompt = confirm;
-                return c_.prompts().chooseFolder(panel);
+                return prompts_.chooseFolder(panel);
             },
         .ask =
             [this](const std::string& message, const std::string& informative, const std::vector<std::string>& buttons) {
@@ -91,9 +91,9 @@ LTCFileView::LTCFileView(Controller& controller, LTCFileMaker& maker, std::span<
                 alert.message = message;
                 alert.information = informative;
                 alert.buttons = buttons;
-                return static_cast<int>(c_.prompts().alert(alert).button);
+                return static_cast<int>(prompts_.alert(alert).button);
             },
-        .endEditing = [this] { c_.prompts().endEditing(); },
+        .endEditing = [this] { prompts_.endEditing(); },
         .pasteboard = []() -> std::optional<std::string> {
             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
             if (data == nullptr || !data->hasText()) return std::nullopt;
@@ -169,7 +169,7 @@ QWidget* LTCFileView::makePanel() {
     title_ = Labels::make(titleFont, Palette::dim);
     deleteSelected_ = new BoxButton({}, [this] { deleteSelected(); });
     removeAll_ = new BoxButton({}, [this] { removeAll(); });
-    import_ = new BoxButton({}, [this] { m_.importFromScenes(c_); });
+    import_ = new BoxButton({}, [this] { m_.importFromScenes(scenes_, rowCommits_, prompts_); });
     addRow_ = new BoxButton({}, [this] { m_.addRow(); });
     toolbar->addWidget(title_);
     toolbar->addStretch(1);
@@ -339,7 +339,7 @@ void LTCFileView::removeAll() {
                         .toStdString();
     alert.information = localized<std::string>("Files already made are not deleted.", "Juba tehtud faile ei kustutata.");
     alert.buttons = {localized<std::string>("Remove all", "Eemalda kõik"), localized<std::string>("Cancel", "Katkesta")};
-    if (c_.prompts().alert(alert).button != 0) return;
+    if (prompts_.alert(alert).button != 0) return;
     const std::vector<UUID> ids = rows_->ids();
     rows_->selection().reset();
     m_.removeRows({ids.begin(), ids.end()});

@@ -15,19 +15,23 @@ namespace tickwell {
 class BoxButton;
 class Card;
 class ChoiceBox;
-class Controller;
 class LTCFileRows;
+class Prompts;
+class RowCommits;
+class ScenesAndConsole;
 
 // The LTC Files tab: a card with the frame rate, sample rate and level of the files, and the
 // table of songs with its toolbar and a footer that shows help, progress and the create button.
-// It shows the maker and calls its operations; its dialogs go through the Controller's prompts.
+// It shows the maker and calls its operations; its dialogs go through the prompts, and it imports
+// the scenes area's table.
 // While shown it takes Delete, Ctrl+A, Escape and Ctrl+V (a multi-line column paste) from the
 // keyboard unless a text field is being edited. Main thread.
 class LTCFileView : public QWidget {
     Q_OBJECT
 
 public:
-    LTCFileView(Controller& controller, LTCFileMaker& maker, std::span<const FrameRate> rates, QWidget* parent = nullptr);
+    LTCFileView(ScenesAndConsole& scenes, RowCommits& rowCommits, Prompts& prompts, LTCFileMaker& maker,
+                std::span<const FrameRate> rates, QWidget* parent = nullptr);
     ~LTCFileView() override;
 
     LTCFileRows& rows() { return *rows_; }
@@ -51,7 +55,9 @@ private:
     // Ctrl+V in a cell with lines on the pasteboard: pastes them into the cell's column.
     bool takeColumnPaste(const class QKeyEvent& key);
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    RowCommits& rowCommits_;
+    Prompts& prompts_;
     LTCFileMaker& m_;
     std::vector<FrameRate> rates_;
     Card* card_ = nullptr;

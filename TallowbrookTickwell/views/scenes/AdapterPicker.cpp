@@ -1,17 +1,19 @@
 #include "views/scenes/AdapterPicker.hpp"
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/AutomationState.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "views/scenes/ConsoleTexts.hpp"
 
 namespace tickwell {
 
-AdapterPicker::AdapterPicker(Controller& controller, QWidget* parent) : ChoiceBox(parent), c_(controller) {
+AdapterPicker::AdapterPicker(ScenesAndConsole& scenes, const AutomationState& automation, QWidget* parent)
+    : ChoiceBox(parent), scenes_(scenes), automation_(automation) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumContentsLength(8);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    connect(this, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setLv1Interface(ConsoleTexts::textOf(value)); });
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(this, &ChoiceBox::picked, this, [this](const QVariant& value) { scenes_.setLv1Interface(ConsoleTexts::textOf(value)); });
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::console | G::sceneRecall | G::automation | G::preferences)) refresh();
     });
     refresh();
@@ -19,15 +21,15 @@ AdapterPicker::AdapterPicker(Controller& controller, QWidget* parent) : ChoiceBo
 
 void AdapterPicker::showEvent(QShowEvent* event) {
     ChoiceBox::showEvent(event);
-    c_.refreshAdapters();
+    scenes_.refreshAdapters();
 }
 
 void AdapterPicker::refresh() {
-    const ConsoleState& state = c_.consoleState();
-    setChoices(ConsoleTexts::adapterEntries(state.lv1Adapters, state.lv1Interface, c_.lv1InterfaceName(), c_.lv1InterfaceMissing()),
+    const ConsoleState& state = scenes_.consoleState();
+    setChoices(ConsoleTexts::adapterEntries(state.lv1Adapters, state.lv1Interface, scenes_.lv1InterfaceName(), scenes_.lv1InterfaceMissing()),
                ConsoleTexts::textValue(state.lv1Interface));
     // Moving the console's sockets would cut a running show's recalls or fader moves.
-    setEnabled(!c_.sceneRecallState().scenesArmed && c_.automationState().faderMode != FaderMode::on);
+    setEnabled(!scenes_.sceneRecallState().scenesArmed && automation_.faderMode != FaderMode::on);
     setToolTip(ConsoleTexts::adapterHelp());
 }
 

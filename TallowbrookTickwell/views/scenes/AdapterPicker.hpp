@@ -4,17 +4,18 @@
 
 namespace tickwell {
 
-class Controller;
+struct AutomationState;
+class ScenesAndConsole;
 
 // The network adapter picker of the "Scene output" card: "Automatic", a chosen adapter that is
-// unplugged as "(not connected)", then the usable adapters. It has the Controller read the
+// unplugged as "(not connected)", then the usable adapters. It has the area read the
 // adapters again each time it comes on screen, and is locked while scenes are armed or fader
 // automation runs. Main thread.
 class AdapterPicker : public ChoiceBox {
     Q_OBJECT
 
 public:
-    explicit AdapterPicker(Controller& controller, QWidget* parent = nullptr);
+    AdapterPicker(ScenesAndConsole& scenes, const AutomationState& automation, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -22,7 +23,8 @@ protected:
 private:
     void refresh();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    const AutomationState& automation_;
 };
 
 }  // namespace tickwell

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -12,11 +12,11 @@
 
 namespace tickwell {
 
-CatchUpBanner::CatchUpBanner(Controller& controller, QWidget* parent)
+CatchUpBanner::CatchUpBanner(ScenesAndConsole& scenes, QWidget* parent)
     : Banner(Palette::amber,
-             [this, &controller] {
+             [this, &scenes] {
                  // The banner goes with the scheduler's catch-up cue at the next poll.
-                 if (cue_) controller.sendSceneNow(*cue_);
+                 if (cue_) scenes.sendSceneNow(*cue_);
              },
              parent),
       message_(Labels::make(Fonts::text(13))) {

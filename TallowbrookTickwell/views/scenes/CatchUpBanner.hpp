@@ -7,7 +7,7 @@
 
 namespace tickwell {
 
-class Controller;
+class ScenesAndConsole;
 
 // After a jump or a loss of code the scheduler knows which scene should be current: the
 // engineer can send it by hand. Main thread.
@@ -15,7 +15,7 @@ class CatchUpBanner : public Banner {
     Q_OBJECT
 
 public:
-    explicit CatchUpBanner(Controller& controller, QWidget* parent = nullptr);
+    explicit CatchUpBanner(ScenesAndConsole& scenes, QWidget* parent = nullptr);
 
     void present(const SceneCue& cue);
     QLabel& message() { return *message_; }

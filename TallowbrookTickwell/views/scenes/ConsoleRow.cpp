@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/scenes/ConsoleTexts.hpp"
@@ -20,8 +20,8 @@ const LV1Console* chosenConsole(const ConsoleState& state) {
 
 }  // namespace
 
-ConsoleRow::ConsoleRow(Controller& controller, QWidget* parent)
-    : QWidget(parent), c_(controller), picker_(new ChoiceBox), name_(new BoxButton({}, [this] { askNickname(); })) {
+ConsoleRow::ConsoleRow(ScenesAndConsole& scenes, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), scenes_(scenes), prompts_(prompts), picker_(new ChoiceBox), name_(new BoxButton({}, [this] { askNickname(); })) {
     picker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     picker_->setMinimumContentsLength(8);
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -31,19 +31,19 @@ ConsoleRow::ConsoleRow(Controller& controller, QWidget* parent)
     row->addWidget(picker_, 1);
     row->addWidget(name_);
     connect(picker_, &ChoiceBox::picked, this,
-            [this](const QVariant& value) { c_.setLv1ConsoleID(ConsoleTexts::textOf(value)); });
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+            [this](const QVariant& value) { scenes_.setLv1ConsoleID(ConsoleTexts::textOf(value)); });
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::console | G::sceneRecall | G::preferences)) refresh();
     });
     refresh();
 }
 
 void ConsoleRow::refresh() {
-    const ConsoleState& state = c_.consoleState();
-    const SceneRecallState& recall = c_.sceneRecallState();
-    picker_->setChoices(ConsoleTexts::consoleEntries(state.lv1Consoles, state.lv1ConsoleID, c_.offlineConsoleName(),
-                                                     [this](const LV1Console& console) { return c_.displayName(console); }),
+    const ConsoleState& state = scenes_.consoleState();
+    const SceneRecallState& recall = scenes_.sceneRecallState();
+    picker_->setChoices(ConsoleTexts::consoleEntries(state.lv1Consoles, state.lv1ConsoleID, scenes_.offlineConsoleName(),
+                                                     [this](const LV1Console& console) { return scenes_.displayName(console); }),
                         ConsoleTexts::textValue(state.lv1ConsoleID));
     // Armed over the network, the console is what recalls go to; over MIDI it may change.
     picker_->setEnabled(!(recall.scenesArmed && recall.sceneDestination == SceneRecallState::networkDestination));
@@ -54,15 +54,15 @@ void ConsoleRow::refresh() {
 }
 
 void ConsoleRow::askNickname() {
-    const LV1Console* found = chosenConsole(c_.consoleState());
+    const LV1Console* found = chosenConsole(scenes_.consoleState());
     if (found == nullptr) return;
     // A copy: the list may change while the dialog is open.
     const LV1Console console = *found;
-    const auto& nicknames = c_.consoleState().lv1Nicknames;
-    const auto nickname = nicknames.find(Controller::consoleKey(console));
-    const Prompts::Answer answer = c_.prompts().alert(
+    const auto& nicknames = scenes_.consoleState().lv1Nicknames;
+    const auto nickname = nicknames.find(ScenesAndConsole::consoleKey(console));
+    const Prompts::Answer answer = prompts_.alert(
         ConsoleTexts::nicknameAlert(console, nickname == nicknames.end() ? std::string() : nickname->second));
-    if (answer.button == 0 && !answer.fields.empty()) c_.setNickname(answer.fields.front(), console);
+    if (answer.button == 0 && !answer.fields.empty()) scenes_.setNickname(answer.fields.front(), console);
 }
 
 }  // namespace tickwell

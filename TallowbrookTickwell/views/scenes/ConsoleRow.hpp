@@ -6,16 +6,17 @@ namespace tickwell {
 
 class BoxButton;
 class ChoiceBox;
-class Controller;
+class Prompts;
+class ScenesAndConsole;
 
 // The console picker of the "Scene output" card, with the button that gives the chosen console
-// a nickname of this program's own (asked through the Controller's prompts). A console that is
+// a nickname of this program's own (asked through the prompts). A console that is
 // chosen but not on the network stays shown as "(not found)". Main thread.
 class ConsoleRow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ConsoleRow(Controller& controller, QWidget* parent = nullptr);
+    ConsoleRow(ScenesAndConsole& scenes, Prompts& prompts, QWidget* parent = nullptr);
 
     ChoiceBox& picker() { return *picker_; }
     BoxButton& nameButton() { return *name_; }
@@ -26,7 +27,8 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    Prompts& prompts_;
     ChoiceBox* picker_;
     BoxButton* name_;
 };

@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/RowCommits.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "views/common/AppStyle.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/CommitField.hpp"
@@ -108,9 +109,12 @@ int CueRow::height(const SceneCue& cue) {
 
 std::string CueRow::key(std::int64_t generation, const UUID& id) { return std::to_string(generation) + "-" + id.text(); }
 
-CueRow::CueRow(Controller& controller, Table table, const SceneCue& cue, std::int64_t generation, QWidget* parent)
+CueRow::CueRow(ScenesAndConsole& scenes, RowCommits& rowCommits, Prompts& prompts, Table table, const SceneCue& cue,
+               std::int64_t generation, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      scenes_(scenes),
+      rowCommits_(rowCommits),
+      prompts_(prompts),
       table_(std::move(table)),
       cue_(cue),
       generation_(generation),
@@ -193,8 +197,8 @@ CueRow::CueRow(Controller& controller, Table table, const SceneCue& cue, std::in
     cells_[CueField::note]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(cells_[CueField::note], 1, Qt::AlignTop);
 
-    send_ = new BoxButton(SceneTableTexts::sendTitle(), [this] { c_.sendSceneNow(cue_); });
-    delete_ = new BoxButton(QStringLiteral("✕"), [this] { c_.askDeleteRow(cue_.id); });
+    send_ = new BoxButton(SceneTableTexts::sendTitle(), [this] { scenes_.sendSceneNow(cue_); });
+    delete_ = new BoxButton(QStringLiteral("✕"), [this] { scenes_.askDeleteRow(cue_.id); });
     auto* buttons = new QWidget;
     buttons->setFixedWidth(buttonsWidth);
     auto* buttonLayout = new QHBoxLayout(buttons);
@@ -213,10 +217,10 @@ CueRow::CueRow(Controller& controller, Table table, const SceneCue& cue, std::in
     connectTimeField();
     connect(cells_[CueField::scene], &QLineEdit::textChanged, this, &CueRow::sceneChanged);
     connect(cells_[CueField::note], &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (current()) c_.setNote(cue_.id, text.toStdString());
+        if (current()) scenes_.setNote(cue_.id, text.toStdString());
     });
     connect(cells_[CueField::name], &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (current()) c_.setCustomName(cue_.id, text.toStdString());
+        if (current()) scenes_.setCustomName(cue_.id, text.toStdString());
     });
 
     retitle();
@@ -259,14 +263,14 @@ void CueRow::retitle() {
 void CueRow::appear() {
     if (registered_) return;
     registered_ = true;
-    c_.rowCommits().set(key(generation_, cue_.id), [this] { commit(); });
+    rowCommits_.set(key(generation_, cue_.id), [this] { commit(); });
 }
 
 void CueRow::disappear() {
     if (!registered_) return;
     registered_ = false;
     commit();
-    c_.rowCommits().remove(key(generation_, cue_.id));
+    rowCommits_.remove(key(generation_, cue_.id));
 }
 
 void CueRow::showEvent(QShowEvent* event) {
@@ -289,16 +293,16 @@ std::optional<int> CueRow::columnOf(const QWidget* widget) const {
 
 bool CueRow::hasCellFocus() const { return columnOf(QApplication::focusWidget()).has_value(); }
 
-bool CueRow::current() const { return generation_ == c_.sceneTableState().showGeneration; }
+bool CueRow::current() const { return generation_ == scenes_.sceneTableState().showGeneration; }
 
 const SceneCue* CueRow::stored() const {
-    const std::vector<SceneCue>& cues = c_.sceneTableState().cues;
+    const std::vector<SceneCue>& cues = scenes_.sceneTableState().cues;
     const auto found = std::find_if(cues.begin(), cues.end(), [&](const SceneCue& cue) { return cue.id == cue_.id; });
     return found == cues.end() ? nullptr : &*found;
 }
 
 QString CueRow::sceneText(const SceneCue& cue) const {
-    return cue.isPlanned(c_.sceneTableState().sceneNames) ? QString() : QString::number(cue.scene);
+    return cue.isPlanned(scenes_.sceneTableState().sceneNames) ? QString() : QString::number(cue.scene);
 }
 
 void CueRow::loadTexts() {
@@ -314,12 +318,12 @@ void CueRow::commit() {
     if (row == nullptr) return;
     const QString time = cells_[CueField::time]->text();
     if (time.trimmed().isEmpty()) {
-        c_.clearTime(cue_.id);
+        scenes_.clearTime(cue_.id);
     } else if (const std::optional<Timecode> tc = Timecode::parse(time.toStdString())) {
-        c_.setTime(cue_.id, *tc);
+        scenes_.setTime(cue_.id, *tc);
     }
     if (const std::optional<std::int64_t> scene = SceneTableTexts::parseScene(cells_[CueField::scene]->text())) {
-        c_.setScene(cue_.id, *scene);
+        scenes_.setScene(cue_.id, *scene);
     }
     // Whatever was typed, the cells now show what the table holds: a refused text gives way, a
     // short time shows in full, and an emptied time shows the extra time that took its place, so
@@ -367,7 +371,7 @@ void CueRow::setRow(const SceneCue& cue, const Place& place) {
     const bool placeChanged = !placed_ || place != place_;
     placed_ = true;
     place_ = place;
-    const SceneNames& names = c_.sceneTableState().sceneNames;
+    const SceneNames& names = scenes_.sceneTableState().sceneNames;
     const bool planned = cue.isPlanned(names);
     const bool plannedChanged = planned != planned_;
     planned_ = planned;
@@ -391,8 +395,8 @@ void CueRow::setRow(const SceneCue& cue, const Place& place) {
 }
 
 void CueRow::updateLook() {
-    const bool armed = c_.sceneRecallState().scenesArmed;
-    const bool live = c_.liveRowID() == cue_.id;
+    const bool armed = scenes_.sceneRecallState().scenesArmed;
+    const bool live = scenes_.liveRowID() == cue_.id;
     if (live != live_) {
         live_ = live;
         dot_->setColor(live ? Palette::green : QColor(Qt::transparent));
@@ -403,8 +407,8 @@ void CueRow::updateLook() {
     dim_->setEnabled(armed && !live);
     dim_->setOpacity(armed && !live ? armedOpacity : 1);
     for (QLineEdit* field : cells_) field->setEnabled(!armed);
-    const std::optional<std::int32_t> destination = c_.sceneRecallState().sceneDestination;
-    send_->setEnabled(!armed && destination && !c_.sceneDestinationMissing());
+    const std::optional<std::int32_t> destination = scenes_.sceneRecallState().sceneDestination;
+    send_->setEnabled(!armed && destination && !scenes_.sceneDestinationMissing());
     delete_->setEnabled(!armed);
     send_->setText(SceneTableTexts::sendTitle());
     const QString help = q(cue_.displayName());
@@ -447,7 +451,7 @@ QString CueRow::sceneMark() const { return sceneMark_->text(); }
 
 std::vector<std::pair<std::int64_t, QString>> CueRow::lv1MenuItems() const {
     std::vector<std::pair<std::int64_t, QString>> items;
-    for (const auto& [number, name] : c_.sceneTableState().sceneNames) {
+    for (const auto& [number, name] : scenes_.sceneTableState().sceneNames) {
         if (number > highestMenuScene) break;
         items.emplace_back(number, QString::number(number) + QStringLiteral("  ") + q(name));
     }
@@ -456,10 +460,10 @@ std::vector<std::pair<std::int64_t, QString>> CueRow::lv1MenuItems() const {
 
 void CueRow::chooseScene(std::int64_t scene) {
     if (!current()) return;
-    c_.setScene(cue_.id, scene);
+    scenes_.setScene(cue_.id, scene);
     cells_[CueField::scene]->setText(QString::number(scene));
     cells_[CueField::name]->setText({});
-    c_.setCustomName(cue_.id, "");
+    scenes_.setCustomName(cue_.id, "");
 }
 
 void CueRow::openLV1Menu() {
@@ -472,14 +476,14 @@ void CueRow::openLV1Menu() {
 }
 
 void CueRow::updateLV1Cell() {
-    const SceneNames& names = c_.sceneTableState().sceneNames;
+    const SceneNames& names = scenes_.sceneTableState().sceneNames;
     std::optional<std::string> name;
     if (cue_.sceneName && !cue_.sceneName->empty()) {
         name = cue_.sceneName;
     } else if (const auto found = names.find(cue_.scene); found != names.end()) {
         name = found->second;
     }
-    const bool byName = c_.sceneRecallState().sceneDestination == SceneRecallState::networkDestination;
+    const bool byName = scenes_.sceneRecallState().sceneDestination == SceneRecallState::networkDestination;
     const int duplicates = name && byName ? static_cast<int>(std::count_if(names.begin(), names.end(), [&](const auto& entry) {
                                                  return entry.second == *name;
                                              }))
@@ -509,7 +513,7 @@ void CueRow::updateLV1Cell() {
     // An empty own name shows the console's name in the placeholder's colour.
     const QString placeholder = name ? q(*name) : QString();
     if (cells_[CueField::name]->placeholderText() != placeholder) cells_[CueField::name]->setPlaceholderText(placeholder);
-    lv1_->setEnabled(look.menu && !c_.sceneRecallState().scenesArmed);
+    lv1_->setEnabled(look.menu && !scenes_.sceneRecallState().scenesArmed);
     const QString help = look.menu ? SceneTableTexts::lv1Help(duplicates, cue_.markName, name) : QString();
     if (lv1_->toolTip() != help) lv1_->setToolTip(help);
 }

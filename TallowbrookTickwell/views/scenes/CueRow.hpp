@@ -22,7 +22,9 @@ namespace tickwell {
 class BoxButton;
 class CellButton;
 class CommitField;
-class Controller;
+class Prompts;
+class RowCommits;
+class ScenesAndConsole;
 class LV1SceneButton;
 class SceneMark;
 class StatusDot;
@@ -32,7 +34,7 @@ class StatusDot;
 //
 // The time and scene number are typed into texts of the row's own and reach the table only on a
 // commit: Return, the table's focus leaving the cell (the table calls commit()), Tab past the
-// last or first row, the row going away, or the Controller committing every pending edit (the
+// last or first row, the row going away, or the row commits committing every pending edit (the
 // row is registered under "<generation>-<id>" while it is shown). The note and own name go to the
 // table with every keystroke. Every edit is dropped once another show was loaded: the row keeps
 // the show generation it was made under. Main thread.
@@ -76,7 +78,8 @@ public:
         friend bool operator==(const Place&, const Place&) = default;
     };
 
-    CueRow(Controller& controller, Table table, const SceneCue& cue, std::int64_t generation, QWidget* parent = nullptr);
+    CueRow(ScenesAndConsole& scenes, RowCommits& rowCommits, Prompts& prompts, Table table, const SceneCue& cue,
+           std::int64_t generation, QWidget* parent = nullptr);
     ~CueRow() override;
 
     // The height of a row for `cue`: one line, and one more per extra time shown.
@@ -86,7 +89,7 @@ public:
 
     const UUID& id() const { return cue_.id; }
     const SceneCue& cue() const { return cue_; }
-    // The table drew the row anew: its stored value, place and the Controller's state.
+    // The table drew the row anew: its stored value, place and the area's state.
     void setRow(const SceneCue& cue, const Place& place);
     // Stores the typed time and scene number, then shows what the table holds.
     void commit();
@@ -167,7 +170,9 @@ private:
     void updateLV1Cell();
     void updateLook();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    RowCommits& rowCommits_;
+    Prompts& prompts_;
     Table table_;
     SceneCue cue_;
     std::int64_t generation_;

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "views/common/AppStyle.hpp"
 #include "views/common/CommitField.hpp"
 #include "views/common/Fonts.hpp"
@@ -51,7 +51,7 @@ QHBoxLayout* CueRow::buildMainTimeLine() {
             paintSceneSymbol(painter, box, cue_.collapsed == true ? SceneSymbol::chevronRight : SceneSymbol::chevronDown, 10,
                              Palette::dim);
         },
-        [this] { c_.toggleMoreTimes(cue_.id); });
+        [this] { scenes_.toggleMoreTimes(cue_.id); });
     addTime_ = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("+")), [this] { addTimeAfterMain(); });
     count_ = new CellButton(
         countSize,
@@ -60,7 +60,7 @@ QHBoxLayout* CueRow::buildMainTimeLine() {
             painter.setPen(Palette::dim);
             painter.drawText(box, Qt::AlignCenter, QStringLiteral("+") + QString::number(cue_.extraTimes().size()));
         },
-        [this] { c_.toggleMoreTimes(cue_.id); });
+        [this] { scenes_.toggleMoreTimes(cue_.id); });
     for (QWidget* item : {static_cast<QWidget*>(disclosure_), static_cast<QWidget*>(addTime_), static_cast<QWidget*>(count_)}) {
         keepPlaceWhenHidden(*item);
     }
@@ -96,7 +96,7 @@ void CueRow::timeChanged() {
 void CueRow::addTimeAfterMain() {
     // A main time still being typed is stored first: the new time starts as a copy of it.
     commit();
-    c_.addExtraTime(cue_.id, std::nullopt);
+    scenes_.addExtraTime(cue_.id, std::nullopt);
 }
 
 std::string CueRow::delayKey(const std::optional<UUID>& time) const {
@@ -105,7 +105,7 @@ std::string CueRow::delayKey(const std::optional<UUID>& time) const {
 
 CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
     auto* field = new CommitField(
-        c_.rowCommits(), c_.prompts(), delayKey(time),
+        rowCommits_, prompts_, delayKey(time),
         [this, time] {
             if (!time) return SceneTableTexts::delayText(cue_.delay);
             const CueTime* extra = extraTime(cue_, *time);
@@ -114,7 +114,7 @@ CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
         [this, time](const QString& text) {
             const std::optional<int> seconds = SceneTableTexts::parseDelay(text);
             if (!seconds) return false;
-            if (current()) c_.setDelay(cue_.id, time, *seconds);
+            if (current()) scenes_.setDelay(cue_.id, time, *seconds);
             return true;
         },
         {.placeholder = QStringLiteral("—"), .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = false});
@@ -133,7 +133,7 @@ void CueRow::removeExtraLines() {
 void CueRow::rebuildExtras() {
     removeExtraLines();
     if (!extrasShown(cue_)) return;
-    const std::optional<UUID>& focusNew = c_.sceneTableState().newCueTimeID;
+    const std::optional<UUID>& focusNew = scenes_.sceneTableState().newCueTimeID;
     for (const CueTime& time : cue_.extraTimes()) {
         const UUID id = time.id;
         ExtraLine extra{.id = id};
@@ -145,20 +145,20 @@ void CueRow::rebuildExtras() {
         // Under the disclosure; a spacer takes no spacing after it, so the gap is part of it.
         layout->addSpacing(disclosureSize.width() + gap);
         extra.field = new CommitField(
-            c_.rowCommits(), c_.prompts(), "time-" + std::to_string(generation_) + "-" + id.text(),
+            rowCommits_, prompts_, "time-" + std::to_string(generation_) + "-" + id.text(),
             [this, id] {
                 const CueTime* extra = extraTime(cue_, id);
                 return extra ? timeText(extra->tc, !extra->hasTime()) : QString();
             },
             [this, id](const QString& text) {
-                c_.settleNewCueTime(id);
+                scenes_.settleNewCueTime(id);
                 if (text.trimmed().isEmpty()) {
-                    if (current()) c_.clearExtraTime(cue_.id, id);
+                    if (current()) scenes_.clearExtraTime(cue_.id, id);
                     return true;
                 }
                 const std::optional<Timecode> tc = Timecode::parse(text.toStdString());
                 if (!tc) return false;
-                if (current()) c_.setExtraTime(cue_.id, id, *tc);
+                if (current()) scenes_.setExtraTime(cue_.id, id, *tc);
                 return true;
             },
             {.placeholder = QStringLiteral("--:--:--:--"),
@@ -168,13 +168,13 @@ void CueRow::rebuildExtras() {
              .timecode = true});
         extra.field->setFixedHeight(lineHeight);
         layout->addWidget(extra.field, 1);
-        extra.add = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("+")), [this, id] { c_.addExtraTime(cue_.id, id); });
+        extra.add = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("+")), [this, id] { scenes_.addExtraTime(cue_.id, id); });
         extra.add->setToolTip(SceneTableTexts::addTimeHelp());
         layout->addWidget(extra.add);
         auto* removeFrame = new QWidget;
         removeFrame->setFixedSize(countSize);
         extra.remove = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("✕")),
-                                      [this, id] { c_.askDeleteExtraTime(cue_.id, id); }, removeFrame);
+                                      [this, id] { scenes_.askDeleteExtraTime(cue_.id, id); }, removeFrame);
         extra.remove->setToolTip(SceneTableTexts::removeTimeHelp());
         layout->addWidget(removeFrame);
         timeLines_->addWidget(extra.line);
@@ -187,7 +187,7 @@ void CueRow::rebuildExtras() {
 }
 
 void CueRow::updateTimeColumn() {
-    const bool armed = c_.sceneRecallState().scenesArmed;
+    const bool armed = scenes_.sceneRecallState().scenesArmed;
     const std::span<const CueTime> times = cue_.extraTimes();
     const bool collapsed = !times.empty() && cue_.collapsed == true;
 
@@ -203,7 +203,7 @@ void CueRow::updateTimeColumn() {
     count_->QWidget::update();
 
     QLineEdit& field = *cells_[CueField::time];
-    const bool sameTime = c_.sceneTableState().sameTimeCueIDs.contains(cue_.id);
+    const bool sameTime = scenes_.sceneTableState().sameTimeCueIDs.contains(cue_.id);
     AppStyle::markAttention(field, sameTime);
     const QString help = sameTime ? SceneTableTexts::sameTimeHelp() : QString();
     if (field.toolTip() != help) field.setToolTip(help);

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <chrono>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "platform/HostClock.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
@@ -43,8 +43,8 @@ protected:
 
 }  // namespace
 
-DelayBanner::DelayBanner(Controller& controller, QWidget* parent)
-    : Banner(Palette::green, [&controller] { controller.cancelDelayedRecall(); }, parent),
+DelayBanner::DelayBanner(ScenesAndConsole& scenes, QWidget* parent)
+    : Banner(Palette::green, [&scenes] { scenes.cancelDelayedRecall(); }, parent),
       lead_(Labels::make(Fonts::text(13))),
       time_(Labels::make(Fonts::mono(15, QFont::Bold))),
       trail_(Labels::make(Fonts::text(13))) {

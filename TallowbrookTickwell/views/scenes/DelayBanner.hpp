@@ -7,7 +7,7 @@
 
 namespace tickwell {
 
-class Controller;
+class ScenesAndConsole;
 
 // A recall waits for its delay: the scene, the seconds left (drawn anew every 0.25 s from the
 // due time on the scheduler's clock, so a late tick shows the right time at once) and a way not
@@ -17,7 +17,7 @@ class DelayBanner : public Banner {
     Q_OBJECT
 
 public:
-    explicit DelayBanner(Controller& controller, QWidget* parent = nullptr);
+    explicit DelayBanner(ScenesAndConsole& scenes, QWidget* parent = nullptr);
 
     // `due`: seconds on the scene scheduler's clock.
     void present(const SceneCue& cue, double due);

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
 #include "views/common/Palette.hpp"
@@ -12,9 +12,9 @@
 
 namespace tickwell {
 
-LV1LinkStatus::LV1LinkStatus(Controller& controller, QWidget* parent)
+LV1LinkStatus::LV1LinkStatus(ScenesAndConsole& scenes, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      scenes_(scenes),
       status_(new StatusLine(12, QFont::Normal, 6)),
       hint_(Labels::make(Fonts::text(11), Palette::dim)) {
     status_->label().setWordWrap(true);
@@ -24,15 +24,15 @@ LV1LinkStatus::LV1LinkStatus(Controller& controller, QWidget* parent)
     stack->setSpacing(10);
     stack->addWidget(status_);
     stack->addWidget(hint_);
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::console | G::sceneRecall | G::preferences)) refresh();
     });
     refresh();
 }
 
 void LV1LinkStatus::refresh() {
-    const ConsoleState& console = c_.consoleState();
+    const ConsoleState& console = scenes_.consoleState();
     const LV1LinkState& link = console.lv1State;
     const ConsoleTexts::LinkFacts facts{
         .consoleChosen = console.lv1ConsoleID.has_value(),
@@ -40,9 +40,9 @@ void LV1LinkStatus::refresh() {
         .sceneCount = link.scenes ? static_cast<int>(link.scenes->size()) : 0,
         .currentName = link.currentName,
         .consolesFound = static_cast<int>(console.lv1Consoles.size()),
-        .networkDestination = c_.sceneRecallState().sceneDestination == SceneRecallState::networkDestination,
-        .adapterMissing = c_.lv1InterfaceMissing(),
-        .adapter = QString::fromStdString(c_.lv1InterfaceName().value_or(console.lv1Interface.value_or(std::string()))),
+        .networkDestination = scenes_.sceneRecallState().sceneDestination == SceneRecallState::networkDestination,
+        .adapterMissing = scenes_.lv1InterfaceMissing(),
+        .adapter = QString::fromStdString(scenes_.lv1InterfaceName().value_or(console.lv1Interface.value_or(std::string()))),
     };
     const std::optional<StatusPair> status = ConsoleTexts::linkStatus(facts);
     if (status) status_->setStatus(*status);

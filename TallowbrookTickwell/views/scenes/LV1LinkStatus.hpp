@@ -6,7 +6,7 @@ class QLabel;
 
 namespace tickwell {
 
-class Controller;
+class ScenesAndConsole;
 class StatusLine;
 
 // Where the network link to the console stands, in one coloured line, and while no console can
@@ -15,7 +15,7 @@ class LV1LinkStatus : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LV1LinkStatus(Controller& controller, QWidget* parent = nullptr);
+    explicit LV1LinkStatus(ScenesAndConsole& scenes, QWidget* parent = nullptr);
 
     StatusLine& status() { return *status_; }
     QLabel& hint() { return *hint_; }
@@ -23,7 +23,7 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
     StatusLine* status_;
     QLabel* hint_;
 };

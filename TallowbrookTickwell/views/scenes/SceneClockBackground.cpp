@@ -3,16 +3,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "audio/LiveClock.hpp"
 #include "views/common/ClockDisplay.hpp"
 #include "views/common/Palette.hpp"
 
 namespace tickwell {
 
-SceneClockBackground::SceneClockBackground(Controller& controller, LiveClock& live, QWidget* parent)
-    : QWidget(parent), c_(controller), live_(live), color_(Palette::panel) {
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::sceneRecall)) refresh();
+SceneClockBackground::SceneClockBackground(ScenesAndConsole& scenes, LiveClock& live, QWidget* parent)
+    : QWidget(parent), scenes_(scenes), live_(live), color_(Palette::panel) {
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::sceneRecall)) refresh();
     });
     connect(&live_, &LiveClock::changed, this, [this](LiveClock::Groups groups) {
         if (groups.testFlag(LiveClock::Group::clock)) refresh();
@@ -21,7 +22,7 @@ SceneClockBackground::SceneClockBackground(Controller& controller, LiveClock& li
 }
 
 void SceneClockBackground::refresh() {
-    const QColor color = clockBackground(ClockDisplay::look(live_.snapshot(), c_.sceneRecallState()));
+    const QColor color = clockBackground(ClockDisplay::look(live_.snapshot(), scenes_.sceneRecallState()));
     if (color == color_) return;
     color_ = color;
     update();

@@ -5,7 +5,7 @@
 
 namespace tickwell {
 
-class Controller;
+class ScenesAndConsole;
 class LiveClock;
 
 // The background of the Scenes tab's clock panel: the whole widget in the clock look's colour
@@ -16,7 +16,7 @@ class SceneClockBackground : public QWidget {
     Q_OBJECT
 
 public:
-    SceneClockBackground(Controller& controller, LiveClock& live, QWidget* parent = nullptr);
+    SceneClockBackground(ScenesAndConsole& scenes, LiveClock& live, QWidget* parent = nullptr);
 
     QColor color() const { return color_; }
 
@@ -26,7 +26,7 @@ protected:
 private:
     void refresh();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
     LiveClock& live_;
     QColor color_;
 };

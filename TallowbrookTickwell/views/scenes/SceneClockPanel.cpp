@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "audio/LiveClock.hpp"
 #include "views/common/ClockSignalLine.hpp"
 #include "views/common/ClockDisplay.hpp"
 #include "views/common/CompactLevel.hpp"
@@ -28,12 +30,13 @@ constexpr qreal radius = 10;
 
 }  // namespace
 
-SceneClockPanel::SceneClockPanel(Controller& controller, QWidget* parent)
+SceneClockPanel::SceneClockPanel(ScenesAndConsole& scenes, InputsOutputs& io, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      scenes_(scenes),
+      io_(io),
       clock_(new FastClockText(static_cast<int>(ScenesLayout::clockSize(0)), clockMinScale)),
-      level_(new CompactLevel(controller.inputsOutputs(), controller.liveStats())),
-      signal_(new ClockSignalLine(controller.inputsOutputs(), controller.liveClock(), lineSize)),
+      level_(new CompactLevel(io, io.liveStats())),
+      signal_(new ClockSignalLine(io, io.liveClock(), lineSize)),
       feedback_(new StatusLine(lineSize, QFont::Medium, 6)),
       nothingSent_(Labels::make(Fonts::text(lineSize), Palette::dim)),
       console_(Labels::make(Fonts::text(lineSize), Palette::dim)),
@@ -55,14 +58,14 @@ SceneClockPanel::SceneClockPanel(Controller& controller, QWidget* parent)
     stack->addWidget(console_);
     stack->addStretch();
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::sceneRecall | G::engine)) refreshClock();
         if (groups.testAnyFlags(G::sceneRecall | G::sceneRecallStatus | G::sceneTable | G::console | G::preferences)) {
             refreshLines();
         }
     });
-    connect(&c_.liveClock(), &LiveClock::changed, this, [this](LiveClock::Groups groups) {
+    connect(&io_.liveClock(), &LiveClock::changed, this, [this](LiveClock::Groups groups) {
         if (groups.testFlag(LiveClock::Group::clock)) refreshClock();
     });
     refreshClock();
@@ -72,27 +75,27 @@ SceneClockPanel::SceneClockPanel(Controller& controller, QWidget* parent)
 void SceneClockPanel::setClockSize(qreal size) { clock_->setSize(static_cast<int>(std::lround(size))); }
 
 void SceneClockPanel::refreshClock() {
-    if (const QColor background = ClockDisplay::show(*clock_, c_.liveClock().snapshot(), c_.sceneRecallState()); background != background_) {
+    if (const QColor background = ClockDisplay::show(*clock_, io_.liveClock().snapshot(), scenes_.sceneRecallState()); background != background_) {
         background_ = background;
         update();
     }
 }
 
 void SceneClockPanel::refreshLines() {
-    const SceneRecallStatus& status = c_.sceneRecallStatus();
+    const SceneRecallStatus& status = scenes_.sceneRecallStatus();
     const auto& feedback = status.sceneFeedback;
-    const QString label = feedback ? QString::fromStdString(c_.sceneLabel(feedback->scene)) : QString();
+    const QString label = feedback ? QString::fromStdString(scenes_.sceneLabel(feedback->scene)) : QString();
     const std::optional<StatusPair> sent = SceneOutputTexts::sendFeedback(feedback, status.feedbackAge, label);
     if (sent) feedback_->setStatus(*sent);
     feedback_->setVisible(sent.has_value());
     Labels::setText(*nothingSent_, SceneOutputTexts::nothingSent());
     nothingSent_->setVisible(!sent);
 
-    const ConsoleState& console = c_.consoleState();
+    const ConsoleState& console = scenes_.consoleState();
     const auto scene = status.sceneStatus.consoleScene;
     Labels::setText(*console_, SceneOutputTexts::consoleLine(
                                    console.consoleSessionDiffers, console.lv1State.currentName,
-                                   scene ? std::optional(QString::fromStdString(c_.sceneLabel(*scene))) : std::nullopt));
+                                   scene ? std::optional(QString::fromStdString(scenes_.sceneLabel(*scene))) : std::nullopt));
 }
 
 void SceneClockPanel::paintEvent(QPaintEvent*) {

@@ -8,8 +8,9 @@ namespace tickwell {
 
 class ClockSignalLine;
 class CompactLevel;
-class Controller;
+class ScenesAndConsole;
 class FastClockText;
+class InputsOutputs;
 class StatusLine;
 
 // The left panel of the Scenes tab's header: the scene clock, the input level, the signal line,
@@ -20,7 +21,7 @@ class SceneClockPanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SceneClockPanel(Controller& controller, QWidget* parent = nullptr);
+    SceneClockPanel(ScenesAndConsole& scenes, InputsOutputs& io, QWidget* parent = nullptr);
 
     void setClockSize(qreal size);
     FastClockText& clock() { return *clock_; }
@@ -36,7 +37,8 @@ private:
     void refreshClock();
     void refreshLines();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    InputsOutputs& io_;
     FastClockText* clock_;
     CompactLevel* level_;
     ClockSignalLine* signal_;

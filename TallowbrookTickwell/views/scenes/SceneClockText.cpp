@@ -1,6 +1,7 @@
 #include "views/scenes/SceneClockText.hpp"
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "audio/LiveClock.hpp"
 #include "views/common/ClockTexts.hpp"
 
 namespace tickwell {
@@ -11,10 +12,10 @@ constexpr qreal minScale = 0.5;
 
 }  // namespace
 
-SceneClockText::SceneClockText(Controller& controller, LiveClock& live, int size, QWidget* parent)
-    : FastClockText(size, minScale, parent), c_(controller), live_(live) {
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        if (groups.testFlag(Controller::Group::sceneRecall)) refresh();
+SceneClockText::SceneClockText(ScenesAndConsole& scenes, LiveClock& live, int size, QWidget* parent)
+    : FastClockText(size, minScale, parent), scenes_(scenes), live_(live) {
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        if (groups.testFlag(StateGroup::sceneRecall)) refresh();
     });
     connect(&live_, &LiveClock::changed, this, [this](LiveClock::Groups groups) {
         if (groups.testFlag(LiveClock::Group::clock)) refresh();
@@ -24,7 +25,7 @@ SceneClockText::SceneClockText(Controller& controller, LiveClock& live, int size
 
 void SceneClockText::refresh() {
     const EngineSnapshot& snapshot = live_.snapshot();
-    const SceneRecallState& recall = c_.sceneRecallState();
+    const SceneRecallState& recall = scenes_.sceneRecallState();
     setText(ClockTexts::clockText(snapshot.tc, snapshot.rate));
     setColor(ClockTexts::clockColor(ClockTexts::look(snapshot, recall.scenesArmed, recall.codeSeenSinceArm)));
 }

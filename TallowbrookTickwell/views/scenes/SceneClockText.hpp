@@ -4,7 +4,7 @@
 
 namespace tickwell {
 
-class Controller;
+class ScenesAndConsole;
 class LiveClock;
 
 // The clock in the Scenes tab's clock panel: the incoming time code, coloured by the clock's
@@ -14,12 +14,12 @@ class SceneClockText : public FastClockText {
 
 public:
     // `size`: the font size the Scenes tab's header gives it.
-    SceneClockText(Controller& controller, LiveClock& live, int size, QWidget* parent = nullptr);
+    SceneClockText(ScenesAndConsole& scenes, LiveClock& live, int size, QWidget* parent = nullptr);
 
 private:
     void refresh();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
     LiveClock& live_;
 };
 

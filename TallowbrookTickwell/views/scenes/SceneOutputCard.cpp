@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/ChoiceBox.hpp"
 #include "views/common/FieldRow.hpp"
@@ -26,21 +27,23 @@ QString cardTitle() { return localized(QStringLiteral("Scene output"), QStringLi
 
 }  // namespace
 
-SceneOutputCard::SceneOutputCard(Controller& controller, QWidget* parent)
+SceneOutputCard::SceneOutputCard(ScenesAndConsole& scenes, InputsOutputs& io, Prompts& prompts, const AutomationState& automation,
+                                 QWidget* parent)
     : Card(cardTitle(), new QWidget, parent),
-      c_(controller),
-      arm_(new ArmButton([this](bool armed) { c_.setScenesArmed(armed); })),
+      scenes_(scenes),
+      io_(io),
+      arm_(new ArmButton([this](bool armed) { scenes_.setScenesArmed(armed); })),
       note_(Labels::hint()),
       status_(new StatusLine(13, QFont::Medium, 6)),
       destination_(new ChoiceBox),
       destinationRow_(new FieldRow({}, destination_)),
       channel_(new ChoiceBox),
       channelRow_(new FieldRow({}, channel_)),
-      console_(new ConsoleRow(controller)),
+      console_(new ConsoleRow(scenes, prompts)),
       consoleRow_(new FieldRow({}, console_)),
-      adapter_(new AdapterPicker(controller)),
+      adapter_(new AdapterPicker(scenes, automation)),
       networkRow_(new FieldRow({}, adapter_)),
-      link_(new LV1LinkStatus(controller, content())) {
+      link_(new LV1LinkStatus(scenes, content())) {
     setFixedWidth(ScenesLayout::outputCardWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     // Hidden while armed, the note keeps its place so the card does not jump.
@@ -66,37 +69,37 @@ SceneOutputCard::SceneOutputCard(Controller& controller, QWidget* parent)
     stack->addWidget(link_);
 
     connect(destination_, &ChoiceBox::picked, this,
-            [this](const QVariant& value) { c_.setSceneDestination(SceneOutputTexts::destinationOf(value)); });
-    connect(channel_, &ChoiceBox::picked, this, [this](const QVariant& value) { c_.setSceneChannel(value.toInt()); });
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+            [this](const QVariant& value) { scenes_.setSceneDestination(SceneOutputTexts::destinationOf(value)); });
+    connect(channel_, &ChoiceBox::picked, this, [this](const QVariant& value) { scenes_.setSceneChannel(value.toInt()); });
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::sceneRecall | G::sceneTable | G::console | G::input | G::preferences)) refresh();
     });
     refresh();
 }
 
 void SceneOutputCard::refresh() {
-    const SceneRecallState& recall = c_.sceneRecallState();
-    const ConsoleState& console = c_.consoleState();
-    const bool missing = c_.sceneDestinationMissing();
+    const SceneRecallState& recall = scenes_.sceneRecallState();
+    const ConsoleState& console = scenes_.consoleState();
+    const bool missing = scenes_.sceneDestinationMissing();
     const bool network = recall.sceneDestination == SceneRecallState::networkDestination;
     setTitle(cardTitle());
 
-    arm_->setState(recall.scenesArmed, c_.canArmScenes());
+    arm_->setState(recall.scenesArmed, scenes_.canArmScenes());
     Labels::setText(*note_, SceneOutputTexts::armedNote());
     note_->setVisible(!recall.scenesArmed);
     const std::optional<StatusPair> status = SceneOutputTexts::outputStatus({
         .destination = recall.sceneDestination,
         .consoleChosen = console.lv1ConsoleID.has_value(),
         .destinationMissing = missing,
-        .hasTimedRows = c_.hasTimedRows(),
-        .nameProblems = c_.nameProblemCount(),
+        .hasTimedRows = scenes_.hasTimedRows(),
+        .nameProblems = scenes_.nameProblemCount(),
     });
     if (status) status_->setStatus(*status);
     status_->setVisible(status.has_value());
 
     destinationRow_->setLabel(localized(QStringLiteral("Destination"), QStringLiteral("Sihtkoht")));
-    destination_->setChoices(SceneOutputTexts::destinationEntries(c_.inputState().destinations, recall.sceneDestination, missing),
+    destination_->setChoices(SceneOutputTexts::destinationEntries(io_.inputState().destinations, recall.sceneDestination, missing),
                              SceneOutputTexts::destinationValue(recall.sceneDestination));
     destination_->setEnabled(!recall.scenesArmed);
 

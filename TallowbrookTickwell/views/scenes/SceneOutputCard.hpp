@@ -8,11 +8,14 @@ namespace tickwell {
 
 class AdapterPicker;
 class ArmButton;
+struct AutomationState;
 class ChoiceBox;
 class ConsoleRow;
-class Controller;
+class ScenesAndConsole;
 class FieldRow;
+class InputsOutputs;
 class LV1LinkStatus;
+class Prompts;
 class StatusLine;
 
 // The "Scene output" card of the Scenes tab, 380 points wide: the arm button, what stands
@@ -23,7 +26,8 @@ class SceneOutputCard : public Card {
     Q_OBJECT
 
 public:
-    explicit SceneOutputCard(Controller& controller, QWidget* parent = nullptr);
+    SceneOutputCard(ScenesAndConsole& scenes, InputsOutputs& io, Prompts& prompts, const AutomationState& automation,
+                    QWidget* parent = nullptr);
 
     ArmButton& armButton() { return *arm_; }
     QLabel& armedNote() { return *note_; }
@@ -39,7 +43,8 @@ public:
 private:
     void refresh();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    InputsOutputs& io_;
     ArmButton* arm_;
     QLabel* note_;
     StatusLine* status_;

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/ColumnLines.hpp"
 #include "views/common/Fonts.hpp"
@@ -65,10 +65,12 @@ bool isText(const QWidget* widget) {
 
 }  // namespace
 
-SceneTable::SceneTable(Controller& controller, QWidget* parent)
+SceneTable::SceneTable(Areas areas, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
-      toolbar_(new SceneTableToolbar(controller, [this] {
+      scenes_(areas.scenes),
+      rowCommits_(areas.rowCommits),
+      prompts_(areas.prompts),
+      toolbar_(new SceneTableToolbar(areas.scenes, areas.io, areas.showFiles, areas.viewSettings, [this] {
           sort_.reset();
           sortedIDs_.clear();
           refresh();
@@ -78,8 +80,8 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
       hint_(Labels::make(Fonts::text(12, QFont::Medium), Palette::amber)),
       rule_(horizontalRule()),
       empty_(Labels::make(Fonts::text(13), Palette::dim)),
-      footer_(new SceneTableFooter(controller)),
-      generation_(controller.sceneTableState().showGeneration),
+      footer_(new SceneTableFooter(areas.scenes, areas.showFiles)),
+      generation_(areas.scenes.sceneTableState().showGeneration),
       estonian_(isEstonian()) {
     // Narrower than its columns, the table scrolls sideways rather than widening the tab.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
@@ -90,25 +92,25 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
     };
     rows_ = new LazyRows(CueRow::oneLineHeight, 0, 0,
                          {.make = [this, table](std::size_t row) -> QWidget* {
-                              return new CueRow(c_, table, c_.sceneTableState().cues.at(displayed_.at(row)), generation_);
+                              return new CueRow(scenes_, rowCommits_, prompts_, table, scenes_.sceneTableState().cues.at(displayed_.at(row)), generation_);
                           },
                           .update = [this](QWidget& widget, std::size_t row) {
-                              const std::vector<SceneCue>& cues = c_.sceneTableState().cues;
+                              const std::vector<SceneCue>& cues = scenes_.sceneTableState().cues;
                               const SceneCue& cue = cues.at(displayed_.at(row));
-                              const bool locked = c_.consoleState().followLV1Order && c_.lv1HasScenes();
+                              const bool locked = scenes_.consoleState().followLV1Order && scenes_.lv1HasScenes();
                               static_cast<CueRow&>(widget).setRow(
                                   cue, {.prev = row > 0 ? std::optional(cues[displayed_[row - 1]].id) : std::nullopt,
                                         .next = row + 1 < displayed_.size() ? std::optional(cues[displayed_[row + 1]].id) : std::nullopt,
                                         .lv1Width = ScenesLayout::lv1ColumnWidth(tableWidth_),
                                         .nameWidth = ScenesLayout::nameColumnWidth(tableWidth_),
-                                        .handle = !c_.sceneRecallState().scenesArmed && !locked,
+                                        .handle = !scenes_.sceneRecallState().scenesArmed && !locked,
                                         .dragged = draggedRow_ == cue.id});
                           },
                           .height = [this](std::size_t row) {
-                              return CueRow::height(c_.sceneTableState().cues.at(displayed_.at(row)));
+                              return CueRow::height(scenes_.sceneTableState().cues.at(displayed_.at(row)));
                           },
                           .rebind = [this](QWidget& widget, std::size_t row) {
-                              static_cast<CueRow&>(widget).rebind(c_.sceneTableState().cues.at(displayed_.at(row)), generation_);
+                              static_cast<CueRow&>(widget).rebind(scenes_.sceneTableState().cues.at(displayed_.at(row)), generation_);
                           }});
     rows_->setMinimumRowsWidth(ScenesLayout::narrowestTableWidth());
     // Over the rows in view: the lines move with the rows when they scroll sideways.
@@ -158,8 +160,8 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
     stack->addWidget(footer_);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testFlag(G::preferences) && isEstonian() != estonian_) {
             estonian_ = isEstonian();
             header_->retitle();
@@ -174,21 +176,21 @@ SceneTable::SceneTable(Controller& controller, QWidget* parent)
         }
     });
     hint_->setText(SceneTableTexts::followHint());
-    liveRow_ = c_.liveRowID();
+    liveRow_ = scenes_.liveRowID();
     refresh();
 }
 
 SceneTable::~SceneTable() {
     // The rows go after this object: their last focus change and commits must not reach it.
     disconnect(qApp, nullptr, this, nullptr);
-    disconnect(&c_, nullptr, this, nullptr);
+    disconnect(&scenes_, nullptr, this, nullptr);
     if (undoInstalled_) qApp->removeEventFilter(this);
 }
 
 std::string SceneTable::keyOf(const UUID& id) const { return CueRow::key(generation_, id); }
 
 void SceneTable::refresh() {
-    const SceneTableState& state = c_.sceneTableState();
+    const SceneTableState& state = scenes_.sceneTableState();
     if (state.showGeneration != generation_) {
         // Another show: its rows are new rows, in their own order.
         generation_ = state.showGeneration;
@@ -197,11 +199,11 @@ void SceneTable::refresh() {
     }
     toolbar_->refresh();
     footer_->refresh();
-    Labels::setText(*empty_, SceneTableTexts::emptyTable(c_.lv1HasScenes()));
+    Labels::setText(*empty_, SceneTableTexts::emptyTable(scenes_.lv1HasScenes()));
     empty_->setVisible(state.cues.empty());
     rows_->setVisible(!state.cues.empty());
     refreshRows();
-    const std::optional<UUID> live = c_.liveRowID();
+    const std::optional<UUID> live = scenes_.liveRowID();
     if (live != liveRow_) {
         liveRow_ = live;
         followLiveRow(live);
@@ -216,7 +218,7 @@ void SceneTable::refreshRows() {
         return;
     }
     refreshing_ = true;
-    const std::vector<SceneCue>& cues = c_.sceneTableState().cues;
+    const std::vector<SceneCue>& cues = scenes_.sceneTableState().cues;
     do {
         again_ = false;
         displayed_ = SceneTableOrder::displayedRows(cues, sortedIDs_);
@@ -270,7 +272,7 @@ void SceneTable::placeOverlays() {
 }
 
 std::vector<UUID> SceneTable::displayedIDs() const {
-    const std::vector<SceneCue>& cues = c_.sceneTableState().cues;
+    const std::vector<SceneCue>& cues = scenes_.sceneTableState().cues;
     std::vector<UUID> ids;
     ids.reserve(displayed_.size());
     for (std::size_t index : displayed_) ids.push_back(cues[index].id);
@@ -282,12 +284,12 @@ CueRow* SceneTable::row(const UUID& id) const { return static_cast<CueRow*>(rows
 // --- Order ---
 
 void SceneTable::headerClicked(SortKey key) {
-    if (c_.consoleState().followLV1Order && c_.lv1HasScenes()) {
+    if (scenes_.consoleState().followLV1Order && scenes_.lv1HasScenes()) {
         showFollowHint();
         return;
     }
     sort_ = SceneTableOrder::toggled(sort_, key);
-    sortedIDs_ = sort_ ? SceneTableOrder::sortedIDs(c_.sceneTableState().cues, *sort_) : std::vector<UUID>{};
+    sortedIDs_ = sort_ ? SceneTableOrder::sortedIDs(scenes_.sceneTableState().cues, *sort_) : std::vector<UUID>{};
     refreshRows();
 }
 
@@ -332,7 +334,7 @@ void SceneTable::dragEnded(const UUID& id, double offset) {
     dragOffset_ = 0;
     rows_->setShift(std::nullopt, 0);
     if (delta != 0 && at != shown.end()) {
-        c_.reorderRows(SceneCue::moved(shown, static_cast<int>(at - shown.begin()), delta));
+        scenes_.reorderRows(SceneCue::moved(shown, static_cast<int>(at - shown.begin()), delta));
         sort_.reset();
         sortedIDs_.clear();
     }
@@ -381,9 +383,9 @@ bool SceneTable::undoKey(const QKeyEvent& event) {
     if (event.key() != Qt::Key_Z) return false;
     if (QApplication::activeModalWidget() != nullptr) return false;
     if (isText(QApplication::focusWidget())) return false;
-    if (c_.sceneTableState().deletedRows.empty()) return false;
-    if (c_.sceneRecallState().scenesArmed) return false;
-    c_.undoDeleteRow();
+    if (scenes_.sceneTableState().deletedRows.empty()) return false;
+    if (scenes_.sceneRecallState().scenesArmed) return false;
+    scenes_.undoDeleteRow();
     return true;
 }
 

@@ -17,12 +17,17 @@ class QLabel;
 namespace tickwell {
 
 class ColumnLines;
-class Controller;
 class CueRow;
+class InputsOutputs;
 class LazyRows;
+class Prompts;
+class RowCommits;
+class ScenesAndConsole;
 class SceneTableFooter;
 class SceneTableHeader;
 class SceneTableToolbar;
+class ShowFiles;
+class UserDefaults;
 
 // The scene table: toolbar, column header, the rows (made only while in view, kept by
 // "<show generation>-<row id>" so a row being edited survives every update), and the line under
@@ -38,10 +43,21 @@ class SceneTable : public QWidget {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit SceneTable(Controller& controller, QWidget* parent = nullptr);
+    // What the table reads and calls: the scenes area first; the time code for "add current",
+    // the show's session line, the fields being typed, the prompts and the views' own settings.
+    struct Areas {
+        ScenesAndConsole& scenes;
+        InputsOutputs& io;
+        const ShowFiles& showFiles;
+        RowCommits& rowCommits;
+        Prompts& prompts;
+        UserDefaults& viewSettings;
+    };
+
+    explicit SceneTable(Areas areas, QWidget* parent = nullptr);
     ~SceneTable() override;
 
-    // Shows the Controller's state: rows, toolbar, header and the line under the rows.
+    // Shows the scenes area's state: rows, toolbar, header and the line under the rows.
     void refresh();
 
     // --- Order ---
@@ -103,7 +119,9 @@ private:
     void showFollowHint();
     void scrolled(int value);
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    RowCommits& rowCommits_;
+    Prompts& prompts_;
     SceneTableToolbar* toolbar_;
     SceneTableHeader* header_;
     QWidget* headerStrip_;
@@ -119,7 +137,7 @@ private:
     bool estonian_;
     std::optional<SceneTableOrder::Sort> sort_;
     std::vector<UUID> sortedIDs_;
-    std::vector<std::size_t> displayed_;  // indices into the Controller's rows
+    std::vector<std::size_t> displayed_;  // indices into the area's rows
     std::optional<UUID> draggedRow_;
     double dragOffset_ = 0;
     std::optional<CueField> focus_;

@@ -16,8 +16,8 @@ constexpr qreal radius = 10;
 
 }  // namespace
 
-SceneTableCard::SceneTableCard(Controller& controller, QWidget* parent)
-    : QWidget(parent), table_(new SceneTable(controller)) {
+SceneTableCard::SceneTableCard(SceneTable::Areas areas, QWidget* parent)
+    : QWidget(parent), table_(new SceneTable(areas)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

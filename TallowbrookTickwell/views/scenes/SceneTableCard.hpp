@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
+#include "views/scenes/SceneTable.hpp"
+
 namespace tickwell {
 
-class Controller;
 class SceneTable;
 
 // The card that holds the scene table: it takes all the height left in the tab, on the panel
@@ -13,7 +14,7 @@ class SceneTableCard : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SceneTableCard(Controller& controller, QWidget* parent = nullptr);
+    explicit SceneTableCard(SceneTable::Areas areas, QWidget* parent = nullptr);
 
     SceneTable& table() { return *table_; }
 

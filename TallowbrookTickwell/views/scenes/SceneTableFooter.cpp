@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -21,14 +22,15 @@ constexpr int bannerSpacing = 8;
 
 }  // namespace
 
-SceneTableFooter::SceneTableFooter(Controller& controller, QWidget* parent)
+SceneTableFooter::SceneTableFooter(ScenesAndConsole& scenes, const ShowFiles& showFiles, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      scenes_(scenes),
+      showFiles_(showFiles),
       line_(Labels::make(Fonts::text(12))),
       undo_(new QWidget),
       message_(Labels::make(Fonts::text(12), Palette::amber)),
-      undoButton_(new BoxButton({}, [this] { c_.undoDeleteRow(); })),
-      hideButton_(new BoxButton(QStringLiteral("✕"), [this] { c_.forgetDeletedRows(); })) {
+      undoButton_(new BoxButton({}, [this] { scenes_.undoDeleteRow(); })),
+      hideButton_(new BoxButton(QStringLiteral("✕"), [this] { scenes_.forgetDeletedRows(); })) {
     line_->setWordWrap(true);
     message_->setWordWrap(true);
     message_->setMaximumHeight(2 * message_->fontMetrics().lineSpacing());
@@ -47,17 +49,17 @@ SceneTableFooter::SceneTableFooter(Controller& controller, QWidget* parent)
 }
 
 void SceneTableFooter::refresh() {
-    const SceneTableState& table = c_.sceneTableState();
-    const ShowState& show = c_.showState();
-    const SceneRecallStatus& status = c_.sceneRecallStatus();
-    const std::optional<std::int32_t> destination = c_.sceneRecallState().sceneDestination;
+    const SceneTableState& table = scenes_.sceneTableState();
+    const ShowState& show = showFiles_.showState();
+    const SceneRecallStatus& status = scenes_.sceneRecallStatus();
+    const std::optional<std::int32_t> destination = scenes_.sceneRecallState().sceneDestination;
     const SceneTableTexts::FooterLine footer = SceneTableTexts::footerLine({
         .sessionError = show.sessionError,
         .hasDeletedRows = !table.deletedRows.empty(),
-        .nameProblems = c_.nameProblemCount(),
+        .nameProblems = scenes_.nameProblemCount(),
         .unchangedConsoleHint = SceneOutputTexts::unchangedConsoleHint(status.sceneFeedback, status.feedbackAge, destination),
         .sessionNotice = show.sessionNotice,
-        .plannedRows = c_.plannedRowCount(),
+        .plannedRows = scenes_.plannedRowCount(),
         .sameTimeRows = SceneTableTexts::hasSameTimeRows(table.cues),
         .byName = destination == SceneRecallState::networkDestination,
     });

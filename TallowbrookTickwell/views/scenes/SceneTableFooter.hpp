@@ -7,7 +7,8 @@ class QLabel;
 namespace tickwell {
 
 class BoxButton;
-class Controller;
+class ScenesAndConsole;
+class ShowFiles;
 
 // The one line under the scene table's rows: the first of the session error, the undo banner
 // for deleted rows, the warnings about names, the console, planned and same-time rows, and the
@@ -16,7 +17,7 @@ class SceneTableFooter : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SceneTableFooter(Controller& controller, QWidget* parent = nullptr);
+    SceneTableFooter(ScenesAndConsole& scenes, const ShowFiles& showFiles, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -27,7 +28,8 @@ public:
     BoxButton& hideButton() { return *hideButton_; }
 
 private:
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    const ShowFiles& showFiles_;
     QLabel* line_;
     QWidget* undo_;
     QLabel* message_;

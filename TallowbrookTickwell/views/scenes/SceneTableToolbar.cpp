@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/InputsOutputs.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "app/controller/ShowFiles.hpp"
+#include "audio/LiveClock.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/ElidedLabel.hpp"
 #include "views/common/Fonts.hpp"
@@ -61,22 +64,25 @@ void setTitle(QAbstractButton& button, const QString& title) {
 
 }  // namespace
 
-SceneTableToolbar::SceneTableToolbar(Controller& controller, std::function<void()> followOn, QWidget* parent)
+SceneTableToolbar::SceneTableToolbar(ScenesAndConsole& scenes, InputsOutputs& io, const ShowFiles& showFiles,
+                                     UserDefaults& viewSettings, std::function<void()> followOn, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      scenes_(scenes),
+      io_(io),
+      showFiles_(showFiles),
       title_(Labels::make(Fonts::text(11, QFont::DemiBold), Palette::dim)),
       session_(new ElidedLabel),
-      marks_(new BoxButton({}, [this] { c_.clearMarks(); })),
+      marks_(new BoxButton({}, [this] { scenes_.clearMarks(); })),
       follow_(new QCheckBox),
       lock_(new LockSymbol),
-      setup_(new LV1SetupButton(controller.viewSettings())),
-      import_(new BoxButton({}, [this] { c_.importScenes(); })),
-      fill_(new BoxButton({}, [this] { c_.fillTimes(); })),
+      setup_(new LV1SetupButton(viewSettings)),
+      import_(new BoxButton({}, [this] { scenes_.importScenes(); })),
+      fill_(new BoxButton({}, [this] { scenes_.fillTimes(); })),
       addCurrent_(new BoxButton({},
                                 [this] {
-                                    if (const std::optional<Timecode> tc = c_.liveClock().snapshot().tc) c_.addRow(*tc);
+                                    if (const std::optional<Timecode> tc = io_.liveClock().snapshot().tc) scenes_.addRow(*tc);
                                 })),
-      addRow_(new BoxButton({}, [this] { c_.addRow(std::nullopt); })),
+      addRow_(new BoxButton({}, [this] { scenes_.addRow(std::nullopt); })),
       commands_(new QWidget) {
     QFont titleFont = title_->font();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, titleKerning);
@@ -86,7 +92,7 @@ SceneTableToolbar::SceneTableToolbar(Controller& controller, std::function<void(
     follow_->setFont(Fonts::text(12));
     follow_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(follow_, &QCheckBox::clicked, this, [this, followOn = std::move(followOn)](bool on) {
-        c_.setFollowLV1Order(on);
+        scenes_.setFollowLV1Order(on);
         if (on) followOn();
     });
 
@@ -118,19 +124,19 @@ SceneTableToolbar::SceneTableToolbar(Controller& controller, std::function<void(
 }
 
 void SceneTableToolbar::refresh() {
-    const SceneTableState& table = c_.sceneTableState();
-    const std::optional<std::string>& session = c_.showState().sessionName;
+    const SceneTableState& table = scenes_.sceneTableState();
+    const std::optional<std::string>& session = showFiles_.showState().sessionName;
     session_->setVisible(session.has_value());
     if (session) session_->setText(SceneTableTexts::sessionLine(*session, table.sceneNames.size()));
     Labels::setText(*title_, SceneTableTexts::title());
 
-    const int marked = c_.markedRowCount();
+    const int marked = scenes_.markedRowCount();
     marks_->setVisible(marked >= 1);
     setTitle(*marks_, SceneTableTexts::clearMarksTitle(marked));
     setHelp(*marks_, SceneTableTexts::clearMarksHelp());
 
-    const bool consoleList = c_.lv1HasScenes();
-    const bool following = c_.consoleState().followLV1Order;
+    const bool consoleList = scenes_.lv1HasScenes();
+    const bool following = scenes_.consoleState().followLV1Order;
     follow_->setVisible(consoleList);
     lock_->setVisible(consoleList);
     if (follow_->text() != SceneTableTexts::followTitle()) follow_->setText(SceneTableTexts::followTitle());
@@ -139,14 +145,14 @@ void SceneTableToolbar::refresh() {
     static_cast<LockSymbol*>(lock_)->setShown(following);
     setHelp(*lock_, following ? SceneTableTexts::lockHelp() : QString());
 
-    const bool armed = c_.sceneRecallState().scenesArmed;
-    const bool hasTC = c_.engineStatus().hasTC;
+    const bool armed = scenes_.sceneRecallState().scenesArmed;
+    const bool hasTC = io_.engineStatus().hasTC;
     setTitle(*setup_, SceneTableTexts::setupTitle());
     setTitle(*import_, SceneTableTexts::importTitle(consoleList));
     setHelp(*import_, SceneTableTexts::importHelp(consoleList));
     setTitle(*fill_, SceneTableTexts::fillTitle());
     setHelp(*fill_, SceneTableTexts::fillHelp());
-    fill_->setEnabled(!armed && c_.untimedRowCount() > 0);
+    fill_->setEnabled(!armed && scenes_.untimedRowCount() > 0);
     setTitle(*addCurrent_, SceneTableTexts::addCurrentTitle());
     setHelp(*addCurrent_, SceneTableTexts::addCurrentHelp(armed, hasTC));
     addCurrent_->setEnabled(!armed && hasTC);

@@ -10,9 +10,12 @@ class QLabel;
 namespace tickwell {
 
 class BoxButton;
-class Controller;
+class ScenesAndConsole;
 class ElidedLabel;
+class InputsOutputs;
 class LV1SetupButton;
+class ShowFiles;
+class UserDefaults;
 
 // The scene table's toolbar: its title, the console session line, the change-marks button, the
 // console-order switch with its lock, and the five commands. In one row when the width allows
@@ -22,7 +25,8 @@ class SceneTableToolbar : public QWidget {
 
 public:
     // `followOn` runs when the engineer switches the console order on (the table drops its sort).
-    SceneTableToolbar(Controller& controller, std::function<void()> followOn, QWidget* parent = nullptr);
+    SceneTableToolbar(ScenesAndConsole& scenes, InputsOutputs& io, const ShowFiles& showFiles, UserDefaults& viewSettings,
+                      std::function<void()> followOn, QWidget* parent = nullptr);
 
     void refresh();
     bool isTwoRows() const { return twoRows_; }
@@ -45,7 +49,9 @@ private:
     void arrange();
     int oneRowWidth() const;
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
+    InputsOutputs& io_;
+    const ShowFiles& showFiles_;
     QLabel* title_;
     ElidedLabel* session_;
     BoxButton* marks_;

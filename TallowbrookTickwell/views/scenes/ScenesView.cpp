@@ -17,13 +17,18 @@ namespace tickwell {
 
 ScenesView::ScenesView(Controller& controller, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
-      clock_(new SceneClockPanel(controller)),
-      output_(new SceneOutputCard(controller)),
-      session_(new SessionBanner(controller)),
-      delay_(new DelayBanner(controller)),
-      catchUp_(new CatchUpBanner(controller)),
-      table_(new SceneTableCard(controller)) {
+      scenes_(controller.scenes()),
+      clock_(new SceneClockPanel(scenes_, controller.inputsOutputs())),
+      output_(new SceneOutputCard(scenes_, controller.inputsOutputs(), controller.prompts(), controller.automationState())),
+      session_(new SessionBanner(scenes_)),
+      delay_(new DelayBanner(scenes_)),
+      catchUp_(new CatchUpBanner(scenes_)),
+      table_(new SceneTableCard({.scenes = scenes_,
+                                 .io = controller.inputsOutputs(),
+                                 .showFiles = controller.showFiles(),
+                                 .rowCommits = controller.rowCommits(),
+                                 .prompts = controller.prompts(),
+                                 .viewSettings = controller.viewSettings()})) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     using namespace ScenesLayout;
     auto* header = new QHBoxLayout;
@@ -41,8 +46,8 @@ ScenesView::ScenesView(Controller& controller, QWidget* parent)
     stack->addWidget(catchUp_);
     stack->addWidget(table_, 1);
 
-    connect(&c_, &Controller::changed, this, [this](Controller::Groups groups) {
-        using G = Controller::Group;
+    connect(&scenes_, &ScenesAndConsole::changed, this, [this](StateGroups groups) {
+        using G = StateGroup;
         if (groups.testAnyFlags(G::sceneRecall | G::sceneRecallStatus | G::console | G::show | G::preferences)) refreshBanners();
     });
     refreshBanners();
@@ -51,10 +56,10 @@ ScenesView::ScenesView(Controller& controller, QWidget* parent)
 SceneTable& ScenesView::table() { return table_->table(); }
 
 void ScenesView::refreshBanners() {
-    const SceneRecallState& recall = c_.sceneRecallState();
-    const SchedulerStatus& status = c_.sceneRecallStatus().sceneStatus;
+    const SceneRecallState& recall = scenes_.sceneRecallState();
+    const SchedulerStatus& status = scenes_.sceneRecallStatus().sceneStatus;
     session_->refresh();
-    session_->setVisible(c_.showsSessionMismatch());
+    session_->setVisible(scenes_.showsSessionMismatch());
     if (recall.scenesArmed && status.pending && status.pendingDue) {
         delay_->present(*status.pending, *status.pendingDue);
     } else {

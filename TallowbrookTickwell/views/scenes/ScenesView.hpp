@@ -11,12 +11,13 @@ class SceneClockPanel;
 class SceneOutputCard;
 class SceneTable;
 class SceneTableCard;
+class ScenesAndConsole;
 class SessionBanner;
 
 // The Scenes tab: the scene clock panel beside the "Scene output" card, the live banners under
 // them while the scheduler has something to say (another session open on the console, a recall
 // waiting for its delay, a scene to catch up), and the scene table's card filling the rest. The
-// header clock grows with the tab's width. Main thread.
+// header clock grows with the tab's width. It builds its parts from the Controller's areas. Main thread.
 class ScenesView : public QWidget {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ protected:
 private:
     void refreshBanners();
 
-    Controller& c_;
+    ScenesAndConsole& scenes_;
     SceneClockPanel* clock_;
     SceneOutputCard* output_;
     SessionBanner* session_;

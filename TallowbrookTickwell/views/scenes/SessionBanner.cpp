@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/common/Fonts.hpp"
 #include "views/common/Labels.hpp"
@@ -12,8 +12,8 @@
 
 namespace tickwell {
 
-SessionBanner::SessionBanner(Controller& controller, QWidget* parent)
-    : Banner(Palette::amber, [&controller] { controller.keepShowForSession(); }, parent),
+SessionBanner::SessionBanner(ScenesAndConsole& scenes, QWidget* parent)
+    : Banner(Palette::amber, [&scenes] { scenes.keepShowForSession(); }, parent),
       message_(Labels::make(Fonts::text(13))) {
     message_->setWordWrap(true);
     row().addWidget(warningSign());

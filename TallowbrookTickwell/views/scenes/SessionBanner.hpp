@@ -4,7 +4,7 @@
 
 namespace tickwell {
 
-class Controller;
+class ScenesAndConsole;
 
 // The console runs another session than this show's: the engineer can say that the open
 // session is the show's. Main thread.
@@ -12,7 +12,7 @@ class SessionBanner : public Banner {
     Q_OBJECT
 
 public:
-    explicit SessionBanner(Controller& controller, QWidget* parent = nullptr);
+    explicit SessionBanner(ScenesAndConsole& scenes, QWidget* parent = nullptr);
 
     QLabel& message() { return *message_; }
     void refresh();

@@ -20,7 +20,7 @@ TimelineModel::TimelineModel(Controller& controller)
     : TimelineViewModel(controller.viewSettings()),
       c_(controller),
       scroller_(std::make_unique<AutoScroller>(*this)),
-      showGeneration_(controller.sceneTableState().showGeneration) {
+      showGeneration_(controller.scenes().sceneTableState().showGeneration) {
     connect(&c_, &Controller::changed, this, &TimelineModel::showChanged);
 }
 
@@ -327,8 +327,8 @@ void TimelineModel::appeared() {
 }
 
 void TimelineModel::sceneTableChanged() {
-    if (c_.sceneTableState().showGeneration == showGeneration_) return;
-    showGeneration_ = c_.sceneTableState().showGeneration;
+    if (c_.scenes().sceneTableState().showGeneration == showGeneration_) return;
+    showGeneration_ = c_.scenes().sceneTableState().showGeneration;
     TimelineViewState& s = state();
     TimeWindow::fitToContent(s.window, c_.automationState().faderPoints, c_.levelsState().levelTakes, fps());
     c_.faderAutomation().addRowsForAutomatedTracks();

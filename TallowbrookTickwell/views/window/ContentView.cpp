@@ -47,7 +47,7 @@ ContentView::ContentView(Controller& controller, UpdateChecker& updates, Session
       c_(controller),
       tab_(initialTab()),
       header_(new HeaderBar),
-      warnings_(new WarningStack(controller, updates, std::move(offerActions))),
+      warnings_(new WarningStack(controller.inputsOutputs(), controller.scenes(), controller.showFiles(), updates, std::move(offerActions))),
       page_(makePage(tab_)) {
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -91,7 +91,7 @@ void ContentView::refreshHeader() {
     header_->refresh({
         .title = HeaderBar::titleText(QString::fromStdString(c_.showFiles().showTitle()), unsaved),
         .tooltip = HeaderBar::titleTooltip(url ? QString::fromStdString(url->string()) : QString(), unsaved),
-        .armed = c_.sceneRecallState().scenesArmed,
+        .armed = c_.scenes().sceneRecallState().scenesArmed,
         .fadersOn = c_.automationState().faderMode == FaderMode::on,
         .tab = tab_,
     });
@@ -100,7 +100,7 @@ void ContentView::refreshHeader() {
 QWidget* ContentView::makePage(int tab) {
     if (tab == WindowTab::clock) return new ClockTab(c_);
     if (tab == WindowTab::outputs) return new OutputsTab(c_.inputsOutputs(), FrameRate::allCases);
-    if (tab == WindowTab::ltcFiles) return new LTCFileView(c_, LTCFileMaker::shared(), FrameRate::allCases);
+    if (tab == WindowTab::ltcFiles) return new LTCFileView(c_.scenes(), c_.rowCommits(), c_.prompts(), LTCFileMaker::shared(), FrameRate::allCases);
     if (tab == WindowTab::faders) return new FadersTab(c_);
     if (tab == WindowTab::scenes) return new ScenesView(c_);
     if (tab == WindowTab::setupHelp) return setupHelpPage();

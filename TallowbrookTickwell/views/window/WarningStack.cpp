@@ -3,6 +3,9 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "app/controller/InputsOutputs.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "views/window/UpdateBar.hpp"
 #include "views/window/WarnBar.hpp"
 #include "views/window/WarningTexts.hpp"
@@ -21,10 +24,12 @@ void place(WarnBar& bar, const std::optional<WarningTexts::Warning>& warning) {
 
 }  // namespace
 
-WarningStack::WarningStack(Controller& controller, UpdateChecker& updates, SessionOfferBar::Actions offerActions,
-                           QWidget* parent)
+WarningStack::WarningStack(InputsOutputs& io, const ScenesAndConsole& scenes, const ShowFiles& showFiles, UpdateChecker& updates,
+                           SessionOfferBar::Actions offerActions, QWidget* parent)
     : QWidget(parent),
-      c_(controller),
+      io_(io),
+      scenes_(scenes),
+      showFiles_(showFiles),
       offerActions_(std::move(offerActions)),
       stack_(new QVBoxLayout(this)),
       updateBar_(new UpdateBar(updates)),
@@ -42,8 +47,8 @@ WarningStack::WarningStack(Controller& controller, UpdateChecker& updates, Sessi
     testSignal_->hide();
     input_->hide();
     storage_->hide();
-    connect(&c_, &Controller::changed, this, &WarningStack::refresh);
-    updateBar_->setScenesArmed(c_.sceneRecallState().scenesArmed);
+    connect(&io_, &InputsOutputs::changed, this, &WarningStack::refresh);
+    updateBar_->setScenesArmed(scenes_.sceneRecallState().scenesArmed);
     refreshOffer();
     refreshTestSignal();
     refreshInput();
@@ -56,10 +61,10 @@ const WarnBar* WarningStack::inputBar() const { return input_->isHidden() ? null
 
 const WarnBar* WarningStack::storageBar() const { return storage_->isHidden() ? nullptr : storage_; }
 
-void WarningStack::refresh(Controller::Groups groups) {
-    using G = Controller::Group;
+void WarningStack::refresh(StateGroups groups) {
+    using G = StateGroup;
     const bool language = groups.testFlag(G::preferences);
-    if (groups.testFlag(G::sceneRecall)) updateBar_->setScenesArmed(c_.sceneRecallState().scenesArmed);
+    if (groups.testFlag(G::sceneRecall)) updateBar_->setScenesArmed(scenes_.sceneRecallState().scenesArmed);
     if (language) updateBar_->refresh();
     if (language || groups.testAnyFlags(G::console | G::sceneTable)) refreshOffer();
     if (language || groups.testAnyFlags(G::input | G::sceneRecall)) refreshTestSignal();
@@ -68,8 +73,8 @@ void WarningStack::refresh(Controller::Groups groups) {
 }
 
 void WarningStack::refreshOffer() {
-    const std::optional<SessionOffer>& offer = c_.consoleState().sessionOffer;
-    const bool tableEmpty = c_.sceneTableState().cues.empty();
+    const std::optional<SessionOffer>& offer = scenes_.consoleState().sessionOffer;
+    const bool tableEmpty = scenes_.sceneTableState().cues.empty();
     // A language switch rebuilds the bar with its controls in the new language.
     const bool relabel = offer && offerBar_ != nullptr && offerBar_->text() != SessionOfferBar::message(*offer, tableEmpty);
     if (offer == shownOffer_ && tableEmpty == shownTableEmpty_ && !relabel) return;
@@ -83,21 +88,21 @@ void WarningStack::refreshOffer() {
 }
 
 void WarningStack::refreshTestSignal() {
-    const InputState& input = c_.inputState();
-    place(*testSignal_, WarningTexts::testSignal(input.devices, input.deviceUID, c_.sceneRecallState().scenesArmed,
+    const InputState& input = io_.inputState();
+    place(*testSignal_, WarningTexts::testSignal(input.devices, input.deviceUID, scenes_.sceneRecallState().scenesArmed,
                                                  std::getenv("TB_SCREENSHOT") != nullptr));
 }
 
 void WarningStack::refreshInput() {
-    const InputState& input = c_.inputState();
+    const InputState& input = io_.inputState();
     place(*input_, WarningTexts::input({
                        .micDenied = input.micDenied,
                        .inputError = input.inputError,
                        .deviceMissing = WarningTexts::deviceMissing(input.devices, input.deviceUID),
-                       .audioStalled = c_.engineStatus().audioStalled,
+                       .audioStalled = io_.engineStatus().audioStalled,
                    }));
 }
 
-void WarningStack::refreshStorage() { place(*storage_, WarningTexts::storage(c_.showState().storeFailure)); }
+void WarningStack::refreshStorage() { place(*storage_, WarningTexts::storage(showFiles_.showState().storeFailure)); }
 
 }  // namespace tickwell

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/StateGroup.hpp"
 #include "scenes/SessionOffer.hpp"
 #include "views/window/SessionOfferBar.hpp"
 
@@ -11,19 +11,23 @@ class QVBoxLayout;
 
 namespace tickwell {
 
+class InputsOutputs;
+class ScenesAndConsole;
+class ShowFiles;
 class UpdateBar;
 class UpdateChecker;
 class WarnBar;
 
 // The bars between the header and the tab: the update bar, the session offer, the test signal,
 // at most one warning about the audio input and the warning that stored state cannot be
-// written, top to bottom, each only while its condition holds. It follows the Controller's change signal and keeps no state of its own.
+// written, top to bottom, each only while its condition holds. It reads the inputs and outputs, the
+// scenes and the show areas, follows the change signal and keeps no state of its own.
 class WarningStack : public QWidget {
     Q_OBJECT
 
 public:
-    WarningStack(Controller& controller, UpdateChecker& updates, SessionOfferBar::Actions offerActions,
-                 QWidget* parent = nullptr);
+    WarningStack(InputsOutputs& io, const ScenesAndConsole& scenes, const ShowFiles& showFiles, UpdateChecker& updates,
+                 SessionOfferBar::Actions offerActions, QWidget* parent = nullptr);
 
     // The bars as shown now (null while hidden), for the window's tests.
     const UpdateBar& updateBar() const { return *updateBar_; }
@@ -33,13 +37,15 @@ public:
     const WarnBar* storageBar() const;
 
 private:
-    void refresh(Controller::Groups groups);
+    void refresh(StateGroups groups);
     void refreshOffer();
     void refreshTestSignal();
     void refreshInput();
     void refreshStorage();
 
-    Controller& c_;
+    InputsOutputs& io_;
+    const ScenesAndConsole& scenes_;
+    const ShowFiles& showFiles_;
     SessionOfferBar::Actions offerActions_;
     QVBoxLayout* stack_;
     UpdateBar* updateBar_;

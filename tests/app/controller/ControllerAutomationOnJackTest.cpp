@@ -39,7 +39,7 @@ protected:
     Controller& connected() {
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
-        c.updateConsoles({fake.console()});
+        c.scenes().updateConsoles({fake.console()});
         c.faderAutomation().setFaderMode(FaderMode::on);
         EXPECT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == FaderLink::Phase::connected; }));
         clock.advance(3s);

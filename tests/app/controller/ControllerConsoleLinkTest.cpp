@@ -27,12 +27,12 @@ protected:
     Controller& connectedTo(std::vector<SceneCue> rows, const Scenes& names, const Scenes& greeting) {
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
-        c.setCues(std::move(rows));
-        c.adoptConsoleList(SceneNames(names.begin(), names.end()), "Show file");
-        c.setShowSessionID("session-1");
+        c.scenes().setCues(std::move(rows));
+        c.scenes().adoptConsoleList(SceneNames(names.begin(), names.end()), "Show file");
+        c.scenes().setShowSessionID("session-1");
         fake.setGreeting({FakeConsole::sessionID("session-1"), FakeConsole::sceneList(greeting)});
         announce(c, "fake-lv1");
-        EXPECT_TRUE(testkit::spinUntil([&] { return c.lv1HasScenes(); }));
+        EXPECT_TRUE(testkit::spinUntil([&] { return c.scenes().lv1HasScenes(); }));
         testkit::drainEvents();
         return c;
     }
@@ -59,7 +59,7 @@ protected:
     }
     static Lines names(const Controller& c) {
         Lines list;
-        for (const SceneCue& cue : c.sceneTableState().cues) list.push_back(cue.sceneName.value_or("-"));
+        for (const SceneCue& cue : c.scenes().sceneTableState().cues) list.push_back(cue.sceneName.value_or("-"));
         return list;
     }
 };
@@ -72,10 +72,10 @@ TEST_F(ControllerConsoleLink, FollowsTheConsolesListsFromTheFirstOnAndLogsEach) 
 
     // Renamed, deleted and added on the console while connected.
     report(FakeConsole::sceneList({{1, "Opening"}, {2, "Verse"}, {4, "Outro"}}));
-    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Opening"}, {2, "Verse"}, {4, "Outro"}}));
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, (SceneNames{{1, "Opening"}, {2, "Verse"}, {4, "Outro"}}));
     EXPECT_EQ(names(c), (Lines{"Opening", "Verse", "Outro"}));
-    ASSERT_EQ(c.sceneTableState().deletedRows.size(), 1u);
-    EXPECT_EQ(c.sceneTableState().deletedRows[0].cue.sceneName, "Solo");
+    ASSERT_EQ(c.scenes().sceneTableState().deletedRows.size(), 1u);
+    EXPECT_EQ(c.scenes().sceneTableState().deletedRows[0].cue.sceneName, "Solo");
     EXPECT_TRUE(prompts.alerts.empty());
     EXPECT_EQ(logged(), (Lines{"first list after connect (3 scenes) \u2192 reconcile",
                                "reconcile: deleted=[] timed=0 remove=false armed=false",
@@ -98,20 +98,20 @@ TEST_F(ControllerConsoleLink, AListThatComesWhileTheAlertIsOpenWaitsForIt) {
     prompts.whileOpen = [&](const Prompts::Alert&) {
         report(FakeConsole::sceneList({{1, "Opening"}, {2, "Verse"}, {3, "Outro"}}));
         // Delivered by now, and held.
-        EXPECT_EQ(controller->consoleState().lv1State.scenes, (Scenes{{1, "Opening"}, {2, "Verse"}}));
+        EXPECT_EQ(controller->scenes().consoleState().lv1State.scenes, (Scenes{{1, "Opening"}, {2, "Verse"}}));
     };
     store.set("lv1ConsoleID", std::string("fake-lv1"));
     Controller& c = started();
     controller = &c;
-    c.setCues({row(1, "Intro"), row(2, "Verse")});
-    c.adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Show file");
-    c.setShowSessionID("session-1");
+    c.scenes().setCues({row(1, "Intro"), row(2, "Verse")});
+    c.scenes().adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Show file");
+    c.scenes().setShowSessionID("session-1");
     fake.setGreeting({FakeConsole::sessionID("session-1"), FakeConsole::sceneList({{1, "Opening"}, {2, "Verse"}})});
     announce(c, "fake-lv1");
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.sceneTableState().sceneNames.contains(3); }));
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.scenes().sceneTableState().sceneNames.contains(3); }));
     EXPECT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(names(c), (Lines{"Opening", "Verse", "Outro"}));
-    EXPECT_EQ(c.consoleState().lv1State.scenes, (Scenes{{1, "Opening"}, {2, "Verse"}, {3, "Outro"}}));
+    EXPECT_EQ(c.scenes().consoleState().lv1State.scenes, (Scenes{{1, "Opening"}, {2, "Verse"}, {3, "Outro"}}));
 }
 
 TEST_F(ControllerConsoleLink, AnotherSessionSwitchesFadersOffAndRereadsTheConsoleAfterTwoSeconds) {
@@ -140,10 +140,10 @@ TEST_F(ControllerConsoleLink, FollowsTheConsoleThatRestartedUnderANewIdToItsNewS
     announce(c, "fake-lv1-restarted");
     LV1Console restarted = fake.console("fake-lv1-restarted", "Fake LV1");
     restarted.macs = {mac};
-    c.updateConsoles({restarted});
-    EXPECT_EQ(c.consoleState().lv1ConsoleID, "fake-lv1-restarted");
+    c.scenes().updateConsoles({restarted});
+    EXPECT_EQ(c.scenes().consoleState().lv1ConsoleID, "fake-lv1-restarted");
     ASSERT_TRUE(fake.waitForConnections(2));
-    ASSERT_TRUE(testkit::spinUntil([&] { return c.lv1HasScenes(); }));
+    ASSERT_TRUE(testkit::spinUntil([&] { return c.scenes().lv1HasScenes(); }));
     testkit::drainEvents();
     // A followed console offers no rows for its missing scenes.
     EXPECT_TRUE(prompts.alerts.empty());
@@ -159,9 +159,9 @@ TEST_F(ControllerConsoleLink, ANewShowTakesTheConsolesScenesAsRowsAndRereadsItsS
     ASSERT_TRUE(c.showFiles().newShow());
 
     EXPECT_EQ(names(c), (Lines{"Intro", "Verse", "Solo"}));
-    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {2, "Verse"}, {3, "Solo"}}));
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {2, "Verse"}, {3, "Solo"}}));
     EXPECT_EQ(c.showState().sessionName, "Fake LV1 (live)");
-    EXPECT_EQ(c.consoleState().showSessionID, "session-1");
+    EXPECT_EQ(c.scenes().consoleState().showSessionID, "session-1");
     EXPECT_FALSE(c.showState().showURL);
     EXPECT_TRUE(c.consoleValuesState().faderNames.empty());
     // The strips are read again at once, with a session of the reader's own.
@@ -180,23 +180,23 @@ TEST_F(ControllerConsoleLink, AShowOfAnotherSessionIsCheckedAndTheOfferCanStartA
     ASSERT_TRUE(c.showFiles().openShow(dir / "Other.tbtickwell"));
     // Not reconciled: the table is the file's, and the console's session is offered instead.
     EXPECT_EQ(names(c), Lines{"Opening"});
-    EXPECT_TRUE(c.consoleState().consoleSessionDiffers);
-    ASSERT_TRUE(c.consoleState().sessionOffer.has_value());
+    EXPECT_TRUE(c.scenes().consoleState().consoleSessionDiffers);
+    ASSERT_TRUE(c.scenes().consoleState().sessionOffer.has_value());
     EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
 
     // Refused while armed, the offer comes back.
-    c.setScenesArmed(true);
+    c.scenes().setScenesArmed(true);
     prompts.answers.push_back(Prompts::Answer{});
-    c.newShowFromConsole();
+    c.scenes().newShowFromConsole();
     EXPECT_EQ(prompts.alerts.back().message, "Turn off Armed first.");
-    EXPECT_TRUE(c.consoleState().sessionOffer.has_value());
+    EXPECT_TRUE(c.scenes().consoleState().sessionOffer.has_value());
     EXPECT_EQ(names(c), Lines{"Opening"});
 
-    c.setScenesArmed(false);
+    c.scenes().setScenesArmed(false);
     testkit::drainEvents();
-    c.newShowFromConsole();
-    EXPECT_FALSE(c.consoleState().sessionOffer.has_value());
-    EXPECT_FALSE(c.consoleState().consoleSessionDiffers);
+    c.scenes().newShowFromConsole();
+    EXPECT_FALSE(c.scenes().consoleState().sessionOffer.has_value());
+    EXPECT_FALSE(c.scenes().consoleState().consoleSessionDiffers);
     EXPECT_EQ(names(c), (Lines{"Intro", "Verse"}));
 }
 

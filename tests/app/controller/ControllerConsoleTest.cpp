@@ -28,19 +28,19 @@ protected:
     // A Controller that chose `chosen` while it was listed, then lost it from the list.
     Controller& choseThenLost(const LV1Console& chosen) {
         Controller& c = makeController();
-        c.updateConsoles({chosen});
-        c.setLv1ConsoleID(chosen.id);
-        c.updateConsoles({});
+        c.scenes().updateConsoles({chosen});
+        c.scenes().setLv1ConsoleID(chosen.id);
+        c.scenes().updateConsoles({});
         return c;
     }
 };
 
 TEST_F(ControllerConsole, FollowsARestartedConsoleByItsMACAddressEvenWhileArmed) {
     Controller& c = choseThenLost(console("console-1", "FOH", {mac}));
-    c.setScenesArmed(true);
+    c.scenes().setScenesArmed(true);
     c.faderAutomation().setFaderMode(FaderMode::on);
-    c.updateConsoles({console("console-2", "Renamed", {mac}), console("other", "FOH")});
-    EXPECT_EQ(c.consoleState().lv1ConsoleID, "console-2");
+    c.scenes().updateConsoles({console("console-2", "Renamed", {mac}), console("other", "FOH")});
+    EXPECT_EQ(c.scenes().consoleState().lv1ConsoleID, "console-2");
     EXPECT_EQ(reopened()->text("lv1ConsoleID"), "console-2");
     EXPECT_EQ(reopened()->text("lv1ConsoleName"), "Renamed");
     EXPECT_EQ(reopened()->text("lv1ConsoleKey"), mac);
@@ -65,10 +65,10 @@ TEST_F(ControllerConsole, FollowsByNameOnlyWithoutAMACAndNeverWhileAShowRuns) {
     };
     for (const auto& k : cases) {
         Controller& c = choseThenLost(k.chosen);
-        c.setScenesArmed(k.armed);
+        c.scenes().setScenesArmed(k.armed);
         if (k.faders) c.faderAutomation().setFaderMode(FaderMode::on);
-        c.updateConsoles(k.found);
-        EXPECT_EQ(c.consoleState().lv1ConsoleID, k.followed.value_or(k.chosen.id)) << k.what;
+        c.scenes().updateConsoles(k.found);
+        EXPECT_EQ(c.scenes().consoleState().lv1ConsoleID, k.followed.value_or(k.chosen.id)) << k.what;
     }
 }
 
@@ -83,21 +83,21 @@ TEST_F(ControllerConsole, AFollowedConsoleOffersNoRowsButAChosenOneDoes) {
     notNow.button = 1;
     // Chosen by the engineer: its first list offers the missing scene.
     Controller& c = choseThenLost(console("console-1", "FOH", {mac}));
-    c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "", "Intro")});
+    c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "", "Intro")});
     prompts.answers.push_back(notNow);
-    c.handleSceneList(list);
+    c.scenes().handleSceneList(list);
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts.back().message, "Add 1 missing scene(s) to the table?");
     // Restarted and followed: its list offers nothing.
-    c.handleSceneList(LV1LinkState{});
-    c.updateConsoles({console("console-2", "FOH", {mac})});
-    c.handleSceneList(list);
+    c.scenes().handleSceneList(LV1LinkState{});
+    c.scenes().updateConsoles({console("console-2", "FOH", {mac})});
+    c.scenes().handleSceneList(list);
     EXPECT_EQ(prompts.alerts.size(), 1u);
     // Chosen again by the engineer: the next list asks again.
-    c.setLv1ConsoleID("console-1");
-    c.handleSceneList(LV1LinkState{});
+    c.scenes().setLv1ConsoleID("console-1");
+    c.scenes().handleSceneList(LV1LinkState{});
     prompts.answers.push_back(notNow);
-    c.handleSceneList(list);
+    c.scenes().handleSceneList(list);
     EXPECT_EQ(prompts.alerts.size(), 2u);
 }
 
@@ -114,49 +114,49 @@ TEST_F(ControllerConsole, OnlyTheDemonstrationChoosesTheFirstConsoleByItself) {
     for (const auto& k : cases) {
         ScopedEnv automatic("TB_LV1_AUTO", k.automatic);
         Controller& c = makeController(k.demo);
-        c.updateConsoles({});
-        EXPECT_EQ(c.consoleState().lv1ConsoleID, std::nullopt);
-        c.updateConsoles({console("first", "FOH"), console("second", "Monitors")});
-        EXPECT_EQ(c.consoleState().lv1ConsoleID, k.chosen);
+        c.scenes().updateConsoles({});
+        EXPECT_EQ(c.scenes().consoleState().lv1ConsoleID, std::nullopt);
+        c.scenes().updateConsoles({console("first", "FOH"), console("second", "Monitors")});
+        EXPECT_EQ(c.scenes().consoleState().lv1ConsoleID, k.chosen);
     }
 }
 
 TEST_F(ControllerConsole, NicknamesAreTrimmedAndOneThatSaysNothingNewIsRemoved) {
     Controller& c = makeController();
     const LV1Console foh = console("console-1", "FOH", {mac});
-    c.setNickname("  Front of house \n", foh);
-    EXPECT_EQ(c.consoleState().lv1Nicknames, (std::map<std::string, std::string>{{mac, "Front of house"}}));
-    EXPECT_EQ(c.displayName(foh), "Front of house");
+    c.scenes().setNickname("  Front of house \n", foh);
+    EXPECT_EQ(c.scenes().consoleState().lv1Nicknames, (std::map<std::string, std::string>{{mac, "Front of house"}}));
+    EXPECT_EQ(c.scenes().displayName(foh), "Front of house");
     EXPECT_EQ(reopened()->dictionary("lv1Nicknames"), (UserDefaults::Dictionary{{mac, "Front of house"}}));
     for (const char* nothing : {"   ", " FOH "}) {
-        c.setNickname("Front of house", foh);
-        c.setNickname(nothing, foh);
-        EXPECT_TRUE(c.consoleState().lv1Nicknames.empty()) << nothing;
-        EXPECT_EQ(c.displayName(foh), "FOH");
+        c.scenes().setNickname("Front of house", foh);
+        c.scenes().setNickname(nothing, foh);
+        EXPECT_TRUE(c.scenes().consoleState().lv1Nicknames.empty()) << nothing;
+        EXPECT_EQ(c.scenes().displayName(foh), "FOH");
     }
 }
 
 TEST_F(ControllerConsole, NamesTheChosenConsoleWhetherItIsFoundOrNot) {
     Controller& c = makeController();
-    EXPECT_EQ(c.chosenConsoleName(), std::nullopt);
-    EXPECT_EQ(c.liveConsoleLabel(), "LV1 (live)");
-    c.setLv1ConsoleID("console-1");
-    EXPECT_EQ(c.offlineConsoleName(), "LV1");  // nothing known of it
+    EXPECT_EQ(c.scenes().chosenConsoleName(), std::nullopt);
+    EXPECT_EQ(c.scenes().liveConsoleLabel(), "LV1 (live)");
+    c.scenes().setLv1ConsoleID("console-1");
+    EXPECT_EQ(c.scenes().offlineConsoleName(), "LV1");  // nothing known of it
 
     const LV1Console foh = console("console-1", "FOH", {mac});
-    c.updateConsoles({foh});
-    EXPECT_EQ(c.offlineConsoleName(), std::nullopt);
-    EXPECT_EQ(c.chosenConsoleName(), "FOH");
-    c.setLv1ConsoleID("console-1");  // now stored with its name and key
-    c.setNickname("Front", foh);
-    EXPECT_EQ(c.liveConsoleLabel(), "Front (live)");
+    c.scenes().updateConsoles({foh});
+    EXPECT_EQ(c.scenes().offlineConsoleName(), std::nullopt);
+    EXPECT_EQ(c.scenes().chosenConsoleName(), "FOH");
+    c.scenes().setLv1ConsoleID("console-1");  // now stored with its name and key
+    c.scenes().setNickname("Front", foh);
+    EXPECT_EQ(c.scenes().liveConsoleLabel(), "Front (live)");
 
-    c.updateConsoles({});
-    EXPECT_EQ(c.offlineConsoleName(), "Front");
-    c.setNickname("", foh);
-    EXPECT_EQ(c.chosenConsoleName(), "FOH");
+    c.scenes().updateConsoles({});
+    EXPECT_EQ(c.scenes().offlineConsoleName(), "Front");
+    c.scenes().setNickname("", foh);
+    EXPECT_EQ(c.scenes().chosenConsoleName(), "FOH");
     c.setEstonian(true);
-    EXPECT_EQ(c.liveConsoleLabel(), "FOH (otse)");
+    EXPECT_EQ(c.scenes().liveConsoleLabel(), "FOH (otse)");
     c.setEstonian(false);
 }
 
@@ -165,10 +165,10 @@ TEST_F(ControllerConsole, AStoredChoiceOfAConsoleNotOnTheNetworkSurvivesAStart) 
     store.set("lv1ConsoleName", std::string("FOH"));
     store.set("lv1ConsoleKey", mac);
     Controller& c = started();
-    EXPECT_EQ(c.consoleState().lv1ConsoleID, "console-1");
-    EXPECT_EQ(c.offlineConsoleName(), "FOH");
+    EXPECT_EQ(c.scenes().consoleState().lv1ConsoleID, "console-1");
+    EXPECT_EQ(c.scenes().offlineConsoleName(), "FOH");
     // The link looks for it.
-    EXPECT_TRUE(testkit::spinUntil([&] { return c.consoleState().lv1State.phase == LV1LinkState::Phase::searching; }));
+    EXPECT_TRUE(testkit::spinUntil([&] { return c.scenes().consoleState().lv1State.phase == LV1LinkState::Phase::searching; }));
     const std::unique_ptr<UserDefaults> stored = reopened();
     EXPECT_EQ(stored->text("lv1ConsoleID"), "console-1");
     EXPECT_EQ(stored->text("lv1ConsoleName"), "FOH");
@@ -177,12 +177,12 @@ TEST_F(ControllerConsole, AStoredChoiceOfAConsoleNotOnTheNetworkSurvivesAStart) 
 
 TEST_F(ControllerConsole, AnAdapterThatIsNotThereStaysChosenAndIsToldMissing) {
     Controller& c = makeController();
-    EXPECT_FALSE(c.lv1InterfaceMissing());
-    c.setLv1Interface("tickwell-none0");
-    EXPECT_TRUE(c.lv1InterfaceMissing());
-    c.refreshAdapters();
-    EXPECT_EQ(c.consoleState().lv1Interface, "tickwell-none0");
-    c.setLv1Interface(std::nullopt);
+    EXPECT_FALSE(c.scenes().lv1InterfaceMissing());
+    c.scenes().setLv1Interface("tickwell-none0");
+    EXPECT_TRUE(c.scenes().lv1InterfaceMissing());
+    c.scenes().refreshAdapters();
+    EXPECT_EQ(c.scenes().consoleState().lv1Interface, "tickwell-none0");
+    c.scenes().setLv1Interface(std::nullopt);
     LV1Net::setSelectedAdapter(std::nullopt);
 }
 

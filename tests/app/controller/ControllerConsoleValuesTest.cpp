@@ -51,7 +51,7 @@ protected:
     Controller& withConsole(bool demo = false) {
         if (!demo) store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started(demo);
-        c.updateConsoles({fake.console()});
+        c.scenes().updateConsoles({fake.console()});
         return c;
     }
     // Asks for a read; true when one went ahead (its `done` waits for the reader), false when
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ControllerConsoleValues, WithoutAChosenConsoleNothingIsReadAndDoneRunsAtOnce) {
     Controller& c = started();
-    c.updateConsoles({fake.console()});
+    c.scenes().updateConsoles({fake.console()});
     EXPECT_FALSE(reads(c, true, {ch1}));
     EXPECT_TRUE(fake.connections().empty());
 }

@@ -22,7 +22,7 @@ class ControllerDemoStartup : public testkit::ControllerFixture {};
 TEST_F(ControllerDemoStartup, PutsTheSixDemonstrationRowsInPlaceWithTheirExtraTimesAndDelays) {
     ScopedEnv session("TB_SESSION", std::nullopt);
     const Controller& c = started(true);
-    const std::vector<SceneCue>& cues = c.sceneTableState().cues;
+    const std::vector<SceneCue>& cues = c.scenes().sceneTableState().cues;
     ASSERT_EQ(cues.size(), 6u);
     struct Row {
         Timecode tc;
@@ -70,9 +70,9 @@ insert into snapshot values (1, 0, 'Intro'), (2, 1, 'Opener'), (3, 2, 'Ballad'),
 )sql");
     ScopedEnv session("TB_SESSION", file.string());
     const Controller& c = started(true);
-    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {2, "Opener"}, {3, "Ballad"}, {4, "Song 3"}}));
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {2, "Opener"}, {3, "Ballad"}, {4, "Song 3"}}));
     EXPECT_EQ(c.showState().sessionName, "Festival");
-    const std::vector<SceneCue>& cues = c.sceneTableState().cues;
+    const std::vector<SceneCue>& cues = c.scenes().sceneTableState().cues;
     ASSERT_EQ(cues.size(), 6u);
     EXPECT_EQ(cues[2].scene, 4);  // "Song 3" moved
     EXPECT_EQ(cues[3].scene, 3);  // "Ballad" moved
@@ -82,9 +82,9 @@ insert into snapshot values (1, 0, 'Intro'), (2, 1, 'Opener'), (3, 2, 'Ballad'),
 TEST_F(ControllerDemoStartup, AnUnreadableSessionChangesNothing) {
     ScopedEnv session("TB_SESSION", (dir / "missing.emo").string());
     const Controller& c = started(true);
-    EXPECT_TRUE(c.sceneTableState().sceneNames.empty());
+    EXPECT_TRUE(c.scenes().sceneTableState().sceneNames.empty());
     EXPECT_FALSE(c.showState().sessionName);
-    EXPECT_EQ(c.sceneTableState().cues[3].scene, 4);
+    EXPECT_EQ(c.scenes().sceneTableState().cues[3].scene, 4);
 }
 
 TEST_F(ControllerDemoStartup, ArmsAndSwitchesArtNetAndOSCOnUnlessTheConsoleIsChosenAutomatically) {
@@ -97,7 +97,7 @@ TEST_F(ControllerDemoStartup, ArmsAndSwitchesArtNetAndOSCOnUnlessTheConsoleIsCho
         Controller& c = started(true);
         EXPECT_EQ(c.outputState().artEnabled, t.on) << t.lv1Auto.value_or("unset");
         EXPECT_EQ(c.outputState().oscEnabled, t.on) << t.lv1Auto.value_or("unset");
-        EXPECT_EQ(c.sceneRecallState().scenesArmed, t.on);
+        EXPECT_EQ(c.scenes().sceneRecallState().scenesArmed, t.on);
         EXPECT_EQ(c.midi().schedulerStatus().armed, t.on);
         EXPECT_TRUE(c.inputState().mtcEnabled);
     }
@@ -105,7 +105,7 @@ TEST_F(ControllerDemoStartup, ArmsAndSwitchesArtNetAndOSCOnUnlessTheConsoleIsCho
     const Controller& stored = started(false);
     EXPECT_FALSE(stored.outputState().artEnabled);
     EXPECT_FALSE(stored.outputState().oscEnabled);
-    EXPECT_FALSE(stored.sceneRecallState().scenesArmed);
+    EXPECT_FALSE(stored.scenes().sceneRecallState().scenesArmed);
 }
 
 TEST_F(ControllerDemoStartup, EndsWithTheTestSignalRunningAndThePollPublishingIt) {

@@ -70,7 +70,7 @@ protected:
     Controller& withConsole() {
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
-        c.updateConsoles({fake.console()});
+        c.scenes().updateConsoles({fake.console()});
         return c;
     }
     // Automation on and the link connected, past its quiet time after the handshake.
@@ -183,7 +183,7 @@ TEST_F(ControllerFaderMode, TheDemonstrationConsoleIsALocalOneUnlessTheRealOneIs
             ::unsetenv("TB_DEMO_REAL_CONSOLE");
         }
         Controller& c = started(k.demo);
-        c.updateConsoles(k.consoles);
+        c.scenes().updateConsoles(k.consoles);
         EXPECT_EQ(c.faderAutomation().demoConsoleID(), k.id) << "demo " << k.demo << ", TB_DEMO_REAL_CONSOLE " << (k.real ? k.real : "unset");
     }
     ::unsetenv("TB_DEMO_REAL_CONSOLE");
@@ -202,7 +202,7 @@ TEST_F(ControllerFaderMode, AChosenConsoleNotYetFoundEnablesOnlyThePlayerUntilTh
     }
     EXPECT_TRUE(fake.connections().empty());
     EXPECT_EQ(c.consoleValuesState().faderPhase, Phase::off);
-    c.updateConsoles({fake.console()});
+    c.scenes().updateConsoles({fake.console()});
     EXPECT_TRUE(fake.waitForConnections(1));
     EXPECT_TRUE(testkit::spinUntil([&] { return c.consoleValuesState().faderPhase == Phase::connected; }));
 }
@@ -221,7 +221,7 @@ TEST_F(ControllerFaderMode, PlaysPointsAsGainMessagesOnTheirFramesOnlyWhenOnAndN
         FakeConsole console;
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
-        c.updateConsoles({console.console()});
+        c.scenes().updateConsoles({console.console()});
         automate(c);
         if (k.write) c.faderAutomation().setWrite({ch1}, true);
         c.faderAutomation().setFaderMode(FaderMode::on);
@@ -257,7 +257,7 @@ TEST_F(ControllerFaderMode, PlaysMuteChangesOnlyOnAShownMuteLaneInsideItsArea) {
         FakeConsole console;
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
-        c.updateConsoles({console.console()});
+        c.scenes().updateConsoles({console.console()});
         c.faderAutomation().setMuteCues({MuteCue{UUID::random(), {1, 0, 1, 0}, ch1, true}});
         FaderSetup setup;
         if (k.lane) setup.muteRows = {ch1};

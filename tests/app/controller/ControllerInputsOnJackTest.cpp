@@ -247,13 +247,13 @@ TEST_F(ControllerInputsOnJack, TheLTCLevelChangesWithoutARestart) {
 
 TEST_F(ControllerInputsOnJack, SceneFeedbackAgeAndMTCActivityFollowTheirMarks) {
     Controller& c = wired();
-    c.setSceneDestination(MIDIOutput::ownSource);
+    c.scenes().setSceneDestination(MIDIOutput::ownSource);
     c.applyMIDISetup();
     c.midi().sendNow(SceneCue(UUID::random(), {1, 0, 0, 0}, 4, ""));
     c.poll();
-    ASSERT_TRUE(c.sceneRecallStatus().sceneFeedback);
-    EXPECT_EQ(c.sceneRecallStatus().sceneFeedback->scene, 4);
-    const double first = c.sceneRecallStatus().feedbackAge;
+    ASSERT_TRUE(c.scenes().sceneRecallStatus().sceneFeedback);
+    EXPECT_EQ(c.scenes().sceneRecallStatus().sceneFeedback->scene, 4);
+    const double first = c.scenes().sceneRecallStatus().feedbackAge;
     EXPECT_LT(first, 0.1);
     // Published across 0.5 s and 1 s only.
     const std::pair<std::chrono::milliseconds, double> steps[] = {
@@ -261,12 +261,12 @@ TEST_F(ControllerInputsOnJack, SceneFeedbackAgeAndMTCActivityFollowTheirMarks) {
     for (const auto& [advance, shown] : steps) {
         clock.advance(advance);
         c.poll();
-        EXPECT_NEAR(c.sceneRecallStatus().feedbackAge, shown, 0.05);
+        EXPECT_NEAR(c.scenes().sceneRecallStatus().feedbackAge, shown, 0.05);
     }
     c.midi().clearFeedback();
     c.poll();
-    EXPECT_EQ(c.sceneRecallStatus().feedbackAge, 0);
-    EXPECT_FALSE(c.sceneRecallStatus().sceneFeedback);
+    EXPECT_EQ(c.scenes().sceneRecallStatus().feedbackAge, 0);
+    EXPECT_FALSE(c.scenes().sceneRecallStatus().sceneFeedback);
 
     c.inputsOutputs().setMtcDestination(MIDIOutput::ownSource);
     c.inputsOutputs().setMtcEnabled(true);
@@ -345,7 +345,7 @@ TEST_F(ControllerInputsOnJack, QuittingAndChangingOutputDevicesWithEveryOutputOn
         c.wavesAndLevels().setInputRecording(true);
         c.inputsOutputs().setMtcDestination(MIDIDest::idOf(midiDevice.midiInput()));
         c.inputsOutputs().setMtcEnabled(true);
-        c.setSceneDestination(MIDIDest::idOf(midiDevice.midiInput()));
+        c.scenes().setSceneDestination(MIDIDest::idOf(midiDevice.midiInput()));
         c.inputsOutputs().setArtIP("127.0.0.1");
         c.inputsOutputs().setArtEnabled(true);
         c.inputsOutputs().setLtcEnabled(true);

@@ -36,7 +36,7 @@ TEST_F(ControllerObservation, SetsInOneTurnGiveOneSignalWithEveryGroup) {
 
     testkit::drainEvents();
     EXPECT_EQ(reports.size(), 1u) << "a turn without sets reports nothing";
-    c.setSceneChannel(3);
+    c.scenes().setSceneChannel(3);
     testkit::drainEvents();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1], Groups(Group::sceneRecall));

@@ -17,7 +17,7 @@ TEST_F(ControllerOnJack, MakesItsEnginesOnTheServerWithoutStartingAnyDevice) {
     EXPECT_FALSE(c.timeOutputs().last()) << "the outputs had a frame";
     EXPECT_FALSE(std::filesystem::exists(file)) << "making the Controller wrote settings";
     EXPECT_EQ(c.inputState().devices, std::vector<AudioDeviceInfo>{AudioDeviceInfo::testSignal()});
-    EXPECT_EQ(c.consoleState().lv1State.phase, LV1LinkState::Phase::off);
+    EXPECT_EQ(c.scenes().consoleState().lv1State.phase, LV1LinkState::Phase::off);
 
     c.start();
     testkit::drainEvents();

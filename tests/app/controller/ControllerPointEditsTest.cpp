@@ -170,7 +170,7 @@ TEST_F(ControllerPointEdits, TheSceneRowNamesEachRecallByTheRowsOwnNameTheConsol
     // The console names scene 3 otherwise, and names scene 7.
     store.setJSON("sceneNames", Json::encode(SceneNames{{3, "Other"}, {7, "Seven"}}));
     Controller& c = started();
-    c.setCues({duet, ballad, named, bare, silent});
+    c.scenes().setCues({duet, ballad, named, bare, silent});
     const std::vector<SceneRecallTime> expected{
         {duet.id, {1, 0, 30, 0}, "3  Duet"},
         {ballad.id, {1, 0, 45, 0}, "4  Ballad"},

@@ -75,11 +75,11 @@ protected:
     Controller& c = makeController();
     Target target;
 
-    ControllerSceneEditing() { c.adoptConsoleList(consoleNames, "Gala"); }
+    ControllerSceneEditing() { c.scenes().adoptConsoleList(consoleNames, "Gala"); }
 
-    const std::vector<SceneCue>& cues() const { return c.sceneTableState().cues; }
+    const std::vector<SceneCue>& cues() const { return c.scenes().sceneTableState().cues; }
     const std::vector<SceneCue>& use(Shape shape) {
-        c.setCues(tableOf(shape, target));
+        c.scenes().setCues(tableOf(shape, target));
         return cues();
     }
     void answer(std::size_t button) { prompts.answers.push_back(pressed(button)); }
@@ -95,60 +95,60 @@ struct RowEdit {
 };
 
 const RowEdit rowEdits[] = {
-    {"a new main time", [](Controller& c, const Target& t) { c.setTime(t.row, {2, 0, 0, 0}); },
+    {"a new main time", [](Controller& c, const Target& t) { c.scenes().setTime(t.row, {2, 0, 0, 0}); },
      [](SceneCue& row) { row.tc = {2, 0, 0, 0}; }},
-    {"the main time it has", [](Controller& c, const Target& t) { c.setTime(t.row, {1, 0, 2, 0}); }, nullptr},
+    {"the main time it has", [](Controller& c, const Target& t) { c.scenes().setTime(t.row, {1, 0, 2, 0}); }, nullptr},
     {"clearing the main time promotes the first timed extra time with its delay",
-     [](Controller& c, const Target& t) { c.clearTime(t.row); },
+     [](Controller& c, const Target& t) { c.scenes().clearTime(t.row); },
      [](SceneCue& row) {
          row.tc = {1, 20, 0, 0};
          row.delay = 5;
          row.moreTimes->pop_back();
      }},
-    {"an extra time given a time", [](Controller& c, const Target& t) { c.setExtraTime(t.row, t.untimedTime, {1, 15, 0, 0}); },
+    {"an extra time given a time", [](Controller& c, const Target& t) { c.scenes().setExtraTime(t.row, t.untimedTime, {1, 15, 0, 0}); },
      [](SceneCue& row) {
          row.moreTimes->at(0).tc = {1, 15, 0, 0};
          row.moreTimes->at(0).noTime.reset();
      }},
-    {"an extra time given the time it has", [](Controller& c, const Target& t) { c.setExtraTime(t.row, t.timedTime, {1, 20, 0, 0}); },
+    {"an extra time given the time it has", [](Controller& c, const Target& t) { c.scenes().setExtraTime(t.row, t.timedTime, {1, 20, 0, 0}); },
      nullptr},
-    {"an extra time the row does not hold", [](Controller& c, const Target& t) { c.setExtraTime(t.row, UUID::random(), {1, 15, 0, 0}); },
+    {"an extra time the row does not hold", [](Controller& c, const Target& t) { c.scenes().setExtraTime(t.row, UUID::random(), {1, 15, 0, 0}); },
      nullptr},
-    {"an extra time cleared", [](Controller& c, const Target& t) { c.clearExtraTime(t.row, t.timedTime); },
+    {"an extra time cleared", [](Controller& c, const Target& t) { c.scenes().clearExtraTime(t.row, t.timedTime); },
      [](SceneCue& row) { row.moreTimes->at(1).noTime = true; }},
-    {"an untimed extra time cleared", [](Controller& c, const Target& t) { c.clearExtraTime(t.row, t.untimedTime); }, nullptr},
-    {"an extra time deleted", [](Controller& c, const Target& t) { c.deleteExtraTime(t.row, t.timedTime); },
+    {"an untimed extra time cleared", [](Controller& c, const Target& t) { c.scenes().clearExtraTime(t.row, t.untimedTime); }, nullptr},
+    {"an extra time deleted", [](Controller& c, const Target& t) { c.scenes().deleteExtraTime(t.row, t.timedTime); },
      [](SceneCue& row) { row.moreTimes->pop_back(); }},
-    {"an extra time the row does not hold deleted", [](Controller& c, const Target& t) { c.deleteExtraTime(t.row, UUID::random()); },
+    {"an extra time the row does not hold deleted", [](Controller& c, const Target& t) { c.scenes().deleteExtraTime(t.row, UUID::random()); },
      nullptr},
-    {"a row delay of 75 s", [](Controller& c, const Target& t) { c.setDelay(t.row, std::nullopt, 75); },
+    {"a row delay of 75 s", [](Controller& c, const Target& t) { c.scenes().setDelay(t.row, std::nullopt, 75); },
      [](SceneCue& row) { row.delay = 60; }},
-    {"a row delay of 12 s", [](Controller& c, const Target& t) { c.setDelay(t.row, std::nullopt, 12); },
+    {"a row delay of 12 s", [](Controller& c, const Target& t) { c.scenes().setDelay(t.row, std::nullopt, 12); },
      [](SceneCue& row) { row.delay = 12; }},
-    {"a negative row delay where there is none", [](Controller& c, const Target& t) { c.setDelay(t.row, std::nullopt, -3); },
+    {"a negative row delay where there is none", [](Controller& c, const Target& t) { c.scenes().setDelay(t.row, std::nullopt, -3); },
      nullptr},
-    {"an extra time's delay of 0", [](Controller& c, const Target& t) { c.setDelay(t.row, t.untimedTime, 0); },
+    {"an extra time's delay of 0", [](Controller& c, const Target& t) { c.scenes().setDelay(t.row, t.untimedTime, 0); },
      [](SceneCue& row) { row.moreTimes->at(0).delay.reset(); }},
-    {"an extra time's delay as it is", [](Controller& c, const Target& t) { c.setDelay(t.row, t.timedTime, 5); }, nullptr},
-    {"folding the extra times", [](Controller& c, const Target& t) { c.toggleMoreTimes(t.row); },
+    {"an extra time's delay as it is", [](Controller& c, const Target& t) { c.scenes().setDelay(t.row, t.timedTime, 5); }, nullptr},
+    {"folding the extra times", [](Controller& c, const Target& t) { c.scenes().toggleMoreTimes(t.row); },
      [](SceneCue& row) { row.collapsed = true; }},
-    {"another scene number", [](Controller& c, const Target& t) { c.setScene(t.row, 4); },
+    {"another scene number", [](Controller& c, const Target& t) { c.scenes().setScene(t.row, 4); },
      [](SceneCue& row) {
          row.scene = 4;
          row.sceneName = "Bridge";
      }},
-    {"a scene number the console has no name for", [](Controller& c, const Target& t) { c.setScene(t.row, 9); },
+    {"a scene number the console has no name for", [](Controller& c, const Target& t) { c.scenes().setScene(t.row, 9); },
      [](SceneCue& row) {
          row.scene = 9;
          row.sceneName.reset();
      }},
-    {"the scene number it has", [](Controller& c, const Target& t) { c.setScene(t.row, 3); }, nullptr},
-    {"a custom name", [](Controller& c, const Target& t) { c.setCustomName(t.row, "Second verse"); },
+    {"the scene number it has", [](Controller& c, const Target& t) { c.scenes().setScene(t.row, 3); }, nullptr},
+    {"a custom name", [](Controller& c, const Target& t) { c.scenes().setCustomName(t.row, "Second verse"); },
      [](SceneCue& row) { row.customName = "Second verse"; }},
-    {"a custom name equal to the scene name", [](Controller& c, const Target& t) { c.setCustomName(t.row, "Verse"); }, nullptr},
-    {"an empty custom name", [](Controller& c, const Target& t) { c.setCustomName(t.row, ""); }, nullptr},
-    {"a note", [](Controller& c, const Target& t) { c.setNote(t.row, "key change"); }, [](SceneCue& row) { row.note = "key change"; }},
-    {"the note it has", [](Controller& c, const Target& t) { c.setNote(t.row, ""); }, nullptr},
+    {"a custom name equal to the scene name", [](Controller& c, const Target& t) { c.scenes().setCustomName(t.row, "Verse"); }, nullptr},
+    {"an empty custom name", [](Controller& c, const Target& t) { c.scenes().setCustomName(t.row, ""); }, nullptr},
+    {"a note", [](Controller& c, const Target& t) { c.scenes().setNote(t.row, "key change"); }, [](SceneCue& row) { row.note = "key change"; }},
+    {"the note it has", [](Controller& c, const Target& t) { c.scenes().setNote(t.row, ""); }, nullptr},
 };
 
 TEST_F(ControllerSceneEditing, ChangesOnlyTheRowItIsGivenAndWritesOnlyAChange) {
@@ -169,10 +169,10 @@ TEST_F(ControllerSceneEditing, ChangesOnlyTheRowItIsGivenAndWritesOnlyAChange) {
 TEST_F(ControllerSceneEditing, ASceneNumberDropsTheCustomNameAndTheNotice) {
     SceneCue named = target.cue();
     named.customName = "Second verse";
-    c.setCues({named});
-    c.adoptConsoleList({{2, "Verse"}, {5, "Finale"}}, "Gala");  // moves the row: a notice
+    c.scenes().setCues({named});
+    c.scenes().adoptConsoleList({{2, "Verse"}, {5, "Finale"}}, "Gala");  // moves the row: a notice
     ASSERT_TRUE(c.showState().sessionNotice);
-    c.setScene(target.row, 5);
+    c.scenes().setScene(target.row, 5);
     EXPECT_EQ(cues()[0].sceneName, "Finale");
     EXPECT_FALSE(cues()[0].customName);
     EXPECT_FALSE(c.showState().sessionNotice);
@@ -184,14 +184,14 @@ TEST_F(ControllerSceneEditing, ClearingTheTimeOfARowWithOnlyUntimedExtraTimesMak
     SceneCue untimed = row;
     untimed.id = UUID::random();
     untimed.noTime = true;
-    c.setCues({row, untimed});
-    c.clearTime(row.id);
+    c.scenes().setCues({row, untimed});
+    c.scenes().clearTime(row.id);
     EXPECT_EQ(cues()[0].noTime, true);
     EXPECT_FALSE(cues()[0].moreTimes);
     EXPECT_EQ(cues()[0].tc, row.tc);
     // An untimed row is left as it is, extra times and all.
     const auto rev = c.timelineRev();
-    c.clearTime(untimed.id);
+    c.scenes().clearTime(untimed.id);
     EXPECT_EQ(cues()[1], untimed);
     EXPECT_EQ(c.timelineRev(), rev);
 }
@@ -200,12 +200,12 @@ TEST_F(ControllerSceneEditing, DeletingTheLastExtraTimeShowsTheRowExpanded) {
     SceneCue row = target.cue();
     row.moreTimes->pop_back();
     row.collapsed = true;
-    c.setCues({row});
-    c.deleteExtraTime(row.id, target.untimedTime);
+    c.scenes().setCues({row});
+    c.scenes().deleteExtraTime(row.id, target.untimedTime);
     EXPECT_FALSE(cues()[0].moreTimes);
     EXPECT_FALSE(cues()[0].collapsed);
-    c.toggleMoreTimes(row.id);
-    c.toggleMoreTimes(row.id);
+    c.scenes().toggleMoreTimes(row.id);
+    c.scenes().toggleMoreTimes(row.id);
     EXPECT_FALSE(cues()[0].collapsed);
 }
 
@@ -242,8 +242,8 @@ TEST_F(ControllerSceneEditing, AddsARowAfterTheLastOne) {
     };
     for (const AddCase& test : cases) {
         SCOPED_TRACE(test.name);
-        c.setCues(test.table);
-        c.addRow(test.at);
+        c.scenes().setCues(test.table);
+        c.scenes().addRow(test.at);
         ASSERT_EQ(cues().size(), test.table.size() + 1);
         EXPECT_TRUE(std::equal(test.table.begin(), test.table.end(), cues().begin()));
         const SceneCue& added = cues().back();
@@ -265,20 +265,20 @@ TEST_F(ControllerSceneEditing, ReordersTheListedRowsFirstAndKeepsEveryRowOnce) {
         SCOPED_TRACE(nameOf(shape));
         const std::vector<UUID> ids = idsOf(use(shape));
         std::vector<UUID> wanted(ids.rbegin(), ids.rend());
-        c.reorderRows(wanted);
+        c.scenes().reorderRows(wanted);
         EXPECT_EQ(idsOf(cues()), wanted);
     }
     const std::vector<UUID> ids = idsOf(use(Shape::full));
     // Unknown and repeated ids are passed over; unlisted rows follow in their order.
-    c.reorderRows({ids[3], UUID::random(), ids[1], ids[3]});
+    c.scenes().reorderRows({ids[3], UUID::random(), ids[1], ids[3]});
     EXPECT_EQ(idsOf(cues()), (std::vector<UUID>{ids[3], ids[1], ids[0], ids[2], ids[4]}));
 
     // Two rows sharing an id (a table from an old file) are both kept.
     std::vector<SceneCue> twins = tableOf(Shape::oneRow, target);
     twins.push_back(twins.front());
     twins.back().note = "twin";
-    c.setCues(twins);
-    c.reorderRows({target.row});
+    c.scenes().setCues(twins);
+    c.scenes().reorderRows({target.row});
     EXPECT_EQ(cues(), twins);
 }
 
@@ -288,53 +288,53 @@ TEST_F(ControllerSceneEditing, UndoRestoresEveryDeletedRowAtItsPlaceNewestFirst)
     for (const Shape shape : shapes) {
         SCOPED_TRACE(nameOf(shape));
         const std::vector<SceneCue> before = use(shape);
-        c.undoDeleteRow();  // nothing to undo
+        c.scenes().undoDeleteRow();  // nothing to undo
         EXPECT_EQ(cues(), before);
         // Delete the second, then what is now the second, then the last row.
         std::vector<UUID> order;
         for (const std::size_t index : {std::size_t{1}, std::size_t{1}, std::size_t{99}}) {
             if (cues().empty()) break;
             const UUID id = cues()[std::min(index, cues().size() - 1)].id;
-            c.deleteRow(id);
+            c.scenes().deleteRow(id);
             order.push_back(id);
         }
-        EXPECT_EQ(c.sceneTableState().deletedRows.size(), order.size());
-        EXPECT_EQ(c.sceneTableState().handDeleted.size(), order.size());
+        EXPECT_EQ(c.scenes().sceneTableState().deletedRows.size(), order.size());
+        EXPECT_EQ(c.scenes().sceneTableState().handDeleted.size(), order.size());
         EXPECT_EQ(cues().size(), before.size() - order.size());
-        c.undoDeleteRow();
+        c.scenes().undoDeleteRow();
         EXPECT_EQ(cues(), before);
-        EXPECT_TRUE(c.sceneTableState().deletedRows.empty());
-        EXPECT_TRUE(c.sceneTableState().handDeleted.empty());
+        EXPECT_TRUE(c.scenes().sceneTableState().deletedRows.empty());
+        EXPECT_TRUE(c.scenes().sceneTableState().handDeleted.empty());
     }
 }
 
 TEST_F(ControllerSceneEditing, UndoPutsARowWhosePlaceIsGoneAtTheEnd) {
     const std::vector<SceneCue> full = use(Shape::full);
-    c.deleteRow(full[4].id);
-    c.setCues({full[0], full[1]});
-    c.undoDeleteRow();
+    c.scenes().deleteRow(full[4].id);
+    c.scenes().setCues({full[0], full[1]});
+    c.scenes().undoDeleteRow();
     EXPECT_EQ(cues(), (std::vector<SceneCue>{full[0], full[1], full[4]}));
 }
 
 TEST_F(ControllerSceneEditing, DeletingARowClearsTheNoticeAndKeepsItsMarks) {
     const std::vector<SceneCue> full = use(Shape::full);
-    c.adoptConsoleList({{1, "Opener"}, {2, "Verse"}}, "Gala");  // a notice of moved rows
+    c.scenes().adoptConsoleList({{1, "Opener"}, {2, "Verse"}}, "Gala");  // a notice of moved rows
     ASSERT_TRUE(c.showState().sessionNotice);
-    c.setCues(full);
-    c.deleteRow(full[3].id);
+    c.scenes().setCues(full);
+    c.scenes().deleteRow(full[3].id);
     EXPECT_FALSE(c.showState().sessionNotice);
-    c.undoDeleteRow();
+    c.scenes().undoDeleteRow();
     EXPECT_EQ(cues()[3].markNew, true);  // deleted by hand: back unchanged
 }
 
 TEST_F(ControllerSceneEditing, UndoBringsBackRowsOfDeletedScenesWithoutTheirNewMark) {
     std::vector<SceneCue> full = use(Shape::full);
     full[1].markNew = true;
-    c.setCues(full);
-    c.removeRowsOfDeletedScenes({"Verse"}, false, true);  // the console deleted "Verse"
-    c.deleteRow(full[3].id);  // by hand: keeps its mark
+    c.scenes().setCues(full);
+    c.scenes().removeRowsOfDeletedScenes({"Verse"}, false, true);  // the console deleted "Verse"
+    c.scenes().deleteRow(full[3].id);  // by hand: keeps its mark
     ASSERT_EQ(cues().size(), 3u);
-    c.undoDeleteRow();
+    c.scenes().undoDeleteRow();
     full[1].markNew.reset();
     EXPECT_EQ(cues(), full);
 }
@@ -361,7 +361,7 @@ TEST_F(ControllerSceneEditing, AsksBeforeDeletingARowUnlessToldNotTo) {
         const std::vector<SceneCue> before = use(Shape::full);
         prompts.alerts.clear();
         if (test.answer) prompts.answers.push_back(*test.answer);
-        c.askDeleteRow(target.row);
+        c.scenes().askDeleteRow(target.row);
         EXPECT_EQ(prompts.alerts.size(), test.answer ? 1u : 0u);
         EXPECT_EQ(cues().size(), before.size() - (test.deleted ? 1 : 0));
         EXPECT_EQ(c.preferenceState().confirmRowDelete, test.confirmAfter);
@@ -373,9 +373,9 @@ TEST_F(ControllerSceneEditing, NamesTheRowInTheDeleteQuestions) {
     c.setConfirmRowDelete(true);
     std::vector<SceneCue> table = use(Shape::full);
     for (int i = 0; i < 3; ++i) answer(1);
-    c.askDeleteRow(target.row);
-    c.askDeleteRow(table[2].id);  // untimed: no time part
-    c.askDeleteExtraTime(target.row, target.timedTime);
+    c.scenes().askDeleteRow(target.row);
+    c.scenes().askDeleteRow(table[2].id);  // untimed: no time part
+    c.scenes().askDeleteExtraTime(target.row, target.timedTime);
     ASSERT_EQ(prompts.alerts.size(), 3u);
     EXPECT_EQ(prompts.alerts[0].message, "Delete row 3 (Verse), 01:00:02:00?");
     EXPECT_EQ(prompts.alerts[0].information, "You can bring it back with Undo or Ctrl+Z.");
@@ -390,7 +390,7 @@ TEST_F(ControllerSceneEditing, NamesTheRowInTheDeleteQuestions) {
     // The custom name is the one shown.
     c.setEstonian(true);
     answer(0);
-    c.askDeleteRow(table[3].id);
+    c.scenes().askDeleteRow(table[3].id);
     c.setEstonian(false);
     EXPECT_EQ(prompts.alerts.back().message, "Kas kustutan rea 5 (Big end), 03:00:00:00?");
     EXPECT_EQ(prompts.alerts.back().buttons, (std::vector<std::string>{"Kustuta", "Katkesta"}));
@@ -400,14 +400,14 @@ TEST_F(ControllerSceneEditing, NamesTheRowInTheDeleteQuestions) {
 TEST_F(ControllerSceneEditing, DeletesAnExtraTimeOnlyWhenTheFirstButtonIsPressed) {
     use(Shape::full);
     answer(1);
-    c.askDeleteExtraTime(target.row, target.untimedTime);
+    c.scenes().askDeleteExtraTime(target.row, target.untimedTime);
     EXPECT_EQ(cues()[1].moreTimes->size(), 2u);
     answer(0);
-    c.askDeleteExtraTime(target.row, target.untimedTime);
+    c.scenes().askDeleteExtraTime(target.row, target.untimedTime);
     ASSERT_EQ(cues()[1].moreTimes->size(), 1u);
     EXPECT_EQ(cues()[1].moreTimes->at(0).id, target.timedTime);
     // An extra time the row does not hold asks nothing.
-    c.askDeleteExtraTime(target.row, target.untimedTime);
+    c.scenes().askDeleteExtraTime(target.row, target.untimedTime);
     EXPECT_EQ(prompts.alerts.size(), 2u);
 }
 
@@ -422,9 +422,9 @@ TEST_F(ControllerSceneEditing, ClearsEveryMarkAndTheNotice) {
             cue.markScene.reset();
             cue.markName.reset();
         }
-        c.clearMarks();
+        c.scenes().clearMarks();
         EXPECT_EQ(cues(), expected);
-        EXPECT_EQ(c.markedRowCount(), 0);
+        EXPECT_EQ(c.scenes().markedRowCount(), 0);
         EXPECT_FALSE(c.showState().sessionNotice);
     }
 }
@@ -448,8 +448,8 @@ TEST_F(ControllerSceneEditing, AddsAnUntimedExtraTimeAtTheRowsTimeWhereItIsAsked
             SCOPED_TRACE(std::string(nameOf(shape)) + ": " + test.name);
             std::vector<SceneCue> table = tableOf(shape, target);
             for (SceneCue& cue : table) cue.collapsed = true;
-            c.setCues(table);
-            const std::optional<UUID> id = c.addExtraTime(target.row, test.after(target));
+            c.scenes().setCues(table);
+            const std::optional<UUID> id = c.scenes().addExtraTime(target.row, test.after(target));
             EXPECT_EQ(id.has_value(), shape != Shape::empty);
             if (!id) {
                 EXPECT_EQ(cues(), table);
@@ -459,27 +459,27 @@ TEST_F(ControllerSceneEditing, AddsAnUntimedExtraTimeAtTheRowsTimeWhereItIsAsked
             ASSERT_EQ(row.moreTimes->size(), 3u);
             EXPECT_EQ(row.moreTimes->at(test.place), (CueTime{.id = *id, .tc = row.tc, .delay = std::nullopt, .noTime = true}));
             EXPECT_FALSE(row.collapsed);
-            EXPECT_EQ(c.sceneTableState().newCueTimeID, id);
+            EXPECT_EQ(c.scenes().sceneTableState().newCueTimeID, id);
         }
     }
 }
 
 TEST_F(ControllerSceneEditing, AnUntimedRowGetsNoExtraTime) {
     const std::vector<SceneCue> table = use(Shape::full);
-    EXPECT_FALSE(c.addExtraTime(table[2].id, std::nullopt));
+    EXPECT_FALSE(c.scenes().addExtraTime(table[2].id, std::nullopt));
     EXPECT_EQ(cues(), table);
 }
 
 TEST_F(ControllerSceneEditing, HoldsTheNewExtraTimeForOneSecondUnlessANewerOneTakesOver) {
     use(Shape::oneRow);
-    const std::optional<UUID> first = c.addExtraTime(target.row, std::nullopt);
+    const std::optional<UUID> first = c.scenes().addExtraTime(target.row, std::nullopt);
     testkit::spinUntil([] { return false; }, std::chrono::milliseconds(600));
-    const std::optional<UUID> second = c.addExtraTime(target.row, std::nullopt);
+    const std::optional<UUID> second = c.scenes().addExtraTime(target.row, std::nullopt);
     ASSERT_TRUE(first && second);
     // The first one's timer ends while the second holds the mark.
     testkit::spinUntil([] { return false; }, std::chrono::milliseconds(600));
-    EXPECT_EQ(c.sceneTableState().newCueTimeID, second);
-    EXPECT_TRUE(testkit::spinUntil([&] { return !c.sceneTableState().newCueTimeID; }, std::chrono::seconds(2)));
+    EXPECT_EQ(c.scenes().sceneTableState().newCueTimeID, second);
+    EXPECT_TRUE(testkit::spinUntil([&] { return !c.scenes().sceneTableState().newCueTimeID; }, std::chrono::seconds(2)));
 }
 
 // --- Text still being typed ---
@@ -492,16 +492,16 @@ TEST_F(ControllerSceneEditing, CommitsWhatIsBeingTypedBeforeTheEditsThatReadTheW
     };
     const auto cancelled = [](testkit::ScriptedPrompts& p) { p.answers.push_back(pressed(1)); };
     const Case cases[] = {
-        {"reorder", [](Controller& c, const Target& t, auto&) { c.reorderRows({t.row}); }, true},
-        {"delete", [](Controller& c, const Target& t, auto&) { c.deleteRow(t.row); }, true},
-        {"clear marks", [](Controller& c, const Target&, auto&) { c.clearMarks(); }, true},
-        {"ask to delete a row", [&](Controller& c, const Target& t, auto& p) { cancelled(p); c.askDeleteRow(t.row); }, true},
+        {"reorder", [](Controller& c, const Target& t, auto&) { c.scenes().reorderRows({t.row}); }, true},
+        {"delete", [](Controller& c, const Target& t, auto&) { c.scenes().deleteRow(t.row); }, true},
+        {"clear marks", [](Controller& c, const Target&, auto&) { c.scenes().clearMarks(); }, true},
+        {"ask to delete a row", [&](Controller& c, const Target& t, auto& p) { cancelled(p); c.scenes().askDeleteRow(t.row); }, true},
         {"ask to delete an extra time",
-         [&](Controller& c, const Target& t, auto& p) { cancelled(p); c.askDeleteExtraTime(t.row, t.timedTime); }, true},
-        {"add a row", [](Controller& c, const Target&, auto&) { c.addRow(std::nullopt); }, false},
-        {"set a time", [](Controller& c, const Target& t, auto&) { c.setTime(t.row, {9, 0, 0, 0}); }, false},
-        {"add an extra time", [](Controller& c, const Target& t, auto&) { c.addExtraTime(t.row, std::nullopt); }, false},
-        {"set a scene", [](Controller& c, const Target& t, auto&) { c.setScene(t.row, 5); }, false},
+         [&](Controller& c, const Target& t, auto& p) { cancelled(p); c.scenes().askDeleteExtraTime(t.row, t.timedTime); }, true},
+        {"add a row", [](Controller& c, const Target&, auto&) { c.scenes().addRow(std::nullopt); }, false},
+        {"set a time", [](Controller& c, const Target& t, auto&) { c.scenes().setTime(t.row, {9, 0, 0, 0}); }, false},
+        {"add an extra time", [](Controller& c, const Target& t, auto&) { c.scenes().addExtraTime(t.row, std::nullopt); }, false},
+        {"set a scene", [](Controller& c, const Target& t, auto&) { c.scenes().setScene(t.row, 5); }, false},
     };
     c.setConfirmRowDelete(true);
     for (const Case& test : cases) {
@@ -511,7 +511,7 @@ TEST_F(ControllerSceneEditing, CommitsWhatIsBeingTypedBeforeTheEditsThatReadTheW
         // The field commits the note typed into the target row.
         c.rowCommits().set("note", [&] {
             ++commits;
-            c.setNote(target.row, "typed");
+            c.scenes().setNote(target.row, "typed");
         });
         test.edit(c, target, prompts);
         c.rowCommits().remove("note");
@@ -519,13 +519,13 @@ TEST_F(ControllerSceneEditing, CommitsWhatIsBeingTypedBeforeTheEditsThatReadTheW
     }
     // What is deleted, and what comes back with undo, holds what was typed.
     use(Shape::full);
-    c.rowCommits().set("note", [&] { c.setNote(target.row, "typed"); });
-    c.deleteRow(target.row);
+    c.rowCommits().set("note", [&] { c.scenes().setNote(target.row, "typed"); });
+    c.scenes().deleteRow(target.row);
     c.rowCommits().remove("note");
-    EXPECT_EQ(c.sceneTableState().deletedRows.back().cue.note, "typed");
+    EXPECT_EQ(c.scenes().sceneTableState().deletedRows.back().cue.note, "typed");
     int commits = 0;
     c.rowCommits().set("other", [&] { ++commits; });
-    c.undoDeleteRow();
+    c.scenes().undoDeleteRow();
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(cues()[1].note, "typed");
     c.rowCommits().remove("other");
@@ -535,23 +535,23 @@ TEST_F(ControllerSceneEditing, CommitsWhatIsBeingTypedBeforeTheEditsThatReadTheW
 
 TEST_F(ControllerSceneEditing, RefusesWhileArmedWhatMovesRowsOrExtraTimes) {
     const std::vector<SceneCue> table = use(Shape::full);
-    c.setScenesArmed(true);
+    c.scenes().setScenesArmed(true);
     const auto rev = c.timelineRev();
-    c.reorderRows({table[4].id});
-    EXPECT_FALSE(c.addExtraTime(target.row, std::nullopt));
-    c.askDeleteExtraTime(target.row, target.timedTime);
-    c.deleteExtraTime(target.row, target.timedTime);
+    c.scenes().reorderRows({table[4].id});
+    EXPECT_FALSE(c.scenes().addExtraTime(target.row, std::nullopt));
+    c.scenes().askDeleteExtraTime(target.row, target.timedTime);
+    c.scenes().deleteExtraTime(target.row, target.timedTime);
     EXPECT_EQ(cues(), table);
     EXPECT_EQ(c.timelineRev(), rev);
     EXPECT_TRUE(prompts.alerts.empty());
-    EXPECT_FALSE(c.sceneTableState().newCueTimeID);
+    EXPECT_FALSE(c.scenes().sceneTableState().newCueTimeID);
 
     // The others go on: a time, a row, a deletion and its undo.
-    c.setTime(target.row, {2, 0, 0, 0});
-    c.addRow(std::nullopt);
-    c.deleteRow(table[0].id);
+    c.scenes().setTime(target.row, {2, 0, 0, 0});
+    c.scenes().addRow(std::nullopt);
+    c.scenes().deleteRow(table[0].id);
     EXPECT_EQ(cues().size(), table.size());
-    c.undoDeleteRow();
+    c.scenes().undoDeleteRow();
     EXPECT_EQ(cues().size(), table.size() + 1);
     EXPECT_EQ(cues()[1].tc, (Timecode{2, 0, 0, 0}));
 }
@@ -581,23 +581,23 @@ TEST_F(ControllerSceneEditing, CountsTheRowsByKind) {
     SceneNames names = consoleNames;
     names[7] = "Twice";
     names[8] = "Twice";
-    c.adoptConsoleList(names, "Gala");
+    c.scenes().adoptConsoleList(names, "Gala");
     for (const auto& [table, counts] : cases) {
         SCOPED_TRACE(table.size());
-        c.setCues(table);
-        EXPECT_EQ(c.plannedRowCount(), counts.planned);
-        EXPECT_EQ(c.markedRowCount(), counts.marked);
-        EXPECT_EQ(c.untimedRowCount(), counts.untimed);
-        EXPECT_EQ(c.nameProblemCount(), counts.nameProblems);
-        EXPECT_EQ(c.hasTimedRows(), counts.timed);
+        c.scenes().setCues(table);
+        EXPECT_EQ(c.scenes().plannedRowCount(), counts.planned);
+        EXPECT_EQ(c.scenes().markedRowCount(), counts.marked);
+        EXPECT_EQ(c.scenes().untimedRowCount(), counts.untimed);
+        EXPECT_EQ(c.scenes().nameProblemCount(), counts.nameProblems);
+        EXPECT_EQ(c.scenes().hasTimedRows(), counts.timed);
     }
 }
 
 TEST_F(ControllerSceneEditing, LabelsScenesWithTheConsolesNames) {
-    EXPECT_EQ(c.sceneLabel(3), "3 (Verse)");
-    EXPECT_EQ(c.sceneLabel(2), "2");
-    c.adoptConsoleList({{2, ""}}, "Gala");
-    EXPECT_EQ(c.sceneLabel(2), "2");
+    EXPECT_EQ(c.scenes().sceneLabel(3), "3 (Verse)");
+    EXPECT_EQ(c.scenes().sceneLabel(2), "2");
+    c.scenes().adoptConsoleList({{2, ""}}, "Gala");
+    EXPECT_EQ(c.scenes().sceneLabel(2), "2");
 
     SceneCue row = target.cue();
     EXPECT_EQ(sceneNumberLabel(row), "3 (Verse)");
@@ -625,18 +625,18 @@ TEST_F(ControllerSceneEditing, ArmsOnlyWithAReachableDestinationTimedRowsAndNoNa
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        c.setSceneDestination(test.destination);
+        c.scenes().setSceneDestination(test.destination);
         use(test.shape);
-        EXPECT_EQ(c.sceneDestinationMissing(), test.missing);
-        EXPECT_EQ(c.canArmScenes(), test.canArm);
+        EXPECT_EQ(c.scenes().sceneDestinationMissing(), test.missing);
+        EXPECT_EQ(c.scenes().canArmScenes(), test.canArm);
     }
-    c.setSceneDestination(0);
+    c.scenes().setSceneDestination(0);
     use(Shape::full);
     SceneNames names = consoleNames;
     names[9] = "Verse";  // the target row's name now stands at two numbers
-    c.adoptConsoleList(names, "Gala");
-    EXPECT_EQ(c.nameProblemCount(), 1);
-    EXPECT_FALSE(c.canArmScenes());
+    c.scenes().adoptConsoleList(names, "Gala");
+    EXPECT_EQ(c.scenes().nameProblemCount(), 1);
+    EXPECT_FALSE(c.scenes().canArmScenes());
 }
 
 class ControllerLiveRow : public ControllerSceneEditing {
@@ -648,19 +648,19 @@ protected:
     }
     void sent(const SceneCue& row) {
         c.midi().sendNow(row);
-        c.refreshSceneStatus();
+        c.scenes().refreshSceneStatus();
     }
     void consoleShows(std::int64_t scene) {
         c.midi().consoleSceneChanged(scene);
-        c.refreshSceneStatus();
+        c.scenes().refreshSceneStatus();
     }
 };
 
 TEST_F(ControllerLiveRow, IsTheRowLastSentUntilTheConsoleSays) {
     const std::vector<SceneCue> table = use(Shape::full);
-    EXPECT_FALSE(c.liveRowID());
+    EXPECT_FALSE(c.scenes().liveRowID());
     sent(table[3]);
-    EXPECT_EQ(c.liveRowID(), table[3].id);
+    EXPECT_EQ(c.scenes().liveRowID(), table[3].id);
 }
 
 TEST_F(ControllerLiveRow, IsTheOneUnplannedRowOfTheConsolesScene) {
@@ -669,10 +669,10 @@ TEST_F(ControllerLiveRow, IsTheOneUnplannedRowOfTheConsolesScene) {
     planned.id = UUID::random();
     planned.sceneName = "Gone";
     table.push_back(planned);
-    c.setCues(table);
+    c.scenes().setCues(table);
     sent(table[0]);
     consoleShows(3);
-    EXPECT_EQ(c.liveRowID(), target.row);
+    EXPECT_EQ(c.scenes().liveRowID(), target.row);
 }
 
 TEST_F(ControllerLiveRow, TakesTheRowLastSentAmongSeveralOfTheConsolesScene) {
@@ -680,15 +680,15 @@ TEST_F(ControllerLiveRow, TakesTheRowLastSentAmongSeveralOfTheConsolesScene) {
     SceneCue again = table[1];
     again.id = UUID::random();
     table.push_back(again);
-    c.setCues(table);
+    c.scenes().setCues(table);
     consoleShows(3);
-    EXPECT_FALSE(c.liveRowID());  // two rows of scene 3, none sent
+    EXPECT_FALSE(c.scenes().liveRowID());  // two rows of scene 3, none sent
     sent(table[0]);
-    EXPECT_FALSE(c.liveRowID());  // the row sent is of another scene
+    EXPECT_FALSE(c.scenes().liveRowID());  // the row sent is of another scene
     sent(again);
-    EXPECT_EQ(c.liveRowID(), again.id);
+    EXPECT_EQ(c.scenes().liveRowID(), again.id);
     consoleShows(2);  // no row has scene 2
-    EXPECT_FALSE(c.liveRowID());
+    EXPECT_FALSE(c.scenes().liveRowID());
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ protected:
     void SetUp() override {
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         c = &started();
-        c->updateConsoles({fake.console()});
+        c->scenes().updateConsoles({fake.console()});
         c->faderAutomation().setFaderMode(FaderMode::on);
         ASSERT_TRUE(testkit::spinUntil([&] { return c->consoleValuesState().faderPhase == FaderLink::Phase::connected; }));
         c->lv1().selectConsole("fake-lv1");

@@ -40,18 +40,18 @@ protected:
     // A timed row at 01:00:00:00 between two untimed ones, and a third untimed row last.
     const std::vector<SceneCue> table{untimed(1), timed({1, 0, 0, 0}, 2), untimed(3), untimed(4)};
 
-    ControllerFillTimes() { c.setCues(table); }
-    const std::vector<SceneCue>& cues() const { return c.sceneTableState().cues; }
+    ControllerFillTimes() { c.scenes().setCues(table); }
+    const std::vector<SceneCue>& cues() const { return c.scenes().sceneTableState().cues; }
     void fill(std::string first, std::string step) {
         prompts.answers.push_back(pressed(0, {std::move(first), std::move(step)}));
-        c.fillTimes();
+        c.scenes().fillTimes();
     }
 };
 
 TEST_F(ControllerFillTimes, AsksWithTheStoredTextsAndTheNumberOfUntimedRows) {
-    c.setFillTimeTexts({"02:00:00:00", "5:00"});
+    c.scenes().setFillTimeTexts({"02:00:00:00", "5:00"});
     prompts.answers.push_back(pressed(1));
-    c.fillTimes();
+    c.scenes().fillTimes();
     ASSERT_EQ(prompts.alerts.size(), 1u);
     const Prompts::Alert& alert = prompts.alerts[0];
     EXPECT_EQ(alert.message, "Fill times");
@@ -75,18 +75,18 @@ TEST_F(ControllerFillTimes, AsksWithTheStoredTextsAndTheNumberOfUntimedRows) {
 
 TEST_F(ControllerFillTimes, OffersTheDefaultsFirst) {
     prompts.answers.push_back(pressed(1));
-    c.fillTimes();
+    c.scenes().fillTimes();
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].fields[0].text, "01:00:02:00");
     EXPECT_EQ(prompts.alerts[0].fields[1].text, "15:00");
 }
 
 TEST_F(ControllerFillTimes, ShowsNoDialogWithoutUntimedRows) {
-    c.setCues({timed({1, 0, 0, 0}, 1)});
-    c.fillTimes();
+    c.scenes().setCues({timed({1, 0, 0, 0}, 1)});
+    c.scenes().fillTimes();
     EXPECT_TRUE(prompts.alerts.empty());
-    c.setCues({});
-    c.fillTimes();
+    c.scenes().setCues({});
+    c.scenes().fillTimes();
     EXPECT_TRUE(prompts.alerts.empty());
 }
 
@@ -105,11 +105,11 @@ TEST_F(ControllerFillTimes, GivesTheUntimedRowsTimesInTableOrderAndStoresBothTex
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.first) + " / " + test.step);
-        c.setCues(table);
+        c.scenes().setCues(table);
         fill(test.first, test.step);
         // 01:00:00:00 is taken, so the first untimed row steps on to 01:01:30:00.
         EXPECT_EQ(timesOf(cues()), (std::vector<Timecode>{{1, 1, 30, 0}, {1, 0, 0, 0}, {1, 3, 0, 0}, {1, 4, 30, 0}}));
-        EXPECT_EQ(c.untimedRowCount(), 0);
+        EXPECT_EQ(c.scenes().untimedRowCount(), 0);
         EXPECT_EQ(c.showState().sessionNotice, "3 rows got a time.");
         const auto stored = reopened();
         EXPECT_EQ(stored->text("fillFirst"), test.storedFirst);
@@ -119,7 +119,7 @@ TEST_F(ControllerFillTimes, GivesTheUntimedRowsTimesInTableOrderAndStoresBothTex
 
 TEST_F(ControllerFillTimes, NamesBothCountsWhenTheDayEndsFirst) {
     fill("23:58:00:00", "1:00");
-    EXPECT_EQ(c.untimedRowCount(), 1);
+    EXPECT_EQ(c.scenes().untimedRowCount(), 1);
     EXPECT_EQ(c.showState().sessionNotice, "2 of 3 rows got a time; the rest did not fit before 24:00.");
 }
 
@@ -134,7 +134,7 @@ TEST_F(ControllerFillTimes, RefusesAnInvalidFirstTimeOrStepAndStoresNeither) {
         prompts.alerts.clear();
         prompts.answers.push_back(pressed(0));  // the check alert
         prompts.answers.push_front(pressed(0, {first, step}));
-        c.fillTimes();
+        c.scenes().fillTimes();
         ASSERT_EQ(prompts.alerts.size(), 2u);
         EXPECT_EQ(prompts.alerts[1].message, "Check the first time (hh:mm:ss:ff) and the step (m:ss).");
         EXPECT_EQ(cues(), table);
@@ -164,12 +164,12 @@ TEST_F(ControllerFillTimes, NeitherFillsNorImportsWhileLive) {
         const char* message;
     };
     const Case cases[] = {
-        {"armed", [](Controller& c, bool on) { c.setScenesArmed(on); }, "Turn off Armed first."},
+        {"armed", [](Controller& c, bool on) { c.scenes().setScenesArmed(on); }, "Turn off Armed first."},
         {"fader automation", [](Controller& c, bool on) { c.faderAutomation().setFaderMode(on ? FaderMode::on : FaderMode::off); },
          "Turn fader automation off first."},
     };
-    const std::function<void(Controller&)> operations[] = {[](Controller& c) { c.fillTimes(); },
-                                                            [](Controller& c) { c.importScenes(); }};
+    const std::function<void(Controller&)> operations[] = {[](Controller& c) { c.scenes().fillTimes(); },
+                                                            [](Controller& c) { c.scenes().importScenes(); }};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         test.live(c, true);
@@ -193,7 +193,7 @@ class ControllerSceneImport : public testkit::ControllerFixture {
 protected:
     Controller& c = makeController();
 
-    const std::vector<SceneCue>& cues() const { return c.sceneTableState().cues; }
+    const std::vector<SceneCue>& cues() const { return c.scenes().sceneTableState().cues; }
     // A session file whose scenes (counted from 0, as the console stores them) carry `names`.
     std::filesystem::path session(const std::string& name, const std::vector<std::string>& names) {
         std::string sql = testkit::EmoFile::schema;
@@ -210,9 +210,9 @@ protected:
 
 TEST_F(ControllerSceneImport, AsksForASessionFileAndStopsWhenNoneIsChosen) {
     const std::vector<SceneCue> table{timed({1, 0, 0, 0}, 1, "Intro")};
-    c.setCues(table);
+    c.scenes().setCues(table);
     prompts.files.push_back({});
-    c.importScenes();
+    c.scenes().importScenes();
     ASSERT_EQ(prompts.panels.size(), 1u);
     EXPECT_EQ(prompts.panels[0].title, "Import LV1 Scenes");
     EXPECT_EQ(prompts.panels[0].message,
@@ -220,23 +220,23 @@ TEST_F(ControllerSceneImport, AsksForASessionFileAndStopsWhenNoneIsChosen) {
     EXPECT_EQ(prompts.panels[0].extensions, std::vector<std::string>{"emo"});
     EXPECT_FALSE(prompts.panels[0].multiple);
     EXPECT_EQ(cues(), table);
-    EXPECT_TRUE(c.sceneTableState().sceneNames.empty());
+    EXPECT_TRUE(c.scenes().sceneTableState().sceneNames.empty());
     EXPECT_TRUE(prompts.alerts.empty());
 }
 
 TEST_F(ControllerSceneImport, SaysSoWhenTheFileHoldsNoScenes) {
     const std::vector<SceneCue> table{timed({1, 0, 0, 0}, 1, "Intro")};
-    c.setCues(table);
+    c.scenes().setCues(table);
     const std::filesystem::path notSession = dir / "notes.emo";
     std::ofstream(notSession) << "not a database";
     const std::filesystem::path files[] = {notSession, session("Empty.emo", {}), dir / "missing.emo"};
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         choose(file);
-        c.importScenes();
+        c.scenes().importScenes();
         EXPECT_EQ(c.showState().sessionError, "Could not read scenes from this file.");
         EXPECT_EQ(cues(), table);
-        EXPECT_TRUE(c.sceneTableState().sceneNames.empty());
+        EXPECT_TRUE(c.scenes().sceneTableState().sceneNames.empty());
         EXPECT_FALSE(c.showState().sessionName);
     }
     EXPECT_TRUE(prompts.alerts.empty());
@@ -244,17 +244,17 @@ TEST_F(ControllerSceneImport, SaysSoWhenTheFileHoldsNoScenes) {
 
 TEST_F(ControllerSceneImport, AppliesAFileThatMovesNoRowWithoutAsking) {
     const std::vector<SceneCue> table{timed({1, 0, 0, 0}, 1, "Intro"), untimed(3, "Ballad")};
-    c.setCues(table);
+    c.scenes().setCues(table);
     choose(dir / "missing.emo");
-    c.importScenes();
+    c.scenes().importScenes();
     ASSERT_TRUE(c.showState().sessionError);
 
     choose(session("Gala 2026.emo", {"Intro", "", "Ballad"}));
-    c.importScenes();
+    c.scenes().importScenes();
     EXPECT_TRUE(prompts.alerts.empty());
     EXPECT_FALSE(c.showState().sessionError);
     EXPECT_EQ(cues(), table);
-    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {3, "Ballad"}}));
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, (SceneNames{{1, "Intro"}, {3, "Ballad"}}));
     EXPECT_EQ(c.showState().sessionName, "Gala 2026");
     EXPECT_FALSE(c.showState().sessionNotice);
     // The list and its name are stored with the table.
@@ -267,23 +267,23 @@ TEST_F(ControllerSceneImport, AsksFirstWhenRowsWouldMoveOrLoseTheirName) {
     SceneCue verse = timed({1, 0, 0, 0}, 3, "Verse");
     verse.note = "watch the drummer";
     const std::vector<SceneCue> table{verse, timed({2, 0, 0, 0}, 4, "Gone"), untimed(6)};
-    c.setCues(table);
+    c.scenes().setCues(table);
     const std::filesystem::path file = session("Tour.emo", {"Opener", "Verse", "", "", "", "Encore"});
 
     choose(file);
     prompts.answers.push_back(pressed(1));
-    c.importScenes();
+    c.scenes().importScenes();
     ASSERT_EQ(prompts.alerts.size(), 1u);
     EXPECT_EQ(prompts.alerts[0].message, "Import LV1 Scenes?");
     EXPECT_EQ(prompts.alerts[0].information, "1 row(s) change scene number, 1 name(s) not found. Times and notes do not change.");
     EXPECT_EQ(prompts.alerts[0].buttons, (std::vector<std::string>{"Import", "Cancel"}));
     EXPECT_EQ(cues(), table);
-    EXPECT_TRUE(c.sceneTableState().sceneNames.empty());
+    EXPECT_TRUE(c.scenes().sceneTableState().sceneNames.empty());
 
     choose(file);
     prompts.answers.push_back(pressed(0));
     prompts.answers.push_back(pressed(0));  // add the scene no row has
-    c.importScenes();
+    c.scenes().importScenes();
     ASSERT_EQ(prompts.alerts.size(), 3u);
     EXPECT_EQ(prompts.alerts[2].message, "Add 1 missing scene(s) to the table?");
     ASSERT_EQ(cues().size(), 4u);
@@ -291,24 +291,24 @@ TEST_F(ControllerSceneImport, AsksFirstWhenRowsWouldMoveOrLoseTheirName) {
     EXPECT_EQ(cues()[0].tc, verse.tc);
     EXPECT_EQ(cues()[0].note, verse.note);
     EXPECT_EQ(cues()[1].scene, 4);  // its name is not in the file: it stays, planned
-    EXPECT_TRUE(cues()[1].isPlanned(c.sceneTableState().sceneNames));
+    EXPECT_TRUE(cues()[1].isPlanned(c.scenes().sceneTableState().sceneNames));
     EXPECT_EQ(cues()[2].sceneName, "Encore");  // an unnamed row takes its number's name
     EXPECT_EQ(cues()[3].scene, 1);
     EXPECT_EQ(cues()[3].sceneName, "Opener");
     EXPECT_EQ(cues()[3].noTime, true);
-    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Opener"}, {2, "Verse"}, {6, "Encore"}}));
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, (SceneNames{{1, "Opener"}, {2, "Verse"}, {6, "Encore"}}));
     EXPECT_EQ(c.showState().sessionName, "Tour");
     EXPECT_EQ(c.showState().sessionNotice, "1 row number(s) updated by name.");
 }
 
 TEST_F(ControllerSceneImport, GivesAnEmptyTableARowForEveryScene) {
     choose(session("Club.emo", {"Doors", "Walk-in"}));
-    c.importScenes();
+    c.scenes().importScenes();
     EXPECT_TRUE(prompts.alerts.empty());
     ASSERT_EQ(cues().size(), 2u);
     EXPECT_EQ(cues()[0].sceneName, "Doors");
     EXPECT_EQ(cues()[1].sceneName, "Walk-in");
-    EXPECT_EQ(c.untimedRowCount(), 2);
+    EXPECT_EQ(c.scenes().untimedRowCount(), 2);
 }
 
 // --- The console's live list ---
@@ -317,7 +317,7 @@ class ControllerLiveSceneList : public testkit::ControllerFixture {
 protected:
     testkit::FakeConsole fake;
 
-    const std::vector<SceneCue>& cues(const Controller& c) const { return c.sceneTableState().cues; }
+    const std::vector<SceneCue>& cues(const Controller& c) const { return c.scenes().sceneTableState().cues; }
     // A started Controller connected to the fake console, which has `scenes` open in session
     // "S-2"; an empty table has taken the console's list.
     Controller& connected(const std::map<int, std::string>& scenes) {
@@ -325,7 +325,7 @@ protected:
         store.set("lv1ConsoleID", std::string("fake-lv1"));
         Controller& c = started();
         c.lv1().handleAnnounce(WOI::Announce{"fake-lv1", "Fake LV1", fake.port(), {fake.host()}, {}}, std::nullopt);
-        EXPECT_TRUE(testkit::spinUntil([&] { return c.lv1HasScenes(); }));
+        EXPECT_TRUE(testkit::spinUntil([&] { return c.scenes().lv1HasScenes(); }));
         return c;
     }
 };
@@ -334,11 +334,11 @@ TEST_F(ControllerLiveSceneList, ImportTakesTheConsolesListWithoutAFile) {
     Controller& c = connected({{1, "Opener"}, {2, "Verse"}});
     SceneCue verse = timed({1, 0, 0, 0}, 3, "Verse");
     verse.note = "watch the drummer";
-    c.setCues({verse});
+    c.scenes().setCues({verse});
     prompts.alerts.clear();
     prompts.answers.push_back(pressed(0));  // the row moves: the differences, with OK
     prompts.answers.push_back(pressed(0));  // add the scene no row has
-    c.importScenes();
+    c.scenes().importScenes();
     EXPECT_TRUE(prompts.panels.empty());
     ASSERT_EQ(prompts.alerts.size(), 2u);
     EXPECT_EQ(prompts.alerts[0].message, "Differences between the table and LV1");
@@ -347,26 +347,26 @@ TEST_F(ControllerLiveSceneList, ImportTakesTheConsolesListWithoutAFile) {
     EXPECT_EQ(cues(c)[0].scene, 2);
     EXPECT_EQ(cues(c)[0].note, verse.note);
     EXPECT_EQ(cues(c)[1].sceneName, "Opener");
-    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Opener"}, {2, "Verse"}}));
-    EXPECT_EQ(c.showState().sessionName, c.liveConsoleLabel());
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, (SceneNames{{1, "Opener"}, {2, "Verse"}}));
+    EXPECT_EQ(c.showState().sessionName, c.scenes().liveConsoleLabel());
 }
 
 TEST_F(ControllerLiveSceneList, RowsKeepTheConsolesOrderWhileTheTableFollowsIt) {
     Controller& c = connected({{1, "Opener"}, {2, "Verse"}});
     const std::vector<SceneCue> table{timed({1, 0, 0, 0}, 1, "Opener"), timed({2, 0, 0, 0}, 2, "Verse")};
-    c.setCues(table);
-    c.setFollowLV1Order(true);
-    c.reorderRows({table[1].id});
+    c.scenes().setCues(table);
+    c.scenes().setFollowLV1Order(true);
+    c.scenes().reorderRows({table[1].id});
     EXPECT_EQ(cues(c), table);
     // A new row and a new scene number go to their place in the console's order.
-    c.setScene(table[1].id, 1);
-    c.addRow(std::nullopt);
+    c.scenes().setScene(table[1].id, 1);
+    c.scenes().addRow(std::nullopt);
     ASSERT_EQ(cues(c).size(), 3u);
     EXPECT_EQ(cues(c)[0].id, table[0].id);
     EXPECT_EQ(cues(c)[1].id, table[1].id);
     EXPECT_EQ(cues(c)[2].scene, 2);
-    c.setFollowLV1Order(false);
-    c.reorderRows({cues(c)[2].id});
+    c.scenes().setFollowLV1Order(false);
+    c.scenes().reorderRows({cues(c)[2].id});
     EXPECT_EQ(cues(c)[0].scene, 2);
 }
 
@@ -377,12 +377,12 @@ TEST_F(ControllerLiveSceneList, NoRowIsLiveWhileTheConsoleRunsAnotherSession) {
     store.setJSON("sceneCues", nlohmann::json(std::vector<SceneCue>{opener}));
     store.setJSON("sceneNames", nlohmann::json{{"1", "Opener"}, {"2", "Gala intro"}, {"3", "Gala end"}});
     Controller& c = connected({{1, "Opener"}});
-    ASSERT_TRUE(c.consoleState().consoleSessionDiffers);
+    ASSERT_TRUE(c.scenes().consoleState().consoleSessionDiffers);
     c.midi().consoleSceneChanged(1);
-    c.refreshSceneStatus();
-    EXPECT_FALSE(c.liveRowID());
-    c.keepShowForSession();
-    EXPECT_EQ(c.liveRowID(), opener.id);
+    c.scenes().refreshSceneStatus();
+    EXPECT_FALSE(c.scenes().liveRowID());
+    c.scenes().keepShowForSession();
+    EXPECT_EQ(c.scenes().liveRowID(), opener.id);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
     Controller& c = wired([&](ControllerEnvironment& environment) { environment.artNetPort = ntohs(art.address().sin_port); });
     const auto setOutputs = [&] {
         c.inputsOutputs().setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
-        c.setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
+        c.scenes().setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
         c.inputsOutputs().setLtcDevice(devices->recorder.name());
         c.inputsOutputs().setDeviceUID(devices->player.name());
     };
@@ -155,8 +155,8 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
     c.inputsOutputs().setOscAddress("/tc");
     c.inputsOutputs().setOscEnabled(true);
     const Timecode cueAt{2, 0, 2, 0};
-    c.setCues({SceneCue(UUID::random(), cueAt, 5, "")});
-    c.setScenesArmed(true);
+    c.scenes().setCues({SceneCue(UUID::random(), cueAt, 5, "")});
+    c.scenes().setScenesArmed(true);
     devices->player.play({testkit::LibLTC::encode(jackRate, FrameRate::fps25, {1, 0, 0, 0}, 25 * 30)});
 
     // MTC runs on the old server until its frame time lies far beyond where the next begins.
@@ -246,7 +246,7 @@ TEST_F(ControllerServerRestart, MIDIComesUpWithAServerThatStartsAfterTheProgram)
 
     // MTC and scenes reach a device, and its replies come back.
     c.inputsOutputs().setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
-    c.setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
+    c.scenes().setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
     ASSERT_TRUE(polledUntil(c, [&] { return devices->midi.midiCount() > 8; })) << "no MTC at the device";
     EXPECT_EQ(jack_port_connected_to(ours(MIDIOutput::replyPortName), devices->midi.midiOutput().c_str()), 1);
     c.midi().sendNow(SceneCue(UUID::random(), {1, 0, 0, 0}, 7, ""));

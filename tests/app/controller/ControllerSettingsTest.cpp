@@ -27,8 +27,8 @@ const Read deviceUID = [](const Controller& c) { return valueText(c.inputState()
 const Read channel = [](const Controller& c) { return valueText(c.inputState().channel); };
 const Read flywheel = [](const Controller& c) { return valueText(c.inputState().flywheel); };
 const Read mtcDestination = [](const Controller& c) { return valueText(c.inputState().mtcDestination); };
-const Read sceneDestination = [](const Controller& c) { return valueText(c.sceneRecallState().sceneDestination); };
-const Read sceneChannel = [](const Controller& c) { return valueText(c.sceneRecallState().sceneChannel); };
+const Read sceneDestination = [](const Controller& c) { return valueText(c.scenes().sceneRecallState().sceneDestination); };
+const Read sceneChannel = [](const Controller& c) { return valueText(c.scenes().sceneRecallState().sceneChannel); };
 const Read outputRate = [](const Controller& c) { return valueText(c.outputState().outputRate); };
 const Read offsetText = [](const Controller& c) { return c.outputState().offsetText; };
 const Read offsetNegative = [](const Controller& c) { return valueText(c.outputState().offsetNegative); };
@@ -42,18 +42,18 @@ const Read oscAddress = [](const Controller& c) { return c.outputState().oscAddr
 const Read confirmRowDelete = [](const Controller& c) { return valueText(c.preferenceState().confirmRowDelete); };
 const Read inputDevice = [](const Controller& c) { return c.levelsState().inputDeviceUID; };
 const Read inputFirstChannel = [](const Controller& c) { return valueText(c.levelsState().inputFirstChannel); };
-const Read followLV1Order = [](const Controller& c) { return valueText(c.consoleState().followLV1Order); };
-const Read showSessionID = [](const Controller& c) { return valueText(c.consoleState().showSessionID); };
-const Read lv1Interface = [](const Controller& c) { return valueText(c.consoleState().lv1Interface); };
-const Read lv1ConsoleID = [](const Controller& c) { return valueText(c.consoleState().lv1ConsoleID); };
+const Read followLV1Order = [](const Controller& c) { return valueText(c.scenes().consoleState().followLV1Order); };
+const Read showSessionID = [](const Controller& c) { return valueText(c.scenes().consoleState().showSessionID); };
+const Read lv1Interface = [](const Controller& c) { return valueText(c.scenes().consoleState().lv1Interface); };
+const Read lv1ConsoleID = [](const Controller& c) { return valueText(c.scenes().consoleState().lv1ConsoleID); };
 const Read nicknames = [](const Controller& c) {
     std::string text;
-    for (const auto& [key, name] : c.consoleState().lv1Nicknames) text += key + "=" + name + ";";
+    for (const auto& [key, name] : c.scenes().consoleState().lv1Nicknames) text += key + "=" + name + ";";
     return text;
 };
 const Read pauseGroup = [](const Controller& c) { return valueText(c.faderAutomation().faderPauseGroup()); };
-const Read fillFirst = [](const Controller& c) { return c.fillTimeTexts().first; };
-const Read fillStep = [](const Controller& c) { return c.fillTimeTexts().step; };
+const Read fillFirst = [](const Controller& c) { return c.scenes().fillTimeTexts().first; };
+const Read fillStep = [](const Controller& c) { return c.scenes().fillTimeTexts().step; };
 const Read sessionName = [](const Controller& c) { return valueText(c.showState().sessionName); };
 
 const StoredSetting storedSettings[] = {
@@ -155,7 +155,7 @@ TEST_F(ControllerSettings, AFreshUserStartsWithEverySwitchOff) {
     EXPECT_FALSE(c.outputState().ltcEnabled);
     EXPECT_FALSE(c.outputState().artEnabled);
     EXPECT_FALSE(c.outputState().oscEnabled);
-    EXPECT_FALSE(c.sceneRecallState().scenesArmed);
+    EXPECT_FALSE(c.scenes().sceneRecallState().scenesArmed);
     EXPECT_EQ(c.automationState().faderMode, FaderMode::off);
     EXPECT_FALSE(c.levelsState().levelRecording);
     EXPECT_FALSE(c.levelsState().inputRecording);
@@ -239,8 +239,8 @@ TEST_F(ControllerSettings, EverySetterSavesAndANextStartReadsTheSameValuesBack) 
     c.inputsOutputs().setFlywheel(0);
     c.inputsOutputs().setMtcEnabled(true);
     c.inputsOutputs().setMtcDestination(0);
-    c.setSceneDestination(SceneRecallState::networkDestination);
-    c.setSceneChannel(15);
+    c.scenes().setSceneDestination(SceneRecallState::networkDestination);
+    c.scenes().setSceneChannel(15);
     c.inputsOutputs().setOutputRate(FrameRate::fps2997df);
     c.inputsOutputs().setOffsetText("00:00:10:00");
     c.inputsOutputs().setOffsetNegative(true);
@@ -271,14 +271,14 @@ TEST_F(ControllerSettings, EverySetterSavesAndANextStartReadsTheSameValuesBack) 
 
     const InputState input = c.inputState();
     const OutputState outputs = c.outputState();
-    const SceneRecallState recall = c.sceneRecallState();
+    const SceneRecallState recall = c.scenes().sceneRecallState();
     const Controller& next = started();
     EXPECT_EQ(next.inputState().deviceUID, input.deviceUID);
     EXPECT_EQ(next.inputState().channel, input.channel);
     EXPECT_EQ(next.inputState().flywheel, input.flywheel);
     EXPECT_FALSE(next.inputState().mtcEnabled);
     EXPECT_EQ(next.inputState().mtcDestination, input.mtcDestination);
-    EXPECT_EQ(next.sceneRecallState(), recall);
+    EXPECT_EQ(next.scenes().sceneRecallState(), recall);
     EXPECT_EQ(next.outputState(), outputs);
 }
 
@@ -310,12 +310,12 @@ const Writer writers[] = {
     {"input-level device", [](Controller& c) { c.wavesAndLevels().setInputDeviceUID("capture"); }, "inputWaveDevice", std::string("capture"), true},
     {"input-level channel", [](Controller& c) { c.wavesAndLevels().setInputFirstChannel(3); }, "inputWaveFirstCh", std::int64_t{3}, true},
     {"fader pause group", [](Controller& c) { c.faderAutomation().setFaderPauseGroup(2); }, "faderPauseGroup", std::int64_t{2}, true},
-    {"fill times", [](Controller& c) { c.setFillTimeTexts({"02:00:00:00", "10:00"}); }, "fillStep", std::string("10:00"), true},
-    {"console order", [](Controller& c) { c.setFollowLV1Order(true); }, "followLV1Order", true, false},
-    {"show session", [](Controller& c) { c.setShowSessionID("S-2"); }, "showSessionID", std::string("S-2"), false},
-    {"nicknames", [](Controller& c) { c.setLv1Nicknames({{"aa:bb", "FOH"}}); }, "lv1Nicknames",
+    {"fill times", [](Controller& c) { c.scenes().setFillTimeTexts({"02:00:00:00", "10:00"}); }, "fillStep", std::string("10:00"), true},
+    {"console order", [](Controller& c) { c.scenes().setFollowLV1Order(true); }, "followLV1Order", true, false},
+    {"show session", [](Controller& c) { c.scenes().setShowSessionID("S-2"); }, "showSessionID", std::string("S-2"), false},
+    {"nicknames", [](Controller& c) { c.scenes().setLv1Nicknames({{"aa:bb", "FOH"}}); }, "lv1Nicknames",
      UserDefaults::Dictionary{{"aa:bb", "FOH"}}, false},
-    {"network adapter", [](Controller& c) { c.setLv1Interface("eth9"); }, "lv1Interface", std::string("eth9"), false},
+    {"network adapter", [](Controller& c) { c.scenes().setLv1Interface("eth9"); }, "lv1Interface", std::string("eth9"), false},
 };
 
 TEST_F(ControllerSettings, EachWriterStoresItsKeyAndOnlySomeDoInDemonstrationMode) {
@@ -350,12 +350,12 @@ TEST_F(ControllerSettings, TheLanguageSwitchSetsTheProcessWideFlagInEveryMode) {
 
 TEST_F(ControllerSettings, TheAdapterChoiceIsStoredOnlyWhenItChanged) {
     Controller& c = started();
-    c.setLv1Interface("eth0");
+    c.scenes().setLv1Interface("eth0");
     ASSERT_EQ(reopened()->text("lv1Interface"), "eth0");
     store.remove("lv1Interface");  // a write now would put it back
-    c.setLv1Interface("eth0");
+    c.scenes().setLv1Interface("eth0");
     EXPECT_FALSE(reopened()->object("lv1Interface"));
-    c.setLv1Interface(std::nullopt);
+    c.scenes().setLv1Interface(std::nullopt);
     EXPECT_FALSE(reopened()->object("lv1InterfaceName"));
 }
 
@@ -363,14 +363,14 @@ TEST_F(ControllerSettings, ASavedConsoleChoiceKeepsTheNameAndKeyOfAConsoleNotOnT
     store.set("lv1ConsoleID", std::string("C-7"));
     store.set("lv1ConsoleName", std::string("FOH LV1"));
     store.set("lv1ConsoleKey", std::string("aa:bb:cc:dd:ee:ff"));
-    started().saveConsoleChoice();
+    started().scenes().saveConsoleChoice();
     std::unique_ptr<UserDefaults> file = reopened();
     EXPECT_EQ(file->text("lv1ConsoleID"), "C-7");
     EXPECT_EQ(file->text("lv1ConsoleName"), "FOH LV1");
     EXPECT_EQ(file->text("lv1ConsoleKey"), "aa:bb:cc:dd:ee:ff");
 
     store.remove("lv1ConsoleID");
-    started().saveConsoleChoice();
+    started().scenes().saveConsoleChoice();
     file = reopened();
     EXPECT_FALSE(file->object("lv1ConsoleName"));
     EXPECT_FALSE(file->object("lv1ConsoleKey"));
@@ -379,9 +379,9 @@ TEST_F(ControllerSettings, ASavedConsoleChoiceKeepsTheNameAndKeyOfAConsoleNotOnT
 TEST_F(ControllerSettings, AConsoleIsKnownByItsFirstMACAddressElseByItsID) {
     LV1Console console;
     console.id = "C-1";
-    EXPECT_EQ(Controller::consoleKey(console), "C-1");
+    EXPECT_EQ(ScenesAndConsole::consoleKey(console), "C-1");
     console.macs = {"aa:bb", "cc:dd"};
-    EXPECT_EQ(Controller::consoleKey(console), "aa:bb");
+    EXPECT_EQ(ScenesAndConsole::consoleKey(console), "aa:bb");
 }
 
 }  // namespace

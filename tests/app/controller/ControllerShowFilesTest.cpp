@@ -66,9 +66,9 @@ protected:
         return c;
     }
     void addRow(Controller& c, std::int64_t scene) {
-        std::vector<SceneCue> cues = c.sceneTableState().cues;
+        std::vector<SceneCue> cues = c.scenes().sceneTableState().cues;
         cues.push_back(row(scene, "Scene " + std::to_string(scene), {1, 0, static_cast<int>(scene), 0}));
-        c.setCues(std::move(cues));
+        c.scenes().setCues(std::move(cues));
     }
     std::vector<std::string> knownPaths(Controller& c) const {
         std::vector<std::string> paths;
@@ -88,13 +88,13 @@ protected:
 
 TEST_F(ControllerShowFiles, EveryPartOfTheShowComesBackFromItsFile) {
     Controller& c = started();
-    c.setCues({row(1, "Intro"), row(2, "Verse", {1, 0, 30, 0})});
-    c.adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Gala.emo");
+    c.scenes().setCues({row(1, "Intro"), row(2, "Verse", {1, 0, 30, 0})});
+    c.scenes().adoptConsoleList({{1, "Intro"}, {2, "Verse"}}, "Gala.emo");
     c.inputsOutputs().setOutputRate(FrameRate::fps2997df);
     c.inputsOutputs().setOffsetText("00:00:10:00");
     c.inputsOutputs().setOffsetNegative(true);
-    c.setFollowLV1Order(true);
-    c.setShowSessionID("session-7");
+    c.scenes().setFollowLV1Order(true);
+    c.scenes().setShowSessionID("session-7");
     c.faderAutomation().setFaderPoints({point(1), point(5)});
     c.faderAutomation().setMuteCues({mute(3)});
     c.faderAutomation().addFaderRow(ch1);
@@ -139,13 +139,13 @@ TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt
         std::function<void(Controller&)> undo;
     } cases[] = {
         {"a row added", [this](Controller& c) { addRow(c, 3); },
-         [](Controller& c) { c.deleteRow(c.sceneTableState().cues.back().id); }},
-        {"a row deleted", [](Controller& c) { c.deleteRow(c.sceneTableState().cues.front().id); },
-         [](Controller& c) { c.undoDeleteRow(); }},
-        {"a row's time", [](Controller& c) { c.setTime(c.sceneTableState().cues.front().id, {2, 0, 0, 0}); },
-         [](Controller& c) { c.setTime(c.sceneTableState().cues.front().id, {1, 0, 0, 0}); }},
-        {"a row's note", [](Controller& c) { c.setNote(c.sceneTableState().cues.front().id, "cue light"); },
-         [](Controller& c) { c.setNote(c.sceneTableState().cues.front().id, ""); }},
+         [](Controller& c) { c.scenes().deleteRow(c.scenes().sceneTableState().cues.back().id); }},
+        {"a row deleted", [](Controller& c) { c.scenes().deleteRow(c.scenes().sceneTableState().cues.front().id); },
+         [](Controller& c) { c.scenes().undoDeleteRow(); }},
+        {"a row's time", [](Controller& c) { c.scenes().setTime(c.scenes().sceneTableState().cues.front().id, {2, 0, 0, 0}); },
+         [](Controller& c) { c.scenes().setTime(c.scenes().sceneTableState().cues.front().id, {1, 0, 0, 0}); }},
+        {"a row's note", [](Controller& c) { c.scenes().setNote(c.scenes().sceneTableState().cues.front().id, "cue light"); },
+         [](Controller& c) { c.scenes().setNote(c.scenes().sceneTableState().cues.front().id, ""); }},
         {"a fader point", [](Controller& c) { c.faderAutomation().setFaderPoints({point(1)}); }, [](Controller& c) { c.faderAutomation().setFaderPoints({}); }},
         {"a mute change", [](Controller& c) { c.faderAutomation().setMuteCues({mute(2)}); }, [](Controller& c) { c.faderAutomation().setMuteCues({}); }},
         {"a fader row", [](Controller& c) { c.faderAutomation().addFaderRow(ch1); },
@@ -166,8 +166,8 @@ TEST_F(ControllerShowFiles, EachKindOfEditMarksTheShowUnsavedAndItsUndoUnmarksIt
          [](Controller& c) { c.inputsOutputs().setOffsetText("00:00:00:00"); }},
         {"the output rate", [](Controller& c) { c.inputsOutputs().setOutputRate(FrameRate::fps30); }, [](Controller& c) { c.inputsOutputs().setOutputRate({}); }},
         {"the negative offset", [](Controller& c) { c.inputsOutputs().setOffsetNegative(true); }, [](Controller& c) { c.inputsOutputs().setOffsetNegative(false); }},
-        {"the console order", [](Controller& c) { c.setFollowLV1Order(true); }, [](Controller& c) { c.setFollowLV1Order(false); }},
-        {"the session", [](Controller& c) { c.setShowSessionID("session-2"); }, [](Controller& c) { c.setShowSessionID({}); }},
+        {"the console order", [](Controller& c) { c.scenes().setFollowLV1Order(true); }, [](Controller& c) { c.scenes().setFollowLV1Order(false); }},
+        {"the session", [](Controller& c) { c.scenes().setShowSessionID("session-2"); }, [](Controller& c) { c.scenes().setShowSessionID({}); }},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -209,7 +209,7 @@ TEST_F(ControllerShowFiles, TheSaveQuestionsThreeAnswers) {
             EXPECT_EQ(text(gala), before);
         }
         if (t.goesOn) {
-            EXPECT_TRUE(c.sceneTableState().cues.empty());
+            EXPECT_TRUE(c.scenes().sceneTableState().cues.empty());
             EXPECT_FALSE(c.showState().showURL);
             EXPECT_FALSE(c.showFiles().savedShow());
             EXPECT_EQ(c.showFiles().showTitle(), "Unsaved show");
@@ -232,21 +232,21 @@ TEST_F(ControllerShowFiles, SavingANewShowInTheQuestionAndCancellingThePanelAban
     EXPECT_EQ(prompts.panels[0].title, "Save show");
     EXPECT_EQ(prompts.panels[0].proposedName, "Show.tbtickwell");
     EXPECT_EQ(prompts.panels[0].extensions, std::vector<std::string>{"tbtickwell"});
-    EXPECT_EQ(c.sceneTableState().cues.size(), 1u);
+    EXPECT_EQ(c.scenes().sceneTableState().cues.size(), 1u);
 }
 
 TEST_F(ControllerShowFiles, TextBeingTypedIsCommittedToTheOldShowAndNeverReachesTheNewOne) {
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = opened(gala);
-    const UUID id = c.sceneTableState().cues.front().id;
-    c.rowCommits().set("note", [&c, id] { c.setNote(id, "typed"); });
+    const UUID id = c.scenes().sceneTableState().cues.front().id;
+    c.rowCommits().set("note", [&c, id] { c.scenes().setNote(id, "typed"); });
     prompts.answers.push_back(pressed(save));
     ASSERT_TRUE(c.showFiles().newShow());
     EXPECT_EQ(stored(gala).cues.front().note, "typed");
-    EXPECT_TRUE(c.sceneTableState().cues.empty());
+    EXPECT_TRUE(c.scenes().sceneTableState().cues.empty());
     c.rowCommits().commitAll();  // the field's commit was dropped with the old show
-    EXPECT_TRUE(c.sceneTableState().cues.empty());
-    EXPECT_EQ(c.sceneTableState().showGeneration, 2);  // opened, then replaced
+    EXPECT_TRUE(c.scenes().sceneTableState().cues.empty());
+    EXPECT_EQ(c.scenes().sceneTableState().showGeneration, 2);  // opened, then replaced
 }
 
 TEST_F(ControllerShowFiles, SaveThenNewWhileTheWriteIsSlowLeavesTheOldFileToTheOldShow) {
@@ -425,7 +425,7 @@ TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {
         std::function<void(Controller&)> goLive;
         const char* message;
     } lives[] = {
-        {"armed", [](Controller& c) { c.setScenesArmed(true); }, "Turn off Armed first."},
+        {"armed", [](Controller& c) { c.scenes().setScenesArmed(true); }, "Turn off Armed first."},
         {"fader automation", [](Controller& c) { c.faderAutomation().setFaderMode(FaderMode::on); }, "Turn fader automation off first."},
     };
     const struct {
@@ -434,7 +434,7 @@ TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {
     } commands[] = {
         {"open", [](Controller& c) { c.showFiles().openShowPanel(); }},
         {"new", [](Controller& c) { EXPECT_FALSE(c.showFiles().newShow()); }},
-        {"offered show", [this](Controller& c) { c.openOfferedShow(file("Gala.tbtickwell")); }},
+        {"offered show", [this](Controller& c) { c.scenes().openOfferedShow(file("Gala.tbtickwell")); }},
     };
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     for (const auto& live : lives) {
@@ -453,7 +453,7 @@ TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {
             EXPECT_EQ(prompts.alerts[0].message, live.message);
             EXPECT_TRUE(prompts.panels.empty());
             EXPECT_EQ(c.currentShow(), before);
-            EXPECT_EQ(c.sceneTableState().showGeneration, 0);
+            EXPECT_EQ(c.scenes().sceneTableState().showGeneration, 0);
         }
     }
 }
@@ -470,7 +470,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     c.faderAutomation().setFaderNames({{ch1, "Kick"}});
     c.faderAutomation().setFaderPoints({point(1)});
     c.inputsOutputs().setOutputRate(FrameRate::fps25);
-    c.setFollowLV1Order(true);
+    c.scenes().setFollowLV1Order(true);
     c.faderAutomation().addFaderRow(ch2);
     c.wavesAndLevels().setLevelRecording(true);
     ASSERT_TRUE(c.showFiles().openShow(file("Gala.tbtickwell")));
@@ -479,9 +479,9 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     EXPECT_EQ(c.automationState().faderSetup, FaderSetup());
     EXPECT_FALSE(c.outputState().outputRate);
     EXPECT_EQ(c.outputState().offsetText, "00:00:02:00");
-    EXPECT_FALSE(c.consoleState().followLV1Order);
+    EXPECT_FALSE(c.scenes().consoleState().followLV1Order);
     EXPECT_FALSE(c.levelsState().levelRecording);
-    EXPECT_EQ(c.sceneTableState().sceneNames, show.sceneNames);
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, show.sceneNames);
     // A strip the console named keeps its name; one without takes the show's.
     EXPECT_EQ(c.consoleValuesState().faderNames, (std::unordered_map<FaderTrack, std::string>{{ch1, "Kick"}, {ch2, "Snare"}}));
     EXPECT_FALSE(c.showFiles().hasUnsavedChanges());

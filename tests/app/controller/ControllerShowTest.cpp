@@ -71,7 +71,7 @@ TEST_F(ControllerShow, StartUpRemembersTheLastShowWithoutApplyingIt) {
     Controller& c = started();
     EXPECT_EQ(c.showState().showURL, path);
     EXPECT_EQ(c.showFiles().savedShow(), show);
-    EXPECT_TRUE(c.sceneTableState().cues.empty()) << "the show's table was applied";
+    EXPECT_TRUE(c.scenes().sceneTableState().cues.empty()) << "the show's table was applied";
     EXPECT_EQ(knownPaths(c), std::vector<std::string>{path.string()});
 }
 

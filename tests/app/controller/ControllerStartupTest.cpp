@@ -18,7 +18,7 @@ TEST_F(ControllerStartup, TheStoredTableKeepsItsSaneRowsInOrderWithUniqueIDs) {
                                        SceneCue(shared, {1, 0, 2, 0}, 100000, "same id")};
     store.setJSON("sceneCues", Json::encode(stored));
     const Controller& c = started();
-    const std::vector<SceneCue>& cues = c.sceneTableState().cues;
+    const std::vector<SceneCue>& cues = c.scenes().sceneTableState().cues;
     ASSERT_EQ(cues.size(), 2u);
     EXPECT_EQ(cues[0], stored[0]);
     EXPECT_EQ(cues[1].note, "same id");
@@ -28,7 +28,7 @@ TEST_F(ControllerStartup, TheStoredTableKeepsItsSaneRowsInOrderWithUniqueIDs) {
 TEST_F(ControllerStartup, AnUnreadableTableStartsEmptyAndStaysStored) {
     store.setJSON("sceneCues", nlohmann::json::array({nlohmann::json{{"scene", "one"}}}));
     const Controller& c = started();
-    EXPECT_TRUE(c.sceneTableState().cues.empty());
+    EXPECT_TRUE(c.scenes().sceneTableState().cues.empty());
     EXPECT_TRUE(reopened()->json("sceneCues"));
 }
 
@@ -44,12 +44,12 @@ TEST_F(ControllerStartup, ADamagedRowIsLeftOutAloneAndTheStoredTableKeptAside) {
     Controller& c = started();
     std::vector<SceneCue> expected = rows;
     expected.erase(expected.begin() + 150);
-    EXPECT_EQ(c.sceneTableState().cues, expected);
+    EXPECT_EQ(c.scenes().sceneTableState().cues, expected);
     std::ifstream kept(dir / "settings.json.sceneCues.unreadable", std::ios::binary);
     ASSERT_TRUE(kept);
     EXPECT_EQ(nlohmann::json::parse(kept), stored);
 
-    c.addRow(std::nullopt);
+    c.scenes().addRow(std::nullopt);
     EXPECT_EQ(reopened()->json("sceneCues")->size(), 300u);
 }
 
@@ -57,18 +57,18 @@ TEST_F(ControllerStartup, SceneNamesBringTheSessionNameAndLoseImpossibleNumbers)
     store.setJSON("sceneNames", nlohmann::json{{"1", "Intro"}, {"0", "Nothing"}, {"100001", "Beyond"}});
     store.set("sessionName", std::string("Gala"));
     const Controller& c = started();
-    EXPECT_EQ(c.sceneTableState().sceneNames, (SceneNames{{1, "Intro"}}));
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames, (SceneNames{{1, "Intro"}}));
     EXPECT_EQ(c.showState().sessionName, "Gala");
 }
 
 TEST_F(ControllerStartup, SceneNamesAreSavedWithTheirSessionAndNotInDemonstrationMode) {
     store.setJSON("sceneNames", nlohmann::json{{"2", "Opener"}});
     store.set("sessionName", std::string("Gala"));
-    started().saveSceneNames();
+    started().scenes().saveSceneNames();
     EXPECT_EQ(reopened()->json("sceneNames"), (nlohmann::json{{"2", "Opener"}}));
 
     store.remove("sceneNames");
-    started(true).saveSceneNames();
+    started(true).scenes().saveSceneNames();
     EXPECT_FALSE(reopened()->object("sceneNames"));
 }
 
@@ -76,8 +76,8 @@ TEST_F(ControllerStartup, TheTableIsStoredOnEveryChangeOutsideDemonstrationMode)
     for (const bool demo : {false, true}) {
         store.remove("sceneCues");
         Controller& c = started(demo);
-        c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, ""), SceneCue(UUID::random(), {1, 0, 0, 0}, 2, "")});
-        EXPECT_EQ(c.sceneTableState().sameTimeCueIDs.size(), 2u);
+        c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, ""), SceneCue(UUID::random(), {1, 0, 0, 0}, 2, "")});
+        EXPECT_EQ(c.scenes().sceneTableState().sameTimeCueIDs.size(), 2u);
         EXPECT_EQ(reopened()->json("sceneCues").has_value(), !demo);
     }
 }

@@ -46,7 +46,7 @@ struct Stored {
 };
 
 Stored storedOf(const Controller& c) {
-    return {c.sceneTableState().cues, c.automationState().faderPoints, c.automationState().muteCues,
+    return {c.scenes().sceneTableState().cues, c.automationState().faderPoints, c.automationState().muteCues,
             c.levelsState().levelTakes, c.levelsState().audioWaves, c.levelsState().inputTakes};
 }
 
@@ -173,7 +173,7 @@ TEST_F(ControllerStoredShow, AnUnmarkedStoreOfAnOlderVersionLoadsWhole) {
     std::filesystem::remove(dir / "Show 3.tbtickwell");
     Run second = start();
     const Controller& c = *second.controller;
-    EXPECT_EQ(c.sceneTableState().cues.size(), 1u);
+    EXPECT_EQ(c.scenes().sceneTableState().cues.size(), 1u);
     EXPECT_EQ(c.levelsState().levelTakes.size(), 1u);
     EXPECT_EQ(c.levelsState().audioWaves.size(), 1u);
     EXPECT_EQ(c.levelsState().inputTakes.size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(ControllerStoredShow, AFullDiskShowsTheFailureUntilAWriteLandsAgain) {
     EXPECT_EQ(c.showState().storeFailure, std::nullopt);
     std::ofstream(disk / "filler", std::ios::binary) << std::string(500 * 1024, 'x');
 
-    c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, std::string(100'000, 'n'))});
+    c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, std::string(100'000, 'n'))});
     c.poll();
     ASSERT_TRUE(c.showState().storeFailure);
     EXPECT_EQ(c.showState().storeFailure->file, "settings.json");
@@ -268,7 +268,7 @@ TEST_F(ControllerStoredShow, AQuitAsksFirstWhileWhatIsKeptCannotBeWritten) {
         Run run = start(disk.writer());
         Controller& controller = *run.controller;
         disk.set(c.full);
-        controller.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
+        controller.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
         controller.wavesAndLevels().setLevelTakes({take(1, 200)});
         controller.wavesAndLevels().saveLevelTakes();
         testkit::drainEvents();
@@ -289,7 +289,7 @@ TEST_F(ControllerStoredShow, AQuitAsksFirstWhileWhatIsKeptCannotBeWritten) {
         if (c.saveAs && !c.saveAs->empty()) {
             const std::optional<ShowFile> saved = ShowFile::read(*c.saveAs);
             ASSERT_TRUE(saved);
-            EXPECT_EQ(saved->cues, controller.sceneTableState().cues);
+            EXPECT_EQ(saved->cues, controller.scenes().sceneTableState().cues);
         }
         EXPECT_TRUE(prompts.answers.empty());
         EXPECT_TRUE(prompts.files.empty());
@@ -304,7 +304,7 @@ TEST_F(ControllerStoredShow, AQuitAfterTheDiskHasRoomAgainWritesWhatWasOwedWitho
     FullDisk disk;
     Run run = start(disk.writer());
     disk.set({"settings.json", "levels.json"});
-    run.controller->setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
+    run.controller->scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Bring the choir in")});
     run.controller->wavesAndLevels().setLevelTakes({take(1, 200)});
     run.controller->wavesAndLevels().saveLevelTakes();
     ASSERT_TRUE(testkit::spinUntil([&] { return run.controller->showFiles().unwrittenFiles().size() == 2; }));

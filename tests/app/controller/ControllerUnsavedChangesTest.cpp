@@ -32,7 +32,7 @@ TEST_F(ControllerUnsavedChanges, ANewShowCountsOnlyRowsAutomationAndLevels) {
     c.faderAutomation().setFaderPoints({point(1)});
     EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
     c.faderAutomation().setFaderPoints({});
-    c.setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Walk-in")});
+    c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, "Walk-in")});
     EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
 }
 

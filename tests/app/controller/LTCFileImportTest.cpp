@@ -28,12 +28,12 @@ protected:
     LTCFileMakerImport() {
         SceneCue encore(UUID::random(), {1, 0, 0, 0}, 5, "", std::string("Encore"));
         encore.noTime = true;
-        c.setCues({timed({1, 0, 0, 0}, 1, "Intro"), timed({1, 1, 0, 0}, 2, "Verse"), timed({1, 1, 30, 0}, 3, "Verse"),
+        c.scenes().setCues({timed({1, 0, 0, 0}, 1, "Intro"), timed({1, 1, 0, 0}, 2, "Verse"), timed({1, 1, 30, 0}, 3, "Verse"),
                    timed({2, 2, 40, 10}, 4, "Finale"), encore});
     }
     void import(std::size_t button, std::string preroll, std::string last) {
         prompts.answers.push_back(pressed(button, {std::move(preroll), std::move(last)}));
-        maker.importFromScenes(c);
+        maker.importFromScenes(c.scenes(), c.rowCommits(), c.prompts());
     }
     std::vector<std::vector<std::string>> table() const {
         std::vector<std::vector<std::string>> rows;
@@ -111,18 +111,18 @@ TEST_F(LTCFileMakerImport, ReadsAndStoresTheDialogsEntries) {
 }
 
 TEST_F(LTCFileMakerImport, CommitsTheSceneTablesPendingEditsFirst) {
-    c.rowCommits().set("pending", [this] { c.setCues({timed({3, 0, 0, 0}, 9, "Typed")}); });
+    c.rowCommits().set("pending", [this] { c.scenes().setCues({timed({3, 0, 0, 0}, 9, "Typed")}); });
     import(0, "0", "1:00");
     EXPECT_EQ(table(), (std::vector<std::vector<std::string>>{{"Typed", "03:00:00:00", "1:00"}}));
     c.rowCommits().remove("pending");
 }
 
 TEST_F(LTCFileMakerImport, AnEmptySceneTableIsReportedAndChangesNothing) {
-    c.setCues({});
+    c.scenes().setCues({});
     const std::vector<LTCFileRow> before = maker.rows();
     prompts.answers.push_back(pressed(0, {"2", "5:00"}));
     prompts.answers.push_back(pressed(0, {}));
-    maker.importFromScenes(c);
+    maker.importFromScenes(c.scenes(), c.rowCommits(), c.prompts());
     ASSERT_EQ(prompts.alerts.size(), 2u);
     EXPECT_EQ(prompts.alerts[1].message, "The Scenes table has no rows.");
     EXPECT_EQ(prompts.alerts[1].information, "Add the scenes on the Scenes tab first, then import again.");

@@ -87,7 +87,7 @@ struct TimelineInAWindow : testkit::WindowTest {
         controller->faderAutomation().setFaderSetup(setup);
         controller->faderAutomation().addMarker({1, 0, 4, 0});
         controller->faderAutomation().addMarker({1, 0, 15, 0});
-        controller->setCues({SceneCue(UUID::random(), Timecode{1, 0, 1, 0}, 1, "Intro"),
+        controller->scenes().setCues({SceneCue(UUID::random(), Timecode{1, 0, 1, 0}, 1, "Intro"),
                              SceneCue(UUID::random(), Timecode{1, 0, 9, 0}, 2, "Verse")});
     }
     QPoint at(QWidget* widget, QPoint local = {}) const { return widget->mapTo(host.get(), local); }

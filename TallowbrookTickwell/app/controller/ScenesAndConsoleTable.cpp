@@ -1,13 +1,13 @@
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 
 namespace tickwell {
 
-void Controller::forgetDeletedRows() {
+void ScenesAndConsole::forgetDeletedRows() {
     assertMain();
     if (sceneTable_.deletedRows.empty() && sceneTable_.handDeleted.empty()) return;
     sceneTable_.deletedRows.clear();
     sceneTable_.handDeleted.clear();
-    mark(Group::sceneTable);
+    mark(StateGroup::sceneTable);
 }
 
 }  // namespace tickwell

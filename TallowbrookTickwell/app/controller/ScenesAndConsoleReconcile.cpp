@@ -1,16 +1,16 @@
 // The reconcile alert: the console's scene list meets the table after a pause, the engineer is
 // asked about what changed, and the list is carried into the rows.
 #include "app/SyncLog.hpp"
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "app/controller/Prompts.hpp"
 #include "app/controller/LinkStateHold.hpp"
 #include "app/controller/ReconcileAlert.hpp"
 
 namespace tickwell {
 
-void Controller::showReconcile(const SceneNames& list, bool differences) {
+void ScenesAndConsole::showReconcile(const SceneNames& list, bool differences) {
     assertMain();
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     const std::vector<SceneCue> before = sceneTable_.cues;
     const SceneNames& old = sceneTable_.sceneNames;
     const bool armed = sceneRecall_.scenesArmed;

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/LanguageFlag.hpp"
 
@@ -49,7 +50,7 @@ std::string cancelText() { return localized<std::string>("Cancel", "Katkesta"); 
 }  // namespace
 
 template <class Edit>
-bool Controller::editRow(const UUID& id, Edit edit) {
+bool ScenesAndConsole::editRow(const UUID& id, Edit edit) {
     std::vector<SceneCue> cues = sceneTable_.cues;
     const auto row = findRow(cues, id);
     if (row == cues.end()) return false;
@@ -59,7 +60,7 @@ bool Controller::editRow(const UUID& id, Edit edit) {
 }
 
 template <class Edit>
-bool Controller::editExtraTime(const UUID& row, const UUID& time, Edit edit) {
+bool ScenesAndConsole::editExtraTime(const UUID& row, const UUID& time, Edit edit) {
     return editRow(row, [&](SceneCue& cue) {
         if (!cue.moreTimes) return false;
         const auto found = std::find_if(cue.moreTimes->begin(), cue.moreTimes->end(), [&](const CueTime& t) { return t.id == time; });
@@ -69,7 +70,7 @@ bool Controller::editExtraTime(const UUID& row, const UUID& time, Edit edit) {
 
 // --- What the Scenes tab reads ---
 
-std::optional<UUID> Controller::liveRowID() const {
+std::optional<UUID> ScenesAndConsole::liveRowID() const {
     if (console_.consoleSessionDiffers) return std::nullopt;
     const SchedulerStatus& status = sceneRecallStatus_.sceneStatus;
     const std::optional<UUID> lastSent = status.lastSent ? std::optional(status.lastSent->id) : std::nullopt;
@@ -87,42 +88,42 @@ std::optional<UUID> Controller::liveRowID() const {
     return std::nullopt;
 }
 
-int Controller::plannedRowCount() const {
+int ScenesAndConsole::plannedRowCount() const {
     return static_cast<int>(std::count_if(sceneTable_.cues.begin(), sceneTable_.cues.end(), [&](const SceneCue& cue) {
         return cue.hasTime() && cue.isPlanned(sceneTable_.sceneNames);
     }));
 }
 
-int Controller::markedRowCount() const {
+int ScenesAndConsole::markedRowCount() const {
     return static_cast<int>(std::count_if(sceneTable_.cues.begin(), sceneTable_.cues.end(), [](const SceneCue& cue) { return cue.isMarked(); }));
 }
 
-int Controller::untimedRowCount() const {
+int ScenesAndConsole::untimedRowCount() const {
     return static_cast<int>(std::count_if(sceneTable_.cues.begin(), sceneTable_.cues.end(), [](const SceneCue& cue) { return !cue.hasTime(); }));
 }
 
-int Controller::nameProblemCount() const {
+int ScenesAndConsole::nameProblemCount() const {
     return static_cast<int>(std::count_if(sceneTable_.cues.begin(), sceneTable_.cues.end(),
                                           [&](const SceneCue& cue) { return cue.hasNameProblem(sceneTable_.sceneNames); }));
 }
 
-bool Controller::hasTimedRows() const {
+bool ScenesAndConsole::hasTimedRows() const {
     return std::any_of(sceneTable_.cues.begin(), sceneTable_.cues.end(), [](const SceneCue& cue) { return cue.hasTime(); });
 }
 
-bool Controller::sceneDestinationMissing() const {
+bool ScenesAndConsole::sceneDestinationMissing() const {
     const std::optional<std::int32_t> destination = sceneRecall_.sceneDestination;
     if (!destination || *destination == 0) return false;
     if (*destination == SceneRecallState::networkDestination) return console_.lv1State.phase != LV1LinkState::Phase::connected;
-    const std::vector<MIDIDest>& present = io_.inputState().destinations;
+    const std::vector<MIDIDest>& present = hooks_.midiDestinations();
     return std::none_of(present.begin(), present.end(), [&](const MIDIDest& dest) { return dest.id == *destination; });
 }
 
-bool Controller::canArmScenes() const {
+bool ScenesAndConsole::canArmScenes() const {
     return sceneRecall_.sceneDestination && !sceneDestinationMissing() && hasTimedRows() && nameProblemCount() == 0;
 }
 
-std::string Controller::sceneLabel(std::int64_t scene) const {
+std::string ScenesAndConsole::sceneLabel(std::int64_t scene) const {
     const std::optional<std::string> name = nameOf(sceneTable_.sceneNames, scene);
     const std::string number = std::to_string(scene);
     return name && !name->empty() ? number + " (" + *name + ")" : number;
@@ -130,7 +131,7 @@ std::string Controller::sceneLabel(std::int64_t scene) const {
 
 // --- Rows ---
 
-void Controller::addRow(std::optional<Timecode> at) {
+void ScenesAndConsole::addRow(std::optional<Timecode> at) {
     assertMain();
     std::vector<SceneCue> cues = sceneTable_.cues;
     const SceneCue* last = cues.empty() ? nullptr : &cues.back();
@@ -145,11 +146,11 @@ void Controller::addRow(std::optional<Timecode> at) {
     applyConsoleOrder();
 }
 
-void Controller::reorderRows(const std::vector<UUID>& ids) {
+void ScenesAndConsole::reorderRows(const std::vector<UUID>& ids) {
     assertMain();
     if (sceneRecall_.scenesArmed) return;
     if (console_.followLV1Order && lv1HasScenes()) return;
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     const std::vector<SceneCue>& present = sceneTable_.cues;
     // Each row is placed once: a repeated id in the list, or two rows sharing an id, neither
     // doubles nor drops a row.
@@ -170,14 +171,14 @@ void Controller::reorderRows(const std::vector<UUID>& ids) {
     setCues(std::move(ordered));
 }
 
-void Controller::askDeleteRow(const UUID& id) {
+void ScenesAndConsole::askDeleteRow(const UUID& id) {
     assertMain();
     if (rowWithID(sceneTable_.cues, id) == nullptr) return;
-    if (!preferences_.confirmRowDelete) {
+    if (!hooks_.confirmRowDelete()) {
         deleteRow(id);
         return;
     }
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     const SceneCue* row = rowWithID(sceneTable_.cues, id);
     if (row == nullptr) return;
     const std::string label = sceneNumberLabel(*row);
@@ -191,14 +192,14 @@ void Controller::askDeleteRow(const UUID& id) {
     alert.suppression = localized<std::string>("Don't ask again", "Ära enam küsi");
     const Prompts::Answer answer = env_.prompts.alert(alert);
     if (answer.button != 0) return;
-    if (answer.suppressed) setConfirmRowDelete(false);
+    if (answer.suppressed) hooks_.setConfirmRowDelete(false);
     deleteRow(id);
 }
 
-void Controller::deleteRow(const UUID& id) {
+void ScenesAndConsole::deleteRow(const UUID& id) {
     assertMain();
     if (rowWithID(sceneTable_.cues, id) == nullptr) return;
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     std::vector<SceneCue> cues = sceneTable_.cues;
     const auto row = findRow(cues, id);
     if (row == cues.end()) return;
@@ -207,14 +208,14 @@ void Controller::deleteRow(const UUID& id) {
     setCues(std::move(cues));
     sceneTable_.handDeleted.insert(deleted.cue.id);
     sceneTable_.deletedRows.push_back(std::move(deleted));
-    mark(Group::sceneTable);
+    mark(StateGroup::sceneTable);
     showFiles_.setSessionNotice(std::nullopt);
 }
 
-void Controller::undoDeleteRow() {
+void ScenesAndConsole::undoDeleteRow() {
     assertMain();
     if (sceneTable_.deletedRows.empty()) return;
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     std::vector<SceneCue> cues = sceneTable_.cues;
     for (auto entry = sceneTable_.deletedRows.rbegin(); entry != sceneTable_.deletedRows.rend(); ++entry) {
         SceneCue row = entry->cue;
@@ -226,13 +227,13 @@ void Controller::undoDeleteRow() {
     setCues(std::move(cues));
     sceneTable_.deletedRows.clear();
     sceneTable_.handDeleted.clear();
-    mark(Group::sceneTable);
+    mark(StateGroup::sceneTable);
     applyConsoleOrder();
 }
 
-void Controller::clearMarks() {
+void ScenesAndConsole::clearMarks() {
     assertMain();
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     std::vector<SceneCue> cues = sceneTable_.cues;
     for (SceneCue& cue : cues) {
         cue.markScene.reset();
@@ -245,7 +246,7 @@ void Controller::clearMarks() {
 
 // --- Times ---
 
-void Controller::setTime(const UUID& row, const Timecode& tc) {
+void ScenesAndConsole::setTime(const UUID& row, const Timecode& tc) {
     assertMain();
     editRow(row, [&](SceneCue& cue) {
         if (cue.tc == tc && cue.hasTime()) return false;
@@ -255,7 +256,7 @@ void Controller::setTime(const UUID& row, const Timecode& tc) {
     });
 }
 
-void Controller::clearTime(const UUID& row) {
+void ScenesAndConsole::clearTime(const UUID& row) {
     assertMain();
     editRow(row, [](SceneCue& cue) {
         if (!cue.hasTime()) return false;
@@ -274,7 +275,7 @@ void Controller::clearTime(const UUID& row) {
     });
 }
 
-std::optional<UUID> Controller::addExtraTime(const UUID& row, const std::optional<UUID>& after) {
+std::optional<UUID> ScenesAndConsole::addExtraTime(const UUID& row, const std::optional<UUID>& after) {
     assertMain();
     if (sceneRecall_.scenesArmed) return std::nullopt;
     const UUID id = UUID::random();
@@ -293,20 +294,20 @@ std::optional<UUID> Controller::addExtraTime(const UUID& row, const std::optiona
     });
     if (!added) return std::nullopt;
     sceneTable_.newCueTimeID = id;
-    mark(Group::sceneTable);
+    mark(StateGroup::sceneTable);
     // A later extra time owns the mark and its own timer clears it.
     QTimer::singleShot(newCueTimeHold, this, [this, id] { settleNewCueTime(id); });
     return id;
 }
 
-void Controller::settleNewCueTime(const UUID& time) {
+void ScenesAndConsole::settleNewCueTime(const UUID& time) {
     assertMain();
     if (sceneTable_.newCueTimeID != time) return;
     sceneTable_.newCueTimeID.reset();
-    mark(Group::sceneTable);
+    mark(StateGroup::sceneTable);
 }
 
-void Controller::setExtraTime(const UUID& row, const UUID& time, const Timecode& tc) {
+void ScenesAndConsole::setExtraTime(const UUID& row, const UUID& time, const Timecode& tc) {
     assertMain();
     editExtraTime(row, time, [&](CueTime& extra) {
         if (extra.tc == tc && extra.hasTime()) return false;
@@ -316,7 +317,7 @@ void Controller::setExtraTime(const UUID& row, const UUID& time, const Timecode&
     });
 }
 
-void Controller::clearExtraTime(const UUID& row, const UUID& time) {
+void ScenesAndConsole::clearExtraTime(const UUID& row, const UUID& time) {
     assertMain();
     editExtraTime(row, time, [](CueTime& extra) {
         if (!extra.hasTime()) return false;
@@ -325,12 +326,12 @@ void Controller::clearExtraTime(const UUID& row, const UUID& time) {
     });
 }
 
-void Controller::askDeleteExtraTime(const UUID& row, const UUID& time) {
+void ScenesAndConsole::askDeleteExtraTime(const UUID& row, const UUID& time) {
     assertMain();
     if (sceneRecall_.scenesArmed) return;
     const SceneCue* cue = rowWithID(sceneTable_.cues, row);
     if (cue == nullptr || findTime(*cue, time) == nullptr) return;
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     cue = rowWithID(sceneTable_.cues, row);
     const CueTime* extra = cue != nullptr ? findTime(*cue, time) : nullptr;
     if (extra == nullptr) return;
@@ -345,7 +346,7 @@ void Controller::askDeleteExtraTime(const UUID& row, const UUID& time) {
     if (env_.prompts.alert(alert).button == 0) deleteExtraTime(row, time);
 }
 
-void Controller::deleteExtraTime(const UUID& row, const UUID& time) {
+void ScenesAndConsole::deleteExtraTime(const UUID& row, const UUID& time) {
     assertMain();
     if (sceneRecall_.scenesArmed) return;
     editRow(row, [&](SceneCue& cue) {
@@ -360,7 +361,7 @@ void Controller::deleteExtraTime(const UUID& row, const UUID& time) {
     });
 }
 
-void Controller::setDelay(const UUID& row, const std::optional<UUID>& time, int seconds) {
+void ScenesAndConsole::setDelay(const UUID& row, const std::optional<UUID>& time, int seconds) {
     assertMain();
     const std::optional<std::int64_t> delay = clampedDelay(seconds);
     const auto set = [&](std::optional<std::int64_t>& field) {
@@ -375,7 +376,7 @@ void Controller::setDelay(const UUID& row, const std::optional<UUID>& time, int 
     }
 }
 
-void Controller::toggleMoreTimes(const UUID& row) {
+void ScenesAndConsole::toggleMoreTimes(const UUID& row) {
     assertMain();
     editRow(row, [](SceneCue& cue) {
         cue.collapsed = cue.collapsed == true ? std::nullopt : std::optional(true);
@@ -385,7 +386,7 @@ void Controller::toggleMoreTimes(const UUID& row) {
 
 // --- Scene number, names and note ---
 
-void Controller::setScene(const UUID& row, std::int64_t scene) {
+void ScenesAndConsole::setScene(const UUID& row, std::int64_t scene) {
     assertMain();
     bool changed = false;
     editRow(row, [&](SceneCue& cue) {
@@ -401,7 +402,7 @@ void Controller::setScene(const UUID& row, std::int64_t scene) {
     applyConsoleOrder();
 }
 
-void Controller::setCustomName(const UUID& row, const std::string& name) {
+void ScenesAndConsole::setCustomName(const UUID& row, const std::string& name) {
     assertMain();
     editRow(row, [&](SceneCue& cue) {
         const std::optional<std::string> custom = name.empty() || cue.sceneName == name ? std::nullopt : std::optional(name);
@@ -411,7 +412,7 @@ void Controller::setCustomName(const UUID& row, const std::string& name) {
     });
 }
 
-void Controller::setNote(const UUID& row, const std::string& note) {
+void ScenesAndConsole::setNote(const UUID& row, const std::string& note) {
     assertMain();
     editRow(row, [&](SceneCue& cue) {
         if (cue.note == note) return false;

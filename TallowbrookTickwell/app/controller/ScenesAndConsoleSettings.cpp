@@ -1,13 +1,15 @@
 // The reactions of the scene table's settings: what the scheduler is handed, arming, the order
-// of the rows and the show's console session.
+// of the rows and the show's console session with the session offer's commands.
 #include <algorithm>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "app/controller/ShowFiles.hpp"
+#include "audio/MIDIOutput.hpp"
 #include "platform/MainQueue.hpp"
 
 namespace tickwell {
 
-void Controller::updateSchedulerCues() {
+void ScenesAndConsole::updateSchedulerCues() {
     assertMain();
     // Rows whose scene the console does not have stay in the table but are never sent.
     std::vector<SceneCue> sendable;
@@ -17,20 +19,20 @@ void Controller::updateSchedulerCues() {
     midi_.setCues(sendable);
 }
 
-void Controller::setSceneNames(SceneNames names) {
+void ScenesAndConsole::setSceneNames(SceneNames names) {
     sceneTable_.sceneNames = std::move(names);
-    mark(Group::sceneTable);
+    mark(StateGroup::sceneTable);
     // A changed list can make rows planned or sendable.
     updateSchedulerCues();
-    ++timelineRev_;
+    hooks_.timelineChanged();
 }
 
-void Controller::setScenesArmed(bool armed) {
+void ScenesAndConsole::setScenesArmed(bool armed) {
     assertMain();
     const bool was = sceneRecall_.scenesArmed;
     sceneRecall_.scenesArmed = armed;
     sceneRecall_.codeSeenSinceArm = false;
-    mark(Group::sceneRecall);
+    mark(StateGroup::sceneRecall);
     midi_.setArmed(armed);
     // The session check that was held back while armed happens now, once the change is applied.
     if (was && !armed && console_.consoleSessionDiffers) {
@@ -38,36 +40,36 @@ void Controller::setScenesArmed(bool armed) {
     }
 }
 
-void Controller::sendSceneNow(const SceneCue& cue) {
+void ScenesAndConsole::sendSceneNow(const SceneCue& cue) {
     assertMain();
     midi_.sendNow(cue);
 }
 
-void Controller::cancelDelayedRecall() {
+void ScenesAndConsole::cancelDelayedRecall() {
     assertMain();
     // Under the output's lock, as the delay timer that would release the recall: a recall goes
     // out or is cancelled, never both.
     midi_.cancelPending();
 }
 
-void Controller::setConsoleSessionDiffers(bool differs) {
+void ScenesAndConsole::setConsoleSessionDiffers(bool differs) {
     console_.consoleSessionDiffers = differs;
-    mark(Group::console);
+    mark(StateGroup::console);
     // While it differs, recalls over the network are handed back to the scheduler unsent.
     midi_.setLV1SessionBlocked(differs);
 }
 
-void Controller::setSessionOffer(std::optional<SessionOffer> offer) {
+void ScenesAndConsole::setSessionOffer(std::optional<SessionOffer> offer) {
     console_.sessionOffer = std::move(offer);
-    mark(Group::console);
+    mark(StateGroup::console);
 }
 
-void Controller::setDeclinedSession(std::optional<std::string> label) {
+void ScenesAndConsole::setDeclinedSession(std::optional<std::string> label) {
     assertMain();
     declinedSession_ = std::move(label);
 }
 
-void Controller::applyConsoleOrder() {
+void ScenesAndConsole::applyConsoleOrder() {
     assertMain();
     if (!console_.followLV1Order || !lv1HasScenes()) return;
     std::vector<SceneCue> ordered = SceneCue::orderedLikeConsole(sceneTable_.cues, sceneTable_.sceneNames);
@@ -76,19 +78,33 @@ void Controller::applyConsoleOrder() {
     if (!same) setCues(std::move(ordered));
 }
 
-void Controller::adoptConsoleSessionID() {
+void ScenesAndConsole::adoptConsoleSessionID() {
     assertMain();
     const LV1LinkState& state = console_.lv1State;
     if (console_.showSessionID || state.phase != LV1LinkState::Phase::connected || !state.sessionID) return;
     setShowSessionID(state.sessionID);
 }
 
-void Controller::keepShowForSession() {
+void ScenesAndConsole::keepShowForSession() {
     assertMain();
     setShowSessionID(console_.lv1State.sessionID);
     setConsoleSessionDiffers(false);
     setSessionOffer(std::nullopt);
     syncToConsole(false);
+}
+
+void ScenesAndConsole::newShowFromConsole() {
+    assertMain();
+    const std::optional<SessionOffer> offer = console_.sessionOffer;
+    setSessionOffer(std::nullopt);
+    setDeclinedSession(consoleSessionLabel());
+    if (!showFiles_.newShow()) setSessionOffer(offer);
+}
+
+void ScenesAndConsole::openOfferedShow(const std::filesystem::path& path) {
+    assertMain();
+    if (hooks_.blockIfLive() || !showFiles_.askToSaveChanges() || !showFiles_.openShow(path)) return;
+    setSessionOffer(std::nullopt);
 }
 
 }  // namespace tickwell

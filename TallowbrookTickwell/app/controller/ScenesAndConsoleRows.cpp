@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "app/controller/Prompts.hpp"
 #include "platform/LanguageFlag.hpp"
 
@@ -25,7 +26,7 @@ SceneCue consoleRow(std::int64_t scene, const SceneNames& names) {
 
 }  // namespace
 
-void Controller::restoreReturnedRows(const SceneNames& list) {
+void ScenesAndConsole::restoreReturnedRows(const SceneNames& list) {
     assertMain();
     std::set<std::string> names;
     for (const auto& [number, name] : list) names.insert(name);
@@ -59,10 +60,10 @@ void Controller::restoreReturnedRows(const SceneNames& list) {
     }
     setCues(std::move(cues));
     std::erase_if(sceneTable_.deletedRows, [&](const auto& entry) { return restored.contains(entry.cue.id); });
-    mark(Group::sceneTable);
+    mark(StateGroup::sceneTable);
 }
 
-void Controller::adoptConsoleList(const SceneNames& list, std::string label) {
+void ScenesAndConsole::adoptConsoleList(const SceneNames& list, std::string label) {
     assertMain();
     SceneCue::Rebound rebound = SceneCue::rebind(sceneTable_.cues, list);
     setCues(std::move(rebound.cues));
@@ -78,7 +79,7 @@ void Controller::adoptConsoleList(const SceneNames& list, std::string label) {
                                             moved + " real uuendati stseeni number nime järgi."));
 }
 
-void Controller::removeRowsOfDeletedScenes(const std::set<std::string>& names, bool keepTimed, bool remember) {
+void ScenesAndConsole::removeRowsOfDeletedScenes(const std::set<std::string>& names, bool keepTimed, bool remember) {
     assertMain();
     if (names.empty()) return;
     std::vector<SceneCue> kept;
@@ -105,12 +106,12 @@ void Controller::removeRowsOfDeletedScenes(const std::set<std::string>& names, b
                                            [&](const auto& old) { return old.cue.id == entry->cue.id; });
             if (!known) deletedRows.push_back(*entry);
         }
-        mark(Group::sceneTable);
+        mark(StateGroup::sceneTable);
     }
     showFiles_.setSessionNotice(std::nullopt);
 }
 
-void Controller::appendNewSceneRows(const std::vector<std::int64_t>& numbers) {
+void ScenesAndConsole::appendNewSceneRows(const std::vector<std::int64_t>& numbers) {
     assertMain();
     if (numbers.empty()) return;
     std::vector<SceneCue> cues = sceneTable_.cues;
@@ -126,7 +127,7 @@ void Controller::appendNewSceneRows(const std::vector<std::int64_t>& numbers) {
         count + " uut LV1 stseeni lisati tabelisse ilma ajata. Kirjuta neile aeg."));
 }
 
-void Controller::offerMissingScenes() {
+void ScenesAndConsole::offerMissingScenes() {
     assertMain();
     std::set<std::string> rowNames;
     for (const SceneCue& row : sceneTable_.cues) {

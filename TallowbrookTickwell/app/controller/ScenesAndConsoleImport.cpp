@@ -1,7 +1,8 @@
 #include <QString>
 
 #include "app/LTCFileMaker.hpp"
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "app/controller/ShowFiles.hpp"
 #include "app/controller/Prompts.hpp"
 #include "console/EmoReader.hpp"
 #include "platform/LanguageFlag.hpp"
@@ -27,10 +28,10 @@ void tell(Prompts& prompts, std::string message) {
 
 }  // namespace
 
-void Controller::fillTimes() {
+void ScenesAndConsole::fillTimes() {
     assertMain();
-    if (blockIfLive()) return;
-    rowCommits_.commitAll();
+    if (hooks_.blockIfLive()) return;
+    hooks_.commitRows();
     env_.prompts.endEditing();
     const int untimed = untimedRowCount();
     if (untimed == 0) return;
@@ -71,9 +72,9 @@ void Controller::fillTimes() {
                                     : localized(f + " rows got a time.", f + " reale anti aeg."));
 }
 
-void Controller::importScenes() {
+void ScenesAndConsole::importScenes() {
     assertMain();
-    if (blockIfLive()) return;
+    if (hooks_.blockIfLive()) return;
     if (lv1HasScenes()) {
         syncToConsole(true);
         return;
@@ -88,7 +89,7 @@ void Controller::importScenes() {
     if (chosen.empty()) return;
     const std::filesystem::path& file = chosen.front();
 
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     const std::optional<SceneNames> names = readSessionScenes(file);
     if (!names || names->empty()) {
         showFiles_.setSessionError(

@@ -1,10 +1,13 @@
-// The console link's side of the Controller: the consoles found, the console choice, its names
+// The console link's side of the scenes area: the consoles found, the console choice, its names
 // and the link's callbacks.
 #include <QPointer>
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
+#include "audio/MIDIOutput.hpp"
+#include "console/LV1Link.hpp"
+#include "platform/SerialQueue.hpp"
 #include "platform/LanguageFlag.hpp"
 
 namespace tickwell {
@@ -22,7 +25,7 @@ std::string trimmed(const std::string& text) {
 
 // --- Callbacks ---
 
-void Controller::connectSceneRecall() {
+void ScenesAndConsole::connectSceneRecall() {
     assertMain();
     // The link outlives the MIDI output (it is made first), whose threads call these.
     LV1Link& link = lv1_;
@@ -33,10 +36,10 @@ void Controller::connectSceneRecall() {
     midi_.setLV1Ready([&link] { return link.isConnected(); });
 }
 
-void Controller::watchConsoleLink() {
+void ScenesAndConsole::watchConsoleLink() {
     assertMain();
-    // The link delivers through the main queue, possibly after the Controller went.
-    const QPointer<Controller> self(this);
+    // The link delivers through the main queue, possibly after the area went.
+    const QPointer<ScenesAndConsole> self(this);
     lv1_.onConsoles = [self](const std::vector<LV1Console>& consoles) {
         if (self) self->updateConsoles(consoles);
     };
@@ -50,26 +53,26 @@ void Controller::watchConsoleLink() {
 
 // --- Consoles found ---
 
-void Controller::updateConsoles(std::vector<LV1Console> consoles) {
+void ScenesAndConsole::updateConsoles(std::vector<LV1Console> consoles) {
     assertMain();
     refreshAdapters();
     if (consoles != console_.lv1Consoles) {
         console_.lv1Consoles = std::move(consoles);
-        mark(Group::console);
+        mark(StateGroup::console);
     }
     const std::vector<LV1Console>& listed = console_.lv1Consoles;
     if (env_.demo && !console_.lv1ConsoleID && std::getenv("TB_LV1_AUTO") != nullptr && !listed.empty()) {
         setLv1ConsoleID(listed.front().id);
     }
     // The fader link follows the list: a chosen console found only now is connected.
-    if (faders_.automationState().faderMode == FaderMode::on) faders_.applyFaderMode();
+    if (hooks_.faderAutomationOn()) hooks_.applyFaderMode();
     if (!console_.lv1ConsoleID) return;
     const bool found = std::any_of(listed.begin(), listed.end(),
                                    [&](const LV1Console& console) { return console.id == *console_.lv1ConsoleID; });
     if (!found) followRestartedConsole(listed);
 }
 
-void Controller::followRestartedConsole(const std::vector<LV1Console>& consoles) {
+void ScenesAndConsole::followRestartedConsole(const std::vector<LV1Console>& consoles) {
     // A console that restarts may announce itself under a new id. It is found again by its MAC
     // address; by its name only when it has none, and never while a show runs on it.
     if (!lv1ConsoleName_) return;
@@ -80,7 +83,7 @@ void Controller::followRestartedConsole(const std::vector<LV1Console>& consoles)
     }
     const bool keyIsMAC = lv1ConsoleKey_ && *lv1ConsoleKey_ != console_.lv1ConsoleID &&
                           lv1ConsoleKey_->find(':') != std::string::npos;
-    const bool live = sceneRecall_.scenesArmed || faders_.automationState().faderMode == FaderMode::on;
+    const bool live = sceneRecall_.scenesArmed || hooks_.faderAutomationOn();
     if (!keyIsMAC && !live) {
         for (const LV1Console& console : consoles) {
             if (console.name == *lv1ConsoleName_) byName.push_back(&console);
@@ -95,23 +98,23 @@ void Controller::followRestartedConsole(const std::vector<LV1Console>& consoles)
 
 // --- Console choice ---
 
-void Controller::setLv1ConsoleID(std::optional<std::string> id) {
+void ScenesAndConsole::setLv1ConsoleID(std::optional<std::string> id) {
     assertMain();
     console_.lv1ConsoleID = std::move(id);
-    mark(Group::console);
+    mark(StateGroup::console);
     connectChosenConsole();
 }
 
-void Controller::connectChosenConsole() {
+void ScenesAndConsole::connectChosenConsole() {
     assertMain();
     saveConsoleChoice();
     lv1_.selectConsole(console_.lv1ConsoleID);
-    if (faders_.automationState().faderMode == FaderMode::on) faders_.applyFaderMode();
-    // A restarted console that the Controller follows by itself raises no offer.
+    if (hooks_.faderAutomationOn()) hooks_.applyFaderMode();
+    // A restarted console that the area follows by itself raises no offer.
     if (console_.lv1ConsoleID && !followingRestart_) offerRowsOnNextList_ = true;
 }
 
-void Controller::setNickname(const std::string& text, const LV1Console& console) {
+void ScenesAndConsole::setNickname(const std::string& text, const LV1Console& console) {
     assertMain();
     const std::string nickname = trimmed(text);
     std::map<std::string, std::string> nicknames = console_.lv1Nicknames;
@@ -123,39 +126,39 @@ void Controller::setNickname(const std::string& text, const LV1Console& console)
     setLv1Nicknames(std::move(nicknames));
 }
 
-void Controller::refreshAdapters() {
+void ScenesAndConsole::refreshAdapters() {
     assertMain();
     std::vector<LV1Net::Adapter> adapters = LV1Net::adapters();
     if (adapters == console_.lv1Adapters) return;
     console_.lv1Adapters = std::move(adapters);
-    mark(Group::console);
+    mark(StateGroup::console);
 }
 
 // --- Derived ---
 
-bool Controller::lv1HasScenes() const {
+bool ScenesAndConsole::lv1HasScenes() const {
     return console_.lv1State.phase == LV1LinkState::Phase::connected && console_.lv1State.scenes.has_value();
 }
 
-bool Controller::showsSessionMismatch() const {
+bool ScenesAndConsole::showsSessionMismatch() const {
     return console_.lv1State.phase == LV1LinkState::Phase::connected && console_.consoleSessionDiffers &&
            !console_.sessionOffer;
 }
 
-bool Controller::lv1InterfaceMissing() const {
+bool ScenesAndConsole::lv1InterfaceMissing() const {
     if (!console_.lv1Interface) return false;
     const std::vector<LV1Net::Adapter>& adapters = console_.lv1Adapters;
     return std::none_of(adapters.begin(), adapters.end(),
                         [&](const LV1Net::Adapter& adapter) { return adapter.id == *console_.lv1Interface; });
 }
 
-std::string Controller::displayName(const LV1Console& console) const {
+std::string ScenesAndConsole::displayName(const LV1Console& console) const {
     const auto nickname = console_.lv1Nicknames.find(consoleKey(console));
     if (nickname != console_.lv1Nicknames.end() && !nickname->second.empty()) return nickname->second;
     return console.name;
 }
 
-std::optional<std::string> Controller::offlineConsoleName() const {
+std::optional<std::string> ScenesAndConsole::offlineConsoleName() const {
     const std::optional<std::string>& id = console_.lv1ConsoleID;
     if (!id) return std::nullopt;
     const std::vector<LV1Console>& listed = console_.lv1Consoles;
@@ -170,7 +173,7 @@ std::optional<std::string> Controller::offlineConsoleName() const {
     return lv1ConsoleName_.value_or("LV1");
 }
 
-std::optional<std::string> Controller::chosenConsoleName() const {
+std::optional<std::string> ScenesAndConsole::chosenConsoleName() const {
     const std::optional<std::string>& id = console_.lv1ConsoleID;
     if (id) {
         for (const LV1Console& console : console_.lv1Consoles) {
@@ -180,12 +183,12 @@ std::optional<std::string> Controller::chosenConsoleName() const {
     return offlineConsoleName();
 }
 
-std::string Controller::liveConsoleLabel() const {
+std::string ScenesAndConsole::liveConsoleLabel() const {
     const std::string name = chosenConsoleName().value_or(console_.lv1State.consoleName.value_or("LV1"));
     return name + " (" + localized<std::string>("live", "otse") + ")";
 }
 
-std::string Controller::consoleSessionLabel() const {
+std::string ScenesAndConsole::consoleSessionLabel() const {
     const LV1LinkState& state = console_.lv1State;
     const std::size_t scenes = state.scenes ? state.scenes->size() : 0;
     return state.sessionID.value_or("-") + "/" + std::to_string(scenes);

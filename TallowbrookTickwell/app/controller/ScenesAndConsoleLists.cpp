@@ -3,20 +3,17 @@
 #include <chrono>
 
 #include "app/SyncLog.hpp"
-#include "app/controller/Controller.hpp"
+#include "app/controller/ScenesAndConsole.hpp"
 #include "app/controller/LinkStateHold.hpp"
-#include "platform/LanguageFlag.hpp"
+#include "app/controller/ShowFiles.hpp"
+#include "audio/MIDIOutput.hpp"
 #include "scenes/SessionMatch.hpp"
 
 namespace tickwell {
 
 namespace {
 
-using namespace std::chrono_literals;
 using Phase = LV1LinkState::Phase;
-
-// After another session is loaded the console needs a moment before its strips read true.
-constexpr auto rereadAfterNewSession = 2s;
 
 SceneNames sceneNames(const std::map<int, std::string>& scenes) { return SceneNames(scenes.begin(), scenes.end()); }
 
@@ -37,19 +34,19 @@ std::string fileNames(const std::vector<std::filesystem::path>& shows) {
 
 }  // namespace
 
-void Controller::logSync(const std::string& message) const {
+void ScenesAndConsole::logSync(const std::string& message) const {
     SyncLog::append(message, env_.stateFolder, std::chrono::system_clock::now());
 }
 
 // --- Link states, in order ---
 
-void Controller::handleSceneList(const LV1LinkState& state) {
+void ScenesAndConsole::handleSceneList(const LV1LinkState& state) {
     assertMain();
     heldLinkStates_.push_back(state);
     releaseLinkStates();
 }
 
-void Controller::releaseLinkStates() {
+void ScenesAndConsole::releaseLinkStates() {
     while (linkStateHolds_ == 0 && !heldLinkStates_.empty()) {
         const LV1LinkState state = std::move(heldLinkStates_.front());
         heldLinkStates_.pop_front();
@@ -58,25 +55,17 @@ void Controller::releaseLinkStates() {
     }
 }
 
-void Controller::handleLinkState(const LV1LinkState& state) {
+void ScenesAndConsole::handleLinkState(const LV1LinkState& state) {
     const Phase previous = console_.lv1State.phase;
     console_.lv1State = state;
-    mark(Group::console);
+    mark(StateGroup::console);
     const bool phaseChanged = state.phase != previous;
     if (phaseChanged) refreshAdapters();
 
     if (state.phase == Phase::connected && state.sessionID) {
         if (seenConsoleSession_ && *seenConsoleSession_ != *state.sessionID) {
             logSync("console session changed \u2192 reread names and values, faders off");
-            faders_.resetConsoleValues(rereadAfterNewSession);
-            faderLink_.stop();
-            if (faders_.automationState().faderMode == FaderMode::on) {
-                faders_.setFaderMode(FaderMode::off);
-                faders_.setFaderNotice(localized<std::string>(
-                    "Another session was loaded on LV1: fader automation was switched off. Check the show, then switch it on "
-                    "again.",
-                    "LV1-s laaditi teine sessioon: faderiautomaatika lülitati välja. Kontrolli show'd ja lülita uuesti sisse."));
-            }
+            hooks_.consoleSessionChanged();
         }
         seenConsoleSession_ = state.sessionID;
     }
@@ -111,10 +100,10 @@ void Controller::handleLinkState(const LV1LinkState& state) {
     applyConsoleOrder();
 }
 
-void Controller::handleLiveList(const SceneNames& list, const std::string& label) {
+void ScenesAndConsole::handleLiveList(const SceneNames& list, const std::string& label) {
     const bool sameSession = showFiles_.showState().sessionName == label;
     if (list == sceneTable_.sceneNames && sameSession) return;
-    rowCommits_.commitAll();
+    hooks_.commitRows();
     std::vector<std::int64_t> added;
     std::set<std::string> deleted;
     if (sameSession) {
@@ -138,7 +127,7 @@ void Controller::handleLiveList(const SceneNames& list, const std::string& label
     appendNewSceneRows(added);
 }
 
-void Controller::syncToConsole(bool offerMissing) {
+void ScenesAndConsole::syncToConsole(bool offerMissing) {
     assertMain();
     if (!lv1HasScenes()) return;
     {
@@ -156,7 +145,7 @@ void Controller::syncToConsole(bool offerMissing) {
 
 // --- Session check ---
 
-bool Controller::checkSession(const SceneNames& list) {
+bool ScenesAndConsole::checkSession(const SceneNames& list) {
     assertMain();
     const std::set<std::string> consoleNames = namesIn(list);
     const std::set<std::string> showNames = namesIn(sceneTable_.sceneNames);
@@ -189,7 +178,7 @@ bool Controller::checkSession(const SceneNames& list) {
     return true;
 }
 
-std::vector<std::filesystem::path> Controller::knownShowCandidates(const std::set<std::string>& consoleNames) const {
+std::vector<std::filesystem::path> ScenesAndConsole::knownShowCandidates(const std::set<std::string>& consoleNames) const {
     std::vector<SessionMatch::Candidate> shows;
     const std::optional<std::filesystem::path>& url = showFiles_.showState().showURL;
     for (KnownShow& known : showFiles_.loadKnownShows()) {
