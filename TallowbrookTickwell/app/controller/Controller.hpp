@@ -1,18 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <optional>
-#include <set>
-#include <span>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "app/controller/ControllerEnvironment.hpp"
 #include "app/controller/FaderAutomation.hpp"
@@ -33,7 +23,6 @@
 #include "faders/FaderLink.hpp"
 #include "faders/FaderPlayer.hpp"
 #include "platform/CoalescedChanges.hpp"
-#include "platform/WriteOutcomes.hpp"
 #include "show/ShowFile.hpp"
 #include "time/EngineSnapshot.hpp"
 

@@ -1,6 +1,5 @@
 // The settings the Controller keeps in the per-user store, and their writers.
 #include "app/controller/Controller.hpp"
-#include "app/controller/StoredNumbers.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/UserDefaults.hpp"
 

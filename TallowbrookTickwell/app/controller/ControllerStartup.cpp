@@ -3,12 +3,7 @@
 #include <cstdlib>
 
 #include "app/controller/Controller.hpp"
-#include "console/EmoReader.hpp"
 #include "platform/UserDefaults.hpp"
-#include "support/Json.hpp"
-#include "faders/AutoRanges.hpp"
-#include "faders/FaderPoints.hpp"
-#include "faders/FaderRecording.hpp"
 
 namespace tickwell {
 
