@@ -29,13 +29,11 @@ std::vector<std::uint8_t> bytesOf(const LevelTake& take, std::size_t k) {
 }
 
 // The console level recorder with the Controller's console link connected to a fake console.
-// Most cases step by hand: each step moves the clock 40 ms, plays one 25 fps frame into the fader
-// player, hands the meter callback its reports and takes one sample, as the 40 ms timer would;
-// the event loop does not run meanwhile, so the timer never adds samples of its own.
-class ControllerConsoleLevels : public testkit::ControllerFixture {
+class ConsoleLevelsFixture : public testkit::ControllerFixture {
 protected:
+    using ControllerFixture::ControllerFixture;
+
     FakeConsole fake;
-    Timecode tc{1, 0, 0, 0};
 
     Controller& connected() {
         Controller& c = started();
@@ -44,6 +42,19 @@ protected:
         EXPECT_TRUE(testkit::spinUntil([&] { return c.lv1().isConnected(); }));
         return c;
     }
+};
+
+// Most cases step by hand: each step moves the clock 40 ms, plays one 25 fps frame into the fader
+// player, hands the meter callback its reports and takes one sample, as the 40 ms timer would;
+// the event loop does not run meanwhile, so the timer never adds samples of its own. The clock
+// moves only by hand: the player tells the time for 0.3 s, 20 ms past the seventh step, and a
+// slow machine's steps must not use that up.
+class ControllerConsoleLevels : public ConsoleLevelsFixture {
+protected:
+    ControllerConsoleLevels() : ConsoleLevelsFixture(testkit::ManualClock::Mode::frozen) {}
+
+    Timecode tc{1, 0, 0, 0};
+
     void frame(Controller& c) {
         c.faderPlayer().tick(FrameTick{.tc = tc, .rate = FrameRate::fps25, .frameLen = 1920});
         tc = tc.next(FrameRate::fps25);
@@ -55,6 +66,8 @@ protected:
         c.wavesAndLevels().levelTick();
     }
 };
+
+class ControllerConsoleLevelsInRealTime : public ConsoleLevelsFixture {};
 
 TEST_F(ControllerConsoleLevels, RecordsTheHighestLevelOfEachStripOfTheFirstSampleOncePer40Ms) {
     Controller& c = connected();
@@ -155,7 +168,7 @@ TEST_F(ControllerConsoleLevels, KeepsLongRecordingsInThirtySecondPiecesThatJoinW
 
 // End to end: the fake console's meter reports, through the Controller's console link and its
 // 40 ms timer, while time code runs in real time.
-TEST_F(ControllerConsoleLevels, MetersFromTheConsoleBecomeATakeAtTheRunningTime) {
+TEST_F(ControllerConsoleLevelsInRealTime, MetersFromTheConsoleBecomeATakeAtTheRunningTime) {
     Controller& c = connected();
     std::atomic<bool> stop = false;
     std::thread timecode([&] {

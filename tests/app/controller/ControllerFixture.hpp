@@ -26,6 +26,9 @@ namespace tickwell::testkit {
 // reopened(), which sees only what reached the disk.
 class ControllerFixture : public ::testing::Test {
 protected:
+    // Tests that step the clock by hand against limits finer than a slow machine's pauses freeze it.
+    explicit ControllerFixture(ManualClock::Mode clockMode = ManualClock::Mode::followsRealTime) : clock(clockMode) {}
+
     // `adjust` changes the environment before the Controller is made of it.
     Controller& makeController(bool demo = false, const std::function<void(ControllerEnvironment&)>& adjust = {}) {
         controller_.reset();

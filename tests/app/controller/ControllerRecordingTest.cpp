@@ -28,9 +28,12 @@ void expectOffer(const AutoOffer& offer, const AutoOffer& expected) {
     EXPECT_EQ(offer.mute, expected.mute);
 }
 
-// The Controller with automation on and time code fed by hand, one 25 fps frame at a time.
+// The Controller with automation on and time code fed by hand, one 25 fps frame at a time. The
+// clock moves only by hand: the end rules are checked a tenth of a second from their limits.
 class ControllerRecording : public testkit::ControllerFixture {
 protected:
+    ControllerRecording() : ControllerFixture(testkit::ManualClock::Mode::frozen) {}
+
     void SetUp() override { c.faderAutomation().setFaderMode(FaderMode::on); }
     void TearDown() override { LanguageFlag::shared().switchTo(false, false); }
 
