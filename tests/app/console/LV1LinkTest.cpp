@@ -263,22 +263,26 @@ TEST_F(LV1LinkWithFakeConsole, RecallsScenesByNameAndRefusesWhatItCannotFind) {
 }
 
 TEST_F(LV1LinkWithFakeConsole, RetriesARefusingConsoleAfterGrowingPauses) {
+    // States are stamped on the main thread, some time after the link published them, and a
+    // loaded machine delays two stamps unequally: the pauses lie far enough apart to tell them.
+    LV1Link::Timing timing = fastTiming();
+    timing.retryPauses = {100ms, 400ms, 700ms, 1000ms, 1300ms};
+    makeLink(timing);
     console.stopListening();
     link->selectConsole("fake-lv1");
     announce();
     // Seven attempts: six pauses after them, the last two at the longest.
-    ASSERT_TRUE(testkit::spinUntil([&] { return entered(Phase::connecting).size() == 7; }, 10s));
+    ASSERT_TRUE(testkit::spinUntil([&] { return entered(Phase::connecting).size() == 7; }, 15s));
 
-    const std::vector<std::chrono::milliseconds> pauses{100ms, 150ms, 250ms, 400ms, 500ms, 500ms};
+    const std::vector<std::chrono::milliseconds> pauses{100ms, 400ms, 700ms, 1000ms, 1300ms, 1300ms};
     const auto lostAt = entered(Phase::lost);
     const auto connectingAt = entered(Phase::connecting);
     ASSERT_GE(lostAt.size(), 6u);
-    // States are stamped on the main thread, a few milliseconds after the link published them.
     for (std::size_t i = 0; i < pauses.size(); ++i) {
         const auto waited = connectingAt[i + 1] - lostAt[i];
         const auto expected = pauses[i] + 5ms;
-        EXPECT_GE(waited, expected - 10ms) << "pause " << i;
-        EXPECT_LT(waited, expected + 45ms) << "pause " << i;
+        EXPECT_GT(waited, expected - 150ms) << "pause " << i;
+        EXPECT_LT(waited, expected + 150ms) << "pause " << i;
     }
     for (const TimedState& t : states) {
         if (t.state.phase == Phase::lost) {
@@ -289,18 +293,22 @@ TEST_F(LV1LinkWithFakeConsole, RetriesARefusingConsoleAfterGrowingPauses) {
 }
 
 TEST_F(LV1LinkWithFakeConsole, StartsOverWithTheShortestPauseAfterAnAcceptedHandshake) {
+    LV1Link::Timing timing = fastTiming();
+    timing.retryPauses = {100ms, 1s, 1s, 1s, 1s};
+    makeLink(timing);
     connect();
     for (int round = 0; round < 3; ++round) {
-        // The console drops the session right after the handshake.
+        // The console drops the session right after the handshake. The main thread hears of the
+        // new attempt some time after it, so the pause is timed from before the drop.
+        const auto hungUpAt = Clock::now();
         console.hangUp();
         ASSERT_TRUE(waitForPhase(Phase::lost));
-        const auto lostAt = states.back().at;
         EXPECT_EQ(last().error, "closed by console");
         EXPECT_EQ(last().consoleName, "Fake LV1");
         ASSERT_TRUE(waitFor([](const LV1LinkState& s) { return s.phase == Phase::connected && !s.error; }));
-        const auto waited = entered(Phase::connecting).back() - lostAt;
-        EXPECT_GE(waited, 95ms);
-        EXPECT_LT(waited, 150ms);  // the second pause would be 155 ms
+        const auto waited = entered(Phase::connecting).back() - hungUpAt;
+        EXPECT_GE(waited, 100ms);
+        EXPECT_LT(waited, 600ms) << "the second pause, 1 s";
     }
     EXPECT_EQ(console.connections().size(), 4u);
 }
@@ -346,16 +354,18 @@ TEST_F(LV1LinkWithFakeConsole, IgnoresTheFirstNewSessionSoonAfterConnecting) {
         ASSERT_TRUE(waitFor([](const LV1LinkState& s) { return s.currentIndex == 1 && s.sessionID == "old"; }));
 
         clock.advance(c.first);
+        // Before the drop: the main thread hears of the drop only some time after it.
+        auto droppedAfter = Clock::now();
         fresh.send(FakeConsole::newSession());
         if (c.second) {
             fresh.send(FakeConsole::serviceVersion("still here"));
             ASSERT_TRUE(waitFor([](const LV1LinkState& s) { return s.version == "still here"; }));
             EXPECT_EQ(last().phase, Phase::connected);
             clock.advance(*c.second - c.first);
+            droppedAfter = Clock::now();
             fresh.send(FakeConsole::newSession());
         }
         ASSERT_TRUE(waitForPhase(Phase::connecting));
-        const auto droppedAt = states.back().at;
         EXPECT_EQ(last().scenes, std::nullopt);
         EXPECT_EQ(last().currentIndex, std::nullopt);
         EXPECT_EQ(last().sessionID, std::nullopt);
@@ -364,7 +374,7 @@ TEST_F(LV1LinkWithFakeConsole, IgnoresTheFirstNewSessionSoonAfterConnecting) {
         EXPECT_TRUE(fresh.connections()[0].endedByClient);
 
         ASSERT_TRUE(fresh.waitForConnections(2));
-        EXPECT_GE(Clock::now() - droppedAt, 100ms);
+        EXPECT_GE(Clock::now() - droppedAfter, 100ms);
         ASSERT_TRUE(waitFor([](const LV1LinkState& s) { return s.sessionID == "old"; }));
         link->selectConsole(std::nullopt);
         ASSERT_TRUE(waitForPhase(Phase::off));
