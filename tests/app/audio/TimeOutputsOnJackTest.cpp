@@ -353,7 +353,9 @@ TEST_F(TimeOutputsOnJack, FlywheelFramesAfterHoldsOfTheServerKeepTheirFrameTimes
     // out a hold, losing no cycle, so there is nothing to predict over.
     if (std::getenv("TICKWELL_JACK_SYNC") != nullptr) GTEST_SKIP() << "a synchronous server loses no cycle to a hold";
     // At least eight holds; more while too few of them cut a word (one that falls between two
-    // words, or that the server rides out, leaves nothing to predict).
+    // words, or that the server rides out, leaves nothing to predict). The count only makes sure
+    // that predictions are checked: how many holds cut a word is the machine's doing, not the
+    // program's.
     constexpr int minHolds = 8;
     constexpr int maxHolds = 16;
     constexpr int wantedFlywheelFrames = 4;

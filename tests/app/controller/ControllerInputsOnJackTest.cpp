@@ -330,8 +330,10 @@ TEST_F(ControllerInputsOnJack, QuittingAndChangingOutputDevicesWithEveryOutputOn
     JackTestClient recorderB(uniqueClient("churn-recorder-b"), 0, 2);
     const std::vector<float> ltc = testkit::LibLTC::encode(jackRate, FrameRate::fps25, {1, 0, 0, 0}, 25 * 120);
     player.play({ltc, ltc});
+    // Appended, not added: GCC 12 at -O3 warns wrongly (-Wrestrict) on "^" + a string here.
+    const std::string ourPorts = std::string("^").append(programClient()).append(":");
     const auto portsOfOurs = [&] {
-        const char** names = jack_get_ports(player.client(), ("^" + programClient() + ":").c_str(), nullptr, 0);
+        const char** names = jack_get_ports(player.client(), ourPorts.c_str(), nullptr, 0);
         int count = 0;
         for (const char** name = names; name != nullptr && *name != nullptr; ++name) ++count;
         jack_free(static_cast<void*>(names));

@@ -197,13 +197,19 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
     const auto change = std::find_if(midi.begin(), midi.end(), [](const auto& m) { return m.size == 2 && (m.data[0] & 0xF0) == 0xC0; });
     ASSERT_NE(change, midi.end()) << "the scene's program change did not come";
     EXPECT_EQ(change->data[1], 4);
-    // A glitch of the loaded machine (a quarter frame misplaced or missing, a lost cycle) may have
-    // cut the cue's own frame; the scene then goes out on the next one.
-    const bool glitched = misplaced > 0 || devices->midi.xruns() > 0 ||
-                          std::adjacent_find(quarters.begin(), quarters.end(), [](const auto& a, const auto& b) {
-                              return static_cast<std::int32_t>(b.frame - a.frame) > quarterFrame + onItsSample;
-                          }) != quarters.end();
+    // A glitch of the loaded machine around the cue (a quarter frame misplaced or missing there, or
+    // a lost cycle, which has no place in time) may have cut the cue's own frame; the scene then
+    // goes out on the next one.
     const std::int64_t cueFrame = (cueAt.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25)) * 1920;
+    const auto sinceCue = [&](const JackTestClient::MidiMessage& m) { return static_cast<std::int32_t>(m.frame - played) - cueFrame; };
+    const auto nearCue = [&](const JackTestClient::MidiMessage& m) { return std::abs(sinceCue(m)) <= 2 * 1920; };
+    const bool glitched = devices->midi.xruns() > 0 ||
+                          std::any_of(quarters.begin(), quarters.end(),
+                                      [&](const auto& m) { return nearCue(m) && offQuarterGrid(m.frame, played) > onItsSample; }) ||
+                          std::adjacent_find(quarters.begin(), quarters.end(), [&](const auto& a, const auto& b) {
+                              const bool spansCue = sinceCue(a) <= 2 * 1920 && sinceCue(b) >= -2 * 1920;
+                              return spansCue && static_cast<std::int32_t>(b.frame - a.frame) > quarterFrame + onItsSample;
+                          }) != quarters.end();
     EXPECT_LE(std::abs(static_cast<std::int32_t>(change->frame - played) - cueFrame), glitched ? 2 * 1920 : 1920)
         << "the program change left away from its frame";
     EXPECT_LE(offQuarterGrid(change->frame, played), onItsSample);
