@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "KeyTyping.hpp"
-#include "SceneTableAreas.hpp"
 #include "WindowTesting.hpp"
 #include "app/LTCFileMaker.hpp"
 #include "support/Json.hpp"
@@ -17,6 +16,7 @@
 #include "views/outputs/OutputsTab.hpp"
 #include "views/scenes/CueRow.hpp"
 #include "views/scenes/SceneTable.hpp"
+#include "views/scenes/ScenesView.hpp"
 
 namespace tickwell {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(ClearedTimes, InASceneRowsTimeAndExtraTimeCells) {
     const UUID id = UUID::random();
     SceneCue row(id, {1, 0, 25, 0}, 1, "");
     row.moreTimes = std::vector{extraTime({1, 0, 25, 0})};
-    auto* table = new SceneTable(sceneTableAreas(*controller));
+    auto* table = new SceneTable(ScenesView::tableAreas(*controller));
     controller->scenes().setCues({row});
     open(table, {1200, 400});
     const struct {

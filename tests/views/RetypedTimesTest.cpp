@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "KeyTyping.hpp"
-#include "SceneTableAreas.hpp"
 #include "WindowTesting.hpp"
 #include "app/LTCFileMaker.hpp"
 #include "views/ltcfiles/LTCFileCell.hpp"
@@ -14,6 +13,7 @@
 #include "views/outputs/OutputsTab.hpp"
 #include "views/scenes/CueRow.hpp"
 #include "views/scenes/SceneTable.hpp"
+#include "views/scenes/ScenesView.hpp"
 
 namespace tickwell {
 namespace {
@@ -37,7 +37,7 @@ TEST_F(RetypedTimes, InASceneRowsTimeCell) {
     started(false);
     const UUID id = UUID::random();
     const SceneCue row(id, {1, 0, 25, 0}, 1, "");
-    auto* table = new SceneTable(sceneTableAreas(*controller));
+    auto* table = new SceneTable(ScenesView::tableAreas(*controller));
     controller->scenes().setCues({row});
     open(table, {1200, 400});
     for (const testkit::Pace& pace : paces) {

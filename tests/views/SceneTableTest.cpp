@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "SceneTableAreas.hpp"
 #include "WindowTesting.hpp"
 #include "support/Json.hpp"
 #include "views/common/BoxButton.hpp"
@@ -19,6 +18,7 @@
 #include "views/scenes/CueRow.hpp"
 #include "views/scenes/LV1SceneButton.hpp"
 #include "views/scenes/SceneTable.hpp"
+#include "views/scenes/ScenesView.hpp"
 #include "views/scenes/SceneTableFooter.hpp"
 #include "views/scenes/SceneTableHeader.hpp"
 #include "views/scenes/SceneTableToolbar.hpp"
@@ -47,7 +47,7 @@ struct SceneTableInAWindow : testkit::WindowTest {
     SceneTable& opened(std::vector<SceneCue> cues, QSize size = {1200, 600}) {
         started(false);
         controller->scenes().setCues(std::move(cues));
-        table = new SceneTable(sceneTableAreas(*controller));
+        table = new SceneTable(ScenesView::tableAreas(*controller));
         host = std::make_unique<testkit::Host>(table);
         EXPECT_TRUE(host->open(size));
         testkit::drainEvents();
@@ -539,7 +539,7 @@ TEST_F(SceneTableInAWindow, PicturesOfAFilledTable) {
         controller->scenes().setSceneDestination(0);
         controller->midi().sendNow(controller->scenes().sceneTableState().cues[1]);
         controller->poll();
-        table = new SceneTable(sceneTableAreas(*controller));
+        table = new SceneTable(ScenesView::tableAreas(*controller));
         host = std::make_unique<testkit::Host>(table);
         ASSERT_TRUE(host->open({1300, 640}));
         testkit::drainEvents();

@@ -1,7 +1,6 @@
 #include "app/controller/Controller.hpp"
 
 #include <cassert>
-#include <memory>
 
 #include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
@@ -97,7 +96,7 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                   .setConfirmRowDelete = [this](bool confirm) { setConfirmRowDelete(confirm); },
                   .faderAutomationOn = [this] { return faders_.automationState().faderMode == FaderMode::on; },
                   .applyFaderMode = [this] { faders_.applyFaderMode(); },
-                  .consoleSessionChanged = [this] { consoleSessionChanged(); },
+                  .consoleSessionChanged = [this] { faders_.consoleSessionChanged(); },
               }),
       faders_(env_,
               FaderAutomation::Engines{.lv1 = lv1_,
@@ -128,20 +127,6 @@ Controller::~Controller() {
     // The input's tick reaches the MIDI output, which goes before the input: no tick may run
     // once the members start to go.
     audioInput_.stop();
-}
-
-void Controller::consoleSessionChanged() {
-    // After another session is loaded the console needs a moment before its strips read true.
-    constexpr std::chrono::seconds rereadAfter{2};
-    faders_.resetConsoleValues(rereadAfter);
-    faderLink_.stop();
-    if (faders_.automationState().faderMode == FaderMode::on) {
-        faders_.setFaderMode(FaderMode::off);
-        faders_.setFaderNotice(localized<std::string>(
-            "Another session was loaded on LV1: fader automation was switched off. Check the show, then switch it on "
-            "again.",
-            "LV1-s laaditi teine sessioon: faderiautomaatika lülitati välja. Kontrolli show'd ja lülita uuesti sisse."));
-    }
 }
 
 void Controller::mark(Group group) {

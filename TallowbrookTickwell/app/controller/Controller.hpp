@@ -28,18 +28,17 @@
 
 namespace tickwell {
 
-// The program's one state object: it owns every device, network and engine object, holds the
-// settings, the current show's scene table and fader automation, and everything the views show.
+// The program's one state object: it owns every device, network and engine object and one
+// object per area, which hold the settings, the current show's scene table and fader automation,
+// and everything the views show: the inputs and outputs (`InputsOutputs`), the show's files
+// (`ShowFiles`), the waveforms and level shapes (`WavesAndLevels`), the scenes and the console
+// (`ScenesAndConsole`) and the fader automation (`FaderAutomation`). The Controller integrates
+// them: start-up, the poll, the frame tick, what a show holds and the live guard.
 //
 // Main thread only: every read and write of its state, its operations and its reactions. The
 // state is kept in one struct per group of fields that change together; views read a group
 // whole and listen to `changed`, which comes once per event-loop turn with every group that was
 // set in it. A setter stores the value, marks its group and runs the value's reaction at once.
-//
-// The class is split by area over the files of app/controller/; the inputs and outputs
-// (`InputsOutputs`), the show's files (`ShowFiles`), the waveforms and level shapes
-// (`WavesAndLevels`), the scenes and the console (`ScenesAndConsole`) and the fader automation
-// (`FaderAutomation`) are objects of their own.
 // docs/ARCHITECTURE.md has the table of areas.
 class Controller : public QObject {
     Q_OBJECT
@@ -145,21 +144,17 @@ private:
     bool storing() const { return !env_.demo; }
     // What the scene recall and the fader automation take of each applied engine snapshot.
     void snapshotApplied(const EngineSnapshot& snapshot);
-    // The console loaded another session: the fader side re-reads names and values and switches
-    // automation off.
-    void consoleSessionChanged();
     void startPoll();
     void restoreAutomation();
     // The show's parts: how much the show holds for the unsaved check; what opening and a new
     // show share (no edit of the old show reaches the new one, and its notices and deleted rows
-    // go with it); the scene table and automation of a show put in place, then its waveform and
-    // level data; and the whole of an opened or a new show put in place, then the hand-over to
-    // the console: the session check when a connected console has a scene list, else the table
-    // follows the console.
+    // go with it); the scene table, automation, waveform and level data of a show put in place;
+    // and the whole of an opened or a new show put in place, then the hand-over to the console:
+    // the session check when a connected console has a scene list, else the table follows the
+    // console.
     ShowFiles::Contents showContents() const;
     void beginShowReplacement();
     void putShowData(const ShowFile& show);
-    void putLevelData(const ShowFile& show);
     void applyShow(const ShowFile& show);
     void applyNewShow();
 

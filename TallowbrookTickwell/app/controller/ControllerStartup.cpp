@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/controller/Controller.hpp"
-#include "platform/UserDefaults.hpp"
 
 namespace tickwell {
 

@@ -421,6 +421,20 @@ void FaderAutomation::releaseManualMoves(const std::vector<FaderTrack>& tracks) 
     setManualMoves(std::move(moves));
 }
 
+void FaderAutomation::consoleSessionChanged() {
+    // After another session is loaded the console needs a moment before its strips read true.
+    constexpr std::chrono::seconds rereadAfter{2};
+    resetConsoleValues(rereadAfter);
+    faderLink_.stop();
+    if (automation_.faderMode == FaderMode::on) {
+        setFaderMode(FaderMode::off);
+        setFaderNotice(localized<std::string>(
+            "Another session was loaded on LV1: fader automation was switched off. Check the show, then switch it on "
+            "again.",
+            "LV1-s laaditi teine sessioon: faderiautomaatika lülitati välja. Kontrolli show'd ja lülita uuesti sisse."));
+    }
+}
+
 void FaderAutomation::setFaderNotice(std::optional<std::string> notice) {
     if (notice == faderEngine_.faderNotice) return;
     faderEngine_.faderNotice = std::move(notice);

@@ -146,7 +146,9 @@ public:
     void resetConsoleValues(std::chrono::milliseconds rereadAfter);
     // Keeps the last three takeovers of a programmed fade by a hand on the console.
     void noteTakeover(const FaderTrack& track);
-    void setFaderNotice(std::optional<std::string> notice);
+    // The console loaded another session: names and values are read again and automation is
+    // switched off.
+    void consoleSessionChanged();
 
     // --- Console read-back and strip labels ---
     // Reads the chosen console's strip levels and names, and the sends of the automated auxes,
@@ -253,8 +255,6 @@ public:
     // model, so a snapshot of hours of level shapes costs pointers, not bytes.
     void pushTimelineUndo();
     static constexpr std::size_t timelineUndoLimit = 30;
-    // Forgets the newest snapshot: a gesture that recorded one ended without changing anything.
-    void dropTimelineUndo();
     // Puts the newest snapshot back and forgets it; the strips' R and W switches and the
     // recording mode stay as they are. False when there is nothing to undo.
     bool undoTimeline();
@@ -272,6 +272,7 @@ Q_SIGNALS:
     void changed(tickwell::StateGroups groups);
 
 private:
+    void setFaderNotice(std::optional<std::string> notice);
     void assertMain() const;
     // Whether the automation and the strip names are stored (not in demonstration mode).
     bool storing() const { return !env_.demo; }

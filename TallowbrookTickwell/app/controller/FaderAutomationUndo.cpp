@@ -30,13 +30,6 @@ void FaderAutomation::pushTimelineUndo() {
     hooks_.mark(StateGroup::timeline);
 }
 
-void FaderAutomation::dropTimelineUndo() {
-    assertMain();
-    if (timeline_.timelineUndo.empty()) return;
-    timeline_.timelineUndo.pop_back();
-    hooks_.mark(StateGroup::timeline);
-}
-
 bool FaderAutomation::undoTimeline() {
     assertMain();
     if (timeline_.timelineUndo.empty()) return false;

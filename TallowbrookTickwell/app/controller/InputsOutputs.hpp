@@ -90,7 +90,7 @@ public:
     // Writes the sixteen input and output settings in their fixed order; nothing in
     // demonstration mode.
     void saveSettings();
-    // The stored settings, or the demonstration's; the scene target is the Controller's.
+    // The stored settings, or the demonstration's; the scene target is the scenes area's.
     void restoreSettings();
     void restoreDemoSettings();
 

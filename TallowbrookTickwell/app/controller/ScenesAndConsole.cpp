@@ -29,11 +29,6 @@ void ScenesAndConsole::assertMain() const { assert(MainQueue::isCurrent()); }
 
 // --- The poll's part ---
 
-void ScenesAndConsole::applySceneDestination() {
-    assertMain();
-    midi_.setSceneDestination(sceneRecall_.sceneDestination, sceneRecall_.sceneChannel);
-}
-
 void ScenesAndConsole::refreshSceneStatus() {
     assertMain();
     SceneRecallStatus next = sceneRecallStatus_;

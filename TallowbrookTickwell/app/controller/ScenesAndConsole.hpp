@@ -79,7 +79,8 @@ public:
     void restoreConsoleSettings();
     // Rows that do not decode are dropped, not the table; demonstration mode has its own show.
     void restoreSceneTable();
-    // TB_SESSION in demonstration mode: the scene names of a console session file.
+    // The stored scene names and session name; in demonstration mode, those of the console
+    // session file that TB_SESSION names.
     void restoreSceneNames();
     // The console link's lists of consoles, states and current scene reach the area.
     void watchConsoleLink();
@@ -251,6 +252,7 @@ public:
     void setCustomName(const UUID& row, const std::string& name);
     void setNote(const UUID& row, const std::string& note);
 
+    // --- Fill times and scene import (both refused while live) ---
     // The fill-times dialog's last texts; stored in every mode.
     struct FillTimeTexts {
         std::string first;
@@ -259,7 +261,6 @@ public:
 
     FillTimeTexts fillTimeTexts() const;
     void setFillTimeTexts(const FillTimeTexts& texts);
-    // --- Fill times and scene import (both refused while live) ---
     // Asks for a first time and a step and gives the untimed rows times in table order.
     void fillTimes();
     // Re-binds the rows by name to the console's live list, or, without one, to the scene names
@@ -276,6 +277,8 @@ private:
     void mark(StateGroup group) { hooks_.mark(group); }
     // Whether settings and show data are written (not in demonstration mode).
     bool storing() const { return !env_.demo; }
+    // A part of the scene target was set: marked, stored with the other settings and applied.
+    void sceneTargetSet();
     void restoreDemoSceneTable();
     // TB_SESSION: the scene names of a console session file replace the demonstration's.
     void applySessionSwitch();

@@ -73,7 +73,7 @@ void ScenesAndConsole::handleLinkState(const LV1LinkState& state) {
         lv1ConsoleName_ = state.consoleName;
         saveConsoleChoice();
     }
-    if (phaseChanged) midi_.setSceneDestination(sceneRecall_.sceneDestination, sceneRecall_.sceneChannel);
+    if (phaseChanged) applySceneDestination();
     if (state.phase != Phase::connected) {
         liveSynced_ = false;
         setSessionOffer(std::nullopt);

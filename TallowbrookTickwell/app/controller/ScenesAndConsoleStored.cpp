@@ -8,6 +8,7 @@
 #include "app/controller/ScenesAndConsole.hpp"
 #include "app/controller/ShowFiles.hpp"
 #include "app/controller/StoredNumbers.hpp"
+#include "audio/MIDIOutput.hpp"
 #include "console/EmoReader.hpp"
 #include "console/LV1Link.hpp"
 #include "platform/UserDefaults.hpp"
@@ -35,16 +36,23 @@ CueTime extraTime(Timecode tc, std::optional<std::int64_t> delay = std::nullopt)
 
 void ScenesAndConsole::setSceneDestination(std::optional<std::int32_t> destination) {
     sceneRecall_.sceneDestination = destination;
+    sceneTargetSet();
+}
+
+void ScenesAndConsole::setSceneChannel(int channel) {
+    sceneRecall_.sceneChannel = channel;
+    sceneTargetSet();
+}
+
+void ScenesAndConsole::sceneTargetSet() {
     mark(StateGroup::sceneRecall);
     hooks_.saveSettings();
     applySceneDestination();
 }
 
-void ScenesAndConsole::setSceneChannel(int channel) {
-    sceneRecall_.sceneChannel = channel;
-    mark(StateGroup::sceneRecall);
-    hooks_.saveSettings();
-    applySceneDestination();
+void ScenesAndConsole::applySceneDestination() {
+    assertMain();
+    midi_.setSceneDestination(sceneRecall_.sceneDestination, sceneRecall_.sceneChannel);
 }
 
 void ScenesAndConsole::restoreSceneTarget() {

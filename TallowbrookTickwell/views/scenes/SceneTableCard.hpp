@@ -6,8 +6,6 @@
 
 namespace tickwell {
 
-class SceneTable;
-
 // The card that holds the scene table: it takes all the height left in the tab, on the panel
 // colour with a rounded outline, its content clipped to the rounded box.
 class SceneTableCard : public QWidget {

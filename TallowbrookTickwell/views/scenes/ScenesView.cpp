@@ -23,12 +23,7 @@ ScenesView::ScenesView(Controller& controller, QWidget* parent)
       session_(new SessionBanner(scenes_)),
       delay_(new DelayBanner(scenes_)),
       catchUp_(new CatchUpBanner(scenes_)),
-      table_(new SceneTableCard({.scenes = scenes_,
-                                 .io = controller.inputsOutputs(),
-                                 .showFiles = controller.showFiles(),
-                                 .rowCommits = controller.rowCommits(),
-                                 .prompts = controller.prompts(),
-                                 .viewSettings = controller.viewSettings()})) {
+      table_(new SceneTableCard(tableAreas(controller))) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     using namespace ScenesLayout;
     auto* header = new QHBoxLayout;
@@ -51,6 +46,15 @@ ScenesView::ScenesView(Controller& controller, QWidget* parent)
         if (groups.testAnyFlags(G::sceneRecall | G::sceneRecallStatus | G::console | G::show | G::preferences)) refreshBanners();
     });
     refreshBanners();
+}
+
+SceneTable::Areas ScenesView::tableAreas(Controller& controller) {
+    return {.scenes = controller.scenes(),
+            .io = controller.inputsOutputs(),
+            .showFiles = controller.showFiles(),
+            .rowCommits = controller.rowCommits(),
+            .prompts = controller.prompts(),
+            .viewSettings = controller.viewSettings()};
 }
 
 SceneTable& ScenesView::table() { return table_->table(); }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "views/scenes/SceneTable.hpp"
+
 namespace tickwell {
 
 class CatchUpBanner;
@@ -9,7 +11,6 @@ class Controller;
 class DelayBanner;
 class SceneClockPanel;
 class SceneOutputCard;
-class SceneTable;
 class SceneTableCard;
 class ScenesAndConsole;
 class SessionBanner;
@@ -23,6 +24,9 @@ class ScenesView : public QWidget {
 
 public:
     explicit ScenesView(Controller& controller, QWidget* parent = nullptr);
+
+    // What the scene table takes of the Controller's areas.
+    static SceneTable::Areas tableAreas(Controller& controller);
 
     SceneClockPanel& clockPanel() { return *clock_; }
     SceneOutputCard& outputCard() { return *output_; }

@@ -32,9 +32,9 @@ class Prompts;
 
 // The fader timeline's model as its pieces see it: the shared view (`TimelineViewModel`), what
 // the pieces read of the show, what is derived from both (fps, lanes, layout) and the commands
-// the pieces call, each forwarded to the Controller. Made by the timeline's frame and handed to
-// each piece that needs the show; a piece that needs only the view gets the view model. Main
-// thread.
+// the pieces call, each forwarded to the area that owns it. Made by the timeline's frame and
+// handed to each piece that needs the show; a piece that needs only the view gets the view
+// model. Main thread.
 class TimelineModel : public TimelineViewModel {
     Q_OBJECT
 
@@ -100,7 +100,7 @@ public:
     // Points at `at` from the values the console reads for `lanes`, once they are read.
     void takeFromConsole(const std::vector<FaderTrack>& lanes, double at);
 
-    // The automation: each store saves and replans where the Controller's setter does.
+    // The automation: each store saves and replans where the fader area's setter does.
     void setFaderSetup(FaderSetup setup);
     // Points changed by an edit, then the fader moves planned again.
     void replacePoints(std::vector<FaderPoint> points);

@@ -12,12 +12,12 @@
 namespace tickwell {
 
 // What the fader timeline keeps of its display and of the engineer's gestures. The automation
-// itself belongs to the Controller; the pieces of the timeline (frame, toolbar, ruler, markers,
-// waveform rows, names column, lanes area) read and write this state, held by the timeline's
-// model (`TimelineViewModel`) for as long as the frame lives. Each group is what one of the
-// model's change flags guards: a piece that writes a group says so with that flag, and a piece
-// that needs only a group or two is given those. The stored display settings are in
-// TimelineSettings. Main thread only.
+// itself belongs to the fader automation area; the pieces of the timeline (frame, toolbar,
+// ruler, markers, waveform rows, names column, lanes area) read and write this state, held by
+// the timeline's model (`TimelineViewModel`) for as long as the frame lives. Each group is what
+// one of the model's change flags guards: a piece that changes what is drawn from a group says
+// so with that flag, and a piece that needs only a group or two is given those. The stored
+// display settings are in TimelineSettings. Main thread only.
 struct TimelineViewState {
     // Automation areas and mute painting.
     struct FreePaint {
@@ -165,8 +165,8 @@ struct TimelineViewState {
     };
     Popovers popovers;
 
-    // Guarded by no flag: nothing is drawn from these; the key commands, the scroll monitor and
-    // the popovers read them when they act.
+    // Guarded by no flag: nothing is drawn from these; the key commands, the lanes' add ghost and
+    // the event monitors read them when they act.
     // The mouse over the lanes area, for key commands and the modifier keys.
     MouseSpot mouse;
     // The lanes with their names column, as far as the scroller shows them, in window coordinates

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/controller/Controller.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/clock/ClockTab.hpp"
 #include "views/faders/FadersTab.hpp"

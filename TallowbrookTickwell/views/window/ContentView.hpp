@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-#include "app/controller/Controller.hpp"
 #include "views/window/SessionOfferBar.hpp"
 
 namespace tickwell {
 
+class Controller;
 class HeaderBar;
 class UpdateChecker;
 class WarningStack;

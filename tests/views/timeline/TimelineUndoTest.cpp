@@ -112,16 +112,6 @@ TEST_F(TimelineUndoOnController, SnapshotsShareTheListsThatDidNotChangeAndTheLev
     EXPECT_EQ(stack[1].levels->size(), 1u) << "a recorded snapshot never changes";
 }
 
-TEST_F(TimelineUndoOnController, ADroppedStepIsTheNewest) {
-    c.faderAutomation().setFaderPoints(lane(1));
-    model.pushUndo();
-    c.faderAutomation().setFaderPoints(lane(2));
-    model.pushUndo();
-    c.faderAutomation().dropTimelineUndo();
-    model.undo();
-    EXPECT_EQ(c.automationState().faderPoints.size(), 1u);
-}
-
 TEST_F(TimelineUndoOnController, DeletingSelectedPointsMovesTheCursorToTheirLanesNeighbour) {
     struct Case {
         std::vector<int> selected;  // indexes in time order on channel 1

@@ -13,7 +13,7 @@ struct TimelineContext;
 
 // The timeline's edits of areas, mutes, level shapes and audio files that the lanes' context
 // menu and the keys run. Each edit takes an undo snapshot first; a new fader setup or take list is
-// stored through its Controller setter, which raises the timeline revision, saves and replans.
+// stored through its area's setter, which raises the timeline revision, saves and replans.
 // Main thread.
 class LaneEdits {
 public:
