@@ -193,9 +193,8 @@ private:
     std::optional<LevelTakeBuilder> levelBuilder_;
     int levelMissing_ = 0;
     std::unique_ptr<QTimer> levelTimer_;
-    // The files: a take file's save waits for the save delay, and the newest outcome of each
-    // file's write is kept.
-    // The delayed saves of the take files; any save of a file takes its place.
+    // The files: a take file's save waits for the save delay, and any save of that file takes
+    // the delayed one's place; the newest outcome of each file's write is kept.
     QTimer levelSave_;
     QTimer inputSave_;
     WriteOutcomes listFileWrites_;
