@@ -413,8 +413,14 @@ TEST_F(SceneTableInAWindow, TheLiveRowIsScrolledIntoViewUnlessTheEngineerIsBusy)
     key(Qt::Key_Return);
 
     sendAndPoll(200);
-    ASSERT_TRUE(testkit::spinUntil([&] { return table->row(cues()[200].id) != nullptr; }, 2s));
-    ASSERT_TRUE(testkit::spinUntil([&] { return table->rows().verticalScrollBar()->value() > 150 * CueRow::oneLineHeight; }, 2s));
+    // The eased scroll brings the live row in at the bottom first: its neighbour below is bound
+    // only once the scroll has carried the live row up towards the middle.
+    ASSERT_TRUE(testkit::spinUntil(
+        [&] {
+            return table->row(cues()[200].id) != nullptr && table->row(cues()[201].id) != nullptr &&
+                   table->rows().verticalScrollBar()->value() > 150 * CueRow::oneLineHeight;
+        },
+        2s));
     CueRow& live = *table->row(cues()[200].id);
     EXPECT_TRUE(live.isLive());
     // Rows that scrolled out of view were bound to the rows that came in: each shows its own row.

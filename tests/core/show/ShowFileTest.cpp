@@ -368,8 +368,7 @@ TEST(ShowFile, ReadsBackWhatItWrites) {
 }
 
 TEST(ShowFile, ReadsAFileFromDiskAndNothingFromAMissingOne) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "ShowFile";
-    std::filesystem::create_directories(folder);
+    testkit::TempDir folder;
     const std::filesystem::path file = folder / "Tour.tbtickwell";
     // Larger than one read block, so the file is read across several.
     ShowFile show = currentFileValue();
@@ -378,7 +377,7 @@ TEST(ShowFile, ReadsAFileFromDiskAndNothingFromAMissingOne) {
 
     EXPECT_EQ(ShowFile::read(file), show);
     EXPECT_EQ(ShowFile::read(folder / "Missing.tbtickwell"), std::nullopt);
-    EXPECT_EQ(ShowFile::read(folder), std::nullopt);
+    EXPECT_EQ(ShowFile::read(folder.path()), std::nullopt);
 }
 
 TEST(ShowFile, RefusesANamedPipeWithoutWaitingForAWriter) {
