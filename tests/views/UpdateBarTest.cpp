@@ -3,10 +3,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "NewerRelease.hpp"
 #include "ScriptedHttpServer.hpp"
 #include "TempDir.hpp"
 #include "ViewTesting.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "app/ProgramVersion.hpp"
 #include "app/UpdateChecker.hpp"
 #include "views/common/BoxButton.hpp"
 #include "views/window/UpdateBar.hpp"
@@ -19,7 +21,8 @@ using Download = UpdateChecker::Download;
 using Reply = testkit::ScriptedHttpServer::Reply;
 
 constexpr const char* versionTarget = "/api/app-version?product=tickwell";
-constexpr const char* releaseTarget = "/download/TallowbrookTickwell-0.12.0.zip";
+const std::string newer = testkit::newerRelease();
+const std::string releaseTarget = "/download/TallowbrookTickwell-" + newer + ".zip";
 
 TEST(UpdateBarText, SaysWhatTheDownloadIsDoingInBothLanguages) {
     const UpdateChecker::Release release{"0.12.0", {}};
@@ -87,7 +90,8 @@ struct UpdateBarOffscreen : testkit::ViewTest {
     }
 
     void offer() {
-        server.answer(versionTarget, Reply{.body = R"({"version": "0.12.0", "notes": {"en": ["Faster start"]}})"});
+        server.answer(versionTarget,
+                      Reply{.body = QByteArray::fromStdString(R"({"version": ")" + newer + R"(", "notes": {"en": ["Faster start"]}})")});
         bool answered = false;
         checker.check([&](bool) { answered = true; });
         settle([&] { return answered; });
@@ -147,7 +151,7 @@ TEST_F(UpdateBarOffscreen, ShowsAnOfferThatWasNotPutAwayWhileScenesAreDisarmed) 
     settle([&] { return !alerts.empty(); });
     EXPECT_TRUE(shown());
 
-    server.answer(versionTarget, Reply{.body = R"({"version": "0.11.0"})"});
+    server.answer(versionTarget, Reply{.body = QByteArray::fromStdString(R"({"version": ")" + std::string(programVersion) + R"("})")});
     checker.checkManually();
     settle([&] { return alerts.size() == 2; });
     EXPECT_FALSE(shown());
@@ -165,7 +169,7 @@ TEST_F(UpdateBarOffscreen, OffersItsButtonsByTheStateOfTheDownload) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     using Buttons = std::vector<std::pair<std::string, bool>>;
-    EXPECT_EQ(bar->bar().text().toStdString(), "Version 0.12.0 is available.");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Version " + newer + " is available.");
     EXPECT_EQ(buttons(), (Buttons{{"What's new", true}, {"Download", true}, {"Later", true}}));
     writePicture("update-bar-offer.png");
 
@@ -174,7 +178,7 @@ TEST_F(UpdateBarOffscreen, OffersItsButtonsByTheStateOfTheDownload) {
     EXPECT_EQ(buttons(), (Buttons{{"What's new", true}, {"Download", true}, {"Later", true}}));
 
     download(Reply{.body = release, .sentBytes = 10, .closeAfterSent = false}, Download::Kind::running);
-    EXPECT_EQ(bar->bar().text().toStdString(), "Downloading 0.12.0…");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Downloading " + newer + "…");
     EXPECT_EQ(buttons(), (Buttons{{"What's new", true}, {"Download", false}, {"Later", true}}));
     writePicture("update-bar-downloading.png");
     QTest::mouseClick(button("Download"), Qt::LeftButton);
@@ -197,7 +201,7 @@ TEST_F(UpdateBarOffscreen, ShowsTheNotesFromWhatsNew) {
     ASSERT_TRUE(host.open({820, 200}));
     offer();
     QTest::mouseClick(button("What's new"), Qt::LeftButton);
-    EXPECT_EQ(alerts, std::vector<std::string>{"What's new in 0.12.0"});
+    EXPECT_EQ(alerts, std::vector<std::string>{"What's new in " + newer});
 }
 
 TEST_F(UpdateBarOffscreen, SpeaksEstonianAfterTheWindowRefreshesIt) {
@@ -205,7 +209,7 @@ TEST_F(UpdateBarOffscreen, SpeaksEstonianAfterTheWindowRefreshesIt) {
     offer();
     LanguageFlag::shared().switchTo(true, false);
     bar->refresh();
-    EXPECT_EQ(bar->bar().text().toStdString(), "Saadaval on versioon 0.12.0.");
+    EXPECT_EQ(bar->bar().text().toStdString(), "Saadaval on versioon " + newer + ".");
     EXPECT_EQ(buttons(), (std::vector<std::pair<std::string, bool>>{{"Muudatused", true}, {"Laadi alla", true}, {"Hiljem", true}}));
     writePicture("update-bar-offer-et.png");
 

@@ -3,14 +3,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "NewerRelease.hpp"
 #include "QtEvents.hpp"
 #include "ScriptedHttpServer.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "platform/LanguageFlag.hpp"
+#include "app/ProgramVersion.hpp"
 #include "app/UpdateChecker.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ThreadSanitizer.hpp"
+#include "support/Version.hpp"
 
 TICKWELL_THREADS_ONLY_INSIDE_LIBRARIES()
 
@@ -32,9 +35,47 @@ using Release = UpdateChecker::Release;
 using Reply = testkit::ScriptedHttpServer::Reply;
 
 constexpr const char* versionTarget = "/api/app-version?product=tickwell";
-constexpr const char* releaseTarget = "/download/TallowbrookTickwell-0.12.0.zip";
+const std::string own(programVersion);
+const std::string newer = testkit::newerRelease();
+const std::string releaseFile = "TallowbrookTickwell-" + newer + ".zip";
+const std::string releaseTarget = "/download/" + releaseFile;
 
-Reply json(const char* body) { return Reply{.body = body}; }
+Reply json(const std::string& body) { return Reply{.body = QByteArray::fromStdString(body)}; }
+
+// The server's reply naming `version`.
+Reply versionReply(const std::string& version) { return json(R"({"version": ")" + version + R"("})"); }
+
+std::string joined(const std::vector<std::int64_t>& numbers) {
+    std::string text;
+    for (const std::int64_t n : numbers) text += (text.empty() ? "" : ".") + std::to_string(n);
+    return text;
+}
+
+// The program's version with the number at `position` raised by one and the ones after it
+// dropped: "0.12" from "0.11.0" at position 1.
+std::string raised(std::size_t position) {
+    std::vector<std::int64_t> numbers = versionNumbers(programVersion);
+    numbers.resize(position + 1);
+    ++numbers[position];
+    return joined(numbers);
+}
+
+// The program's version with its last non-zero number lowered by one and 99 after it:
+// "0.10.99" from "0.11.0".
+std::string lowered() {
+    std::vector<std::int64_t> numbers = versionNumbers(programVersion);
+    while (numbers.back() == 0) numbers.pop_back();
+    --numbers.back();
+    numbers.push_back(99);
+    return joined(numbers);
+}
+
+// The program's version without its trailing zeros: "0.11" from "0.11.0".
+std::string trimmed() {
+    std::vector<std::int64_t> numbers = versionNumbers(programVersion);
+    while (numbers.size() > 1 && numbers.back() == 0) numbers.pop_back();
+    return joined(numbers);
+}
 
 std::vector<std::string> folderContents(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -90,9 +131,9 @@ struct UpdateCheckerOnLoopback : ::testing::Test {
         EXPECT_TRUE(testkit::spinUntil([&] { return alerts.size() > before; }));
     }
 
-    // A check that finds 0.12.0, with the given notes.
+    // A check that finds a newer release, with the given notes.
     void offer(const char* notes = R"({"en": ["Faster start"]})") {
-        server->answer(versionTarget, json((std::string(R"({"version": "0.12.0", "notes": )") + notes + "}").c_str()));
+        server->answer(versionTarget, json(R"({"version": ")" + newer + R"(", "notes": )" + notes + "}"));
         ASSERT_TRUE(check());
         ASSERT_TRUE(checker->available());
     }
@@ -107,15 +148,16 @@ struct UpdateCheckerOnLoopback : ::testing::Test {
 };
 
 TEST_F(UpdateCheckerOnLoopback, OffersOnlyAVersionNewerThanItsOwn) {
+    // Around the program's own version, 0.11.0 say: 0.11.1, 0.12, 1, 0.11.0.1; 0.11.0, 0.11; 0.10.99.
     const struct {
-        const char* version;
+        std::string version;
         bool offered;
     } cases[] = {
-        {"0.12.0", true}, {"0.11.1", true}, {"1", true}, {"0.11.0.1", true},
-        {"0.11.0", false}, {"0.11", false}, {"0.10.99", false}, {"0.9", false},
+        {raised(2), true}, {raised(1), true}, {raised(0), true}, {own + ".1", true},
+        {own, false}, {trimmed(), false}, {lowered(), false},
     };
     for (const auto& c : cases) {
-        server->answer(versionTarget, json((std::string(R"({"version": ")") + c.version + R"(", "size": 3})").c_str()));
+        server->answer(versionTarget, json(R"({"version": ")" + c.version + R"(", "size": 3})"));
         EXPECT_TRUE(check()) << c.version;
         EXPECT_EQ(checker->available(), c.offered ? std::optional<Release>(Release{c.version, {}}) : std::nullopt) << c.version;
     }
@@ -146,7 +188,7 @@ TEST_F(UpdateCheckerOnLoopback, KeepsItsOfferWhenTheReplyIsUnusable) {
     for (const Reply& reply : unusable) {
         server->answer(versionTarget, reply);
         EXPECT_FALSE(check()) << reply.body.toStdString();
-        EXPECT_EQ(checker->available(), (Release{"0.12.0", {"Faster start"}})) << reply.body.toStdString();
+        EXPECT_EQ(checker->available(), (Release{newer, {"Faster start"}})) << reply.body.toStdString();
     }
 }
 
@@ -182,10 +224,10 @@ TEST_F(UpdateCheckerOnLoopback, ManualCheckTellsTheResultInTheLanguageInUse) {
         Reply reply;
         std::pair<std::string, std::string> alert;
     } cases[] = {
-        {false, json(R"({"version": "0.12.0"})"), {"Version 0.12.0 is available.", "Use the bar at the top of the window to download it."}},
-        {true, json(R"({"version": "0.12.0"})"), {"Saadaval on versioon 0.12.0.", "Allalaadimiseks kasuta riba akna ülaosas."}},
-        {false, json(R"({"version": "0.11.0"})"), {"You have the latest version.", "0.11.0"}},
-        {true, json(R"({"version": "0.11.0"})"), {"Sul on uusim versioon.", "0.11.0"}},
+        {false, versionReply(newer), {"Version " + newer + " is available.", "Use the bar at the top of the window to download it."}},
+        {true, versionReply(newer), {"Saadaval on versioon " + newer + ".", "Allalaadimiseks kasuta riba akna ülaosas."}},
+        {false, versionReply(own), {"You have the latest version.", own}},
+        {true, versionReply(own), {"Sul on uusim versioon.", own}},
         {false, Reply{.status = 500}, {"Could not check for updates.", "Check the internet connection."}},
         {true, json(R"({"version": 12})"), {"Uuendusi ei saanud kontrollida.", "Kontrolli internetiühendust."}},
     };
@@ -207,18 +249,18 @@ TEST_F(UpdateCheckerOnLoopback, OnlyTheManualCheckShowsAPutAwayOfferAgain) {
     server->answer(versionTarget, Reply{.status = 500});
     checkManually();
     EXPECT_FALSE(checker->dismissed());
-    EXPECT_EQ(checker->available()->version, "0.12.0");
+    EXPECT_EQ(checker->available()->version, newer);
 }
 
 TEST_F(UpdateCheckerOnLoopback, UpToDateReplyWithdrawsTheOffer) {
     offer();
-    server->answer(versionTarget, json(R"({"version": "0.11.0"})"));
+    server->answer(versionTarget, versionReply(own));
     EXPECT_TRUE(check());
     EXPECT_EQ(checker->available(), std::nullopt);
 }
 
 TEST_F(UpdateCheckerOnLoopback, MakesNoRequestInDemonstrationModeOrWithoutAnHttpServerAddress) {
-    server->answer(versionTarget, json(R"({"version": "0.12.0"})"));
+    server->answer(versionTarget, versionReply(newer));
     const struct {
         std::string address;
         bool demo;
@@ -255,9 +297,9 @@ TEST_F(UpdateCheckerOnLoopback, WhatsNewListsTheNotesAsBullets) {
     LanguageFlag::shared().switchTo(true, false);
     checker->showWhatsNew();
     EXPECT_EQ(alerts, (decltype(alerts){
-                          {"What's new in 0.12.0", "• Faster start\n• Fixes"},
-                          {"What's new in 0.12.0", "No notes for this version."},
-                          {"Mis on uut versioonis 0.12.0", "Selle versiooni kohta märkmeid pole."},
+                          {"What's new in " + newer, "• Faster start\n• Fixes"},
+                          {"What's new in " + newer, "No notes for this version."},
+                          {"Mis on uut versioonis " + newer, "Selle versiooni kohta märkmeid pole."},
                       }));
 }
 
@@ -266,10 +308,10 @@ TEST_F(UpdateCheckerOnLoopback, SavesAZipArchiveUnderANameNotYetTakenAndRevealsI
     server->answer(releaseTarget, Reply{.body = release, .contentType = "application/zip"});
     EXPECT_EQ(download(), Download::done());
     EXPECT_EQ(download(), Download::done());
-    const std::vector<std::filesystem::path> saved = {downloads / "TallowbrookTickwell-0.12.0.zip",
-                                                      downloads / "TallowbrookTickwell-0.12.0-2.zip"};
+    const std::string second = "TallowbrookTickwell-" + newer + "-2.zip";
+    const std::vector<std::filesystem::path> saved = {downloads / releaseFile, downloads / second};
     EXPECT_EQ(revealed, saved);
-    EXPECT_EQ(folderContents(downloads.path()), (std::vector<std::string>{"TallowbrookTickwell-0.12.0-2.zip", "TallowbrookTickwell-0.12.0.zip"}));
+    EXPECT_EQ(folderContents(downloads.path()), (std::vector<std::string>{second, releaseFile}));
     for (const auto& file : saved) EXPECT_EQ(fileBytes(file), release);
     EXPECT_EQ(server->requests().back(), releaseTarget);
 }
@@ -288,7 +330,7 @@ TEST_F(UpdateCheckerOnLoopback, MakesTheDownloadFolderWhenItIsMissing) {
     offer();
     server->answer(releaseTarget, Reply{.body = release});
     EXPECT_EQ(download(), Download::done());
-    EXPECT_EQ(fileBytes(downloads / "TallowbrookTickwell-0.12.0.zip"), release);
+    EXPECT_EQ(fileBytes(downloads / releaseFile), release);
 }
 
 TEST_F(UpdateCheckerOnLoopback, KeepsNothingButAWholeZipArchiveSentWithStatus200) {
@@ -356,7 +398,7 @@ TEST_F(UpdateCheckerOnLoopback, LeavesNoFileBehindWhenItGoesDuringADownload) {
 }
 
 TEST_F(UpdateCheckerOnLoopback, DownloadsNothingWithoutAnOffer) {
-    checker->download("TallowbrookTickwell-0.12.0.zip");
+    checker->download(releaseFile);
     EXPECT_EQ(checker->download(), Download::idle());
     testkit::drainEvents();
     EXPECT_EQ(server->requests(), std::vector<std::string>{});
