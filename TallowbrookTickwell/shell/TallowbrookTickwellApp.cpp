@@ -10,6 +10,7 @@
 #include "app/UpdateChecker.hpp"
 #include "app/controller/Controller.hpp"
 #include "shell/MainMenus.hpp"
+#include "shell/ProgramIcon.hpp"
 #include "shell/WindowSwitches.hpp"
 #include "views/window/ContentView.hpp"
 #include "views/window/MainWindow.hpp"
@@ -60,6 +61,8 @@ TallowbrookTickwellApp::TallowbrookTickwellApp(QApplication& app)
                                .quit = [this] { quit(); },
                            })) {
     prompts_.setWindow(window_);
+    // Every window of the program, its dialogs too.
+    QApplication::setWindowIcon(ProgramIcon::icon());
     updates_.setPrompts({.alert = [this](const std::string& message, const std::string& informative) {
         Prompts::Alert alert;
         alert.message = message;
