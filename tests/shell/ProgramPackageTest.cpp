@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -24,12 +25,12 @@ struct ToolRun {
     std::string output;  // standard output and error together
 };
 
-ToolRun runTool(const QString& program, const QStringList& arguments) {
+ToolRun runTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     ToolRun run;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -68,6 +69,11 @@ struct ProgramPackage : ::testing::Test {
         return trimmed(runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), text(deb), QString::fromLatin1(name)}).output);
     }
 
+    // A file of the package, uncompressed.
+    std::string gunzipped(const std::string& file) const {
+        return runTool(QStringLiteral("gzip"), {QStringLiteral("--decompress"), QStringLiteral("--stdout"), text(root / file)}).output;
+    }
+
     std::set<std::string> files() const {
         std::set<std::string> found;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -77,12 +83,15 @@ struct ProgramPackage : ::testing::Test {
     }
 };
 
-TEST_F(ProgramPackage, HoldsTheProgramItsDesktopEntryIconsAndMetainfoAndNothingElse) {
+TEST_F(ProgramPackage, HoldsTheProgramItsDesktopFilesCopyrightChangelogAndManualPageAndNothingElse) {
     std::set<std::string> expected = {
         "usr/bin/tallowbrook-tickwell",
         "usr/share/applications/tallowbrook-tickwell.desktop",
         "usr/share/metainfo/com.tallowbrooktickwell.tickwell.metainfo.xml",
         "usr/share/icons/hicolor/scalable/apps/tallowbrook-tickwell.svg",
+        "usr/share/doc/tallowbrook-tickwell/copyright",
+        "usr/share/doc/tallowbrook-tickwell/changelog.gz",
+        "usr/share/man/man1/tallowbrook-tickwell.1.gz",
     };
     for (const std::string& size : iconSizes) {
         const std::string png = "usr/share/icons/hicolor/" + size + "x" + size + "/apps/tallowbrook-tickwell.png";
@@ -122,6 +131,37 @@ TEST_F(ProgramPackage, CarriesTheProgramsVersionAndAShortDescription) {
     const std::string summary = description.substr(0, description.find('\n'));
     EXPECT_FALSE(summary.empty());
     EXPECT_LE(summary.size(), 80u) << summary;
+}
+
+// The changelog's newest entry, the manual page's title line and the metainfo's release name the
+// version the package carries.
+TEST_F(ProgramPackage, ItsChangelogManualPageAndMetainfoNameTheProgramsVersion) {
+    const std::string version(programVersion);
+    const std::string changelog = gunzipped("usr/share/doc/tallowbrook-tickwell/changelog.gz");
+    EXPECT_TRUE(changelog.starts_with("tallowbrook-tickwell (" + version + ") ")) << changelog;
+    const std::string manual = gunzipped("usr/share/man/man1/tallowbrook-tickwell.1.gz");
+    EXPECT_NE(manual.find("\n.TH TALLOWBROOK-TICKWELL 1 "), std::string::npos) << manual.substr(0, 300);
+    EXPECT_NE(manual.find("\"Tallowbrook Tickwell " + version + "\""), std::string::npos) << manual.substr(0, 300);
+    std::ifstream metainfo(root / "usr/share/metainfo/com.tallowbrooktickwell.tickwell.metainfo.xml");
+    const std::string xml{std::istreambuf_iterator<char>(metainfo), std::istreambuf_iterator<char>()};
+    EXPECT_NE(xml.find("<release version=\"" + version + "\" date=\""), std::string::npos) << xml;
+}
+
+// What Debian's package checker says of the package, pedantic remarks shown: no error and no
+// warning; and, among its remarks, none on the program's hardening (relro, bind-now, fortified
+// functions) or on sections a stripped program leaves out.
+TEST_F(ProgramPackage, LintianFindsNoErrorOrWarningAndTheProgramHardened) {
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty()) {
+        GTEST_SKIP() << "lintian is not installed, so the package is not checked with it (./dev setup installs it)";
+    }
+    const ToolRun lintian = runTool(QStringLiteral("lintian"),
+                                    {QStringLiteral("--display-info"), QStringLiteral("--pedantic"), QStringLiteral("--fail-on"),
+                                     QStringLiteral("error,warning"), text(deb)},
+                                    240000);
+    EXPECT_EQ(lintian.status, 0) << lintian.output;
+    for (const char* tag : {": hardening-", ": binary-has-unneeded-section"}) {
+        EXPECT_EQ(lintian.output.find(tag), std::string::npos) << lintian.output;
+    }
 }
 
 // A show computer gets every library and font the program runs with from the package's
