@@ -8,7 +8,7 @@ LTCEncoder::LTCEncoder(double sampleRate, FrameRate rate, const Timecode& start,
     : tc_(start), rate_(rate), amplitude_(amplitude), sampleRate_(sampleRate) {}
 
 void LTCEncoder::buildWord() {
-    bits_ = LTCRenderer::frameBits(tc_, rate_);
+    LTCRenderer::writeFields(bits_, tc_, rate_);
     // A tape played backwards delivers the sync word first, and backwards.
     if (reverse_) std::reverse(bits_.begin(), bits_.end());
     tc_ = reverse_ ? tc_.previous(rate_) : tc_.next(rate_);

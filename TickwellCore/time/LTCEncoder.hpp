@@ -8,8 +8,9 @@
 
 namespace tickwell {
 
-// A free-running biphase-mark LTC generator (the built-in test signal). Not thread-safe;
-// render(span) allocates nothing.
+// A free-running biphase-mark LTC generator (the built-in test signal). Like many generators it
+// makes no polarity correction: bits 27 and 59 stay 0, so about half its words have an odd count
+// of ones. Not thread-safe; render(span) allocates nothing.
 class LTCEncoder {
 public:
     LTCEncoder(double sampleRate, FrameRate rate, const Timecode& start, float amplitude);

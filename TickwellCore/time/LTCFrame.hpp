@@ -11,8 +11,9 @@ struct LTCFrame {
     Timecode tc;
     bool drop = false;     // bit 10, the drop-frame flag
     bool reverse = false;  // read backwards
-    // The polarity bit makes the word's ones even, as generators set it: a word damaged in one
-    // bit (or any odd number) breaks it.
+    // The word's count of ones is even. A generator that sets the polarity bit makes every word
+    // so, and then an odd count is damage; one that leaves the bit at 0 sends odd words about
+    // every other time.
     bool parity = true;
     std::int64_t endSample = 0;  // decoder sample count when the word was recognised
 

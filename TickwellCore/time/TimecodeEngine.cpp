@@ -141,14 +141,28 @@ std::optional<FrameRate> TimecodeEngine::rateShownBy(const LTCFrame& frame) cons
     for (const int n : FrameRate::counts) {
         const FrameRate rate = rateOf(n, frame.drop);
         if (rate.nominal() == rate_.nominal() && rate.isDrop() == rate_.isDrop()) continue;
+        // Both labels must be the count's own: :24 steps to :00 under 24 as well as under 25.
+        if (lastTC_->f >= n || frame.tc.f >= n) continue;
         if (frame.tc == step(*lastTC_, frame.reverse, rate)) return rate;
     }
     return std::nullopt;
 }
 
+bool TimecodeEngine::sound(const LTCFrame& first, const LTCFrame& second) const {
+    return !polarity_.shown() || (first.parity && second.parity);
+}
+
+int TimecodeEngine::wordsToMove(int held) const {
+    const int known = std::min(outcomeCount_ - held, 16);
+    if (known <= 0) return 2;
+    const std::uint64_t before = (outcomes_ >> held) & ((std::uint64_t{1} << known) - 1);
+    return known - std::popcount(before) >= 2 ? 3 : 2;
+}
+
 void TimecodeEngine::decoded(const LTCFrame& frame, Tick& tick) {
     if (prevRaw_) lengths_.add(static_cast<double>(frame.endSample - prevRaw_->endSample));
     if (lengths_.count() > 0) snapshot_.measuredFPS = sampleRate_ / lengths_.mean();
+    const bool continues = continuesPrevious(frame, rate_);
 
     if (locked_ && lastTC_) {
         decodedWhileLocked(frame, tick);
@@ -162,6 +176,10 @@ void TimecodeEngine::decoded(const LTCFrame& frame, Tick& tick) {
             follow(frame, true, tick);
         }
     }
+    // The words taken that continue the one before are the source's own, but for the odd one that
+    // noise damaged outside its time fields. Words held for a jump may be damaged ones: a pair
+    // damaged alike would otherwise wipe out the evidence that refuses it.
+    if (continues && !candidate_) polarity_.note(frame.parity);
     prevRaw_ = frame;
 }
 
@@ -173,39 +191,56 @@ void TimecodeEngine::decodedWhileLocked(const LTCFrame& frame, Tick& tick) {
         follow(frame, needsRestart_, tick);
         return;
     }
-    // Noise may damage words alike several in a row (their bits differ little): a jump or a count
-    // change is taken only from words whose polarity bit holds.
-    const bool sound = candidate_ && candidate_->parity && frame.parity;
-    if (sound && candidateRate_ && frame.tc == step(candidate_->tc, frame.reverse, *candidateRate_)) {
-        // Two words in a row continue the clock under another count: the rate changed, or the
-        // first guess from the measured length was wrong. The ticks before this one may have
-        // carried wrong labels.
+    // The count under which the word continues the words held: another one, or the clock's own
+    // where the code jumped.
+    std::optional<FrameRate> continuing;
+    if (candidate_ && sound(*candidate_, frame)) {
+        if (candidateRate_ && frame.tc == step(candidate_->tc, frame.reverse, *candidateRate_)) {
+            continuing = candidateRate_;
+        } else if (frame.tc == step(candidate_->tc, frame.reverse)) {
+            continuing = rate_;
+        }
+    }
+    if (continuing && candidateRun_ + 1 >= wordsToMove(candidateRun_)) {
         recordOutcome(true);
-        rate_ = *candidateRate_;
-        countKnown_ = countSettled_ = true;
+        if (continuing == candidateRate_) {
+            // The rate changed, or the first guess from the measured length was wrong. The ticks
+            // before this one may have carried wrong labels.
+            rate_ = *continuing;
+            countKnown_ = countSettled_ = true;
+        } else {
+            ++snapshot_.jumps;
+        }
         follow(frame, true, tick);
-    } else if (sound && frame.tc == step(candidate_->tc, frame.reverse)) {
-        recordOutcome(true);
-        ++snapshot_.jumps;
-        follow(frame, true, tick);
+        return;
+    }
+    // A word that continues the clock only under another count, or not at all, may be a damaged
+    // one: it waits for the next words to confirm it, and meanwhile the flywheel runs on.
+    recordOutcome(false);
+    if (continuing) {
+        ++candidateRun_;
+        if (continuing != candidateRate_) candidateRate_.reset();
     } else {
-        // A word that continues the clock only under another count may be a damaged one: it
-        // waits for the next word to confirm the count, and meanwhile the flywheel runs on.
-        recordOutcome(false);
-        candidate_ = frame;
+        candidateRun_ = 1;
         candidateRate_ = rateShownBy(frame);
     }
+    candidate_ = frame;
 }
 
 void TimecodeEngine::follow(const LTCFrame& frame, bool restart, Tick& tick) {
-    candidate_.reset();
-    candidateRate_.reset();
+    dropCandidate();
     lastTC_ = frame.tc;
     lastEnd_ = static_cast<double>(frame.endSample);
     reverse_ = frame.reverse;
     flywheelUsed_ = 0;
     emit(restart, false, tick);
     needsRestart_ = false;
+}
+
+void TimecodeEngine::dropCandidate() {
+    candidate_.reset();
+    candidateRate_.reset();
+    candidateRun_ = 0;
 }
 
 void TimecodeEngine::emit(bool restart, bool flywheel, Tick& tick) {
@@ -232,12 +267,12 @@ void TimecodeEngine::flywheelCheck(std::int64_t now, Tick& tick) {
         if (flywheelUsed_ >= flywheelFrames_) {
             locked_ = false;
             consecutive_ = 0;
-            candidate_.reset();
-            candidateRate_.reset();
+            dropCandidate();
             needsRestart_ = true;
             flywheelUsed_ = 0;
-            // Code that comes back may be another code: its count is judged afresh.
+            // Code that comes back may be another code: its count and polarity bit are judged afresh.
             countSettled_ = false;
+            polarity_.reset();
             return;
         }
         ++flywheelUsed_;

@@ -9,6 +9,7 @@
 #include "time/FrameLengthMeter.hpp"
 #include "time/FrameTick.hpp"
 #include "time/LTCDecoder.hpp"
+#include "time/PolarityEvidence.hpp"
 
 namespace tickwell {
 
@@ -23,6 +24,10 @@ namespace tickwell {
 // may have hit its frame digits. While locked, the count changes only with two words in a row
 // that continue the clock under the new count: the second one's tick carries the new rate and
 // restarts; until then the first is a bad word and the flywheel runs on at the old count.
+// Noise that damages words damages several in a row alike, so where words were damaged just
+// before, a jump or a new count takes three words in a row. From a source seen to set the
+// polarity bit, they must moreover have an even count of ones; a source that leaves the bit at 0
+// sends odd words about every other time, and its code is followed by the same words as any.
 //
 // Not thread-safe: the owner serialises every access. Real-time safe.
 class TimecodeEngine {
@@ -55,6 +60,14 @@ private:
     // Locked: a rate of another count (or drop-frame labelling) under which the word continues
     // the clock where the current rate does not.
     std::optional<FrameRate> rateShownBy(const LTCFrame& frame) const;
+    // Two words in a row may move the clock elsewhere: neither broke the polarity bit of a
+    // source seen to set it.
+    bool sound(const LTCFrame& first, const LTCFrame& second) const;
+    // Words in a row that move the clock elsewhere: two, or three when two of the sixteen words
+    // before the `held` ones (the newest outcomes) were bad.
+    int wordsToMove(int held) const;
+    // Forgets the words held for a jump or a new count.
+    void dropCandidate();
     // The larger label count that a word shows against `count` (0: none known yet): 30 by the
     // drop-frame flag, or the first count above a frame number that `count` cannot have.
     static std::optional<int> countShownBy(const LTCFrame& word, int count);
@@ -95,7 +108,9 @@ private:
     int consecutive_ = 0;
     std::optional<LTCFrame> candidate_;
     std::optional<FrameRate> candidateRate_;  // another count under which candidate_ continued the clock
+    int candidateRun_ = 0;                    // words held in a row, candidate_ the last
     bool needsRestart_ = true;
+    PolarityEvidence polarity_;  // from the words that continue the one before
     FrameLengthMeter lengths_;
     std::uint64_t outcomes_ = 0;  // newest in bit 0, 1 = good
     int outcomeCount_ = 0;

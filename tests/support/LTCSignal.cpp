@@ -10,7 +10,14 @@ LTCSignal& LTCSignal::words(Timecode start, int count, FrameRate rate) {
     return *this;
 }
 
-LTCSignal& LTCSignal::word(const Timecode& tc, FrameRate rate) { return word(LTCRenderer::frameBits(tc, rate), rate.exact()); }
+LTCWord LTCSignal::bits(const Timecode& tc, FrameRate rate) const {
+    if (polarityBit_) return LTCRenderer::frameBits(tc, rate);
+    LTCWord word;
+    LTCRenderer::writeFields(word, tc, rate);
+    return word;
+}
+
+LTCSignal& LTCSignal::word(const Timecode& tc, FrameRate rate) { return word(bits(tc, rate), rate.exact()); }
 
 LTCSignal& LTCSignal::word(const LTCWord& bits, double fps) {
     const double halfLen = sampleRate_ / (fps * 160.0);

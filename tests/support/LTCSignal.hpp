@@ -7,10 +7,14 @@
 namespace tickwell::testkit {
 
 // Hand-made LTC for engine tests: any sequence of words (broken, jumping, changing rate),
-// rendered as biphase mark at an exact, fractional bit rate.
+// rendered as biphase mark at an exact, fractional bit rate. Its words carry the polarity bit,
+// as the LTC output's do, unless made without it.
 class LTCSignal {
 public:
-    explicit LTCSignal(double sampleRate) : sampleRate_(sampleRate) {}
+    explicit LTCSignal(double sampleRate, bool polarityBit = true) : sampleRate_(sampleRate), polarityBit_(polarityBit) {}
+
+    // The bits of the word `word(tc, rate)` sends.
+    LTCWord bits(const Timecode& tc, FrameRate rate) const;
 
     // `count` words in sequence from `start`.
     LTCSignal& words(Timecode start, int count, FrameRate rate);
@@ -23,6 +27,7 @@ public:
 
 private:
     double sampleRate_;
+    bool polarityBit_;
     std::vector<float> samples_;
     float level_ = 0.5f;
     double phase_ = 0;

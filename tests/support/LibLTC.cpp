@@ -32,6 +32,14 @@ SMPTETimecode smpte(const Timecode& tc) {
     return t;
 }
 
+LTCWord bitsOf(const ::LTCFrame& frame) {
+    unsigned char bytes[sizeof(::LTCFrame)];
+    std::memcpy(bytes, &frame, sizeof frame);
+    LTCWord word{};
+    for (std::size_t k = 0; k < word.size(); ++k) word[k] = static_cast<std::uint8_t>((bytes[k / 8] >> (k % 8)) & 1);
+    return word;
+}
+
 struct EncoderDeleter {
     void operator()(::LTCEncoder* e) const { ltc_encoder_free(e); }
 };
@@ -41,10 +49,11 @@ struct DecoderDeleter {
 
 }  // namespace
 
-std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, bool reverse, double speed) {
+std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, Play play) {
     // Played at `speed`, a frame spans the samples of a slower or faster sample rate.
+    const int flags = LTC_BGF_DONT_TOUCH | (play.polarityBit ? 0 : LTC_NO_PARITY);
     std::unique_ptr<::LTCEncoder, EncoderDeleter> encoder(
-        ltc_encoder_create(sampleRate / speed, rate.exact(), standardOf(rate), LTC_BGF_DONT_TOUCH));
+        ltc_encoder_create(sampleRate / play.speed, rate.exact(), standardOf(rate), flags));
     if (!encoder) throw std::runtime_error("libltc encoder");
     SMPTETimecode t = smpte(start);
     ltc_encoder_set_timecode(encoder.get(), &t);
@@ -52,19 +61,20 @@ std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& sta
     ::LTCFrame frame;
     ltc_encoder_get_frame(encoder.get(), &frame);
     frame.dfbit = rate.isDrop() ? 1 : 0;
+    if (play.polarityBit) ltc_frame_set_parity(&frame, standardOf(rate));
     ltc_encoder_set_frame(encoder.get(), &frame);
 
     std::vector<float> out;
     std::vector<ltcsnd_sample_t> buffer(ltc_encoder_get_buffersize(encoder.get()));
     for (int i = 0; i < frames; ++i) {
-        if (reverse) {
+        if (play.reverse) {
             ltc_encoder_encode_reversed_frame(encoder.get());
         } else {
             ltc_encoder_encode_frame(encoder.get());
         }
         const int n = ltc_encoder_copy_buffer(encoder.get(), buffer.data());
         for (int k = 0; k < n; ++k) out.push_back((static_cast<float>(buffer[static_cast<std::size_t>(k)]) - 128.0f) / 127.0f);
-        if (reverse) {
+        if (play.reverse) {
             ltc_encoder_dec_timecode(encoder.get());
         } else {
             ltc_encoder_inc_timecode(encoder.get());
@@ -89,7 +99,7 @@ std::vector<Decoded> decode(const std::vector<float>& samples, double sampleRate
             SMPTETimecode t;
             ltc_frame_to_time(&t, &frame.ltc, 0);
             out.push_back({Timecode{t.hours, t.mins, t.secs, t.frame}, frame.ltc.dfbit != 0, frame.reverse != 0,
-                           frame.off_start, frame.off_end});
+                           frame.off_start, frame.off_end, bitsOf(frame.ltc)});
         }
     }
     return out;
@@ -101,11 +111,7 @@ LTCWord frameBits(const Timecode& tc, FrameRate rate) {
     frame.dfbit = rate.isDrop() ? 1 : 0;
     SMPTETimecode t = smpte(tc);
     ltc_time_to_frame(&frame, &t, standardOf(rate), 0);
-    unsigned char bytes[sizeof(::LTCFrame)];
-    std::memcpy(bytes, &frame, sizeof frame);
-    LTCWord word{};
-    for (std::size_t k = 0; k < word.size(); ++k) word[k] = static_cast<std::uint8_t>((bytes[k / 8] >> (k % 8)) & 1);
-    return word;
+    return bitsOf(frame);
 }
 
 }  // namespace tickwell::testkit::LibLTC

@@ -12,11 +12,18 @@ namespace tickwell::testkit {
 // Thin helpers over libltc, the independent LTC implementation the tests compare against.
 namespace LibLTC {
 
-// `frames` words of LTC audio from libltc, starting at `start`; labels ascend (or descend when
-// `reverse`, played backwards as a tape would be). `speed` plays the code faster or slower than
-// its rate, as a varispeed tape machine would. Samples in -1…1.
-std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, bool reverse = false,
-                          double speed = 1.0);
+// How libltc's generator plays its code.
+struct Play {
+    bool reverse = false;  // labels descend, the words played backwards as a tape would be
+    double speed = 1.0;    // faster or slower than the rate, as a varispeed tape machine would
+    // The polarity-correction bit evens every word's ones; generators that leave it at 0
+    // (libltc's LTC_NO_PARITY) send about half their words with an odd count.
+    bool polarityBit = true;
+};
+
+// `frames` words of LTC audio from libltc, starting at `start`, labels ascending unless played
+// in reverse. Samples in -1…1.
+std::vector<float> encode(double sampleRate, FrameRate rate, const Timecode& start, int frames, Play play = {});
 
 struct Decoded {
     Timecode tc;
@@ -24,6 +31,7 @@ struct Decoded {
     bool reverse = false;
     std::int64_t startSample = 0;  // where libltc places the word in the audio
     std::int64_t endSample = 0;
+    LTCWord bits{};  // the 80 frame bits as read
 };
 // Every word libltc's decoder finds in the audio.
 std::vector<Decoded> decode(const std::vector<float>& samples, double sampleRate, FrameRate rate);

@@ -96,7 +96,7 @@ TEST_P(LTCDecoderReadsLibLTC, EveryWordWithItsLabelDropFlagAndDirection) {
     const auto [rate, sampleRate, reverse] = GetParam();
     const Timecode start{10, 0, 59, 20};
     constexpr int words = 60;
-    auto audio = testkit::LibLTC::encode(sampleRate, rate, start, words, reverse);
+    auto audio = testkit::LibLTC::encode(sampleRate, rate, start, words, {.reverse = reverse});
     close(audio);  // forward, the last word is complete only with the edge after it
 
     for (std::size_t block : {std::size_t{256}, std::size_t{1}, audio.size()}) {

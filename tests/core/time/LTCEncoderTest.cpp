@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 
 #include "LibLTC.hpp"
 #include "time/LTCDecoder.hpp"
@@ -52,17 +53,25 @@ TEST(LTCEncoder, RendersReversedWordsWithDescendingLabels) {
     EXPECT_EQ(frames[2].tc, (Timecode{0, 0, 59, 29}));  // the dropped labels are skipped backwards too
 }
 
-// The polarity bit evens every word's count of ones, as the LTC output's words have it: a
-// reader that checks it (ours does, before it takes a jump or a new rate) takes every word.
-TEST(LTCEncoder, SendsEveryWordWithItsPolarityBit) {
+// The test signal makes no polarity correction: bits 27 and 59 stay 0, and the words whose other
+// bits hold an odd count of ones go out as they are. libltc reads them.
+TEST(LTCEncoder, LeavesThePolarityBitAt0) {
     for (const FrameRate rate : {FrameRate::fps24, FrameRate::fps25, FrameRate::fps2997df, FrameRate::fps30}) {
         for (const bool reverse : {false, true}) {
             SCOPED_TRACE(::testing::Message() << rate.label() << (reverse ? " backwards" : ""));
             LTCEncoder encoder(48000, rate, {1, 0, 0, 0}, 0.5f);
             encoder.setReverse(reverse);
-            const auto frames = decode(encoder.render(1.0), 48000);
-            ASSERT_GE(frames.size(), 20u);
-            for (const auto& frame : frames) EXPECT_TRUE(frame.parity) << frame.tc.text(false);
+            const auto words = testkit::LibLTC::decode(encoder.render(1.0), 48000, rate);
+            ASSERT_GE(words.size(), 20u);
+            int odd = 0;
+            for (const auto& word : words) {
+                SCOPED_TRACE(word.tc.text(rate.isDrop()));
+                EXPECT_EQ(word.reverse, reverse);
+                EXPECT_EQ(word.bits[27], 0);
+                EXPECT_EQ(word.bits[59], 0);
+                odd += std::accumulate(word.bits.begin(), word.bits.end(), 0) % 2;
+            }
+            EXPECT_GT(odd, 0);
         }
     }
 }

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
+#include <set>
+#include <utility>
 
 #include "LTCSignal.hpp"
 #include "LibLTC.hpp"
 #include "time/ClockLook.hpp"
 #include "time/LTCDecoder.hpp"
+#include "time/LTCEncoder.hpp"
 #include "time/TimecodeEngine.hpp"
 
 namespace tickwell {
@@ -52,6 +56,11 @@ std::vector<float> withNoise(std::vector<float> code, double snrDB) {
     return code;
 }
 
+// The label of word `k` of code that began at `start` (and ran backwards from it when `reverse`).
+Timecode labelOfWord(int k, FrameRate rate, const Timecode& start, bool reverse) {
+    return Timecode::fromFrameNumber(start.frameNumber(rate) + (reverse ? -k : k), rate);
+}
+
 // Ticks whose label or label count the code does not have at their position, over every tick of
 // a run of code that began at `start` on the first sample (and ran backwards from it when
 // `reverse`).
@@ -60,8 +69,7 @@ int wrongLabels(const std::vector<FrameTick>& ticks, FrameRate rate, const Timec
     int wrong = 0;
     for (const FrameTick& tick : ticks) {
         const auto k = static_cast<int>(std::lround(tick.startSample / frameSamples));
-        const Timecode label = Timecode::fromFrameNumber(start.frameNumber(rate) + (reverse ? -k : k), rate);
-        if (tick.tc != label || tick.rate.nominal() != rate.nominal()) ++wrong;
+        if (tick.tc != labelOfWord(k, rate, start, reverse) || tick.rate.nominal() != rate.nominal()) ++wrong;
     }
     return wrong;
 }
@@ -178,35 +186,65 @@ TEST(TimecodeEngine, WithNoFlywheelTheFirstOverdueWordUnlocks) {
     EXPECT_NE(run.engine.snapshot().state, LockState::running);
 }
 
-TEST(TimecodeEngine, AcceptsAJumpConfirmedByTheSecondWord) {
-    LTCSignal signal(rate48k);
-    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25).words({5, 0, 0, 0}, 10, FrameRate::fps25);
-    EngineRun run;
-    run.feed(signal.samples(), 64);
-    const auto restarts = run.ticksWhere(&FrameTick::restart);
-    ASSERT_EQ(restarts.size(), 2u);
-    EXPECT_EQ(restarts[1].tc, (Timecode{5, 0, 0, 3}));  // confirmed by 05:00:00:01, two frames ahead
-    EXPECT_EQ(run.engine.snapshot().jumps, 1);
-    EXPECT_EQ(run.engine.snapshot().badFrames, 1);  // the first word of the new time
-    EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+// Noise that damages words damages several in a row alike, and two such words would pass for a
+// jump: where words were unreadable just before, a jump takes a third word. Code with the
+// polarity bit and code without it alike.
+TEST(TimecodeEngine, AcceptsAJumpFromItsSecondWordOrAmidDamageFromItsThird) {
+    struct Row {
+        int damaged;  // unreadable words among the sixteen before the jump
+        Timecode firstTick;
+    };
+    for (const bool polarityBit : {true, false}) {
+        for (const Row& row : {Row{0, {5, 0, 0, 3}}, Row{1, {5, 0, 0, 3}}, Row{2, {5, 0, 0, 4}}}) {
+            SCOPED_TRACE(::testing::Message() << row.damaged << " damaged" << (polarityBit ? "" : " without the polarity bit"));
+            LTCSignal signal(rate48k, polarityBit);
+            Timecode tc{1, 0, 0, 0};
+            for (int word = 0; word < 20; ++word, tc = tc.next(FrameRate::fps25)) {
+                const bool damaged = (word == 12 && row.damaged >= 1) || (word == 16 && row.damaged >= 2);
+                signal.word(damaged ? Timecode{25, tc.m, tc.s, tc.f} : tc, FrameRate::fps25);
+            }
+            signal.words({5, 0, 0, 0}, 10, FrameRate::fps25);
+            EngineRun run;
+            run.feed(signal.samples(), 64);
+            const auto restarts = run.ticksWhere(&FrameTick::restart);
+            ASSERT_EQ(restarts.size(), 2u);
+            // Confirmed by 05:00:00:01 (or :02), two frames ahead.
+            EXPECT_EQ(restarts[1].tc, row.firstTick);
+            EXPECT_EQ(run.engine.snapshot().jumps, 1);
+            // The damaged words and the new time's words that waited.
+            EXPECT_EQ(run.engine.snapshot().badFrames, row.damaged + row.firstTick.f - 2);
+            EXPECT_EQ(run.engine.snapshot().state, LockState::running);
+        }
+    }
 }
 
-// Words damaged alike in a row look like a jump; a word with a broken polarity bit is damaged.
-TEST(TimecodeEngine, TakesAJumpOnlyFromWordsWhosePolarityBitHolds) {
-    LTCSignal signal(rate48k);
-    signal.words({1, 0, 0, 0}, 20, FrameRate::fps25);
-    for (int f = 0; f < 2; ++f) {
-        LTCWord bits = LTCRenderer::frameBits({5, 0, 0, f}, FrameRate::fps25);
-        bits[59] ^= 1;
-        signal.word(bits, 25.0);
+// Words damaged alike in a row look like a jump. From a source that sets the polarity bit, a word
+// with an odd count of ones is damaged, and the damage asks for a third word; from a source that
+// leaves the bit at 0, such words are its own and the jump is taken from the second.
+TEST(TimecodeEngine, TakesAJumpFromOddWordsOnlyWhereTheSourceLeavesThePolarityBitAt0) {
+    struct Row {
+        bool polarityBit;
+        Timecode firstTick;
+    };
+    for (const Row& row : {Row{true, {5, 0, 0, 11}}, Row{false, {5, 0, 0, 8}}}) {
+        SCOPED_TRACE(row.polarityBit ? "with the polarity bit" : "without the polarity bit");
+        LTCSignal signal(rate48k, row.polarityBit);
+        signal.words({1, 0, 0, 0}, 20, FrameRate::fps25);
+        for (const Timecode& tc : {Timecode{5, 0, 0, 5}, Timecode{5, 0, 0, 6}}) {
+            LTCWord bits = signal.bits(tc, FrameRate::fps25);
+            if (row.polarityBit) bits[59] ^= 1;
+            ASSERT_EQ(std::accumulate(bits.begin(), bits.end(), 0) % 2, 1);
+            signal.word(bits, 25.0);
+        }
+        signal.words({5, 0, 0, 7}, 10, FrameRate::fps25);
+        EngineRun run;
+        run.feed(signal.samples());
+        const auto restarts = run.ticksWhere(&FrameTick::restart);
+        ASSERT_EQ(restarts.size(), 2u);
+        // With the bit: confirmed by 05:00:00:09 after :07 and :08.
+        EXPECT_EQ(restarts[1].tc, row.firstTick);
+        EXPECT_EQ(run.engine.snapshot().jumps, 1);
     }
-    signal.words({5, 0, 0, 2}, 10, FrameRate::fps25);
-    EngineRun run;
-    run.feed(signal.samples());
-    const auto restarts = run.ticksWhere(&FrameTick::restart);
-    ASSERT_EQ(restarts.size(), 2u);
-    EXPECT_EQ(restarts[1].tc, (Timecode{5, 0, 0, 5}));  // confirmed by 05:00:00:03 after :02
-    EXPECT_EQ(run.engine.snapshot().jumps, 1);
 }
 
 TEST(TimecodeEngine, CarriesANewLabelCountFromTheSecondWordThatShowsIt) {
@@ -269,39 +307,213 @@ TEST(TimecodeEngine, FollowsReversedCodeBackwards) {
     EXPECT_TRUE(run.engine.snapshot().reverse);
 }
 
-// libltc's code changing rate: from the second word that shows the new rate (the drop-frame flag
-// shows it in the first), every tick carries the new rate and the code's own labels.
-TEST(TimecodeEngine, ARateChangeCarriesTheNewRateWithinTwoWords) {
-    struct Row {
-        FrameRate from;
-        FrameRate to;
-        int firstShowing;  // the word of the new code that first shows its rate
+// Code in pieces played one after the other (a jump, a new rate or a new direction where one piece
+// meets the next), with a stretch of it silenced or not, and what a reader should tick in it.
+class SplicedCode {
+public:
+    enum class Generator {
+        libltc,
+        libltcWithoutPolarityBit,  // LTC_NO_PARITY: about half the words have an odd count of ones
+        testSignal,                // the built-in test signal's encoder, switched from piece to piece
     };
-    const Timecode changeAt{1, 0, 2, 0};
-    for (const Row& row : {Row{FrameRate::fps25, FrameRate::fps30, 25}, Row{FrameRate::fps30, FrameRate::fps2997df, 0}}) {
-        SCOPED_TRACE(::testing::Message() << row.from.label() << " to " << row.to.label());
-        auto code = testkit::LibLTC::encode(rate48k, row.from, {1, 0, 0, 0}, 2 * row.from.nominal());
-        const auto changed = testkit::LibLTC::encode(rate48k, row.to, changeAt, 3 * row.to.nominal());
-        const double changeSample = static_cast<double>(code.size());
-        code.insert(code.end(), changed.begin(), changed.end());
-        EngineRun run;
-        run.feed(code);
+    struct Piece {
+        FrameRate rate;
+        Timecode start;
+        int words = 0;
+        bool reverse = false;
+        // Words of the piece that no reader can tell from the code before it: a new count shows
+        // only in a frame number the old count cannot have, or where a second ends early.
+        int alike = 0;
+    };
+    struct DropOut {
+        double at = 0;  // seconds from the start
+        double seconds = 0;
+    };
 
-        const double frameSamples = rate48k / row.to.exact();
-        // The second showing word is read as it ends; its tick is the frame after the next.
-        const double carried = changeSample + (row.firstShowing + 3 - 0.5) * frameSamples;
-        std::vector<FrameTick> after;
-        for (const FrameTick& tick : run.ticks) {
-            if (tick.startSample >= carried) {
-                FrameTick shifted = tick;
-                shifted.startSample -= changeSample;
-                after.push_back(shifted);
+    SplicedCode(std::vector<Piece> pieces, DropOut dropOut, Generator generator) : pieces_(std::move(pieces)), dropOut_(dropOut) {
+        if (generator == Generator::testSignal) {
+            renderTestSignal();
+        } else {
+            encodeWithLibltc(generator == Generator::libltc);
+        }
+        const auto from = std::min(samples_.size(), static_cast<std::size_t>(dropOut.at * rate48k));
+        const auto to = std::min(samples_.size(), static_cast<std::size_t>((dropOut.at + dropOut.seconds) * rate48k));
+        std::fill(samples_.begin() + static_cast<std::ptrdiff_t>(from), samples_.begin() + static_cast<std::ptrdiff_t>(to), 0.0f);
+    }
+
+    const std::vector<float>& samples() const { return samples_; }
+    FrameRate lastRate() const { return pieces_.back().rate; }
+
+    // Ticks whose label or count the code does not have where they start. Where a piece begins,
+    // the two frames ticked from words before it and the one predicted while its first telling
+    // word awaits the second are no reader's to know, nor are its words alike the old code.
+    int wrongTicks(const std::vector<FrameTick>& ticks) const {
+        int wrong = 0;
+        for (const FrameTick& tick : ticks) {
+            const auto [p, k] = frameOf(tick);
+            const Piece& piece = pieces_[p];
+            if (p > 0 && k < unknowable(piece)) continue;
+            const Timecode label = labelOfWord(k, piece.rate, piece.start, piece.reverse);
+            if (tick.tc != label || tick.rate.nominal() != piece.rate.nominal() || tick.rate.isDrop() != piece.rate.isDrop()) {
+                ++wrong;
             }
         }
-        ASSERT_GE(after.size(), static_cast<std::size_t>(2 * row.to.nominal()));
-        for (const FrameTick& tick : after) EXPECT_EQ(tick.rate, row.to) << tick.tc.text(row.to.isDrop());
-        EXPECT_EQ(wrongLabels(after, row.to, changeAt, frameSamples), 0);
-        EXPECT_LE(run.ticksWhere(&FrameTick::restart).size(), 2u);
+        return wrong;
+    }
+
+    // Frames of the code from the first tick on that got none, but where the splices leave them
+    // unknowable and where a drop-out longer than the flywheel bridges lets the engine unlock.
+    int untickedFrames(const std::vector<FrameTick>& ticks, int flywheelFrames) const {
+        std::set<std::pair<std::size_t, int>> ticked;
+        for (const FrameTick& tick : ticks) ticked.insert(frameOf(tick));
+        if (ticked.empty()) return 0;
+        int unticked = 0;
+        for (std::size_t p = ticked.begin()->first; p < pieces_.size(); ++p) {
+            const Piece& piece = pieces_[p];
+            const double frameSamples = rate48k / piece.rate.exact();
+            for (int k = p == ticked.begin()->first ? ticked.begin()->second : unknowable(piece); k < piece.words; ++k) {
+                const double second = (firstSamples_[p] + k * frameSamples) / rate48k;
+                // Relocking takes the word the silence cut, the first sync word after it and three words.
+                const bool relocking = dropOut_.seconds * piece.rate.exact() > flywheelFrames && second >= dropOut_.at &&
+                                       second < dropOut_.at + dropOut_.seconds + 6 / piece.rate.exact();
+                if (!relocking && !ticked.contains({p, k})) ++unticked;
+            }
+        }
+        return unticked;
+    }
+
+private:
+    static int unknowable(const Piece& piece) { return piece.alike + 3; }
+
+    void encodeWithLibltc(bool polarityBit) {
+        for (const Piece& piece : pieces_) {
+            firstSamples_.push_back(static_cast<double>(samples_.size()));
+            auto code = testkit::LibLTC::encode(rate48k, piece.rate, piece.start, piece.words,
+                                                {.reverse = piece.reverse, .polarityBit = polarityBit});
+            // Every bit begins with a transition: a piece that would begin on the level the one
+            // before ended on is played inverted, as a generator that jumps would go on.
+            if (!samples_.empty() && (samples_.back() > 0) == (code.front() > 0)) {
+                for (float& x : code) x = -x;
+            }
+            samples_.insert(samples_.end(), code.begin(), code.end());
+        }
+    }
+
+    // One encoder for the whole code: each piece's rate, start and direction are set while the
+    // last word of the piece before is sent, which then ends at the new speed.
+    void renderTestSignal() {
+        LTCEncoder encoder(rate48k, pieces_.front().rate, pieces_.front().start, 0.5f);
+        float sample = 0;
+        const auto renderSample = [&] {
+            encoder.render(std::span<float>(&sample, 1));
+            samples_.push_back(sample);
+        };
+        std::int64_t words = 0;
+        for (std::size_t p = 0; p < pieces_.size(); ++p) {
+            const Piece& piece = pieces_[p];
+            encoder.setRate(piece.rate);
+            encoder.jump(piece.start);
+            encoder.setReverse(piece.reverse);
+            for (int k = 0; k < piece.words; ++k) {
+                // A word is built as its first sample is rendered.
+                do {
+                    renderSample();
+                } while (encoder.frameCount() == words);
+                ++words;
+                if (k == 0) firstSamples_.push_back(static_cast<double>(samples_.size() - 1));
+            }
+        }
+        while (true) {
+            renderSample();
+            if (encoder.frameCount() > words) break;
+        }
+        samples_.pop_back();  // the first sample of a word beyond the code
+    }
+
+    // The piece and its frame where a tick starts.
+    std::pair<std::size_t, int> frameOf(const FrameTick& tick) const {
+        std::size_t p = pieces_.size() - 1;
+        while (p > 0 && tick.startSample < firstSamples_[p] - 0.5 * rate48k / pieces_[p].rate.exact()) --p;
+        const double frameSamples = rate48k / pieces_[p].rate.exact();
+        return {p, static_cast<int>(std::lround((tick.startSample - firstSamples_[p]) / frameSamples))};
+    }
+
+    std::vector<Piece> pieces_;
+    DropOut dropOut_;
+    std::vector<float> samples_;
+    std::vector<double> firstSamples_;
+};
+
+// A generator that leaves the polarity bit at 0 sends about half its words with an odd count of
+// ones, and so does the built-in test signal: their code is followed exactly as libltc's code
+// with the bit, every frame ticked with the code's own label and count, but where no reader can
+// know them; the ticks are compared frame by frame.
+TEST(TimecodeEngine, FollowsCodeWithOrWithoutThePolarityBitAlike) {
+    using Piece = SplicedCode::Piece;
+    using Generator = SplicedCode::Generator;
+    struct Row {
+        const char* condition;
+        std::vector<Piece> pieces;
+        SplicedCode::DropOut dropOut{};
+    };
+    const Timecode one{1, 0, 0, 0};
+    const Timecode changeAt{1, 0, 2, 0};
+    const std::vector<Row> rows = {
+        {"23.976", {{FrameRate::fps23976, one, 100}}},
+        {"24", {{FrameRate::fps24, one, 100}}},
+        {"25", {{FrameRate::fps25, one, 100}}},
+        {"29.97", {{FrameRate::fps2997, one, 100}}},
+        {"30", {{FrameRate::fps30, one, 100}}},
+        {"29.97 DF over a minute that drops labels", {{FrameRate::fps2997df, {1, 0, 59, 0}, 100}}},
+        {"29.97 DF over a tenth minute", {{FrameRate::fps2997df, {1, 9, 59, 0}, 100}}},
+        {"a jump", {{FrameRate::fps25, one, 50}, {FrameRate::fps25, {5, 0, 0, 0}, 75}}},
+        {"a jump back at 29.97 DF", {{FrameRate::fps2997df, {1, 0, 59, 0}, 60}, {FrameRate::fps2997df, {0, 59, 0, 4}, 90}}},
+        {"25 to 30", {{FrameRate::fps25, one, 50}, {FrameRate::fps30, changeAt, 90, false, 25}}},
+        {"30 to 25", {{FrameRate::fps30, one, 60}, {FrameRate::fps25, changeAt, 75, false, 25}}},
+        {"25 to 24", {{FrameRate::fps25, one, 50}, {FrameRate::fps24, changeAt, 72, false, 24}}},
+        {"24 to 25", {{FrameRate::fps24, one, 48}, {FrameRate::fps25, changeAt, 75, false, 24}}},
+        {"30 to 29.97 DF", {{FrameRate::fps30, one, 60}, {FrameRate::fps2997df, changeAt, 90}}},
+        {"29.97 DF to 25", {{FrameRate::fps2997df, one, 60}, {FrameRate::fps25, changeAt, 75, false, 25}}},
+        {"backwards", {{FrameRate::fps25, {1, 0, 10, 5}, 75, true}}},
+        {"forwards, then back", {{FrameRate::fps25, one, 50}, {FrameRate::fps25, {1, 0, 1, 24}, 50, true}}},
+        {"a drop-out the flywheel bridges", {{FrameRate::fps25, one, 100}}, {2.0, 0.2}},
+        {"a drop-out longer than the flywheel", {{FrameRate::fps2997df, {1, 0, 59, 0}, 150}}, {1.5, 1.0}},
+    };
+    for (const Row& row : rows) {
+        std::vector<FrameTick> libltcTicks;
+        for (const Generator generator : {Generator::libltc, Generator::libltcWithoutPolarityBit, Generator::testSignal}) {
+            SCOPED_TRACE(::testing::Message() << row.condition
+                                              << (generator == Generator::libltc                     ? " from libltc"
+                                                  : generator == Generator::libltcWithoutPolarityBit ? " from libltc without the polarity bit"
+                                                                                                     : " from the test signal"));
+            const SplicedCode code(row.pieces, row.dropOut, generator);
+            EngineRun run;
+            run.feed(code.samples());
+            ASSERT_FALSE(run.ticks.empty());
+            EXPECT_EQ(code.wrongTicks(run.ticks), 0);
+            EXPECT_EQ(code.untickedFrames(run.ticks, run.engine.flywheelFrames()), 0);
+            EXPECT_EQ(run.engine.snapshot().rate, code.lastRate());
+            if (generator == Generator::libltc) {
+                libltcTicks = run.ticks;
+                continue;
+            }
+            ASSERT_EQ(run.ticks.size(), libltcTicks.size());
+            for (std::size_t i = 0; i < run.ticks.size(); ++i) {
+                SCOPED_TRACE(libltcTicks[i].tc.text(libltcTicks[i].rate.isDrop()));
+                EXPECT_EQ(run.ticks[i].tc, libltcTicks[i].tc);
+                EXPECT_EQ(run.ticks[i].rate.nominal(), libltcTicks[i].rate.nominal());
+                EXPECT_EQ(run.ticks[i].rate.isDrop(), libltcTicks[i].rate.isDrop());
+                EXPECT_EQ(run.ticks[i].restart, libltcTicks[i].restart);
+                EXPECT_EQ(run.ticks[i].flywheel, libltcTicks[i].flywheel);
+                // The test signal's words differ in shape, and the last before a new rate is sent
+                // at the new speed: its frames stand, and its pulled-down rates are measured, as
+                // its own code has them.
+                if (generator == Generator::libltcWithoutPolarityBit) {
+                    EXPECT_EQ(run.ticks[i].rate, libltcTicks[i].rate);
+                    EXPECT_NEAR(run.ticks[i].startSample, libltcTicks[i].startSample, 1.0);
+                }
+            }
+        }
     }
 }
 
@@ -372,7 +584,7 @@ TEST(TimecodeEngine, KeepsTheRateOfCodePlayedOffItsSpeedAndTicksEveryFrameWithIt
             const int words = 3 * rate.nominal();
             SCOPED_TRACE(::testing::Message() << rate.label() << " at " << speed << "x");
             EngineRun run;
-            run.feed(testkit::LibLTC::encode(rate48k, rate, start, words, false, speed));
+            run.feed(testkit::LibLTC::encode(rate48k, rate, start, words, {.speed = speed}));
             ASSERT_FALSE(run.ticks.empty());
 
             const double frameSamples = rate48k / (rate.exact() * speed);
@@ -385,7 +597,7 @@ TEST(TimecodeEngine, KeepsTheRateOfCodePlayedOffItsSpeedAndTicksEveryFrameWithIt
                 if (i > 0 && tick.tc != run.ticks[i - 1].tc.next(rate)) ++mislabelled;
                 // Word k of the code begins k frames after the first sample.
                 const auto k = static_cast<int>(std::lround(tick.startSample / frameSamples));
-                if (tick.tc != Timecode::fromFrameNumber(start.frameNumber(rate) + k, rate)) ++mislabelled;
+                if (tick.tc != labelOfWord(k, rate, start, false)) ++mislabelled;
                 EXPECT_NEAR(tick.frameLen, frameSamples, frameSamples * 0.005);
             }
             EXPECT_EQ(mislabelled, 0);
@@ -409,7 +621,7 @@ TEST(TimecodeEngine, LocksOnCodeOffItsSpeedOnceItsNumbersShowTheCount) {
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.rate.label() << " at " << row.speed << "x");
         EngineRun run;
-        run.feed(testkit::LibLTC::encode(rate48k, row.rate, {1, 0, 0, 0}, 60, false, row.speed));
+        run.feed(testkit::LibLTC::encode(rate48k, row.rate, {1, 0, 0, 0}, 60, {.speed = row.speed}));
         ASSERT_FALSE(run.ticks.empty());
         EXPECT_EQ(run.ticks.front().tc, row.firstTick);
         for (std::size_t i = 1; i < run.ticks.size(); ++i) EXPECT_EQ(run.ticks[i].tc, run.ticks[i - 1].tc.next(row.rate));
@@ -525,19 +737,24 @@ TEST(TimecodeEngine, ReadsOnAfterASampleThatIsNoNumber) {
 }
 
 // Noise damages words, and a damaged word's frame digits may read as a number the rate cannot
-// have or continue the clock under another count: that one word must not change the count.
+// have or continue the clock under another count: that one word must not change the count. Nor
+// may two words in a row that noise damaged alike jump the clock, from a source with the
+// polarity bit or without it.
 TEST(TimecodeEngine, NoisyCodeNeverGivesAWrongLabel) {
     constexpr int seconds = 12;
-    for (const FrameRate rate : {FrameRate::fps25, FrameRate::fps2997df, FrameRate::fps30}) {
-        const Timecode start{1, 0, 59, 0};
-        const auto code = testkit::LibLTC::encode(rate48k, rate, start, seconds * rate.nominal());
-        for (const double snr : {20.0, 12.0, 9.0, 6.0, 3.0}) {
-            SCOPED_TRACE(::testing::Message() << rate.label() << " at " << snr << " dB SNR");
-            EngineRun run;
-            run.feed(withNoise(code, snr), 1024);
-            EXPECT_EQ(wrongLabels(run.ticks, rate, start, rate48k / rate.exact()), 0);
-            if (snr >= 12.0) {
-                EXPECT_GE(run.ticks.size(), static_cast<std::size_t>(seconds * rate.nominal() * 9 / 10));
+    for (const bool polarityBit : {true, false}) {
+        for (const FrameRate rate : {FrameRate::fps25, FrameRate::fps2997df, FrameRate::fps30}) {
+            const Timecode start{1, 0, 59, 0};
+            const auto code = testkit::LibLTC::encode(rate48k, rate, start, seconds * rate.nominal(), {.polarityBit = polarityBit});
+            for (const double snr : {20.0, 12.0, 9.0, 6.0, 3.0}) {
+                SCOPED_TRACE(::testing::Message() << rate.label() << " at " << snr << " dB SNR"
+                                                  << (polarityBit ? "" : " without the polarity bit"));
+                EngineRun run;
+                run.feed(withNoise(code, snr), 1024);
+                EXPECT_EQ(wrongLabels(run.ticks, rate, start, rate48k / rate.exact()), 0);
+                if (snr >= 12.0) {
+                    EXPECT_GE(run.ticks.size(), static_cast<std::size_t>(seconds * rate.nominal() * 9 / 10));
+                }
             }
         }
     }
@@ -546,17 +763,21 @@ TEST(TimecodeEngine, NoisyCodeNeverGivesAWrongLabel) {
 // Backwards, a step inside a second (:24 to :23) says nothing of the count; only the step from
 // :00 to the second before's last label does.
 TEST(TimecodeEngine, ReverseCodeLocksWithItsCountFromEveryFrameOfASecond) {
-    for (const FrameRate rate : {FrameRate::fps25, FrameRate::fps24}) {
-        for (int f = 0; f < rate.nominal(); ++f) {
-            const Timecode start{1, 0, 10, f};
-            SCOPED_TRACE(::testing::Message() << rate.label() << " backwards from " << start.text(false));
-            EngineRun run;
-            run.feed(testkit::LibLTC::encode(rate48k, rate, start, 2 * rate.nominal() + 5, true));
-            ASSERT_FALSE(run.ticks.empty());
-            EXPECT_EQ(run.ticks.front().rate, rate);
-            EXPECT_EQ(wrongLabels(run.ticks, rate, start, rate48k / rate.exact(), true), 0);
-            EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
-            EXPECT_TRUE(run.engine.snapshot().reverse);
+    for (const bool polarityBit : {true, false}) {
+        for (const FrameRate rate : {FrameRate::fps25, FrameRate::fps24}) {
+            for (int f = 0; f < rate.nominal(); ++f) {
+                const Timecode start{1, 0, 10, f};
+                SCOPED_TRACE(::testing::Message() << rate.label() << " backwards from " << start.text(false)
+                                                  << (polarityBit ? "" : " without the polarity bit"));
+                EngineRun run;
+                run.feed(testkit::LibLTC::encode(rate48k, rate, start, 2 * rate.nominal() + 5,
+                                                 {.reverse = true, .polarityBit = polarityBit}));
+                ASSERT_FALSE(run.ticks.empty());
+                EXPECT_EQ(run.ticks.front().rate, rate);
+                EXPECT_EQ(wrongLabels(run.ticks, rate, start, rate48k / rate.exact(), true), 0);
+                EXPECT_EQ(run.ticksWhere(&FrameTick::restart).size(), 1u);
+                EXPECT_TRUE(run.engine.snapshot().reverse);
+            }
         }
     }
 }
