@@ -24,10 +24,10 @@ namespace tickwell {
 // may have hit its frame digits. While locked, the count changes only with two words in a row
 // that continue the clock under the new count: the second one's tick carries the new rate and
 // restarts; until then the first is a bad word and the flywheel runs on at the old count.
-// Noise that damages words damages several in a row alike, so where words were damaged just
-// before, a jump or a new count takes three words in a row. From a source seen to set the
-// polarity bit, they must moreover have an even count of ones; a source that leaves the bit at 0
-// sends odd words about every other time, and its code is followed by the same words as any.
+// Noise that damages words damages several in a row alike, so where two of the sixteen words
+// before were bad, a jump or a new count takes three words in a row. From a source seen to set
+// the polarity bit, they must moreover have an even count of ones; a source that leaves the bit
+// at 0 sends odd words about every other time, and its code is followed by the same words as any.
 //
 // Not thread-safe: the owner serialises every access. Real-time safe.
 class TimecodeEngine {
