@@ -55,8 +55,7 @@ struct SerialQueue::Wake {
 struct SerialQueue::Doorbell::State {
     Task task;
     std::atomic<bool> rung = false;
-    bool cancelled = false;  // guarded by the queue's mutex
-    bool running = false;    // guarded by the queue's mutex
+    bool running = false;  // guarded by the queue's mutex
 };
 
 struct SerialQueue::Timer::State {
@@ -148,7 +147,6 @@ void SerialQueue::Doorbell::cancel() {
     Task released;  // the task's captures go away here, off the queue's lock
     if (const auto queue = std::static_pointer_cast<SerialQueue::State>(queue_.lock())) {
         std::unique_lock lock(queue->mutex);
-        state_->cancelled = true;
         std::erase(queue->doorbells, state_);
         if (std::this_thread::get_id() != queue->thread) {
             queue->runIdle.wait(lock, [&] { return !state_->running; });

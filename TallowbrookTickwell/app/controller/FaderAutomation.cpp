@@ -209,9 +209,17 @@ void FaderAutomation::replanFaders() {
                             std::find(setup.muteRows.begin(), setup.muteRows.end(), cue.track) != setup.muteRows.end();
                  });
     mutes = MuteCue::sorted(AutoRanges::playMutes(mutes, setup.autoRanges, fps));
+    // Made beside the running plans and swapped in: the audio thread waits for no plan being
+    // built, and the old plans go after the lock.
+    FaderPlanner planner;
+    planner.setSortedCues(std::move(cues));
+    MutePlanner mutePlanner;
+    mutePlanner.setSortedCues(std::move(mutes));
     faderPlayer_.withState([&](FaderPlayer::State& state) {
-        state.planner.setSortedCues(std::move(cues));
-        state.mutes.setSortedCues(std::move(mutes));
+        planner.continueFrom(state.planner);
+        mutePlanner.continueFrom(state.mutes);
+        std::swap(state.planner, planner);
+        std::swap(state.mutes, mutePlanner);
     });
 
     const std::optional<std::pair<Timecode, int>> now =

@@ -228,12 +228,14 @@ TEST_F(ControllerConsoleLink, ABurstOfSceneListsIsHandledAsItsNewestList) {
 
     const Lines lines = logged();
     ASSERT_EQ(lines.size(), before + 1) << "each list of the burst was handled in turn";
-    EXPECT_EQ(lines.back(), "live list: sameSession=true deleted=[] added=" + addedNumbers(3, 1000));
+    // Rows come for the new scenes a program change can recall, up to 128.
+    EXPECT_EQ(lines.back(), "live list: sameSession=true deleted=[] added=" + addedNumbers(3, 128));
     const std::vector<SceneCue>& cues = c.scenes().sceneTableState().cues;
-    ASSERT_EQ(cues.size(), 1000u);
+    ASSERT_EQ(cues.size(), 128u);
     EXPECT_EQ(cues[0].sceneName, "Intro 300");
     EXPECT_EQ(cues[1].sceneName, "Verse");
-    EXPECT_EQ(cues[999].sceneName, "Scene 1000");
+    EXPECT_EQ(cues.back().sceneName, "Scene 128");
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames.size(), 1000u);
 }
 
 }  // namespace
