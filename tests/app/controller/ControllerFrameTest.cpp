@@ -72,6 +72,13 @@ protected:
         void runTo(Timecode& tc, const Timecode& end) {
             for (; tc != end; tc = tc.next(FrameRate::fps25)) (*this)(tc);
         }
+        // A restart at `start`, then forward frames up to `end`, which is returned for the next call.
+        Timecode startAt(const Timecode& start, const Timecode& end) {
+            (*this)(start, false, true);
+            Timecode tc = start.next(FrameRate::fps25);
+            runTo(tc, end);
+            return tc;
+        }
         // The tick that start-up installs on the audio input, over the same three objects.
         const PerFrameTick tick;
         const SampleClock samples{HostClock::now(), 0, 48000};
@@ -91,10 +98,7 @@ TEST_F(ControllerFrame, AFrameWithAFaderStartAMuteAStopAndANetworkRecallAllocate
     Frames frame(c);
 
     // Every path once before counting: a restart (a stop), the first recall, start and mute.
-    Timecode tc{1, 0, 0, 0};
-    frame(tc, false, true);
-    tc = tc.next(FrameRate::fps25);
-    frame.runTo(tc, {1, 0, 0, 20});
+    Timecode tc = frame.startAt({1, 0, 0, 0}, {1, 0, 0, 20});
     {
         const testkit::HeapCounter counter;
         frame({1, 0, 0, 19}, true);      // a reverse frame: a stop
@@ -122,10 +126,7 @@ TEST_F(ControllerFrame, MovesAFullRingRefusedAreLoggedAndTheStripsChasedToTheirL
     Controller& c = live();
     ASSERT_FALSE(HasFailure());
     Frames frame(c);
-    Timecode tc{1, 0, 0, 0};
-    frame(tc, false, true);
-    tc = tc.next(FrameRate::fps25);
-    frame.runTo(tc, {1, 0, 0, 20});  // channel 1 is muted from 01:00:00:12
+    const Timecode tc = frame.startAt({1, 0, 0, 0}, {1, 0, 0, 20});  // channel 1 is muted from 01:00:00:12
     {
         const testkit::HeldQueue held(c.faderLink().queue());
         for (std::size_t i = 0; i < FaderLink::frameMoveCapacity + 4; ++i) c.faderLink().muteFromFrame(ch1, false);
@@ -151,10 +152,7 @@ TEST_F(ControllerFrame, ARecallAFullQueueRefusedIsOfferedAsTheCatchUpAndLogged) 
     Frames frame(c);
     testkit::HeldQueue held(c.lv1().queue());
     for (std::size_t i = 0; i < LV1Link::recallCapacity; ++i) ASSERT_TRUE(c.lv1().recallScene(1, std::nullopt));
-    Timecode tc{1, 0, 1, 0};
-    frame(tc, false, true);
-    tc = tc.next(FrameRate::fps25);
-    frame.runTo(tc, {1, 0, 1, 10});  // Verse falls due at 01:00:01:05
+    frame.startAt({1, 0, 1, 0}, {1, 0, 1, 10});  // Verse falls due at 01:00:01:05
     held.release();
     c.poll();
     const SchedulerStatus status = c.midi().schedulerStatus();
