@@ -95,14 +95,6 @@ void AudioSystem::serverLost() {
     notify(Change::devices);
 }
 
-bool AudioSystem::serverAnswers() const {
-    jack_status_t status{};
-    jack_client_t* probe = jack_client_open((clientName_ + " probe").c_str(), JackNoStartServer, &status);
-    if (probe == nullptr) return false;
-    jack_client_close(probe);
-    return true;
-}
-
 double AudioSystem::sampleRate() const {
     std::lock_guard guard(mutex_);
     return client_ != nullptr && !serverGone_ ? static_cast<double>(jack_get_sample_rate(client_)) : 0.0;

@@ -63,10 +63,6 @@ public:
     int open();
     // The server's sample rate; 0 while no client is open.
     double sampleRate() const;
-    // Whether a server answers now, asked by a client of its own that is closed at once; the
-    // program's client is left as it is. Asking takes 5 to 20 ms when none answers: never on the
-    // main thread. Any thread.
-    bool serverAnswers() const;
     // Clients with audio ports to read from (`playback` false) or to play into (`playback`
     // true), ours left out; empty when no server can be reached.
     std::vector<Device> devices(bool playback);

@@ -13,7 +13,6 @@
 #include "app/controller/OutputState.hpp"
 #include "app/controller/OutputStatus.hpp"
 #include "app/controller/StateGroup.hpp"
-#include "platform/SerialQueue.hpp"
 #include "time/EngineSnapshot.hpp"
 
 namespace tickwell {
@@ -172,9 +171,6 @@ private:
     std::uint64_t lastSent_ = 0;
     Clock::time_point lastSentChange_{};
     Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
-    bool serverLooking_ = false;          // a look is under way on `serverLook_`
-    // Last, so that it is destroyed first: a look in progress ends before what it reports to.
-    SerialQueue serverLook_{"tallowbrook.jackprobe"};
 };
 
 }  // namespace tickwell

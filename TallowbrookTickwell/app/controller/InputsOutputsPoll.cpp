@@ -114,21 +114,12 @@ void InputsOutputs::poll(Clock::time_point now) {
 }
 
 // A JACK server that went away tells nobody when it comes back (nor does one that was not
-// there at start): while none is reachable, a server is looked for once a second, and the
-// device lists are rebuilt as soon as one answers, which connects to it and starts what waited
-// for it. The look runs on a thread of its own: asking for a server that is not there holds the
-// asker up to 20 ms, which the window would show as a hitch every second.
+// there at start): while none is reachable, the device lists are rebuilt once a second, which
+// connects to the next server and starts what waited for it.
 void InputsOutputs::lookForServer(Clock::time_point now) {
-    if (serverLooking_ || now - lastServerLook_ < serverLookInterval || env_.audio.sampleRate() > 0) return;
+    if (now - lastServerLook_ < serverLookInterval || env_.audio.sampleRate() > 0) return;
     lastServerLook_ = now;
-    serverLooking_ = true;
-    serverLook_.async([this] {
-        const bool found = env_.audio.serverAnswers();
-        MainQueue::async(*this, [this, found] {
-            serverLooking_ = false;
-            if (found && env_.audio.sampleRate() <= 0) refreshDevices();
-        });
-    });
+    refreshDevices();
 }
 
 void InputsOutputs::applySnapshot(const EngineSnapshot& snapshot) {
