@@ -29,6 +29,8 @@ struct BenchController {
               .dataFolder = dir / "data",
               .stateFolder = dir / "state",
               .demo = demo,
+              // Announcements of consoles on the machine's networks do not reach the benchmarks.
+              .discoveryPort = 0,
           }) {}
     ~BenchController() {
         std::error_code ignored;

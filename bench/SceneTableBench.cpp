@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ namespace {
 // One refresh of a 300-row scene table while the console's live row jumps through it: the poll
 // publishes the new live row, the table updates its rows and follows the live row, the rows now
 // in view are made, and the window paints. Each must fit a 60 Hz frame (16 ms); the counter
-// "worst_ms" is the slowest of the run.
+// "worst_ms" is the slowest of the run, "worst_cpu_ms" the most processor time the main thread
+// spent on one refresh (what the machine's other work cannot stretch).
 void BM_SceneTable_followLiveRow(benchmark::State& state) {
     AppStyle::install(*qApp);
     double worst = 0;
+    double worstCpu = 0;
     double pollMs = 0, eventsMs = 0, rowsMs = 0, paintMs = 0;
     {
         BenchController bench("tickwell-bench-table", false);
@@ -53,10 +56,16 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
 
         std::size_t live = 0;
         struct Phases {
-            double poll, events, rows, paint;
+            double poll, events, rows, paint, cpu;
+        };
+        const auto cpuMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
         };
         const auto refresh = [&]() -> Phases {
             live = (live + 97) % cues.size();
+            const double cpuStart = cpuMs();
             const auto start = std::chrono::steady_clock::now();
             c.midi().sendNow(cues[live]);
             c.poll();
@@ -73,7 +82,7 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
             // The benchmark's own jumps are not the engineer's scrolling.
             table->userScrolled({});
             const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
-            return {ms(start, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4)};
+            return {ms(start, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4), cpuMs() - cpuStart};
         };
         // The process's first jump also fills the font and glyph caches; a running show has them.
         refresh();
@@ -84,9 +93,11 @@ void BM_SceneTable_followLiveRow(benchmark::State& state) {
             rowsMs += phases.rows;
             paintMs += phases.paint;
             worst = std::max(worst, phases.poll + phases.events + phases.rows + phases.paint);
+            worstCpu = std::max(worstCpu, phases.cpu);
         }
     }
     state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["poll"] = pollMs / 200;
     state.counters["events"] = eventsMs / 200;
     state.counters["rows"] = rowsMs / 200;

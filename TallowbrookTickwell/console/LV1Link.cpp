@@ -22,8 +22,8 @@ bool isSupportedType(std::int64_t type) {
 // The name of the scene to recall, as the list holds it: `name` when given and in the list, else
 // the name of number `number`; null when the list has neither. Copies nothing, so that the
 // real-time callers can check under the flag lock.
-const std::string* sceneToRecall(const LV1Link::Scenes& scenes, int number, const std::optional<std::string>& name) {
-    if (name && !name->empty()) {
+const std::string* sceneToRecall(const LV1Link::Scenes& scenes, int number, const std::string* name) {
+    if (name != nullptr && !name->empty()) {
         const auto found = std::find_if(scenes.begin(), scenes.end(), [&](const auto& scene) { return scene.second == *name; });
         return found == scenes.end() ? nullptr : &found->second;
     }
@@ -58,6 +58,7 @@ LV1Link::LV1Link(Timing timing, Now now, std::uint16_t discoveryPort)
     : timing_(timing),
       now_(std::move(now)),
       discovery_(std::make_unique<ConsoleDiscovery>(discoveryQueue_, now_, discoveryPort)) {
+    recallsArrived_ = q_.doorbell([this] { takeRecalls(); });
     discovery_->onConsoles = [this, alive = std::weak_ptr(alive_)](const std::vector<LV1Console>& consoles) {
         if (alive.lock() && onConsoles) onConsoles(consoles);
     };
@@ -116,15 +117,31 @@ void LV1Link::setAdapter(std::optional<std::string> name) {
 bool LV1Link::recallScene(int number, const std::optional<std::string>& name, SerialQueue::Clock::time_point at) {
     {
         std::lock_guard guard(flagLock_);
-        if (!connectedFlag_ || !scenesFlag_ || sceneToRecall(*scenesFlag_, number, name) == nullptr) return false;
+        if (!connectedFlag_ || !scenesFlag_) return false;
+        const std::string* given = name ? &*name : nullptr;
+        const std::string* scene = sceneToRecall(*scenesFlag_, number, given);
+        if (scene == nullptr) return false;
+        // Handed over under the lock, while the flag holds the list too: a refused recall's share
+        // of it is never the last one, so nothing is freed here.
+        Recall recall{scenesFlag_, given != nullptr && !given->empty() ? scene : nullptr, number, at};
+        if (!recalls_.push(std::move(recall))) {
+            refusedRecalls_.fetch_add(1, std::memory_order_relaxed);
+            return false;
+        }
     }
-    const auto wait = std::max(at - SerialQueue::Clock::now(), SerialQueue::Clock::duration::zero());
-    q_.asyncAfter(wait, [this, alive = std::weak_ptr(alive_), number, name] {
-        if (!alive.lock() || state_.phase != LV1LinkState::Phase::connected || !state_.scenes) return;
-        const std::string* scene = sceneToRecall(*state_.scenes, number, name);
-        if (scene != nullptr && session_) session_->send(WOI::recall(*scene));
-    });
+    recallsArrived_.ring();
     return true;
+}
+
+void LV1Link::takeRecalls() {
+    while (std::optional<Recall> recall = recalls_.pop()) {
+        const auto wait = std::max(recall->at - Clock::now(), Clock::duration::zero());
+        q_.asyncAfter(wait, [this, alive = std::weak_ptr(alive_), recall = std::move(*recall)] {
+            if (!alive.lock() || state_.phase != LV1LinkState::Phase::connected || !state_.scenes) return;
+            const std::string* scene = sceneToRecall(*state_.scenes, recall.number, recall.name);
+            if (scene != nullptr && session_) session_->send(WOI::recall(*scene));
+        });
+    }
 }
 
 bool LV1Link::isConnected() const {
@@ -292,18 +309,46 @@ void LV1Link::change(FunctionRef<void(LV1LinkState&)> edit) {
     LV1LinkState next = state_;
     edit(next);
     if (next == state_) return;
+    const bool newScenes = next.scenes != state_.scenes;
     state_ = std::move(next);
+    // Made before the lock and let go of after it: the real-time callers wait for a swap at most.
+    std::shared_ptr<const Scenes> scenes = newScenes && state_.scenes ? std::make_shared<const Scenes>(*state_.scenes) : nullptr;
     {
         std::lock_guard guard(flagLock_);
         connectedFlag_ = state_.phase == LV1LinkState::Phase::connected;
-        scenesFlag_ = state_.scenes;
+        if (newScenes) std::swap(scenesFlag_, scenes);
     }
-    toMain(onState, state_);
+    deliverState();
+}
+
+void LV1Link::deliverState() {
+    if (!onState) return;
+    if (waitingState_) {
+        std::lock_guard guard(waitingState_->lock);
+        if (!waitingState_->taken && LV1LinkState::supersedes(state_, waitingState_->state)) {
+            waitingState_->state = state_;
+            return;
+        }
+    }
+    auto delivery = std::make_shared<StateDelivery>();
+    delivery->state = state_;
+    waitingState_ = delivery;
+    MainQueue::async([callback = onState, delivery] {
+        LV1LinkState state;
+        {
+            std::lock_guard guard(delivery->lock);
+            delivery->taken = true;
+            state = std::move(delivery->state);
+        }
+        callback(state);
+    });
 }
 
 template <class Callback, class... Args>
 void LV1Link::toMain(const Callback& callback, Args... args) {
     if (!callback) return;
+    // What comes after a waiting state must not be overtaken by a newer state.
+    waitingState_.reset();
     MainQueue::async([callback, ... args = std::move(args)] { callback(args...); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "console/Session.hpp"
 #include "console/WOIAnnounce.hpp"
 #include "faders/FaderTrack.hpp"
+#include "platform/HandOffQueue.hpp"
 #include "platform/SerialQueue.hpp"
 #include "support/FunctionRef.hpp"
 
@@ -31,8 +33,10 @@ namespace tickwell {
 // Its work runs on its queue "tallowbrook.lv1link", the discovery's on a queue of its own,
 // "tallowbrook.lv1discovery", which hands over only the chosen console: announcements never queue
 // in front of the session's pings. Callbacks run on the main queue, except onMeters, which runs on
-// the link's queue. Install the callbacks before startDiscovery() or the first selectConsole(),
-// and destroy the link on the main thread.
+// the link's queue. A state that waits for the main thread is replaced by a newer one of the same
+// session and phase (LV1LinkState::supersedes), so that a burst of reports costs the main thread
+// one state; the callbacks keep their order otherwise. Install the callbacks before
+// startDiscovery() or the first selectConsole(), and destroy the link on the main thread.
 class LV1Link {
 public:
     using Clock = SerialQueue::Clock;
@@ -78,15 +82,40 @@ public:
     // As the discovery thread hands over every announcement; tests bring consoles in this way.
     void handleAnnounce(WOI::Announce announce, std::optional<std::string> sender);
 
+    // Recalls waiting for the link's queue at most: a handful are due at any time.
+    static constexpr std::size_t recallCapacity = 64;
+
     // Queues the recall of the scene named `name`, or else of scene number `number`, by its name,
     // to be sent at `at` on the host clock (at once when that has passed); false (and nothing
-    // sent) when not connected, no scene list is known, or the scene is not in it. Any thread,
-    // also real-time ones: takes only the flag lock, only to look.
+    // sent) when not connected, no scene list is known, the scene is not in it, or the queue of
+    // recalls is full (counted in refusedRecalls()). Any thread, one at a time, also real-time
+    // ones: it neither allocates nor waits, and takes only the flag lock, only to look. The
+    // recall names its scene in the very list it was checked against.
     bool recallScene(int number, const std::optional<std::string>& name, SerialQueue::Clock::time_point at = {});
+    // Recalls refused so far because the queue of recalls was full. Any thread.
+    std::uint64_t refusedRecalls() const noexcept { return refusedRecalls_.load(std::memory_order_relaxed); }
     // True while the console has accepted the handshake. Any thread, as recallScene.
     bool isConnected() const;
 
+    // The link's queue, for tests that must hold or wait for its work.
+    SerialQueue& queue() { return q_; }
+
 private:
+    // A recall on its way to the queue: the list it was checked against, kept whole, and the
+    // scene's name in it when it was asked for by name.
+    struct Recall {
+        std::shared_ptr<const Scenes> list;
+        const std::string* name = nullptr;
+        int number = 0;
+        Clock::time_point at;
+    };
+    // A state handed to the main queue and not yet taken there.
+    struct StateDelivery {
+        std::mutex lock;
+        LV1LinkState state;
+        bool taken = false;
+    };
+
     void chosenHeard(const std::string& id, const std::optional<LV1Console>& console);
     void connectConsole();
     void sessionClosed(const std::shared_ptr<Session>& closing, const std::optional<std::string>& reason);
@@ -98,6 +127,9 @@ private:
     void matchCurrentName();
     void deliverTracks();
     void change(FunctionRef<void(LV1LinkState&)> edit);
+    // Hands the state to onState on the main queue, or in place of the one still waiting there.
+    void deliverState();
+    void takeRecalls();
     void scheduleConnect(Clock::duration delay);
     template <class Callback, class... Args>
     void toMain(const Callback& callback, Args... args);
@@ -122,11 +154,18 @@ private:
     int failures_ = 0;
     bool newSessionSeen_ = false;
     Clock::time_point connectedAt_ = Clock::time_point::min();
+    // The latest state handed to the main queue when nothing was handed over after it.
+    std::shared_ptr<StateDelivery> waitingState_;
 
-    // Copies of the state for other threads.
+    // Copies of the state for other threads. The scene list is shared, never changed: a new list
+    // is made beside it and swapped in.
     mutable std::mutex flagLock_;
     bool connectedFlag_ = false;
-    std::optional<Scenes> scenesFlag_;
+    std::shared_ptr<const Scenes> scenesFlag_;
+
+    HandOffQueue<Recall, recallCapacity> recalls_;
+    std::atomic<std::uint64_t> refusedRecalls_ = 0;
+    SerialQueue::Doorbell recallsArrived_;
 };
 
 }  // namespace tickwell

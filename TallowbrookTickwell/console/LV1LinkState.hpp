@@ -26,6 +26,13 @@ struct LV1LinkState {
     std::optional<std::string> sessionID;     // the console's id of its open session
     std::optional<std::string> error;         // why the last session ended; cleared on a handshake
 
+    // Whether `later` only brings newer reports of the session and phase that `earlier`
+    // described, so that whoever has not yet handled `earlier` may take `later` in its place: the
+    // newest scene list is all that matters of a burst of them.
+    static bool supersedes(const LV1LinkState& later, const LV1LinkState& earlier) {
+        return later.phase == earlier.phase && later.sessionID == earlier.sessionID;
+    }
+
     friend bool operator==(const LV1LinkState&, const LV1LinkState&) = default;
 };
 

@@ -11,21 +11,25 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <type_traits>
 
 namespace tickwell::LV1Net {
 
 namespace {
 
-const std::filesystem::path interfacesFolder = "/sys/class/net";
+// Nothing here has a destructor that runs at exit: the console threads may still read these
+// while the process ends.
+constexpr const char* interfacesFolder = "/sys/class/net";
 
 std::mutex& adapterLock() {
+    static_assert(std::is_trivially_destructible_v<std::mutex>);
     static std::mutex lock;
     return lock;
 }
 
 std::optional<std::string>& selection() {
-    static std::optional<std::string> selected;
-    return selected;
+    static auto* selected = new std::optional<std::string>();  // never destroyed
+    return *selected;
 }
 
 std::string firstLine(const std::filesystem::path& file) {
@@ -40,7 +44,7 @@ std::string firstLine(const std::filesystem::path& file) {
 bool isConsoleInterface(const std::string& interfaceName) {
     if (interfaceName.empty() || interfaceName.find('/') != std::string::npos) return false;
     std::error_code ignored;
-    const auto folder = interfacesFolder / interfaceName;
+    const auto folder = std::filesystem::path(interfacesFolder) / interfaceName;
     return std::filesystem::exists(folder / "device", ignored) || std::filesystem::exists(folder / "bridge", ignored);
 }
 

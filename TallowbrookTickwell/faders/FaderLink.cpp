@@ -49,7 +49,9 @@ std::optional<std::array<std::int64_t, N>> leadingInts(const std::vector<WOI::Ar
 
 }  // namespace
 
-FaderLink::FaderLink(Now now) : now_(std::move(now)), clientID_(makeClientID()) {}
+FaderLink::FaderLink(Now now) : now_(std::move(now)), clientID_(makeClientID()) {
+    frameMovesArrived_ = q_.doorbell([this] { takeFrameMoves(); });
+}
 
 FaderLink::~FaderLink() {
     q_.sync([this] {
@@ -60,11 +62,49 @@ FaderLink::~FaderLink() {
 }
 
 void FaderLink::stop() {
-    {
-        const std::lock_guard guard(stopLock_);
-        ++stopReq_;
-    }
+    stopReq_.fetch_add(1, std::memory_order_acq_rel);
     q_.async([this] { stopFades(); });
+}
+
+void FaderLink::stopFromFrame() noexcept {
+    // Needs no room in the ring: the moves handed over after it carry its generation.
+    stopReq_.fetch_add(1, std::memory_order_acq_rel);
+    frameMovesArrived_.ring();
+}
+
+void FaderLink::startFromFrame(const FaderPlanner::Start& start) noexcept {
+    handOver({.kind = FrameMove::Kind::start,
+              .track = start.cue.track,
+              .level = start.cue.level,
+              .fade = start.cue.fade,
+              .previousLevel = start.previousLevel});
+}
+
+void FaderLink::muteFromFrame(const FaderTrack& track, bool muted) noexcept {
+    handOver({.kind = FrameMove::Kind::mute, .track = track, .muted = muted});
+}
+
+void FaderLink::handOver(FrameMove move) noexcept {
+    move.stopGeneration = requestedStop();
+    if (!frameMoves_.push(std::move(move))) {
+        droppedFrameMoves_.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    frameMovesArrived_.ring();
+}
+
+void FaderLink::takeFrameMoves() {
+    while (std::optional<FrameMove> move = frameMoves_.pop()) {
+        // A stop asked for after the move silences it, as the stop silences what is queued.
+        if (move->kind == FrameMove::Kind::start && move->stopGeneration < stopSeen_) continue;
+        if (move->stopGeneration > stopSeen_) stopFadesUpTo(move->stopGeneration);
+        if (move->kind == FrameMove::Kind::start) {
+            applyStart({FaderCue(UUID(), Timecode{}, move->track, move->level, move->fade, ""), move->previousLevel});
+        } else {
+            sendMute(move->track, move->muted);
+        }
+    }
+    if (stopPending()) stopFades();
 }
 
 void FaderLink::start(const FaderPlanner::Start& start) {

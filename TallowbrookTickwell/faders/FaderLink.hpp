@@ -1,10 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +16,7 @@
 #include "console/WOIMessage.hpp"
 #include "faders/FaderPlanner.hpp"
 #include "faders/FaderTrack.hpp"
+#include "platform/HandOffQueue.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/SerialQueue.hpp"
 
@@ -27,7 +28,10 @@ namespace tickwell {
 // the engineer makes by hand.
 //
 // Every public operation may be called from any thread and returns at once; the work runs on the
-// link's queue. The callbacks run on the main queue and are installed once, before use.
+// link's queue. The fader player's moves come from the per-frame tick on the audio thread through
+// the ...FromFrame operations, which neither allocate nor lock nor wait: they reach the queue
+// through a ring of fixed size, in their order. The callbacks run on the main queue and are
+// installed once, before use.
 class FaderLink {
 public:
     using Clock = SerialQueue::Clock;
@@ -52,11 +56,24 @@ public:
     std::function<void(const FaderTrack&)> onTakeover;
     std::function<void(std::int64_t group, bool on)> onMuteGroup;
 
+    // Moves of frames in flight at most: every strip of a large show, with its sends, several
+    // frames over.
+    static constexpr std::size_t frameMoveCapacity = 4096;
+
     // Stops every fade and pending level at once: moves queued before this call are dropped too.
     void stop();
     void start(const FaderPlanner::Start& start);
     // For a send, muted means the send is off.
     void mute(const FaderTrack& track, bool muted);
+
+    // The same three for the fader player's frames: one thread at a time (the per-frame tick
+    // runs under the audio input's lock). A move that finds the ring full is dropped and
+    // counted; a stop is never dropped.
+    void stopFromFrame() noexcept;
+    void startFromFrame(const FaderPlanner::Start& start) noexcept;
+    void muteFromFrame(const FaderTrack& track, bool muted) noexcept;
+    // Moves of frames dropped so far because the ring was full. Any thread.
+    std::uint64_t droppedFrameMoves() const noexcept { return droppedFrameMoves_.load(std::memory_order_relaxed); }
     // The strips that record hand moves: their first report after connecting already counts.
     void setWriteTracks(std::unordered_set<FaderTrack> tracks);
     void cancelFades(std::vector<FaderTrack> tracks);
@@ -87,6 +104,16 @@ private:
         int n;
         Clock::time_point at;
     };
+    // A move of a frame on its way to the queue: plain values, copied without allocating.
+    struct FrameMove {
+        enum class Kind { start, mute } kind = Kind::start;
+        FaderTrack track{};
+        double level = 0;
+        double fade = 0;
+        std::optional<double> previousLevel{};
+        bool muted = false;
+        std::uint64_t stopGeneration = 0;  // the stops asked for when it was handed over
+    };
 
     // Session and reports.
     void setPhase(Phase phase);
@@ -111,11 +138,16 @@ private:
     bool sendValue(const FaderTrack& track, bool force, double level);
     void deferSend(const FaderTrack& track, double level, Clock::duration delay);
     void sendMute(const FaderTrack& track, bool muted);
-    void stopFades();
+    void stopFades() { stopFadesUpTo(requestedStop()); }
+    // Carries out the stops asked for up to `generation`.
+    void stopFadesUpTo(std::uint64_t generation);
     void handleReportedGain(const FaderTrack& track, double level);
     void handleReportedMute(const FaderTrack& track, bool muted);
-    int requestedStop() const;
+    std::uint64_t requestedStop() const noexcept { return stopReq_.load(std::memory_order_acquire); }
     bool stopPending() const { return requestedStop() != stopSeen_; }
+    void handOver(FrameMove move) noexcept;
+    // On the queue: the frames' moves in their order, each after the stops asked for before it.
+    void takeFrameMoves();
 
     Now now_;
     std::unordered_map<FaderTrack, SentMute> sentMute_;
@@ -138,10 +170,13 @@ private:
     Clock::time_point quietUntil_{};
     bool namesOnly_ = false;
     std::optional<Clock::time_point> lastNameRead_;
-    mutable std::mutex stopLock_;
-    int stopReq_ = 0;  // the only field written off the queue, under stopLock_
-    int stopSeen_ = 0;
+    // The stops asked for, counted on the caller's thread: the only field written off the queue.
+    std::atomic<std::uint64_t> stopReq_ = 0;
+    std::uint64_t stopSeen_ = 0;
     std::size_t rotate_ = 0;
+    HandOffQueue<FrameMove, frameMoveCapacity> frameMoves_;
+    std::atomic<std::uint64_t> droppedFrameMoves_ = 0;
+    SerialQueue::Doorbell frameMovesArrived_;
     // Last, so that it is destroyed first: its thread is joined before the state it runs on goes.
     SerialQueue q_{queueLabel};
 };

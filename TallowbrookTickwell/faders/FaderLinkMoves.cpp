@@ -38,11 +38,6 @@ bool inStripOrder(const FaderTrack& a, const FaderTrack& b) { return a < b; }
 
 }  // namespace
 
-int FaderLink::requestedStop() const {
-    const std::lock_guard guard(stopLock_);
-    return stopReq_;
-}
-
 void FaderLink::applyStart(const FaderPlanner::Start& start) {
     if (phase_ != Phase::connected) return;
     const FaderTrack& t = start.cue.track;
@@ -138,7 +133,7 @@ bool FaderLink::sendValue(const FaderTrack& t, bool force, double level) {
 }
 
 void FaderLink::deferSend(const FaderTrack& t, double v, Clock::duration delay) {
-    const int stopGen = requestedStop();
+    const std::uint64_t stopGen = requestedStop();
     const int moveGen = trackGen_[t];
     q_.asyncAfter(delay, [this, t, v, stopGen, moveGen] {
         const auto gen = trackGen_.find(t);
@@ -160,8 +155,8 @@ void FaderLink::sendMute(const FaderTrack& t, bool muted) {
     }
 }
 
-void FaderLink::stopFades() {
-    stopSeen_ = requestedStop();
+void FaderLink::stopFadesUpTo(std::uint64_t generation) {
+    stopSeen_ = std::max(stopSeen_, generation);
     fades_.clear();
     timer_.reset();
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "faders/FaderRecording.hpp"
-#include "platform/MainQueue.hpp"
 
 namespace tickwell {
 
@@ -22,7 +21,6 @@ double secondsOf(FaderPlayer::Clock::time_point at) noexcept {
 FaderPlayer::FaderPlayer(Now now) : now_(std::move(now)) {
     starts_.reserve(frameBufferSize);
     changes_.reserve(frameBufferSize);
-    released_.reserve(frameBufferSize);
 }
 
 double FaderPlayer::showSeconds(const Timecode& tc, int fps) noexcept {
@@ -40,7 +38,6 @@ void FaderPlayer::setEnabled(bool on) noexcept {
 void FaderPlayer::tick(const FrameTick& frame) noexcept {
     starts_.clear();
     changes_.clear();
-    released_.clear();
     bool stopAll = false;
     bool active = false;
     {
@@ -57,8 +54,7 @@ void FaderPlayer::tick(const FrameTick& frame) noexcept {
         state_.lastAnyTick = now;
 
         if (frame.restart) {
-            for (const auto& entry : state_.held) released_.push_back(entry.first);
-            state_.held.clear();
+            for (auto& entry : state_.held) entry.second.released = true;
         }
         active = enabled_ && !state_.paused;
         stopAll = enabled_ && (frame.reverse || frame.restart);
@@ -70,9 +66,6 @@ void FaderPlayer::tick(const FrameTick& frame) noexcept {
         }
     }
 
-    if (!released_.empty() && onRelease) {
-        MainQueue::async([release = onRelease, tracks = released_] { release(tracks); });
-    }
     if (stopAll && onStopAll) onStopAll();
     if (!active) return;
     if (onStart) {
@@ -88,10 +81,9 @@ void FaderPlayer::keepPlayable(Clock::time_point now) {
         const auto& track = start.cue.track;
         if (state_.blocked.contains(track)) return true;
         const auto hold = state_.held.find(track);
-        if (hold == state_.held.end()) return false;
-        if (std::chrono::duration<double>(now - hold->second).count() <= holdSeconds) return true;
-        state_.held.erase(hold);
-        released_.push_back(track);
+        if (hold == state_.held.end() || hold->second.released) return false;
+        if (std::chrono::duration<double>(now - hold->second.at).count() <= holdSeconds) return true;
+        hold->second.released = true;
         return false;
     });
     // Holds do not filter mute changes; recordings do.

@@ -26,7 +26,9 @@ namespace tickwell {
 // other threads can ask which show time it is, or was.
 //
 // Its State is reached only through withState(), under the player's lock: the main thread sets
-// the plans, pauses, blocks and holds there, and switches automation with setEnabled(). The
+// the plans, pauses, blocks and holds there, and switches automation with setEnabled(). A frame
+// lets go of a hold by marking it released, never by erasing it (which would free memory on the
+// IO thread): the main thread takes the released holds out when it next writes them. The
 // callbacks are set once at start-up, before the first frame, and are not guarded.
 class FaderPlayer {
 public:
@@ -48,7 +50,7 @@ public:
     // `now` is the wall clock of frames and holds; tests move it by hand.
     explicit FaderPlayer(Now now = Clock::now);
 
-    // Once per time-code frame, on the IO thread. Allocates nothing unless holds are released.
+    // Once per time-code frame, on the IO thread. Allocates nothing.
     void tick(const FrameTick& frame) noexcept;
 
     // The show time code and its nominal rate at `at`, extrapolated from the latest frame;
@@ -63,13 +65,22 @@ public:
     // code was not running forward then. Any thread.
     std::optional<double> secondsAt(Clock::time_point at) const;
 
+    // A strip held by the engineer's hand since the latest move `at`; a frame that lets go of it
+    // sets `released`.
+    struct Hold {
+        Clock::time_point at;
+        bool released = false;
+
+        friend bool operator==(const Hold&, const Hold&) = default;
+    };
+
     // What the main thread edits and the IO thread plays.
     struct State {
         FaderPlanner planner;
         MutePlanner mutes;
         bool paused = false;
-        std::unordered_set<FaderTrack> blocked;                  // strips being recorded
-        std::unordered_map<FaderTrack, Clock::time_point> held;  // strip → latest hand move
+        std::unordered_set<FaderTrack> blocked;     // strips being recorded
+        std::unordered_map<FaderTrack, Hold> held;  // strips held by hand
         Clock::time_point lastAnyTick{};                         // the clock's epoch stands for "never"
         std::optional<LastTick> lastTick;
         std::optional<LastTick> lastRead;  // the latest frame read from the code: forward, not predicted
@@ -95,9 +106,8 @@ public:
     // Show seconds of a time code at a nominal rate.
     static double showSeconds(const Timecode& tc, int fps) noexcept;
 
-    // Runs on the main queue with the holds that a frame released.
-    std::function<void(const std::vector<FaderTrack>&)> onRelease;
-    // These three run on the IO thread, after `lock` is released: they only queue work.
+    // These three run on the IO thread, after `lock` is released: they only queue work, and
+    // neither allocate nor lock nor wait.
     std::function<void(const FaderPlanner::Start&)> onStart;
     std::function<void(const MuteCue&)> onMute;
     std::function<void()> onStopAll;
@@ -122,7 +132,6 @@ private:
     // Per-frame buffers, touched only by tick() on the IO thread; reserved once.
     std::vector<FaderPlanner::Start> starts_;
     std::vector<MuteCue> changes_;
-    std::vector<FaderTrack> released_;
 };
 
 }  // namespace tickwell

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "shell/AlertDialog.hpp"
+#include "shell/FilePanelDialog.hpp"
 #include "shell/SaveFileDialog.hpp"
 
 namespace tickwell {
@@ -29,10 +30,8 @@ QString caption(const Prompts::FilePanel& panel) {
     return QString::fromStdString(panel.title.empty() ? panel.message : panel.title);
 }
 
-// The message of a panel that has a title as well, as a line under the file list: the desktop's
-// own file dialogs have no place for it, so the panel is Qt's.
+// The message of a panel that has a title as well, as a line under the file list.
 void addMessage(QFileDialog& dialog, const QString& message) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (grid == nullptr) return;
     auto* label = new QLabel(message, &dialog);
@@ -56,7 +55,7 @@ Prompts::Answer QtPrompts::alert(const Alert& alert) {
 }
 
 std::vector<std::filesystem::path> QtPrompts::openFiles(const FilePanel& panel) {
-    QFileDialog dialog(window_, caption(panel), start(panel), filter(panel));
+    FilePanelDialog dialog(window_, caption(panel), start(panel), filter(panel));
     dialog.setFileMode(panel.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!panel.title.empty() && !panel.message.empty()) addMessage(dialog, QString::fromStdString(panel.message));
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -74,7 +73,7 @@ std::optional<std::filesystem::path> QtPrompts::saveFile(const FilePanel& panel)
 }
 
 std::optional<std::filesystem::path> QtPrompts::chooseFolder(const FilePanel& panel) {
-    QFileDialog dialog(window_, caption(panel), start(panel));
+    FilePanelDialog dialog(window_, caption(panel), start(panel));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!panel.prompt.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(panel.prompt));

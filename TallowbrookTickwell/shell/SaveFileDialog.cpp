@@ -12,12 +12,11 @@ namespace tickwell {
 
 SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
                                std::vector<std::string> extensions)
-    : QFileDialog(parent, caption, start, filter), extensions_(std::move(extensions)) {
+    : FilePanelDialog(parent, caption, start, filter), extensions_(std::move(extensions)) {
     setAcceptMode(QFileDialog::AcceptSave);
     // The dialog's own question would be about the name as typed, and its default suffix is
-    // added only to names without a dot: the question is asked here instead. A desktop's native
-    // dialog would ask its own question before the type is added, so the dialog is Qt's.
-    setOption(QFileDialog::DontUseNativeDialog);
+    // added only to names without a dot: the question is asked here instead (a desktop's native
+    // dialog, which would ask before the type is added, is never used).
     setOption(QFileDialog::DontConfirmOverwrite);
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QFileDialog>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "shell/FilePanelDialog.hpp"
+
 namespace tickwell {
 
-// Qt's own save dialog for files of given types. The name typed is given the first type unless
+// The save panel for files of given types. The name typed is given the first type unless
 // it already ends in one of them ("Gala.v2" becomes "Gala.v2.tbtickwell", "Gala.tbtickwell" stays),
 // and the question whether to replace an existing file is asked about that name: the file that
 // will be written, not the name as typed. Main thread.
-class SaveFileDialog : public QFileDialog {
+class SaveFileDialog : public FilePanelDialog {
 public:
     // `extensions` without the dot; empty: the name is taken as typed.
     SaveFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,

@@ -1,14 +1,19 @@
 #include <QApplication>
 
+#include "shell/ProcessEnd.hpp"
 #include "shell/TallowbrookTickwellApp.hpp"
 #include "views/common/AppStyle.hpp"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallowbrook Tickwell"));
-    QApplication::setDesktopFileName(QStringLiteral("tallowbrook-tickwell"));
-    tickwell::AppStyle::install(app);
-    tickwell::TallowbrookTickwellApp program(app);
-    program.launch();
-    return QApplication::exec();
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Tallowbrook Tickwell"));
+        QApplication::setDesktopFileName(QStringLiteral("tallowbrook-tickwell"));
+        tickwell::AppStyle::install(app);
+        tickwell::TallowbrookTickwellApp program(app);
+        program.launch();
+        status = QApplication::exec();
+    }
+    tickwell::ProcessEnd::afterQuit(status);
 }

@@ -45,6 +45,8 @@ public:
 
     // Forgets the previous frame; the plan stays.
     void reset() noexcept { prev_.reset(); }
+    // Takes the previous frame of `running`, so that a plan made beside it goes on from there.
+    void continueFrom(const CuePlan& running) noexcept { prev_ = running.prev_; }
 
     // Runs one frame: calls `onWinner` with the index of the latest passed cue of each strip, strips
     // in the order of their first passed cue. Reverse, restart, flywheel and first frames and

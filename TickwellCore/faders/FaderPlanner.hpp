@@ -33,6 +33,9 @@ public:
 
     // Forgets the previous frame; the plan stays.
     void reset() noexcept;
+    // Takes the previous frame of `running`: a planner made with a new plan beside the running
+    // one (the work of setSortedCues, which allocates) replaces it by a swap.
+    void continueFrom(const FaderPlanner& running) noexcept { plan_.continueFrom(running.plan_); }
 
     // Once per time-code frame: calls `onStart` for the latest cue of each strip passed since the
     // previous frame, strips in the order of their first passed cue. Allocates nothing.

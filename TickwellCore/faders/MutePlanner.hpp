@@ -19,6 +19,8 @@ public:
 
     // Forgets the previous frame; the plan stays.
     void reset() noexcept;
+    // Takes the previous frame of `running`, as FaderPlanner::continueFrom.
+    void continueFrom(const MutePlanner& running) noexcept { plan_.continueFrom(running.plan_); }
 
     // Once per time-code frame: calls `onChange` with the latest cue of each strip passed since the
     // previous frame, strips in the order of their first passed cue. Allocates nothing.

@@ -67,6 +67,14 @@ bool SceneCue::isPlanned(const SceneNames& names) const {
     return !names.empty() && hasText(sceneName) && countNamed(names, *sceneName) == 0;
 }
 
+bool SceneCue::hasNameProblem(const SceneNameCounts& counts) const {
+    return !counts.listEmpty() && hasText(sceneName) && counts.of(*sceneName) > 1;
+}
+
+bool SceneCue::isPlanned(const SceneNameCounts& counts) const {
+    return !counts.listEmpty() && hasText(sceneName) && counts.of(*sceneName) == 0;
+}
+
 std::uint8_t SceneCue::program() const { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(scene, 1, 128) - 1); }
 
 SceneNames SceneCue::saneNames(const SceneNames& names) {

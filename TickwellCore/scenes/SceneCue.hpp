@@ -14,6 +14,7 @@
 
 #include "scenes/CueTime.hpp"
 #include "scenes/DaySeconds.hpp"
+#include "scenes/SceneNameCounts.hpp"
 #include "scenes/SceneNames.hpp"
 #include "support/UUID.hpp"
 #include "time/Timecode.hpp"
@@ -74,6 +75,9 @@ struct SceneCue {
     bool hasNameProblem(const SceneNames& names) const;
     // Bound to a name that the console does not have (yet): such a row is never recalled.
     bool isPlanned(const SceneNames& names) const;
+    // The same two for every row of a table, against the list's names counted once.
+    bool hasNameProblem(const SceneNameCounts& counts) const;
+    bool isPlanned(const SceneNameCounts& counts) const;
     // MIDI program: the scene clamped to 1...128, less one (every scene number has one).
     std::uint8_t program() const;
 

@@ -160,10 +160,11 @@ std::vector<SceneCue> SceneCue::orderedLikeConsole(std::vector<SceneCue> cues, c
     using Key = std::tuple<int, std::int64_t, std::int64_t, std::size_t>;
     std::vector<Key> keys;
     keys.reserve(cues.size());
+    const SceneNameCounts counts(names);
     for (std::size_t position = 0; position < cues.size(); ++position) {
         const SceneCue& cue = cues[position];
         // Rows that cannot be sent go last; untimed rows after the timed ones of their number.
-        const int group = cue.hasNameProblem(names) || cue.isPlanned(names) ? 1 : 0;
+        const int group = cue.hasNameProblem(counts) || cue.isPlanned(counts) ? 1 : 0;
         const std::int64_t time = cue.noTime == true ? std::numeric_limits<std::int64_t>::max() : timeKey(cue.tc);
         keys.emplace_back(group, cue.scene, time, position);
     }

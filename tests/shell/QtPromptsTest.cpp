@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,12 +16,16 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "Fifo.hpp"
+#include "FileLease.hpp"
 #include "ScopedEnv.hpp"
 #include "TempDir.hpp"
 #include "TestApplication.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "shell/AlertDialog.hpp"
+#include "shell/NameOnlyFileIcons.hpp"
 #include "shell/QtPrompts.hpp"
 
 namespace tickwell {
@@ -280,6 +285,80 @@ TEST_F(QtFileDialogs, PanelsOpenInTheirFolderElseTheLastOneUsedElseTheHomeFolder
     steps = {cancelIn(folder)};
     prompts.openFiles(showPanel(std::nullopt));
     EXPECT_EQ(QDir(folder).canonicalPath(), canonical(elsewhere.path())) << "the folder used last";
+}
+
+// A panel's guess of a file's icon and type opens no file: a named pipe would hold it for good, a
+// file that another program holds with a write lease for the lease's break time (45 s).
+TEST(NameOnlyFileIcons, GuessesIconsAndTypesFromNamesWithoutOpeningTheFiles) {
+    testkit::TestApplication<QApplication> app;
+    testkit::TempDir dir;
+    const testkit::Fifo pipe(dir / "Pipe.tbtickwell");
+    ASSERT_TRUE(pipe.made());
+    std::ofstream(dir / "Gala.tbtickwell") << "{}";
+    std::ofstream(dir / "Intro.wav") << "not really a wave";
+    const NameOnlyFileIcons icons;
+    const auto typeOf = [&](const char* name) {
+        const QFileInfo info(QString::fromStdString((dir / name).string()));
+        [[maybe_unused]] const QIcon icon = icons.icon(info);
+        return icons.type(info);
+    };
+    QString wav;
+    EXPECT_TRUE(pipe.returnsWithin([&] {
+        typeOf("Pipe.tbtickwell");
+        wav = typeOf("Intro.wav");
+    })) << "the guess opened the named pipe";
+    EXPECT_EQ(wav, QMimeDatabase().mimeTypeForName(QStringLiteral("audio/x-wav")).comment()) << "by the name, whatever the bytes";
+
+    testkit::FileLease lease(dir / "Gala.tbtickwell");
+    if (!lease.available()) GTEST_SKIP() << lease.why();
+    const std::jthread answer = lease.letGoWhenAsked();  // a fault fails the test instead of holding it
+    EXPECT_FALSE(typeOf("Gala.tbtickwell").isEmpty());
+    EXPECT_FALSE(lease.breakAsked()) << "the guess opened the leased file";
+}
+
+// Each of the program's panels is Qt's own with the guess by name, and lists a folder that holds a
+// leased file without opening it.
+TEST_F(QtFileDialogs, EveryPanelListsAFolderWithoutOpeningItsFiles) {
+    const std::filesystem::path leased = shows / "Gala.tbtickwell";
+    std::ofstream(leased) << "{}";
+    testkit::FileLease lease(leased);
+    if (!lease.available()) GTEST_SKIP() << lease.why();
+    const std::jthread answer = lease.letGoWhenAsked();  // a fault fails the test instead of holding it
+    bool nameOnly = false;
+    // Waits until the file is listed with its type when the panel lists files, then cancels.
+    const auto listed = [&](bool files) {
+        return [&nameOnly, files, &leased](QWidget& top) {
+            auto* dialog = qobject_cast<QFileDialog*>(&top);
+            const auto* model = dialog != nullptr ? dialog->findChild<QFileSystemModel*>() : nullptr;
+            if (model == nullptr) return false;
+            const QModelIndex file = model->index(QString::fromStdString(leased.string()));
+            if (files && (!file.isValid() || model->type(file).isEmpty())) return false;
+            nameOnly = dynamic_cast<const NameOnlyFileIcons*>(dialog->iconProvider()) != nullptr &&
+                       dialog->testOption(QFileDialog::DontUseNativeDialog);
+            dialog->reject();
+            return true;
+        };
+    };
+    const Prompts::FilePanel panel = showPanel(shows.path());
+    const struct {
+        const char* name;
+        bool files;
+        std::function<void()> show;
+    } panels[] = {
+        {"open", true, [&] { prompts.openFiles(panel); }},
+        {"save", true, [&] { prompts.saveFile(panel); }},
+        {"folder", false, [&] { prompts.chooseFolder(panel); }},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.name);
+        done = 0;
+        nameOnly = false;
+        steps = {listed(p.files)};
+        p.show();
+        EXPECT_EQ(done, 1u);
+        EXPECT_TRUE(nameOnly);
+    }
+    EXPECT_FALSE(lease.breakAsked()) << "a panel opened the leased file to guess its type";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "app/controller/Controller.hpp"
 #include "platform/UserDefaults.hpp"
 #include "shell/AlertDialog.hpp"
+#include "shell/ProcessEnd.hpp"
 #include "shell/TallowbrookTickwellApp.hpp"
 #include "views/common/AppStyle.hpp"
 #include "views/window/MainWindow.hpp"
@@ -73,7 +74,7 @@ void require(bool holds, const char* what) {
         status = QApplication::exec();
         require(done == steps.size(), "every step ran before the program ended");
     }
-    std::exit(status);
+    ProcessEnd::afterQuit(status);
 }
 
 // The program's window is up and active.

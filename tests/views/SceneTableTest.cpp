@@ -467,6 +467,41 @@ TEST_F(SceneTableInAWindow, RowsScrolledOutOfViewServeTheRowsComingInAndCommitFo
     EXPECT_EQ(cues()[0].delay, std::nullopt);
 }
 
+// A widget that showed a row with extra times serves a row with other extra times: its lines
+// show the new row's times and commit to them, and the row it left keeps its own.
+TEST_F(SceneTableInAWindow, ExtraTimesOfARowScrolledInAreItsOwnInAWidgetThatServedAnotherRow) {
+    std::vector<SceneCue> rows = rowsOf(300);
+    rows[0].moreTimes = std::vector{extra({1, 0, 0, 5}), extra({1, 0, 0, 6})};
+    for (std::size_t i = 60; i < 200; ++i) rows[i].moreTimes = std::vector{extra({2, 0, 0, static_cast<int>(i % 25)})};
+    opened(rows, {1200, 500});
+    CueRow* first = &shown(0);
+    ASSERT_EQ(first->extraLines(), 2u);
+
+    table->rows().verticalScrollBar()->setValue(table->rows().verticalScrollBar()->maximum() / 2);
+    testkit::drainEvents();
+    std::size_t index = 0;
+    while (index < cues().size() && table->row(cues()[index].id) != first) ++index;
+    ASSERT_LT(index, cues().size()) << "the first row's widget was not reused";
+    ASSERT_EQ(cues()[index].extraTimes().size(), 1u) << "it serves a row without an extra time";
+    CueRow& reused = *first;
+    ASSERT_EQ(reused.extraLines(), 1u);
+    const CueTime own = cues()[index].extraTimes()[0];
+    EXPECT_EQ(reused.extraField(0).text(), QString::fromStdString(own.tc.text(false)));
+    reused.extraField(0).setText(QStringLiteral("03:00:00:00"));
+    reused.delayField(1).setText(QStringLiteral("7"));
+    controller->rowCommits().commitAll();
+    EXPECT_EQ(cues()[index].extraTimes()[0].tc, (Timecode{3, 0, 0, 0}));
+    EXPECT_EQ(cues()[index].extraTimes()[0].delay, 7);
+    EXPECT_EQ(cues()[0].extraTimes()[0].tc, (Timecode{1, 0, 0, 5}));
+    EXPECT_EQ(cues()[0].extraTimes()[0].delay, std::nullopt);
+
+    table->rows().verticalScrollBar()->setValue(0);
+    testkit::drainEvents();
+    CueRow& back = shown(0);
+    ASSERT_EQ(back.extraLines(), 2u);
+    EXPECT_EQ(back.extraField(1).text(), QStringLiteral("01:00:00:06"));
+}
+
 // A jump into view ends a following scroll still under way, which would carry the row away again.
 TEST_F(SceneTableInAWindow, AJumpToARowEndsAnEasedScroll) {
     opened(rowsOf(300), {1200, 500});

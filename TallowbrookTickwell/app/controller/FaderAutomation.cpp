@@ -3,6 +3,7 @@
 // timeline shows.
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "app/controller/StoredNumbers.hpp"
 #include "console/LV1Link.hpp"
 #include "faders/AutoRanges.hpp"
+#include "faders/CueRules.hpp"
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderPlayer.hpp"
 #include "faders/FaderPoints.hpp"
@@ -38,6 +40,9 @@ constexpr int fallbackFps = 25;
 bool isLocal(const std::string& endpoint) {
     return endpoint == "127.0.0.1" || endpoint == "::1" || endpoint.starts_with("::1%");
 }
+
+// A strip, pan or send that a console can have.
+bool isConsoleStrip(const FaderTrack& track) { return CueRules::isPlayableStrip(track) && track.auxIsValid(); }
 
 // The level of the strip's line at `t`, to 0.1 dB; absent when the strip has no line there.
 std::optional<double> lineLevel(const std::vector<FaderPoint>& points, const FaderTrack& track, double t, int fps) {
@@ -127,29 +132,31 @@ std::optional<std::string> FaderAutomation::demoConsoleID() const {
 void FaderAutomation::wireFaderCallbacks() {
     assertMain();
     FaderLink& link = faderLink_;
-    faderPlayer_.onStart = [&link](const FaderPlanner::Start& start) { link.start(start); };
-    faderPlayer_.onMute = [&link](const MuteCue& cue) { link.mute(cue.track, cue.on); };
-    faderPlayer_.onStopAll = [&link] { link.stop(); };
+    // On the audio thread: the link's operations for frames, which neither allocate nor wait.
+    faderPlayer_.onStart = [&link](const FaderPlanner::Start& start) { link.startFromFrame(start); };
+    faderPlayer_.onMute = [&link](const MuteCue& cue) { link.muteFromFrame(cue.track, cue.on); };
+    faderPlayer_.onStopAll = [&link] { link.stopFromFrame(); };
     // The links' callbacks arrive through the main queue, possibly after the area went.
     const QPointer<FaderAutomation> self(this);
-    faderPlayer_.onRelease = [self](const std::vector<FaderTrack>& tracks) {
-        if (self) self->releaseManualMoves(tracks);
-    };
     link.onPhase = [self](FaderLink::Phase phase) {
         if (self) self->handleFaderPhase(phase);
     };
+    // The link passes the console's strip numbers on as they come; a strip no console has is
+    // not taken in, so that nothing downstream computes with its numbers.
     link.onNames = [self](const std::unordered_map<FaderTrack, std::string>& names) {
         if (!self) return;
         std::unordered_map<FaderTrack, std::string> merged = self->consoleValues_.faderNames;
-        for (const auto& [track, name] : names) merged[track] = name;
+        for (const auto& [track, name] : names) {
+            if (keepsStripName(track, name)) merged[track] = name;
+        }
         self->setFaderNames(std::move(merged));
     };
     link.onHandMute = [self](const FaderTrack& track, bool muted, FaderLink::Clock::time_point at) {
-        if (self) self->recordHandMute(track, muted, at);
+        if (self && isConsoleStrip(track)) self->recordHandMute(track, muted, at);
     };
     link.onHandMove = [self](const FaderTrack& track, double level, std::optional<double> previous,
                              FaderLink::Clock::time_point at) {
-        if (!self) return;
+        if (!self || !isConsoleStrip(track)) return;
         self->gatherConsoleValue(track, level);
         self->recordHandMove(track, level, previous, at);
     };
@@ -157,7 +164,7 @@ void FaderAutomation::wireFaderCallbacks() {
         if (self) self->handleMuteGroup(group, on);
     };
     link.onTakeover = [self](const FaderTrack& track) {
-        if (self) self->noteTakeover(track);
+        if (self && isConsoleStrip(track)) self->noteTakeover(track);
     };
     link.onAuxes = [self](const std::vector<FaderTrack>& auxes) {
         if (!self || auxes.empty() || auxes == self->consoleValues_.sendAuxes) return;
@@ -202,9 +209,17 @@ void FaderAutomation::replanFaders() {
                             std::find(setup.muteRows.begin(), setup.muteRows.end(), cue.track) != setup.muteRows.end();
                  });
     mutes = MuteCue::sorted(AutoRanges::playMutes(mutes, setup.autoRanges, fps));
+    // Made beside the running plans and swapped in: the audio thread waits for no plan being
+    // built, and the old plans go after the lock.
+    FaderPlanner planner;
+    planner.setSortedCues(std::move(cues));
+    MutePlanner mutePlanner;
+    mutePlanner.setSortedCues(std::move(mutes));
     faderPlayer_.withState([&](FaderPlayer::State& state) {
-        state.planner.setSortedCues(std::move(cues));
-        state.mutes.setSortedCues(std::move(mutes));
+        planner.continueFrom(state.planner);
+        mutePlanner.continueFrom(state.mutes);
+        std::swap(state.planner, planner);
+        std::swap(state.mutes, mutePlanner);
     });
 
     const std::optional<std::pair<Timecode, int>> now =
@@ -294,7 +309,9 @@ void FaderAutomation::setFaderPauseGroup(int group) {
 }
 
 void FaderAutomation::handleMuteGroup(std::int64_t group, bool on) {
-    if (faderPauseGroup() != group + 1) return;
+    // The console's group index may be any 64-bit number: it is compared, never computed with.
+    const int pauseGroup = faderPauseGroup();
+    if (pauseGroup < 1 || group != pauseGroup - 1) return;
     faderPauseConsole_ = on;
     updateFaderPause();
 }
@@ -414,11 +431,12 @@ void FaderAutomation::noteTakeover(const FaderTrack& track) {
     hooks_.mark(StateGroup::faderEngine);
 }
 
-void FaderAutomation::releaseManualMoves(const std::vector<FaderTrack>& tracks) {
+void FaderAutomation::takeReleasedHolds() {
     assertMain();
-    std::unordered_map<FaderTrack, Clock::time_point> moves = manualMoves_;
-    for (const FaderTrack& track : tracks) moves.erase(track);
-    setManualMoves(std::move(moves));
+    const bool released = faderPlayer_.withState([](const FaderPlayer::State& state) {
+        return std::any_of(state.held.begin(), state.held.end(), [](const auto& entry) { return entry.second.released; });
+    });
+    if (released) setManualMoves(manualMoves_);
 }
 
 void FaderAutomation::consoleSessionChanged() {

@@ -99,7 +99,8 @@ public:
     void setSceneFade(SceneFadeSetup setup);
     void setFaderNames(std::unordered_map<FaderTrack, std::string> names);
     // Hands the strips held by hand to the fader player; `manualTracks` follows when the set of
-    // strips changed.
+    // strips changed. A hold that a frame released since the last hand-over ends here, unless
+    // `moves` holds the strip again with a newer hand move.
     void setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves);
     // The automation of `show` put in place, with an empty undo stack.
     void putShowData(const ShowFile& show);
@@ -109,6 +110,9 @@ public:
     // Strip names keyed by "type/index", as stored.
     std::map<std::string, std::string> savedFaderNames() const;
     static std::unordered_map<FaderTrack, std::string> decodeFaderNames(const std::map<std::string, std::string>& stored);
+    // Whether a strip's name is kept, from the console or from a store: a strip without aux of a
+    // supported kind, with an index the console can have, and a name of at most 199 characters.
+    static bool keepsStripName(const FaderTrack& track, const std::string& name);
     // `sync` (at quit): writes on the calling thread once an earlier write in progress ended.
     // Otherwise the write is queued on the one automation writer, where only the newest counts.
     void saveAutomation(bool sync);
@@ -294,8 +298,9 @@ private:
     void chaseToLine(const std::string& reason);
     // Whether the strip's fader area, clipped to its points, holds show time `at`.
     bool isInAutomationArea(const FaderTrack& track, int fps, double at) const;
-    // Ends the holds that the player released.
-    void releaseManualMoves(const std::vector<FaderTrack>& tracks);
+    // Ends the holds that the player's frames released (a planned move more than a second after
+    // the hand's, or a restart of the time code).
+    void takeReleasedHolds();
     void setConsoleValues(std::unordered_map<FaderTrack, double> values);
     void handleFaderPhase(FaderLink::Phase phase);
     void gatherConsoleValue(const FaderTrack& track, double level);
@@ -313,6 +318,9 @@ private:
     void finishRecMove(const FaderTrack& track, const FaderRecMove& move, std::optional<double> end);
     // Drops the holds of strips that no longer play, all of them while automation is off.
     void dropStaleManualMoves();
+    // Moves of frames that the link's full ring refused are logged, and the strips chased to
+    // their line, so that none stays off its automation.
+    void recoverDroppedFrameMoves();
     // A scene recall the console reported (`index` counted from 1): fades the chosen strips that
     // are free to move to the scene's levels. The same scene again within 1.5 s is ignored.
     void startSceneFade(int index, const std::optional<std::string>& name);
@@ -371,6 +379,7 @@ private:
     std::unordered_map<FaderTrack, Clock::time_point> manualMoves_;
     std::unordered_set<FaderTrack> fadersLiveNow_;
     bool fadersStoppedForStale_ = false;
+    std::uint64_t droppedFrameMovesSeen_ = 0;  // the link's count at the last poll
     bool faderPauseConsole_ = false;
     bool faderPauseKey_ = false;
     bool faderLinkLost_ = false;  // lost since the link was last connected

@@ -1,10 +1,11 @@
 // The fader side's share of the 30 Hz poll: ends recordings by the Touch and Latch rules, shows
-// the recordings in progress on the timeline, ends stale holds and the timeline's editing hold,
-// and stops the link's fades once time code stops coming.
+// the recordings in progress on the timeline, ends the holds the player released and stale ones
+// and the timeline's editing hold, and stops the link's fades once time code stops coming.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
+#include "app/SyncLog.hpp"
 #include "app/controller/FaderAutomation.hpp"
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderPlayer.hpp"
@@ -47,6 +48,16 @@ void FaderAutomation::dropStaleManualMoves() {
     if (moves.size() != held) setManualMoves(std::move(moves));
 }
 
+void FaderAutomation::recoverDroppedFrameMoves() {
+    const std::uint64_t dropped = faderLink_.droppedFrameMoves();
+    if (dropped == droppedFrameMovesSeen_) return;
+    const std::uint64_t lately = dropped - droppedFrameMovesSeen_;
+    droppedFrameMovesSeen_ = dropped;
+    SyncLog::append("fader link queue full: " + std::to_string(lately) + " moves dropped \u2192 chase to line",
+                    env_.stateFolder, std::chrono::system_clock::now());
+    chaseToLine("queue full");
+}
+
 void FaderAutomation::faderHousekeeping() {
     assertMain();
     if (handMovePending_ > 0) {
@@ -55,7 +66,9 @@ void FaderAutomation::faderHousekeeping() {
         hooks_.mark(StateGroup::timeline);
     }
     publishRecPreview();
+    takeReleasedHolds();
     dropStaleManualMoves();
+    recoverDroppedFrameMoves();
     const Clock::time_point now = env_.now();
     if (faderEditing_ && faderEditingAt_ && now - *faderEditingAt_ > editingHoldLimit) endFaderEditing();
     if (automation_.faderMode == FaderMode::on) {

@@ -1,5 +1,6 @@
 // The show's fader automation as kept in the per-user store: loading at start, the delayed save
 // after edits, the save at quit, the scene fade and the strip names.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -178,7 +179,14 @@ void FaderAutomation::addShowFaderNames(const std::map<std::string, std::string>
 }
 
 void FaderAutomation::setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves) {
-    faderPlayer_.withState([&](FaderPlayer::State& state) { state.held = moves; });
+    faderPlayer_.withState([&](FaderPlayer::State& state) {
+        for (const auto& [track, hold] : state.held) {
+            const auto move = moves.find(track);
+            if (hold.released && move != moves.end() && move->second == hold.at) moves.erase(move);
+        }
+        state.held.clear();
+        for (const auto& [track, at] : moves) state.held.emplace(track, FaderPlayer::Hold{at});
+    });
     std::unordered_set<FaderTrack> tracks;
     for (const auto& entry : moves) tracks.insert(entry.first);
     manualMoves_ = std::move(moves);
@@ -237,14 +245,16 @@ std::unordered_map<FaderTrack, std::string> FaderAutomation::decodeFaderNames(co
         const std::optional<std::int64_t> type = decimal(pieces[0]);
         const std::optional<std::int64_t> index = decimal(pieces[1]);
         if (!type || !index) continue;
-        if (std::find(FaderTrack::supportedTypes.begin(), FaderTrack::supportedTypes.end(), *type) ==
-            FaderTrack::supportedTypes.end()) {
-            continue;
-        }
-        if (*index < 0 || *index > maxNamedIndex || Graphemes::count(name) > maxNameLength) continue;
-        names.emplace(FaderTrack{*type, *index, std::nullopt}, name);
+        const FaderTrack track{*type, *index, std::nullopt};
+        if (keepsStripName(track, name)) names.emplace(track, name);
     }
     return names;
+}
+
+bool FaderAutomation::keepsStripName(const FaderTrack& track, const std::string& name) {
+    const auto& types = FaderTrack::supportedTypes;
+    return !track.aux && std::find(types.begin(), types.end(), track.type) != types.end() && track.idx >= 0 &&
+           track.idx <= maxNamedIndex && Graphemes::count(name) <= maxNameLength;
 }
 
 std::map<std::string, std::string> FaderAutomation::savedFaderNames() const {

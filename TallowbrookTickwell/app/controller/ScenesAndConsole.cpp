@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "audio/MIDIOutput.hpp"
+#include "console/LV1Link.hpp"
 #include "platform/MainQueue.hpp"
 
 namespace tickwell {
@@ -41,6 +42,11 @@ void ScenesAndConsole::refreshSceneStatus() {
     if (next != sceneRecallStatus_) {
         sceneRecallStatus_ = std::move(next);
         mark(StateGroup::sceneRecallStatus);
+    }
+    if (const std::uint64_t refused = lv1_.refusedRecalls(); refused != refusedRecallsSeen_) {
+        logSync("scene recall queue full: " + std::to_string(refused - refusedRecallsSeen_) +
+                " recalls refused \u2192 catch-up");
+        refusedRecallsSeen_ = refused;
     }
 }
 

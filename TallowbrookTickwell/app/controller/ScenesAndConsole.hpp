@@ -89,7 +89,8 @@ public:
     void connectSceneRecall();
     // Hands the scene target to the MIDI output again (after a change of the MIDI setup).
     void applySceneDestination();
-    // Copies the scheduler's status and the console's feedback; 30 times a second.
+    // Copies the scheduler's status and the console's feedback, and logs recalls that the link's
+    // full queue refused (the scheduler offers them as the catch-up); 30 times a second.
     void refreshSceneStatus();
     // Notes time code running since the scenes were armed.
     void snapshotApplied(const EngineSnapshot& snapshot);
@@ -341,6 +342,7 @@ private:
     std::optional<std::string> lv1InterfaceName_;
     bool offerRowsOnNextList_ = false;
     bool liveSynced_ = false;
+    std::uint64_t refusedRecallsSeen_ = 0;  // the link's count at the last poll
     std::optional<std::string> declinedSession_;
     std::optional<std::string> seenConsoleSession_;
     int linkStateHolds_ = 0;  // a link state is being handled or the reconcile alert is open

@@ -89,9 +89,9 @@ std::optional<UUID> ScenesAndConsole::liveRowID() const {
 }
 
 int ScenesAndConsole::plannedRowCount() const {
-    return static_cast<int>(std::count_if(sceneTable_.cues.begin(), sceneTable_.cues.end(), [&](const SceneCue& cue) {
-        return cue.hasTime() && cue.isPlanned(sceneTable_.sceneNames);
-    }));
+    const SceneNameCounts names(sceneTable_.sceneNames);
+    return static_cast<int>(std::count_if(sceneTable_.cues.begin(), sceneTable_.cues.end(),
+                                          [&](const SceneCue& cue) { return cue.hasTime() && cue.isPlanned(names); }));
 }
 
 int ScenesAndConsole::markedRowCount() const {
@@ -103,8 +103,9 @@ int ScenesAndConsole::untimedRowCount() const {
 }
 
 int ScenesAndConsole::nameProblemCount() const {
+    const SceneNameCounts names(sceneTable_.sceneNames);
     return static_cast<int>(std::count_if(sceneTable_.cues.begin(), sceneTable_.cues.end(),
-                                          [&](const SceneCue& cue) { return cue.hasNameProblem(sceneTable_.sceneNames); }));
+                                          [&](const SceneCue& cue) { return cue.hasNameProblem(names); }));
 }
 
 bool ScenesAndConsole::hasTimedRows() const {

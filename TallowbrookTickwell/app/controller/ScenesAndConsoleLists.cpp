@@ -42,7 +42,12 @@ void ScenesAndConsole::logSync(const std::string& message) const {
 
 void ScenesAndConsole::handleSceneList(const LV1LinkState& state) {
     assertMain();
-    heldLinkStates_.push_back(state);
+    // Of states held back together, a newer one of the same session and phase is all that counts.
+    if (!heldLinkStates_.empty() && LV1LinkState::supersedes(state, heldLinkStates_.back())) {
+        heldLinkStates_.back() = state;
+    } else {
+        heldLinkStates_.push_back(state);
+    }
     releaseLinkStates();
 }
 

@@ -13,8 +13,9 @@ void ScenesAndConsole::updateSchedulerCues() {
     assertMain();
     // Rows whose scene the console does not have stay in the table but are never sent.
     std::vector<SceneCue> sendable;
+    const SceneNameCounts names(sceneTable_.sceneNames);
     for (const SceneCue& cue : sceneTable_.cues) {
-        if (!cue.isPlanned(sceneTable_.sceneNames)) sendable.push_back(cue);
+        if (!cue.isPlanned(names)) sendable.push_back(cue);
     }
     midi_.setCues(sendable);
 }

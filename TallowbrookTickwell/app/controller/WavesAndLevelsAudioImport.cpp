@@ -121,7 +121,9 @@ void WavesAndLevels::addAudioFiles(const std::vector<FaderTrack>& selected, std:
 
     std::map<int, std::string> names;
     for (const auto& [track, name] : hooks_.faderNames()) {
-        if (track.type == FaderTrack::channel && !track.aux) names[static_cast<int>(track.idx) + 1] = name;
+        // The index is the console's number: looked at before anything is computed with it.
+        if (track.type != FaderTrack::channel || track.aux || track.idx < 0 || track.idx >= maxAssignedChannel) continue;
+        names[static_cast<int>(track.idx) + 1] = name;
     }
     std::vector<FaderTrack> free;
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(free), [](const FaderTrack& t) { return !t.aux; });

@@ -166,7 +166,7 @@ CueRow::CueRow(ScenesAndConsole& scenes, RowCommits& rowCommits, Prompts& prompt
     delayLines_ = new QVBoxLayout(delayColumn);
     delayLines_->setContentsMargins(0, 0, 0, 0);
     delayLines_->setSpacing(lineSpacing);
-    delays_.push_back(makeDelayField(std::nullopt));
+    delays_.push_back(makeDelayField(nullptr));
     delayLines_->addWidget(delays_.front());
     row->addWidget(delayColumn, 0, Qt::AlignTop);
 
@@ -238,9 +238,10 @@ void CueRow::rebind(const SceneCue& cue, std::int64_t generation) {
     cue_ = cue;
     generation_ = generation;
     placed_ = false;
-    // The extra-time lines are keyed by the row's identity: they are made anew. The main time's
-    // delay field stays, under the new row's key. The live look follows in setRow.
-    removeExtraLines();
+    // The extra-time lines are keyed by the row's identity: they are placed anew, from the lines
+    // kept. The main time's delay field stays, under the new row's key. The live look follows in
+    // setRow.
+    removeExtraLines(true);
     delays_.front()->rekey(delayKey(std::nullopt));
     retitle();
     // A text set anew forgets the typing that undo would bring back into another row.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,9 +116,9 @@ public:
     CellButton& countButton() { return *count_; }
     CommitField& delayField(std::size_t line) { return *delays_.at(line); }
     std::size_t extraLines() const { return extras_.size(); }
-    CommitField& extraField(std::size_t line) { return *extras_.at(line).field; }
-    CellButton& extraAddButton(std::size_t line) { return *extras_.at(line).add; }
-    CellButton& extraRemoveButton(std::size_t line) { return *extras_.at(line).remove; }
+    CommitField& extraField(std::size_t line) { return *extras_.at(line)->field; }
+    CellButton& extraAddButton(std::size_t line) { return *extras_.at(line)->add; }
+    CellButton& extraRemoveButton(std::size_t line) { return *extras_.at(line)->remove; }
     QWidget* dragHandle() { return handle_; }
     QString sceneMark() const;
     // The console's scenes the row can choose (up to 128, ascending), as the menu lists them.
@@ -135,12 +136,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The widgets of one extra time, which read the time they stand for from `id`.
     struct ExtraLine {
         UUID id;
         QWidget* line = nullptr;
         CommitField* field = nullptr;
         CellButton* add = nullptr;
         CellButton* remove = nullptr;
+        CommitField* delay = nullptr;
     };
 
     bool current() const;
@@ -155,7 +158,8 @@ private:
     QHBoxLayout* buildMainTimeLine();
     void connectTimeField();
     std::string delayKey(const std::optional<UUID>& time) const;
-    CommitField* makeDelayField(const std::optional<UUID>& time);
+    // The delay of the main time, or of the extra time `extra` stands for.
+    CommitField* makeDelayField(const ExtraLine* extra);
     void timeChanged();
     void sceneChanged();
     void submit(QLineEdit& field);
@@ -164,8 +168,12 @@ private:
     void openLV1Menu();
     // The parts of update().
     void updateTimeColumn();
-    void removeExtraLines();
+    // The lines of the times shown go: deleted, or kept hidden for the next row this widget shows.
+    void removeExtraLines(bool keepForNextRow);
     void rebuildExtras();
+    std::unique_ptr<ExtraLine> makeExtraLine(const UUID& id);
+    // Puts `line` at place `index` among the extra times, standing for the time `id`.
+    void placeExtraLine(ExtraLine& line, std::size_t index, const UUID& id);
     void updateSceneCell();
     void updateLV1Cell();
     void updateLook();
@@ -193,7 +201,10 @@ private:
     CellButton* count_ = nullptr;
     QVBoxLayout* timeLines_;
     QVBoxLayout* delayLines_;
-    std::vector<ExtraLine> extras_;
+    std::vector<std::unique_ptr<ExtraLine>> extras_;  // the extra times shown, in order
+    // Lines a row shown before left, hidden: making a line's widgets costs more than showing them
+    // again, and rows scroll in and out of view all the time.
+    std::vector<std::unique_ptr<ExtraLine>> spareExtras_;
     std::vector<CommitField*> delays_;  // the main time's first
     SceneMark* sceneMark_;
     LV1SceneButton* lv1_;

@@ -103,18 +103,21 @@ std::string CueRow::delayKey(const std::optional<UUID>& time) const {
     return "delay-" + std::to_string(generation_) + "-" + cue_.id.text() + "-" + (time ? time->text() : "main");
 }
 
-CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
+CommitField* CueRow::makeDelayField(const ExtraLine* extra) {
+    // The main time's, or the extra time the line stands for now.
+    const auto time = [extra]() -> std::optional<UUID> { return extra ? std::optional(extra->id) : std::nullopt; };
     auto* field = new CommitField(
-        rowCommits_, prompts_, delayKey(time),
+        rowCommits_, prompts_, delayKey(time()),
         [this, time] {
-            if (!time) return SceneTableTexts::delayText(cue_.delay);
-            const CueTime* extra = extraTime(cue_, *time);
-            return extra ? SceneTableTexts::delayText(extra->delay) : QString();
+            const std::optional<UUID> id = time();
+            if (!id) return SceneTableTexts::delayText(cue_.delay);
+            const CueTime* extraTimeShown = extraTime(cue_, *id);
+            return extraTimeShown ? SceneTableTexts::delayText(extraTimeShown->delay) : QString();
         },
         [this, time](const QString& text) {
             const std::optional<int> seconds = SceneTableTexts::parseDelay(text);
             if (!seconds) return false;
-            if (current()) scenes_.setDelay(cue_.id, time, *seconds);
+            if (current()) scenes_.setDelay(cue_.id, time(), *seconds);
             return true;
         },
         {.placeholder = QStringLiteral("—"), .align = Qt::AlignLeft, .mono = true, .focusOnAppear = false, .timecode = false});
@@ -123,66 +126,100 @@ CommitField* CueRow::makeDelayField(const std::optional<UUID>& time) {
     return field;
 }
 
-void CueRow::removeExtraLines() {
-    for (ExtraLine& extra : extras_) delete extra.line;
+void CueRow::removeExtraLines(bool keepForNextRow) {
+    for (std::unique_ptr<ExtraLine>& extra : extras_) {
+        if (!keepForNextRow) {
+            delete extra->line;
+            delete extra->delay;
+            continue;
+        }
+        extra->line->hide();
+        extra->delay->hide();
+        spareExtras_.push_back(std::move(extra));
+    }
     extras_.clear();
-    for (std::size_t i = 1; i < delays_.size(); ++i) delete delays_[i];
     delays_.resize(1);
 }
 
+std::unique_ptr<CueRow::ExtraLine> CueRow::makeExtraLine(const UUID& id) {
+    auto extra = std::make_unique<ExtraLine>();
+    ExtraLine* self = extra.get();
+    extra->id = id;
+    extra->line = new QWidget;
+    extra->line->setFixedHeight(lineHeight);
+    auto* layout = new QHBoxLayout(extra->line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    // Under the disclosure; a spacer takes no spacing after it, so the gap is part of it.
+    layout->addSpacing(disclosureSize.width() + gap);
+    extra->field = new CommitField(
+        rowCommits_, prompts_, "time-" + std::to_string(generation_) + "-" + id.text(),
+        [this, self] {
+            const CueTime* time = extraTime(cue_, self->id);
+            return time ? timeText(time->tc, !time->hasTime()) : QString();
+        },
+        [this, self](const QString& text) {
+            const UUID timeID = self->id;
+            scenes_.settleNewCueTime(timeID);
+            if (text.trimmed().isEmpty()) {
+                if (current()) scenes_.clearExtraTime(cue_.id, timeID);
+                return true;
+            }
+            const std::optional<Timecode> tc = Timecode::parse(text.toStdString());
+            if (!tc) return false;
+            if (current()) scenes_.setExtraTime(cue_.id, timeID, *tc);
+            return true;
+        },
+        {.placeholder = QStringLiteral("--:--:--:--"),
+         .align = Qt::AlignLeft,
+         .mono = true,
+         .focusOnAppear = scenes_.sceneTableState().newCueTimeID == id,
+         .timecode = true});
+    extra->field->setFixedHeight(lineHeight);
+    layout->addWidget(extra->field, 1);
+    extra->add = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("+")), [this, self] { scenes_.addExtraTime(cue_.id, self->id); });
+    extra->add->setToolTip(SceneTableTexts::addTimeHelp());
+    layout->addWidget(extra->add);
+    auto* removeFrame = new QWidget;
+    removeFrame->setFixedSize(countSize);
+    extra->remove = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("✕")),
+                                   [this, self] { scenes_.askDeleteExtraTime(cue_.id, self->id); }, removeFrame);
+    extra->remove->setToolTip(SceneTableTexts::removeTimeHelp());
+    layout->addWidget(removeFrame);
+    extra->delay = makeDelayField(self);
+    return extra;
+}
+
+void CueRow::placeExtraLine(ExtraLine& extra, std::size_t index, const UUID& id) {
+    extra.id = id;
+    extra.field->rekey("time-" + std::to_string(generation_) + "-" + id.text());
+    extra.delay->rekey(delayKey(id));
+    // After the main line, in the order of the times.
+    const int at = 1 + static_cast<int>(index);
+    timeLines_->removeWidget(extra.line);
+    timeLines_->insertWidget(at, extra.line);
+    delayLines_->removeWidget(extra.delay);
+    delayLines_->insertWidget(at, extra.delay);
+    extra.line->show();
+    extra.delay->show();
+}
+
 void CueRow::rebuildExtras() {
-    removeExtraLines();
+    removeExtraLines(false);
     if (!extrasShown(cue_)) return;
     const std::optional<UUID>& focusNew = scenes_.sceneTableState().newCueTimeID;
     for (const CueTime& time : cue_.extraTimes()) {
-        const UUID id = time.id;
-        ExtraLine extra{.id = id};
-        extra.line = new QWidget;
-        extra.line->setFixedHeight(lineHeight);
-        auto* layout = new QHBoxLayout(extra.line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(gap);
-        // Under the disclosure; a spacer takes no spacing after it, so the gap is part of it.
-        layout->addSpacing(disclosureSize.width() + gap);
-        extra.field = new CommitField(
-            rowCommits_, prompts_, "time-" + std::to_string(generation_) + "-" + id.text(),
-            [this, id] {
-                const CueTime* extra = extraTime(cue_, id);
-                return extra ? timeText(extra->tc, !extra->hasTime()) : QString();
-            },
-            [this, id](const QString& text) {
-                scenes_.settleNewCueTime(id);
-                if (text.trimmed().isEmpty()) {
-                    if (current()) scenes_.clearExtraTime(cue_.id, id);
-                    return true;
-                }
-                const std::optional<Timecode> tc = Timecode::parse(text.toStdString());
-                if (!tc) return false;
-                if (current()) scenes_.setExtraTime(cue_.id, id, *tc);
-                return true;
-            },
-            {.placeholder = QStringLiteral("--:--:--:--"),
-             .align = Qt::AlignLeft,
-             .mono = true,
-             .focusOnAppear = focusNew == id,
-             .timecode = true});
-        extra.field->setFixedHeight(lineHeight);
-        layout->addWidget(extra.field, 1);
-        extra.add = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("+")), [this, id] { scenes_.addExtraTime(cue_.id, id); });
-        extra.add->setToolTip(SceneTableTexts::addTimeHelp());
-        layout->addWidget(extra.add);
-        auto* removeFrame = new QWidget;
-        removeFrame->setFixedSize(countSize);
-        extra.remove = new CellButton(boxSize, CellButton::boxLabel(QStringLiteral("✕")),
-                                      [this, id] { scenes_.askDeleteExtraTime(cue_.id, id); }, removeFrame);
-        extra.remove->setToolTip(SceneTableTexts::removeTimeHelp());
-        layout->addWidget(removeFrame);
-        timeLines_->addWidget(extra.line);
-        extras_.push_back(extra);
-
-        CommitField* delay = makeDelayField(id);
-        delayLines_->addWidget(delay);
-        delays_.push_back(delay);
+        std::unique_ptr<ExtraLine> extra;
+        // A new time's field takes the focus when it first appears, which a kept one has done.
+        if (!spareExtras_.empty() && focusNew != time.id) {
+            extra = std::move(spareExtras_.back());
+            spareExtras_.pop_back();
+        } else {
+            extra = makeExtraLine(time.id);
+        }
+        placeExtraLine(*extra, extras_.size(), time.id);
+        delays_.push_back(extra->delay);
+        extras_.push_back(std::move(extra));
     }
 }
 
@@ -213,13 +250,13 @@ void CueRow::updateTimeColumn() {
         for (const CueTime& time : times) shown.push_back(time.id);
     }
     const bool same = std::equal(shown.begin(), shown.end(), extras_.begin(), extras_.end(),
-                                 [](const UUID& id, const ExtraLine& line) { return id == line.id; });
+                                 [](const UUID& id, const std::unique_ptr<ExtraLine>& line) { return id == line->id; });
     if (!same) rebuildExtras();
-    for (ExtraLine& extra : extras_) {
-        extra.field->refresh();
-        extra.field->setEnabled(!armed);
-        extra.add->setEnabled(!armed);
-        extra.remove->setEnabled(!armed);
+    for (const std::unique_ptr<ExtraLine>& extra : extras_) {
+        extra->field->refresh();
+        extra->field->setEnabled(!armed);
+        extra->add->setEnabled(!armed);
+        extra->remove->setEnabled(!armed);
     }
     for (CommitField* delay : delays_) {
         delay->refresh();

@@ -9,6 +9,8 @@
 
 #include "Eventually.hpp"
 #include "FakeConsole.hpp"
+#include "HeapCounter.hpp"
+#include "HeldQueue.hpp"
 #include "ManualClock.hpp"
 #include "QtEvents.hpp"
 #include "console/LV1Link.hpp"
@@ -260,6 +262,71 @@ TEST_F(LV1LinkWithFakeConsole, RecallsScenesByNameAndRefusesWhatItCannotFind) {
     ASSERT_TRUE(waitForPhase(Phase::lost));
     EXPECT_FALSE(link->isConnected());
     EXPECT_FALSE(link->recallScene(7, std::nullopt));
+}
+
+// Recalls come from the audio thread: handing one over neither allocates nor frees. A queue that
+// the link has not emptied refuses the recall (the caller gives the cue back to its scheduler)
+// and counts it; the recalls it took go out.
+TEST_F(LV1LinkWithFakeConsole, RecallsAllocateNothingAndAFullQueueRefusesAndCountsTheRest) {
+    connect();
+    deliver({FakeConsole::sceneList({{2, "Verse"}, {7, "Outro"}})});
+    const std::optional<std::string> verse = "Verse";
+    const std::optional<std::string> none;
+    testkit::HeldQueue held(link->queue());
+    std::size_t taken = 0;
+    {
+        const testkit::HeapCounter counter;
+        for (std::size_t i = 0; i < LV1Link::recallCapacity; ++i) taken += link->recallScene(7, i % 2 == 0 ? verse : none);
+    }
+    EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
+    EXPECT_EQ(testkit::HeapCounter::frees(), 0);
+    EXPECT_EQ(taken, LV1Link::recallCapacity);
+    EXPECT_FALSE(link->recallScene(2, std::nullopt));
+    EXPECT_EQ(link->refusedRecalls(), 1u);
+    held.release();
+    ASSERT_TRUE(console.waitForMessages("/Scene/Recall", LV1Link::recallCapacity));
+    const auto received = console.received("/Scene/Recall");
+    EXPECT_EQ(received.front().message, WOI::recall("Verse"));
+    EXPECT_EQ(received.back().message, WOI::recall("Outro"));
+    deliver({});
+    EXPECT_EQ(console.received("/Scene/Recall").size(), LV1Link::recallCapacity);
+}
+
+// A recall names the scene in the list it was checked against: a list that changes before the
+// recall leaves keeps a named scene that is still there, under whatever number.
+TEST_F(LV1LinkWithFakeConsole, ARecallByNameFollowsItsSceneToAnotherNumber) {
+    connect();
+    deliver({FakeConsole::sceneList({{2, "Verse"}, {7, "Outro"}})});
+    ASSERT_TRUE(link->recallScene(2, std::string("Verse"), Clock::now() + 300ms));
+    deliver({FakeConsole::sceneList({{3, "Verse"}, {7, "Outro"}})});
+    ASSERT_TRUE(console.waitForMessages("/Scene/Recall"));
+    EXPECT_EQ(console.received("/Scene/Recall")[0].message, WOI::recall("Verse"));
+}
+
+// While the main thread is busy, the lists of a burst wait as one state: the newest.
+TEST_F(LV1LinkWithFakeConsole, ABurstOfSceneListsReachesABusyMainThreadAsTheNewestOnly) {
+    connect();
+    deliver({FakeConsole::sceneList({{1, "Intro"}})});
+    const std::size_t before = states.size();
+    // The main queue does not run until the link has read the whole burst.
+    for (int n = 1; n <= 100; ++n) {
+        std::map<int, std::string> list;
+        for (int scene = 1; scene <= n; ++scene) list[scene] = "Scene " + std::to_string(scene);
+        console.send(FakeConsole::sceneList(list));
+    }
+    const auto pongs = console.received("/pong").size();
+    console.send(WOI::Message("/ping", {std::int32_t{5}}));
+    ASSERT_TRUE(console.waitForMessages("/pong", pongs + 1));
+    link->queue().sync([] {});
+    testkit::drainEvents();
+    ASSERT_EQ(states.size(), before + 1);
+    ASSERT_TRUE(last().scenes);
+    EXPECT_EQ(last().scenes->size(), 100u);
+
+    // A change of phase is never folded into the state before it.
+    console.hangUp();
+    ASSERT_TRUE(waitForPhase(Phase::lost));
+    EXPECT_EQ(states[states.size() - 2].state.phase, Phase::connected);
 }
 
 TEST_F(LV1LinkWithFakeConsole, RetriesARefusingConsoleAfterGrowingPauses) {

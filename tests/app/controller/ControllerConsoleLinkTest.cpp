@@ -5,6 +5,7 @@
 #include "ControllerFixture.hpp"
 #include "FakeConsole.hpp"
 #include "QtEvents.hpp"
+#include "app/SyncLog.hpp"
 
 namespace tickwell {
 namespace {
@@ -56,6 +57,12 @@ protected:
     }
     static SceneCue row(std::int64_t scene, std::string name) {
         return SceneCue(UUID::random(), {1, 0, 0, 0}, scene, "", std::move(name));
+    }
+    // The scene numbers `from` to `to` as a log line lists them.
+    static std::string addedNumbers(int from, int to) {
+        std::vector<std::int64_t> numbers;
+        for (int n = from; n <= to; ++n) numbers.push_back(n);
+        return SyncLog::numberList(numbers);
     }
     static Lines names(const Controller& c) {
         Lines list;
@@ -198,6 +205,37 @@ TEST_F(ControllerConsoleLink, AShowOfAnotherSessionIsCheckedAndTheOfferCanStartA
     EXPECT_FALSE(c.scenes().consoleState().sessionOffer.has_value());
     EXPECT_FALSE(c.scenes().consoleState().consoleSessionDiffers);
     EXPECT_EQ(names(c), (Lines{"Intro", "Verse"}));
+}
+
+// A console that sends a burst of scene lists (1,000 scenes each) while the window is busy: the
+// window handles the newest list once, not every list in turn.
+TEST_F(ControllerConsoleLink, ABurstOfSceneListsIsHandledAsItsNewestList) {
+    Controller& c = connectedTo({row(1, "Intro"), row(2, "Verse")}, {{1, "Intro"}, {2, "Verse"}}, {{1, "Intro"}, {2, "Verse"}});
+    const std::size_t before = logged().size();
+    for (int report = 1; report <= 300; ++report) {
+        Scenes list;
+        for (int scene = 1; scene <= 1000; ++scene) list[scene] = "Scene " + std::to_string(scene);
+        list[1] = "Intro " + std::to_string(report);
+        list[2] = "Verse";
+        fake.send(FakeConsole::sceneList(list));
+    }
+    // The link has read all of it before the main thread runs again.
+    const auto pongs = fake.received("/pong").size();
+    fake.send(WOI::Message("/ping", {std::int32_t{7}}));
+    ASSERT_TRUE(fake.waitForMessages("/pong", pongs + 1));
+    c.lv1().queue().sync([] {});
+    testkit::drainEvents();
+
+    const Lines lines = logged();
+    ASSERT_EQ(lines.size(), before + 1) << "each list of the burst was handled in turn";
+    // Rows come for the new scenes a program change can recall, up to 128.
+    EXPECT_EQ(lines.back(), "live list: sameSession=true deleted=[] added=" + addedNumbers(3, 128));
+    const std::vector<SceneCue>& cues = c.scenes().sceneTableState().cues;
+    ASSERT_EQ(cues.size(), 128u);
+    EXPECT_EQ(cues[0].sceneName, "Intro 300");
+    EXPECT_EQ(cues[1].sceneName, "Verse");
+    EXPECT_EQ(cues.back().sceneName, "Scene 128");
+    EXPECT_EQ(c.scenes().sceneTableState().sceneNames.size(), 1000u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -314,6 +315,40 @@ TEST_F(ControllerFaderMode, TheStoredMuteGroupPausesAndItsReleaseChasesToTheLine
     EXPECT_FALSE(c.faderEngineState().faderPaused);
     ASSERT_TRUE(testkit::spinUntil([&] { return !gains().empty(); }, 2s)) << "no chase on resume";
     ASSERT_TRUE(testkit::eventually([&] { return *gains().back().message.args.at(2).doubleValue() == -40; }, 2s));
+}
+
+// The console's numbers may be any 64-bit integer: a report of a group or strip that no console
+// has changes nothing, and nothing is computed with its numbers on the way.
+TEST_F(ControllerFaderMode, ReportsOfGroupsAndStripsNoConsoleHasChangeNothing) {
+    store.set("faderPauseGroup", std::int64_t{8});
+    Controller& c = withConsole();
+    connect(c);
+    FaderSetup setup = c.automationState().faderSetup;
+    setup.writeNew = true;  // a move of any strip without automation would record
+    c.faderAutomation().setFaderSetup(setup);
+
+    for (const std::int64_t group : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(), std::int64_t{-1}, std::int64_t{8}}) {
+        report(WOI::Message("/Notify/Track/Out/Mute", {std::int32_t{13}, group, true}));
+        EXPECT_FALSE(c.faderEngineState().faderPaused) << group;
+    }
+    report(WOI::Message("/Notify/Track/Out/Mute", {std::int32_t{13}, std::int64_t{7}, true}));
+    EXPECT_TRUE(c.faderEngineState().faderPaused) << "group 8, reported with a 64-bit index";
+
+    // Names of channels past the console's last, one of them channel 5 when cut to 32 bits.
+    report(WOI::Message("/Notify/Track/Name", {std::int32_t{0}, std::int32_t{2147483647}, "Vox"}));
+    report(WOI::Message("/Notify/Track/Name", {std::int32_t{0}, std::int64_t{(std::int64_t{1} << 32) + 4}, "Keys"}));
+    report(WOI::Message("/Notify/Track/Name", {std::int32_t{0}, std::int32_t{5}, "Gtr"}));
+    EXPECT_EQ(c.consoleValuesState().faderNames, (std::unordered_map<FaderTrack, std::string>{{{FaderTrack::channel, 5}, "Gtr"}}));
+    prompts.files.push_back({dir / "Vox.wav", dir / "Keys.wav", dir / "Gtr.wav"});
+    c.wavesAndLevels().addAudioFiles({}, std::nullopt, 0);
+    EXPECT_EQ(c.levelsState().audioSummary, "3 files: 1 to channels, 2 as rows above (no channel found).");
+
+    // Two moves of a strip past the console's last: the second would be a hand move.
+    const WOI::Arg last = std::numeric_limits<std::int64_t>::max();
+    report(WOI::Message("/Notify/Track/Out/Gain", {std::int32_t{0}, last, -10.0}));
+    report(WOI::Message("/Notify/Track/Out/Gain", {std::int32_t{0}, last, -2.0}));
+    EXPECT_EQ(c.faderEngineState().faderNotice, std::nullopt) << "a move of no console's strip was taken for one to record";
+    EXPECT_TRUE(c.faderEngineState().manualTracks.empty());
 }
 
 TEST_F(ControllerFaderMode, ClearingThePauseGroupEndsAConsolePause) {

@@ -78,7 +78,7 @@ TEST_F(ControllerObservation, HandMovesReachThePlayerAndTheHeldStripsChangeOnlyW
     c.faderAutomation().setManualMoves({{one, later}});
     testkit::drainEvents();
     EXPECT_EQ(reports.size(), 1u) << "the same strips: the held set did not change";
-    c.faderPlayer().withState([&](const FaderPlayer::State& state) { EXPECT_EQ(state.held.at(one), later); });
+    c.faderPlayer().withState([&](const FaderPlayer::State& state) { EXPECT_EQ(state.held.at(one).at, later); });
 
     c.faderAutomation().setManualMoves({{one, later}, {two, later}});
     testkit::drainEvents();

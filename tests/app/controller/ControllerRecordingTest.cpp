@@ -127,7 +127,7 @@ TEST_F(ControllerRecording, AMoveRecordsOnWHoldsOnRAndDoesNothingElsewhereOrWith
     EXPECT_EQ(c.faderEngineState().manualTracks, std::unordered_set<FaderTrack>{ch2});
     const auto held = c.faderPlayer().withState([](const FaderPlayer::State& state) { return state.held; });
     EXPECT_EQ(held.size(), 1u);
-    EXPECT_EQ(held.at(ch2), at);
+    EXPECT_EQ(held.at(ch2).at, at);
 
     c.faderAutomation().setFaderMode(FaderMode::off);
     frame({1, 0, 11, 0});
@@ -476,6 +476,33 @@ TEST_F(ControllerRecording, HoldsAreDroppedOnceTheStripNoLongerPlays) {
         EXPECT_TRUE(h.faderEngineState().manualTracks.empty());
         EXPECT_TRUE(h.faderPlayer().withState([](const FaderPlayer::State& state) { return state.held.empty(); }));
     }
+}
+
+TEST_F(ControllerRecording, AHoldAFrameLetGoOfEndsAtThePollUnlessTheHandHasMovedAgain) {
+    frame({1, 0, 10, 0});
+    c.faderAutomation().recordHandMove(ch1, -10, -20, clock.now());
+    c.faderAutomation().recordHandMove(ch2, -10, -20, clock.now());
+    // A restart of the time code lets go of every hold; the hand moves ch2 again before the poll.
+    c.faderPlayer().tick(FrameTick{{1, 0, 20, 0}, FrameRate::fps25, 0, 1920, false, true, false});
+    clock.advance(100ms);
+    const auto again = clock.now();
+    c.faderAutomation().recordHandMove(ch2, -5, -10, again);
+    EXPECT_EQ(c.faderEngineState().manualTracks, (std::unordered_set<FaderTrack>{ch2}))
+        << "the release of ch1 was lost, or the new hold of ch2 with it";
+    c.faderAutomation().faderHousekeeping();
+    EXPECT_EQ(c.faderEngineState().manualTracks, (std::unordered_set<FaderTrack>{ch2}));
+    const auto held = c.faderPlayer().withState([](const FaderPlayer::State& state) { return state.held; });
+    EXPECT_EQ(held, (std::unordered_map<FaderTrack, FaderPlayer::Hold>{{ch2, {again}}}));
+}
+
+TEST_F(ControllerRecording, AHoldAFrameLetGoOfEndsAtThePoll) {
+    frame({1, 0, 10, 0});
+    c.faderAutomation().recordHandMove(ch1, -10, -20, clock.now());
+    c.faderPlayer().tick(FrameTick{{1, 0, 20, 0}, FrameRate::fps25, 0, 1920, false, true, false});
+    EXPECT_EQ(c.faderEngineState().manualTracks, (std::unordered_set<FaderTrack>{ch1}));
+    c.faderAutomation().faderHousekeeping();
+    EXPECT_TRUE(c.faderEngineState().manualTracks.empty());
+    EXPECT_TRUE(c.faderPlayer().withState([](const FaderPlayer::State& state) { return state.held.empty(); }));
 }
 
 TEST_F(ControllerRecording, TheEditingHoldDefersPlansAndEndsByItselfAfterThreeSeconds) {

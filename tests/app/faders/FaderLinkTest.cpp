@@ -8,8 +8,11 @@
 
 #include "Eventually.hpp"
 #include "FakeConsole.hpp"
+#include "HeapCounter.hpp"
+#include "HeldQueue.hpp"
 #include "ManualClock.hpp"
 #include "QtEvents.hpp"
+#include "console/WOICommands.hpp"
 #include "faders/FaderLaw.hpp"
 #include "faders/FaderLink.hpp"
 #include "faders/PanLaw.hpp"
@@ -261,6 +264,52 @@ TEST_F(FaderLinkWithFakeConsole, StopCancelsRunningFadesAtOnce) {
     std::this_thread::sleep_for(200ms);
     roundTrip();
     EXPECT_EQ(fake.received("/Set/Track/Out/Gain").size(), stoppedAt);
+}
+
+// The player's moves of one frame, from the audio thread: in their order, each after the stops
+// asked for before it, and without a heap allocation or free on the way.
+TEST_F(FaderLinkWithFakeConsole, MovesOfFramesKeepTheirOrderWithTheFramesStopsAndAllocateNothing) {
+    connect();
+    const FaderPlanner::Start first = startOf(ch1, -10, 0);
+    const FaderPlanner::Start second = startOf(ch2, -20, 0);
+    testkit::HeldQueue held(link->queue());
+    {
+        const testkit::HeapCounter counter;
+        link->startFromFrame(first);  // silenced by the stop after it
+        link->stopFromFrame();
+        link->startFromFrame(second);
+        link->muteFromFrame(ch1, true);
+    }
+    EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
+    EXPECT_EQ(testkit::HeapCounter::frees(), 0);
+    held.release();
+    settle();
+    roundTrip();
+    const auto received = fake.received("/Set/Track/Out/Gain");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].message, WOI::setGain(ch2.type, ch2.idx, -20));
+    ASSERT_EQ(fake.received("/Set/Track/Out/Mute").size(), 1u);
+    EXPECT_EQ(link->droppedFrameMoves(), 0u);
+}
+
+// A ring that the link's queue has not emptied refuses further moves, and counts them; a stop
+// needs no room and is never lost.
+TEST_F(FaderLinkWithFakeConsole, AFullRingDropsAndCountsMovesOfFramesButNeverAStop) {
+    connect();
+    link->start(startOf(ch2, 10, 30, -100));  // a long fade that only the stop ends
+    ASSERT_TRUE(fake.waitForMessages("/Set/Track/Out/Gain", 2));
+    testkit::HeldQueue held(link->queue());
+    for (std::size_t i = 0; i < FaderLink::frameMoveCapacity + 3; ++i) link->muteFromFrame(ch1, i % 2 == 0);
+    link->stopFromFrame();
+    EXPECT_EQ(link->droppedFrameMoves(), 3u);
+    held.release();
+    settle();
+    roundTrip();
+    EXPECT_EQ(fake.received("/Set/Track/Out/Mute").size(), FaderLink::frameMoveCapacity);
+    const auto stoppedAt = fake.received("/Set/Track/Out/Gain").size();
+    std::this_thread::sleep_for(200ms);  // six of the fade's steps
+    roundTrip();
+    EXPECT_EQ(fake.received("/Set/Track/Out/Gain").size(), stoppedAt) << "the stop was lost";
 }
 
 TEST_F(FaderLinkWithFakeConsole, DropsMovesWhileNotConnected) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <vector>
 
 #include "HeapCounter.hpp"
-#include "QtEvents.hpp"
 #include "faders/FaderPlayer.hpp"
 #include "faders/FaderRecording.hpp"
 #include "TestApplication.hpp"
@@ -45,13 +45,11 @@ struct FaderPlayerOnTicks : ::testing::Test {
     FaderPlayer player{[this] { return clock.now(); }};
     std::vector<FaderPlanner::Start> starts;
     std::vector<MuteCue> mutes;
-    std::vector<std::vector<FaderTrack>> releases;
     int stops = 0;
 
     FaderPlayerOnTicks() {
         player.onStart = [this](const FaderPlanner::Start& start) { starts.push_back(start); };
         player.onMute = [this](const MuteCue& cue) { mutes.push_back(cue); };
-        player.onRelease = [this](const std::vector<FaderTrack>& tracks) { releases.push_back(tracks); };
         player.onStopAll = [this] { ++stops; };
     }
 
@@ -67,8 +65,19 @@ struct FaderPlayerOnTicks : ::testing::Test {
     void change(Change&& change) {
         player.withState(std::forward<Change>(change));
     }
-    bool nothingHeld() const {
-        return player.withState([](const FaderPlayer::State& state) { return state.held.empty(); });
+    void hold(const FaderTrack& track) {
+        change([&](FaderPlayer::State& state) { state.held[track] = {clock.now()}; });
+    }
+    // The holds that frames let go of, in strip order; the main thread takes them out later.
+    std::vector<FaderTrack> released() const {
+        std::vector<FaderTrack> tracks;
+        player.withState([&](const FaderPlayer::State& state) {
+            for (const auto& [track, hold] : state.held) {
+                if (hold.released) tracks.push_back(track);
+            }
+        });
+        std::sort(tracks.begin(), tracks.end());
+        return tracks;
     }
     // Frames from `from` through `to` at 25 fps, 40 ms apart.
     void run(Timecode from, Timecode to) {
@@ -124,30 +133,33 @@ TEST_F(FaderPlayerOnTicks, AHoldDropsMovesForOneSecondThenEndsWithTheNextMove) {
     // the one at frame 26 comes 1.04 s after it.
     plan({cueAt({1, 0, 1, 0}, ch1, -10), cueAt({1, 0, 1, 1}, ch1, -5)}, {muteAt({1, 0, 0, 3}, ch1, true)});
     enable();
-    change([&](FaderPlayer::State& state) { state.held[ch1] = clock.now(); });
+    hold(ch1);
     run({1, 0, 0, 0}, {1, 0, 1, 0});
     EXPECT_TRUE(starts.empty());
     EXPECT_EQ(mutes.size(), 1u);  // holds do not stop mute changes
+    EXPECT_TRUE(released().empty());
     run({1, 0, 1, 1}, {1, 0, 1, 1});
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].cue.level, -5);
-    testkit::drainEvents();
-    ASSERT_EQ(releases.size(), 1u);
-    EXPECT_EQ(releases[0], std::vector<FaderTrack>{ch1});
-    EXPECT_TRUE(nothingHeld());
+    EXPECT_EQ(released(), std::vector<FaderTrack>{ch1});
+}
+
+TEST_F(FaderPlayerOnTicks, AReleasedHoldNoLongerDropsMoves) {
+    plan({cueAt({1, 0, 0, 2}, ch1, -10), cueAt({1, 0, 0, 4}, ch1, -5)});
+    enable();
+    hold(ch1);
+    player.tick(frame({1, 0, 0, 0}, false, true));  // a restart lets go of the hold at once
+    run({1, 0, 0, 1}, {1, 0, 0, 4});
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(released(), std::vector<FaderTrack>{ch1});
 }
 
 TEST_F(FaderPlayerOnTicks, ARestartReleasesEveryHoldEvenWithAutomationOff) {
-    change([&](FaderPlayer::State& state) {
-        state.held[ch1] = clock.now();
-        state.held[ch2] = clock.now();
-    });
+    hold(ch1);
+    hold(ch2);
     player.tick(frame({1, 0, 0, 0}, false, true));
-    testkit::drainEvents();
-    ASSERT_EQ(releases.size(), 1u);
-    EXPECT_EQ(releases[0].size(), 2u);
+    EXPECT_EQ(released(), (std::vector<FaderTrack>{ch1, ch2}));
     EXPECT_EQ(stops, 0);  // automation is off
-    EXPECT_TRUE(nothingHeld());
 }
 
 TEST_F(FaderPlayerOnTicks, ReverseAndRestartFramesStopMovesWhileEnabledAlsoWhenPaused) {
@@ -239,23 +251,30 @@ TEST_F(FaderPlayerOnTicks, CountsFramesAt2997AsThirtyPerSecond) {
     EXPECT_EQ(player.currentTimecode(clock.now())->second, 30);
 }
 
-TEST_F(FaderPlayerOnTicks, AFrameAllocatesNothing) {
+TEST_F(FaderPlayerOnTicks, AFrameAllocatesAndFreesNothingAlsoWhenItLetsGoOfHolds) {
+    const FaderTrack fx1{FaderTrack::fx, 0, std::nullopt};
     plan({cueAt({1, 0, 0, 2}, ch1, -10, 3), cueAt({1, 0, 0, 3}, ch2, -20)}, {muteAt({1, 0, 0, 4}, ch1, true)});
     enable();
     change([&](FaderPlayer::State& state) {
         state.blocked = {ch2};
-        state.held[FaderTrack{FaderTrack::fx, 0, std::nullopt}] = clock.now();
+        state.held[ch1] = {clock.now() - 2s};  // old enough for the next move to end it
+        state.held[fx1] = {clock.now()};
     });
     starts.reserve(8);
     mutes.reserve(8);
     player.tick(frame({1, 0, 0, 0}));
-    const testkit::HeapCounter counter;
-    for (int f = 1; f < 8; ++f) player.tick(frame({1, 0, 0, f}));
-    player.tick(frame({1, 0, 0, 6}, true));
+    {
+        const testkit::HeapCounter counter;
+        for (int f = 1; f < 8; ++f) player.tick(frame({1, 0, 0, f}));
+        player.tick(frame({1, 0, 0, 6}, true));
+        player.tick(frame({2, 0, 0, 0}, false, true));
+    }
     EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
+    EXPECT_EQ(testkit::HeapCounter::frees(), 0);
     EXPECT_EQ(starts.size(), 1u);
     EXPECT_EQ(mutes.size(), 1u);
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(released(), (std::vector<FaderTrack>{ch1, fx1}));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Eventually.hpp"
+#include "HeapCounter.hpp"
+#include "HeldQueue.hpp"
 #include "platform/SerialQueue.hpp"
 
 namespace tickwell {
@@ -199,6 +201,83 @@ TEST(SerialQueue, TimerHandleOutlivingItsQueueStillReleasesItsTask) {
     }
     captured.reset();
     timer.cancel();
+    EXPECT_TRUE(watch.expired());
+}
+
+// A real-time thread rings: the ring neither allocates nor frees, the rings that come before the
+// task runs are answered by one run, and a ring after it runs the task again.
+TEST(SerialQueueDoorbell, RunsItsTaskOnceForTheRingsBeforeItAndAllocatesNothingToRing) {
+    SerialQueue queue("tickwell.test");
+    std::atomic<int> runs = 0;
+    std::atomic<bool> onQueue = true;
+    SerialQueue::Doorbell bell = queue.doorbell([&] {
+        ++runs;
+        if (!queue.isCurrent()) onQueue = false;
+    });
+    testkit::HeldQueue held(queue);
+    std::thread ringer([&] {
+        const testkit::HeapCounter counter;
+        for (int i = 0; i < 5; ++i) bell.ring();
+        EXPECT_EQ(testkit::HeapCounter::allocations(), 0);
+        EXPECT_EQ(testkit::HeapCounter::frees(), 0);
+    });
+    ringer.join();
+    held.release();
+    queue.sync([] {});
+    EXPECT_EQ(runs, 1);
+    bell.ring();
+    ASSERT_TRUE(eventually([&] { return runs == 2; }));
+    EXPECT_TRUE(onQueue);
+}
+
+// A ring wakes a queue that sleeps until its next timer, and goes before the work already due.
+TEST(SerialQueueDoorbell, ARingWakesASleepingQueueAndGoesFirst) {
+    SerialQueue queue("tickwell.test");
+    Log log;
+    SerialQueue::Doorbell bell = queue.doorbell([&] { log.add(0); });
+    queue.asyncAfter(1h, [&] { log.add(9); });
+    bell.ring();
+    ASSERT_TRUE(eventually([&] { return log.get() == std::vector<int>{0}; }));
+
+    testkit::HeldQueue held(queue);
+    queue.async([&] { log.add(1); });
+    bell.ring();
+    held.release();
+    queue.sync([] {});
+    EXPECT_EQ(log.get(), (std::vector<int>{0, 0, 1}));
+}
+
+TEST(SerialQueueDoorbell, CancelWaitsForARunInProgressAndEndsTheRuns) {
+    SerialQueue queue("tickwell.test");
+    std::atomic<bool> started = false;
+    std::atomic<bool> finished = false;
+    std::atomic<int> runs = 0;
+    SerialQueue::Doorbell bell = queue.doorbell([&] {
+        ++runs;
+        started = true;
+        std::this_thread::sleep_for(30ms);
+        finished = true;
+    });
+    bell.ring();
+    ASSERT_TRUE(eventually([&] { return started.load(); }));
+    bell.cancel();
+    EXPECT_TRUE(finished);
+    bell.ring();  // a cancelled bell rings nothing
+    queue.sync([] {});
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(SerialQueueDoorbell, ABellOutlivingItsQueueStillRingsHarmlesslyAndReleasesItsTask) {
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = captured;
+    SerialQueue::Doorbell bell;
+    {
+        SerialQueue queue("tickwell.test");
+        bell = queue.doorbell([captured] {});
+    }
+    captured.reset();
+    bell.ring();
+    bell.cancel();
     EXPECT_TRUE(watch.expired());
 }
 

@@ -86,6 +86,21 @@ TEST(FaderPlanner, KeepsStartingCorrectlyFrameAfterFrameAndAfterTheCuesAreReplac
     EXPECT_EQ(frame(planner, {0, 0, 10, 2}), (std::vector<FaderPlanner::Start>{{replaced[1], -1.0}}));
 }
 
+// A plan made beside the running planner and swapped in goes on from the running one's frame, as
+// a plan set on it would; without the running frame the new planner starts nothing yet.
+TEST(FaderPlanner, APlannerMadeBesideTheRunningOneGoesOnFromItsFrame) {
+    FaderPlanner running;
+    running.setCues({cue(1, {0, 0, 10, 0}, channel1, -10)});
+    frame(running, {0, 0, 10, 0});
+    const std::vector<FaderCue> next{cue(2, {0, 0, 10, 1}, channel2, -1)};
+    FaderPlanner beside;
+    beside.setSortedCues(next);
+    FaderPlanner alone = beside;
+    beside.continueFrom(running);
+    EXPECT_EQ(frame(beside, {0, 0, 10, 1}), (std::vector<FaderPlanner::Start>{{next[0], std::nullopt}}));
+    EXPECT_TRUE(frame(alone, {0, 0, 10, 1}).empty()) << "a first frame only places the window";
+}
+
 TEST(FaderPlanner, SortsAListThatWasWronglyGivenAsSorted) {
     FaderPlanner planner;
     const FaderCue late = cue(1, {0, 0, 20, 0}, channel1, -10);

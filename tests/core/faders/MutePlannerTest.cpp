@@ -56,5 +56,17 @@ TEST(MutePlanner, StatesAcrossFramesFollowTheCuesInTime) {
     EXPECT_EQ(states, (std::vector<bool>{true, false, true}));
 }
 
+TEST(MutePlanner, APlannerMadeBesideTheRunningOneGoesOnFromItsFrame) {
+    MutePlanner running;
+    running.handle({0, 0, 10, 0}, false, false, false, [](const MuteCue&) {});
+    const MuteCue on{id(1), {0, 0, 10, 1}, channel1, true};
+    MutePlanner beside;
+    beside.setSortedCues({on});
+    beside.continueFrom(running);
+    std::vector<MuteCue> changes;
+    beside.handle({0, 0, 10, 1}, false, false, false, [&](const MuteCue& cue) { changes.push_back(cue); });
+    EXPECT_EQ(changes, std::vector<MuteCue>{on});
+}
+
 }  // namespace
 }  // namespace tickwell

@@ -133,6 +133,10 @@ TEST(SceneCue, NameProblemsAndPlannedRowsAgainstTheConsoleList) {
         const SceneCue cue = row({}, 1, c.sceneName);
         EXPECT_EQ(cue.hasNameProblem(c.names), c.nameProblem);
         EXPECT_EQ(cue.isPlanned(c.names), c.planned);
+        // The same against the list's names counted once, as whole tables ask.
+        const SceneNameCounts counts(c.names);
+        EXPECT_EQ(cue.hasNameProblem(counts), c.nameProblem);
+        EXPECT_EQ(cue.isPlanned(counts), c.planned);
     }
 }
 
