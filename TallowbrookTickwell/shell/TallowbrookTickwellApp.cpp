@@ -138,6 +138,8 @@ int TallowbrookTickwellApp::quitSteps() {
     controller_.showFiles().finishShowWrites();
     controller_.wavesAndLevels().saveTakesAtQuit();
     controller_.faderAutomation().saveAutomation(true);
+    // The store writes away from the main thread: its last write must land before the end.
+    controller_.viewSettings().flush();
     const std::vector<WriteOutcomes::Failure> unwritten = controller_.showFiles().unwrittenFiles();
     for (const auto& [file, error] : unwritten) {
         qWarning("Quit without writing %s (%s): the changes made since its last successful write are lost.", file.c_str(),

@@ -68,6 +68,7 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                              // failed write of any other key owed, should the disk have room again.
                              faders_.saveAutomation(true);
                              wavesAndLevels_.writeListFilesNow();
+                             env_.store.flush();
                          },
                  }),
       wavesAndLevels_(env_, WavesAndLevels::Engines{.lv1 = lv1_, .player = faderPlayer_},

@@ -82,10 +82,11 @@ protected:
     // when it goes.
     void dropController() { controller_.reset(); }
 
-    // The settings file as it is on disk now, read through a copy that no test writes to. The copy
-    // goes once read: tests poll this, and megabytes of automation copied on every turn of a slow
-    // machine's event loop would fill its disk.
+    // The settings file as it is on disk once the store's writes handed over so far landed, read
+    // through a copy that no test writes to. The copy goes once read: tests poll this, and a
+    // large file copied on every turn of a slow machine's event loop would fill its disk.
     std::unique_ptr<UserDefaults> reopened() {
+        store.flush();
         const std::filesystem::path copy = dir / "reopened.json";
         std::error_code ignored;
         std::filesystem::remove(copy, ignored);

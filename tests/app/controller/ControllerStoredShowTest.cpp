@@ -202,8 +202,11 @@ TEST_F(ControllerStoredShow, AFullDiskShowsTheFailureUntilAWriteLandsAgain) {
     std::ofstream(disk / "filler", std::ios::binary) << std::string(500 * 1024, 'x');
 
     c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, std::string(100'000, 'n'))});
-    c.poll();
-    ASSERT_TRUE(c.showState().storeFailure);
+    // Written away from the main thread: the failure shows at a poll once the write failed.
+    ASSERT_TRUE(testkit::spinUntil([&] {
+        c.poll();
+        return c.showState().storeFailure.has_value();
+    }));
     EXPECT_EQ(c.showState().storeFailure->file, "settings.json");
     EXPECT_EQ(c.showState().storeFailure->reason, std::make_error_code(std::errc::no_space_on_device).message());
 
