@@ -14,6 +14,7 @@
 #include "faders/AutomationFile.hpp"
 #include "platform/UserDefaults.hpp"
 #include "shell/TallowbrookTickwellApp.hpp"
+#include "support/Json.hpp"
 #include "views/common/AppStyle.hpp"
 
 namespace tickwell {
@@ -22,7 +23,7 @@ namespace {
 // The whole program in this process, stopped the way a terminal or the session stops it. Its
 // settings live in a folder of the build that this test empties first; where allowed, it listens
 // on a network of its own, away from a show running on the same machine.
-TEST(TallowbrookTickwellApp, QuitStepsRunOnSIGTERMAndWriteThePendingAutomation) {
+TEST(TallowbrookTickwellApp, QuitStepsRunOnSIGTERMAndWriteThePendingAutomationAndSettings) {
     testkit::enterPrivateNetwork();
     const std::filesystem::path config = std::getenv("XDG_CONFIG_HOME");
     const std::filesystem::path settings = config / "TallowbrookTickwell" / "settings.json";
@@ -44,6 +45,10 @@ TEST(TallowbrookTickwellApp, QuitStepsRunOnSIGTERMAndWriteThePendingAutomation) 
     // An edit whose save waits for the usual delay, which a quit must not wait for.
     const FaderPoint point(UUID::random(), Timecode{1, 0, 10, 0}, FaderTrack{FaderTrack::channel, 3}, -6);
     controller.faderAutomation().setFaderPoints({point});
+    // And one handed to the settings store's writer just before the signal: the store is never
+    // taken down, so only the quit's own steps can see it written.
+    const std::vector<SceneCue> cues{SceneCue(UUID::random(), {1, 0, 1, 0}, 1, "Bring the choir in")};
+    controller.scenes().setCues(cues);
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     const int status = QApplication::exec();
     EXPECT_EQ(status, 0);
@@ -51,6 +56,9 @@ TEST(TallowbrookTickwellApp, QuitStepsRunOnSIGTERMAndWriteThePendingAutomation) 
     const std::optional<AutomationFile> written = AutomationFile::read(automation);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->faderPoints, std::vector<FaderPoint>{point});
+    const std::optional<nlohmann::json> stored = UserDefaults(settings).json("sceneCues");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(Json::as<std::vector<SceneCue>>(*stored), cues);
 }
 
 }  // namespace

@@ -409,7 +409,8 @@ TEST_F(ControllerShowFiles, AFailedSaveKeepsTheOldFileNameAndTheUnsavedMark) {
 }
 
 // A file that is no show, whether it fails at once or only near its end after thousands of points
-// were read, leaves the current show, its file and its unsaved changes exactly as they were.
+// were read, or is made to harm its reader, leaves the current show, its file and its unsaved
+// changes exactly as they were.
 TEST_F(ControllerShowFiles, ARefusedFileIsNamedForgottenAndChangesNothingElse) {
     ShowFile gala;
     gala.offsetText = "00:00:00:00";
@@ -428,6 +429,11 @@ TEST_F(ControllerShowFiles, ARefusedFileIsNamedForgottenAndChangesNothingElse) {
         {"not JSON", "Gala, the tour edit"},
         {"a point near the end", lateDamage.dump()},
         {"cut short", gala.encode().substr(0, gala.encode().size() * 2 / 3)},
+        // Hostile: nesting that would exhaust the stack of a recursive reader, inside a listed
+        // array and outside one, and bytes that are no text at all.
+        {"nested in a point", "{\"version\": 1, \"faderPoints\": [" + std::string(200'000, '[')},
+        {"nested in a member", "{\"version\": 1, \"sceneFade\": " + std::string(200'000, '{')},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x00\xff\xfe\x00", 10)},
     };
     for (const auto& bad : broken) {
         for (const bool demo : {false, true}) {

@@ -382,6 +382,36 @@ TEST_F(ControllerStoredShow, AQuitAfterTheDiskHasRoomAgainWritesWhatWasOwedWitho
     EXPECT_EQ(start().controller->levelsState().levelTakes.size(), 1u);
 }
 
+// A quit that comes while a slow disk still holds up the writes of the last edits (the table, a
+// setting typed key by key, the automation whose save waits for its delay): when the quit's steps
+// end, everything is in the files, before any store or writer is taken down.
+TEST_F(ControllerStoredShow, AQuitWhileWritesAreHeldUpLosesNothing) {
+    const auto slowDisk = [](const std::filesystem::path& file, std::string_view bytes) {
+        std::this_thread::sleep_for(150ms);
+        return AtomicFile::write(file, bytes);
+    };
+    Run run = start(slowDisk);
+    Controller& c = *run.controller;
+    const std::vector<SceneCue> cues{SceneCue(UUID::random(), {1, 0, 1, 0}, 1, "Bring the choir in")};
+    const std::vector<FaderPoint> points{FaderPoint(UUID::random(), {1, 0, 10, 0}, FaderTrack{FaderTrack::channel, 3}, -6)};
+    c.faderAutomation().setFaderPoints(points);
+    c.scenes().setCues(cues);
+    for (const std::string typed : {"0", "00", "00:", "00:00:0", "00:00:02:10"}) c.inputsOutputs().setOffsetText(typed);
+    testkit::drainEvents();
+
+    c.finishAtQuit();
+    UserDefaults onDisk(dir / "settings.json");
+    const std::optional<nlohmann::json> stored = onDisk.json("sceneCues");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Json::as<std::vector<SceneCue>>(*stored), cues);
+    EXPECT_EQ(onDisk.text("offsetText"), "00:00:02:10");
+    const std::optional<AutomationFile> automation = AutomationFile::read(dir / "data" / "automation.json");
+    ASSERT_TRUE(automation);
+    EXPECT_EQ(automation->faderPoints, points);
+    EXPECT_EQ(onDisk.text("automationShow"), onDisk.text("storedShow"));
+    run.controller.reset();
+}
+
 // The program in a child process over `dir`, editing without pause until it is killed: a scene
 // row's note on every turn and, every few turns, all of its fader points (each version of the
 // list at a level of its own). Writes a byte to `ready` once its stored show is in place and the
