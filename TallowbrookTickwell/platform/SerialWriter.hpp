@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "platform/SerialQueue.hpp"
@@ -30,10 +32,18 @@ public:
     // For the quit path: drops the writes not yet begun, waits for the one in progress, then runs
     // `write` on the calling thread before returning.
     void writeNow(FunctionRef<void()> write);
+    // Returns once the newest write handed over so far, or one newer still, has run (the older
+    // ones gave way to it). Any thread, but not from inside a write.
+    void finish();
 
 private:
+    void written(std::uint64_t generation);
+
     std::atomic<std::uint64_t> latest_ = 0;  // the generation of the newest write handed over
-    SerialQueue queue_;                      // declared last: drained before `latest_` goes
+    std::mutex doneMutex_;
+    std::condition_variable doneSignal_;
+    std::uint64_t done_ = 0;  // the generation of the newest write run; guarded by doneMutex_
+    SerialQueue queue_;       // declared last: drained before the rest goes
 };
 
 }  // namespace tickwell

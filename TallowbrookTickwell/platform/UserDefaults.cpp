@@ -114,7 +114,7 @@ struct UserDefaults::State {
 UserDefaults& UserDefaults::standard() {
     // Never destroyed: its writers (the Controller's writer threads, the LTC file maker) live until
     // the process ends, and a write still running at exit must not meet a store the static
-    // destructors took away. Every write reaches the file at once, so nothing waits for a destructor.
+    // destructors took away. The quit flushes it, so nothing waits for a destructor.
     static auto* store = new UserDefaults(
         std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
         "TallowbrookTickwell" / "settings.json");
@@ -133,7 +133,7 @@ UserDefaults::Batch::Batch(UserDefaults& store) : store_(store) {
 
 UserDefaults::Batch::~Batch() {
     std::lock_guard guard(store_.mutex_);
-    if (--store_.state_->batches == 0 && store_.state_->heldBack) store_.written();
+    if (--store_.state_->batches == 0 && store_.state_->heldBack) store_.changed();
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -191,7 +191,7 @@ std::optional<nlohmann::json> UserDefaults::json(std::string_view key) const {
 void UserDefaults::set(std::string_view key, Value value) {
     std::lock_guard guard(mutex_);
     state_->values.insert(qkey(key), toVariant(value));
-    written();
+    changed();
 }
 
 void UserDefaults::update(const std::vector<std::pair<std::string_view, std::optional<Value>>>& changes) {
@@ -203,7 +203,7 @@ void UserDefaults::update(const std::vector<std::pair<std::string_view, std::opt
             state_->values.remove(qkey(key));
         }
     }
-    written();
+    changed();
 }
 
 void UserDefaults::setJSON(std::string_view key, const nlohmann::json& document) {
@@ -214,7 +214,7 @@ void UserDefaults::setJSON(std::string_view key, const nlohmann::json& document)
 void UserDefaults::remove(std::string_view key) {
     std::lock_guard guard(mutex_);
     state_->values.remove(qkey(key));
-    written();
+    changed();
 }
 
 std::optional<std::filesystem::path> UserDefaults::keepUnreadable(std::string_view key) const {
@@ -250,32 +250,44 @@ std::error_code UserDefaults::writeError() const {
     return state_->writeError;
 }
 
+std::error_code UserDefaults::flush() {
+    writer_.finish();
+    return writeError();
+}
+
 std::error_code UserDefaults::writeAgain() {
-    std::lock_guard guard(mutex_);
-    if (state_->writeError && state_->batches == 0) written();
-    return state_->writeError;
+    {
+        std::lock_guard guard(mutex_);
+        if (state_->writeError && state_->batches == 0) changed();
+    }
+    return flush();
 }
 
-// Another program changed the file since this store read or wrote it: a file that no longer
-// reads whole is kept, not replaced, as at the start. One that reads is replaced by the state
-// held here, which is whole.
-void UserDefaults::keepDamagedFile() {
-    const std::optional<FileIdentity> now = identity(file_);
-    if (!now || now == state_->file || readFile(file_)) return;
-    keepAside(file_);
-}
-
-void UserDefaults::written() {
+void UserDefaults::changed() {
     state_->heldBack = state_->batches > 0;
     if (state_->heldBack) return;
-    keepDamagedFile();
+    // The map is shared with the write, not copied: the next change copies it once.
+    writer_.write([this, values = state_->values] { write(values); });
+}
+
+void UserDefaults::write(const QVariantMap& values) {
+    std::optional<FileIdentity> known;
+    {
+        std::lock_guard guard(mutex_);
+        known = state_->file;
+    }
+    // Another program changed the file since this store read or wrote it: a file that no longer
+    // reads whole is kept, not replaced, as at the start. One that reads is replaced by the state
+    // held here, which is whole.
+    if (const std::optional<FileIdentity> now = identity(file_); now && now != known && !readFile(file_)) keepAside(file_);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    JsonSettingsFormat::write(buffer, state_->values);
+    JsonSettingsFormat::write(buffer, values);
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
     const std::error_code error = writeFile_(file_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::lock_guard guard(mutex_);
     if (error && error != state_->writeError) {
         qWarning("The settings file %s could not be written: %s.", file_.c_str(), error.message().c_str());
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <QVariantMap>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -14,18 +15,24 @@
 #include <variant>
 #include <vector>
 
+#include "platform/SerialWriter.hpp"
+
 namespace tickwell {
 
 // The per-user settings store: plain keys whose values keep their kind (text, integer, real,
 // flag, dictionary of texts, data) across a restart. Readers ask for the kind they expect; a
 // value of another kind reads as missing. Safe to use from any thread.
 //
-// The store holds every value itself and each write replaces the file whole with all of them
-// (AtomicFile), so the file on disk is always one complete state. A file that does not read
+// The store holds every value itself; a change takes effect in memory at once and hands a copy
+// of the whole state (shared, not copied, until the next change) to the store's one writer, a
+// thread of its own where only the newest state counts: a burst of changes costs one write, and
+// no caller waits for the disk. Each write replaces the file whole (AtomicFile), so the file on
+// disk is always one complete state, whatever moment a kill comes at. A file that does not read
 // (damaged before the start, or by another program while this one runs) is never merged with or
 // written over: it is kept aside as "<file>.unreadable" and the whole state written anew. A write
 // that fails (a full disk) leaves the state whole in memory; writeError() says so until a later
-// write reaches the file.
+// write reaches the file. Lock order: the store's lock is never held while the writer works or
+// is waited for.
 class UserDefaults {
 public:
     using Dictionary = std::map<std::string, std::string>;
@@ -35,7 +42,8 @@ public:
     // The program's store, in the XDG configuration folder; kept until the process ends.
     static UserDefaults& standard();
 
-    // How the file is replaced: AtomicFile::write, or a test's stand-in (a full disk, a crash).
+    // How the file is replaced: AtomicFile::write, or a test's stand-in (a full disk, a crash). It
+    // runs on the store's writer.
     using WriteFile = std::function<std::error_code(const std::filesystem::path& file, std::string_view bytes)>;
 
     // A store kept in `file` (created on the first write).
@@ -84,9 +92,13 @@ public:
     // none, and nothing in the log, when there is no such key.
     std::optional<std::filesystem::path> keepUnreadable(std::string_view key) const;
 
-    // The failure of the newest write, empty when it reached the file.
+    // The failure of the newest write that ended, empty when it reached the file.
     std::error_code writeError() const;
-    // After a failed write: writes the whole state again. Returns writeError().
+    // Waits until every change made so far is written (or its write failed). Returns
+    // writeError(). For the quit, and for a file that must not reach the disk before the store
+    // does.
+    std::error_code flush();
+    // After a failed write: writes the whole state again and waits for it. Returns writeError().
     std::error_code writeAgain();
 
 private:
@@ -95,13 +107,16 @@ private:
     template <class T>
     std::optional<T> as(std::string_view key) const;
     void read();
-    void keepDamagedFile();
-    void written();
+    // With the lock held: hands the state to the writer, unless a batch holds it back.
+    void changed();
+    // On the writer.
+    void write(const QVariantMap& values);
 
     std::filesystem::path file_;
     WriteFile writeFile_;
     mutable std::mutex mutex_;
     std::unique_ptr<State> state_;  // guarded by mutex_
+    SerialWriter writer_{"tallowbrook.settings"};  // declared last: its waiting write runs first
 };
 
 }  // namespace tickwell

@@ -131,14 +131,9 @@ void TallowbrookTickwellApp::end() {
 
 int TallowbrookTickwellApp::quitSteps() {
     // What is still being typed into a row belongs to the table that is kept. The recorded levels
-    // and the automation are written now, not after their usual delays. The show itself is not
-    // saved at quit: its unsaved state shows in the window only.
-    controller_.rowCommits().commitAll();
-    // The Controller is never destroyed, so a save still running would be cut off at exit.
-    controller_.showFiles().finishShowWrites();
-    controller_.wavesAndLevels().saveTakesAtQuit();
-    controller_.faderAutomation().saveAutomation(true);
-    const std::vector<WriteOutcomes::Failure> unwritten = controller_.showFiles().unwrittenFiles();
+    // and the automation owed are written now, not after their usual delays. The show itself is
+    // not saved at quit: its unsaved state shows in the window only.
+    const std::vector<WriteOutcomes::Failure> unwritten = controller_.finishAtQuit();
     for (const auto& [file, error] : unwritten) {
         qWarning("Quit without writing %s (%s): the changes made since its last successful write are lost.", file.c_str(),
                  error.message().c_str());

@@ -1,14 +1,10 @@
 #include "show/ShowFile.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "faders/FaderPoints.hpp"
-#include "support/JsonParse.hpp"
-#include "support/PosixFile.hpp"
+#include "show/ShowFileJson.hpp"
 
 namespace tickwell {
 
@@ -59,39 +55,45 @@ ShowFile cleaned(ShowFile show) {
     return show;
 }
 
+// Rows that are not sane refuse the whole show; everything else is cleaned.
+std::optional<ShowFile> checked(std::optional<ShowFile> show) {
+    if (!show || !hasSaneRows(*show)) return std::nullopt;
+    return cleaned(std::move(*show));
+}
+
 }  // namespace
 
-std::optional<ShowFile> ShowFile::decode(std::string_view bytes) {
-    const nlohmann::json document = Json::parse(bytes);
-    if (document.is_discarded()) return std::nullopt;
-    ShowFile show;
-    try {
-        show = document.get<ShowFile>();
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
-    if (!hasSaneRows(show)) return std::nullopt;
-    return cleaned(std::move(show));
-}
+std::optional<ShowFile> ShowFile::decode(std::string_view bytes) { return checked(ShowFileJson::parse(bytes)); }
 
-std::optional<ShowFile> ShowFile::read(const std::filesystem::path& path) {
-    std::string bytes;
+std::optional<ShowFile> ShowFile::read(const std::filesystem::path& path, const StreamedFile::Progress& progress) {
     try {
-        PosixFile file = PosixFile::forReading(path);
-        std::array<std::uint8_t, 64 * 1024> block;
-        std::size_t got = 0;
-        do {
-            got = file.readFully(block);
-            bytes.append(reinterpret_cast<const char*>(block.data()), got);
-        } while (got == block.size());
+        StreamedFile file(path, progress);
+        std::optional<ShowFile> show = ShowFileJson::parse(file.stream());
+        if (file.stopped()) return std::nullopt;
+        return checked(std::move(show));
     } catch (const std::system_error&) {
+        // Also a read that failed half-way (std::ios_base::failure is one).
         return std::nullopt;
     }
-    return decode(bytes);
 }
 
-std::string ShowFile::encode() const {
-    return nlohmann::json(*this).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+ShowFile ShowFile::withoutLists() const {
+    ShowFile head;
+    head.version = version;
+    head.cues = cues;
+    head.sceneNames = sceneNames;
+    head.sessionName = sessionName;
+    head.outputRate = outputRate;
+    head.offsetText = offsetText;
+    head.offsetNegative = offsetNegative;
+    head.followLV1Order = followLV1Order;
+    head.lv1SessionID = lv1SessionID;
+    head.faderNames = faderNames;
+    head.faderSetup = faderSetup;
+    head.sceneFade = sceneFade;
+    return head;
 }
+
+std::string ShowFile::encode() const { return ShowFileJson::encode(*this); }
 
 }  // namespace tickwell

@@ -16,6 +16,7 @@
 #include "faders/SceneFadeSetup.hpp"
 #include "scenes/SceneCue.hpp"
 #include "scenes/SceneNames.hpp"
+#include "support/StreamedFile.hpp"
 #include "time/FrameRate.hpp"
 #include "waves/AudioWave.hpp"
 #include "waves/LevelTake.hpp"
@@ -50,20 +51,27 @@ struct ShowFile {
 
     friend bool operator==(const ShowFile&, const ShowFile&) = default;
 
+    // A copy of everything but the long lists (fader cues and points, mute changes, level
+    // shapes, waveforms), which are left absent: the part of a show that is cheap to compare.
+    ShowFile withoutLists() const;
+
     // The rate at which older shows counted the frames of their fader cues.
     static constexpr int legacyCueFps = 25;
 
     // A stored show, checked and cleaned: none when the bytes are not a JSON object of this form
     // (a required key missing, a value of the wrong type) or when any scene row is not sane.
     // Damaged automation and level data are repaired or dropped instead; legacy fader cues become
-    // fader points after the stored ones. Never throws.
+    // fader points after the stored ones. Never throws. The long lists are decoded one element
+    // at a time as the text is parsed: a show costs little more than its decoded values.
     static std::optional<ShowFile> decode(std::string_view bytes);
-    // The whole file at `path`, decoded; none when it cannot be read. Plain blocking reads: not
-    // for the audio thread.
-    static std::optional<ShowFile> read(const std::filesystem::path& path);
-    // Compact UTF-8 JSON; text that is not UTF-8 is stored with replacement characters. Throws
-    // nlohmann::json::exception when a number cannot be stored (a level or fade that is not
-    // finite), as the stored forms of those types do.
+    // The file at `path`, decoded as it is read, block by block; none when it cannot be read.
+    // `progress` is told the bytes read so far after each block (of the file's size) and
+    // stops the read, with none as the result, by answering false. Plain blocking reads: not for
+    // the audio thread or the main thread.
+    static std::optional<ShowFile> read(const std::filesystem::path& path, const StreamedFile::Progress& progress = {});
+    // Compact UTF-8 JSON, the long lists written one element at a time; text that is not UTF-8
+    // is stored with replacement characters. Throws nlohmann::json::exception when a number
+    // cannot be stored (a level or fade that is not finite), as the stored forms of those types do.
     std::string encode() const;
 };
 

@@ -1,7 +1,10 @@
+#include "show/ShowFileJson.hpp"
+
 #include <nlohmann/json.hpp>
 
-#include "show/ShowFile.hpp"
 #include "support/Json.hpp"
+#include "support/JsonObjectWriter.hpp"
+#include "support/JsonStream.hpp"
 
 namespace tickwell {
 
@@ -18,15 +21,8 @@ StripNames stripNames(const nlohmann::json& json) {
     return names;
 }
 
-
-template <class T>
-void writeList(nlohmann::json& json, std::string_view key, const std::optional<T>& list) {
-    if (list && !list->empty()) json[std::string(key)] = Json::encode(*list);
-}
-
-}  // namespace
-
-void to_json(nlohmann::json& json, const ShowFile& show) {
+// Everything but the long lists.
+void writeHead(nlohmann::json& json, const ShowFile& show) {
     json = nlohmann::json{{"version", show.version},
                           {"cues", show.cues},
                           {"sceneNames", Json::encode(show.sceneNames)}};
@@ -36,18 +32,29 @@ void to_json(nlohmann::json& json, const ShowFile& show) {
     json["offsetNegative"] = show.offsetNegative;
     if (show.followLV1Order) json["followLV1Order"] = true;
     Json::writeOptional(json, "lv1SessionID", show.lv1SessionID);
-    writeList(json, "faderPoints", show.faderPoints);
-    writeList(json, "faderNames", show.faderNames);
-    writeList(json, "muteCues", show.muteCues);
+    if (show.faderNames && !show.faderNames->empty()) json["faderNames"] = *show.faderNames;
     // A default setup that only has a rate is left out: it reads back as the default setup.
     if (show.faderSetup && !show.faderSetup->isEmpty()) json["faderSetup"] = *show.faderSetup;
     if (show.sceneFade && !show.sceneFade->isEmpty()) json["sceneFade"] = *show.sceneFade;
-    writeList(json, "levelTakes", show.levelTakes);
-    writeList(json, "audioWaves", show.audioWaves);
-    writeList(json, "inputTakes", show.inputTakes);
 }
 
-void from_json(const nlohmann::json& json, ShowFile& show) {
+// The long lists, by their keys; "faderCues" is only ever read.
+template <class Visit>
+void eachList(Visit visit) {
+    visit("faderCues", &ShowFile::faderCues);
+    visit("faderPoints", &ShowFile::faderPoints);
+    visit("muteCues", &ShowFile::muteCues);
+    visit("levelTakes", &ShowFile::levelTakes);
+    visit("audioWaves", &ShowFile::audioWaves);
+    visit("inputTakes", &ShowFile::inputTakes);
+}
+
+template <class T>
+using ListOf = std::optional<std::vector<T>> ShowFile::*;
+
+// The head read from the tree, with the long lists the tree still holds (a listed key whose
+// value was no array, such as null); wrong types and missing required keys throw.
+ShowFile readHead(const nlohmann::json& json) {
     ShowFile read;
     read.version = Json::read<std::int64_t>(json, "version");
     read.cues = Json::read<std::vector<SceneCue>>(json, "cues");
@@ -62,18 +69,68 @@ void from_json(const nlohmann::json& json, ShowFile& show) {
     read.offsetNegative = Json::read<bool>(json, "offsetNegative");
     read.followLV1Order = Json::readOptional<bool>(json, "followLV1Order").value_or(false);
     read.lv1SessionID = Json::readOptional<std::string>(json, "lv1SessionID");
-    read.faderCues = Json::readOptional<std::vector<FaderCue>>(json, "faderCues");
-    read.faderPoints = Json::readOptional<std::vector<FaderPoint>>(json, "faderPoints");
     if (const auto names = json.find("faderNames"); names != json.end() && !names->is_null()) {
         read.faderNames = stripNames(*names);
     }
-    read.muteCues = Json::readOptional<std::vector<MuteCue>>(json, "muteCues");
     read.faderSetup = Json::readOptional<FaderSetup>(json, "faderSetup");
     read.sceneFade = Json::readOptional<SceneFadeSetup>(json, "sceneFade");
-    read.levelTakes = Json::readOptional<std::vector<LevelTake>>(json, "levelTakes");
-    read.audioWaves = Json::readOptional<std::vector<AudioWave>>(json, "audioWaves");
-    read.inputTakes = Json::readOptional<std::vector<LevelTake>>(json, "inputTakes");
-    show = std::move(read);
+    eachList([&]<class T>(const char* key, ListOf<T> list) { read.*list = Json::readOptional<std::vector<T>>(json, key); });
+    return read;
 }
+
+template <class Input>
+std::optional<ShowFile> parseFrom(Input&& input) {
+    ShowFile streamed;
+    std::vector<Json::ListSink> sinks;
+    eachList([&]<class T>(const char* key, ListOf<T> list) {
+        std::optional<std::vector<T>>& into = streamed.*list;
+        sinks.push_back({key, [&into] { into.emplace(); },
+                         [&into](nlohmann::json&& element) { into->push_back(Json::as<T>(element)); }});
+    });
+    const nlohmann::json document = Json::parseStreaming(std::forward<Input>(input), sinks);
+    if (document.is_discarded()) return std::nullopt;
+    ShowFile show;
+    try {
+        show = readHead(document);
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+    // A list read element by element is absent from the tree; one still in it was last given
+    // as something else (null) and counts as that.
+    eachList([&]<class T>(const char* key, ListOf<T> list) {
+        if (!document.contains(key)) show.*list = std::move(streamed.*list);
+    });
+    return show;
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& json, const ShowFile& show) {
+    writeHead(json, show);
+    eachList([&]<class T>(const char* key, ListOf<T> list) {
+        if (std::string_view(key) != "faderCues" && show.*list && !(show.*list)->empty()) json[key] = Json::encode(*(show.*list));
+    });
+}
+
+void from_json(const nlohmann::json& json, ShowFile& show) { show = readHead(json); }
+
+namespace ShowFileJson {
+
+std::optional<ShowFile> parse(std::istream& input) { return parseFrom(input); }
+
+std::optional<ShowFile> parse(std::string_view text) { return parseFrom(text); }
+
+std::string encode(const ShowFile& show) {
+    nlohmann::json head;
+    writeHead(head, show);
+    Json::ObjectWriter writer(head);
+    eachList([&]<class T>(const char* key, ListOf<T> list) {
+        if (std::string_view(key) == "faderCues" || !(show.*list) || (show.*list)->empty()) return;
+        writer.array(key, *(show.*list), [](const T& element) { return Json::encode(element); });
+    });
+    return std::move(writer).finish();
+}
+
+}  // namespace ShowFileJson
 
 }  // namespace tickwell

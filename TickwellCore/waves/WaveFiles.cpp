@@ -17,7 +17,7 @@ std::string encodeList(const std::vector<T>& list) {
 }
 
 template <class T>
-std::optional<std::vector<T>> decodeList(std::string_view text) {
+std::optional<std::vector<T>> decodeList(std::string_view text, std::size_t* leftOut) {
     const nlohmann::json document = Json::parse(text);
     if (document.is_discarded() || !document.is_array()) return std::nullopt;
     std::vector<T> sane;
@@ -29,6 +29,7 @@ std::optional<std::vector<T>> decodeList(std::string_view text) {
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
+    if (leftOut != nullptr) *leftOut = document.size() - sane.size();
     return sane;
 }
 
@@ -37,7 +38,11 @@ std::optional<std::vector<T>> decodeList(std::string_view text) {
 std::string encode(const std::vector<LevelTake>& takes) { return encodeList(takes); }
 std::string encode(const std::vector<AudioWave>& waves) { return encodeList(waves); }
 
-std::optional<std::vector<LevelTake>> decodeLevelTakes(std::string_view text) { return decodeList<LevelTake>(text); }
-std::optional<std::vector<AudioWave>> decodeAudioWaves(std::string_view text) { return decodeList<AudioWave>(text); }
+std::optional<std::vector<LevelTake>> decodeLevelTakes(std::string_view text, std::size_t* leftOut) {
+    return decodeList<LevelTake>(text, leftOut);
+}
+std::optional<std::vector<AudioWave>> decodeAudioWaves(std::string_view text, std::size_t* leftOut) {
+    return decodeList<AudioWave>(text, leftOut);
+}
 
 }  // namespace tickwell::WaveFiles

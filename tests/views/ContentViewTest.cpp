@@ -267,6 +267,7 @@ TEST_F(ContentViewInAWindow, StorageBarSaysWhatCouldNotBeWrittenInBothLanguages)
         .stateFolder = dir / "state",
     });
     controller->start();
+    ASSERT_TRUE(testkit::spinUntil([&] { return !controller->showFiles().loading(); }));
     testkit::drainEvents();
     opened();
     EXPECT_EQ(view->warnings().storageBar(), nullptr);

@@ -47,8 +47,10 @@ struct WindowTest : ViewTest {
         return *controller;
     }
 
+    // Started, with the stored show read and in place.
     Controller& started(bool demo = false) {
         made(demo).start();
+        EXPECT_TRUE(spinUntil([&] { return !controller->showFiles().loading(); }, std::chrono::minutes(1)));
         drainEvents();
         return *controller;
     }

@@ -57,23 +57,42 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                      .blockIfLive = [this] { return blockIfLive(); },
                      .currentShow = [this] { return currentShow(); },
                      .contents = [this] { return showContents(); },
+                     .currentHead = [this] { return currentHead(); },
+                     .sameLists = [this](const ShowFile& show) { return sameLists(show); },
+                     .listsRevision = [this] { return listsRevision_; },
                      .showGeneration = [this] { return scenes_.sceneTableState().showGeneration; },
-                     .applyShow = [this](const ShowFile& show) { applyShow(show); },
-                     .applyNewShow = [this] { applyNewShow(); },
-                     .listFileFailures = [this] { return wavesAndLevels_.unwrittenFiles(); },
-                     .retryListFiles = [this] { wavesAndLevels_.writeFailedFilesAgain(); },
-                     .writeStoredNow =
+                     .showPlanner =
                          [this] {
-                             // The automation's write replaces the whole settings file: it carries what a
-                             // failed write of any other key owed, should the disk have room again.
-                             faders_.saveAutomation(true);
-                             wavesAndLevels_.writeListFilesNow();
+                             return [planner = faders_.planner()](const ShowFile& show) {
+                                 static const std::vector<FaderPoint> noPoints;
+                                 static const std::vector<MuteCue> noMutes;
+                                 return planner(show.faderPoints ? *show.faderPoints : noPoints,
+                                                show.muteCues ? *show.muteCues : noMutes, show.faderSetup.value_or(FaderSetup()));
+                             };
                          },
+                     .applyShow = [this](ShowFile show, FaderPlan plan) { applyShow(std::move(show), std::move(plan)); },
+                     .applyNewShow = [this] { applyNewShow(); },
+                     .listFileFailures =
+                         [this] {
+                             std::vector<WriteOutcomes::Failure> failures = faders_.unwrittenFiles();
+                             for (WriteOutcomes::Failure& failure : wavesAndLevels_.unwrittenFiles()) failures.push_back(std::move(failure));
+                             return failures;
+                         },
+                     .retryListFiles =
+                         [this] {
+                             faders_.writeFailedFileAgain();
+                             wavesAndLevels_.writeFailedFilesAgain();
+                         },
+                     .writeStoredNow = [this] { writeStoredNow(); },
                  }),
       wavesAndLevels_(env_, WavesAndLevels::Engines{.lv1 = lv1_, .player = faderPlayer_},
                       WavesAndLevels::Hooks{
                           .mark = [this](Group group) { mark(group); },
-                          .timelineChanged = [this] { ++timelineRev_; },
+                          .timelineChanged =
+                              [this] {
+                                  ++timelineRev_;
+                                  ++listsRevision_;
+                              },
                           .listSet = [this](WavesAndLevels::List list) { faders_.letGoUndoShare(list); },
                           .addFaderRow = [this](const FaderTrack& track) { faders_.addFaderRow(track); },
                           .faderNames = [this]() -> const std::unordered_map<FaderTrack, std::string>& {
@@ -106,11 +125,18 @@ Controller::Controller(ControllerEnvironment environment, QObject* parent)
                                        .waves = wavesAndLevels_},
               FaderAutomation::Hooks{
                   .mark = [this](Group group) { mark(group); },
-                  .timelineChanged = [this] { ++timelineRev_; },
+                  .timelineChanged =
+                      [this] {
+                          ++timelineRev_;
+                          ++listsRevision_;
+                      },
                   .commitRows = [this] { rowCommits_.commitAll(); },
                   .snapshot = [this]() -> const EngineSnapshot& { return io_.snapshot(); },
                   .console = [this]() -> const ConsoleState& { return scenes_.consoleState(); },
                   .sceneTable = [this]() -> const SceneTableState& { return scenes_.sceneTableState(); },
+                  .storedShow = [this] { return showFiles_.storedShow(); },
+                  .storedMarkKey = [](const char* name) { return ShowFiles::storedMarkKey(name); },
+                  .storedPartIsCurrent = [this](const char* name) { return showFiles_.storedPartIsCurrent(name); },
               }) {
     assertMain();
     connect(this, &Controller::changed, &io_, &InputsOutputs::changed);
@@ -127,6 +153,26 @@ Controller::~Controller() {
     // The input's tick reaches the MIDI output, which goes before the input: no tick may run
     // once the members start to go.
     audioInput_.stop();
+}
+
+void Controller::writeStoredNow() {
+    faders_.finishAutomationWrites();
+    wavesAndLevels_.writeListFilesNow();
+    // The whole settings file again, should its last write have failed and the disk have room now.
+    if (env_.store.flush()) env_.store.writeAgain();
+}
+
+std::vector<WriteOutcomes::Failure> Controller::finishAtQuit() {
+    assertMain();
+    // A show still being read is not put in place; what it would have replaced stays as stored.
+    showFiles_.stopLoadAndWait();
+    rowCommits_.commitAll();
+    // The Controller is never destroyed, so a save still running would be cut off at exit.
+    showFiles_.finishShowWrites();
+    wavesAndLevels_.saveTakesAtQuit();
+    faders_.finishAutomationWrites();
+    env_.store.flush();
+    return showFiles_.unwrittenFiles();
 }
 
 void Controller::mark(Group group) {

@@ -61,10 +61,17 @@ public:
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
-    // Restores the settings, the scene table and names and the fader automation from the store
-    // (or puts the demonstration values in place), installs the per-frame tick, starts the
-    // outputs and the input, and starts the poll. Once, after construction.
+    // Restores the settings and the scene table and names from the store (or puts the
+    // demonstration values in place), begins reading the stored show's automation, waveform and
+    // level files and its last show file away from the main thread (put in place in one step
+    // when read: the window comes first), installs the per-frame tick, starts the outputs and
+    // the input, and starts the poll. Once, after construction.
     void start();
+
+    // The quit's writes: a show being read is stopped, the rows being typed committed, and the
+    // show files, take files, automation and settings that are owed written before returning.
+    // The files that stay unwritten, with the system's reasons.
+    std::vector<WriteOutcomes::Failure> finishAtQuit();
 
     // How often the poll copies the engines' state for the views.
     static constexpr std::chrono::milliseconds pollInterval{33};
@@ -129,6 +136,8 @@ public:
     // --- What a show holds, gathered from every area (ControllerShowData.cpp) ---
     // The document of the current state, as a save would write it.
     ShowFile currentShow() const;
+    // The same without its long lists (points, mute changes, level shapes, waveforms).
+    ShowFile currentHead() const;
 
 Q_SIGNALS:
     void changed(tickwell::Controller::Groups groups);
@@ -145,7 +154,19 @@ private:
     // What the scene recall and the fader automation take of each applied engine snapshot.
     void snapshotApplied(const EngineSnapshot& snapshot);
     void startPoll();
-    void restoreAutomation();
+    // What start-up reads away from the main thread: the last show's file, the automation file
+    // and the waveform and level files; then puts it in place in one step.
+    struct StoredShow {
+        std::optional<ShowFile> lastShow;
+        FaderAutomation::Stored automation;
+        std::optional<FaderPlan> plan;  // of the stored automation
+        WavesAndLevels::StoredLists lists;
+    };
+    void readStoredShow();
+    void putStoredShow(const std::optional<std::filesystem::path>& lastShowPath, StoredShow stored);
+    // For the quit question: what of the automation, waveform and level files and the settings
+    // is owed or failed, written at once.
+    void writeStoredNow();
     // The show's parts: how much the show holds for the unsaved check; what opening and a new
     // show share (no edit of the old show reaches the new one, and its notices and deleted rows
     // go with it); the scene table, automation, waveform and level data of a show put in place;
@@ -153,9 +174,11 @@ private:
     // the session check when a connected console has a scene list, else the table follows the
     // console.
     ShowFiles::Contents showContents() const;
+    // Whether the show's long lists equal those of `show`.
+    bool sameLists(const ShowFile& show) const;
     void beginShowReplacement();
-    void putShowData(const ShowFile& show);
-    void applyShow(const ShowFile& show);
+    void putShowData(ShowFile& show, std::optional<FaderPlan> plan);
+    void applyShow(ShowFile show, FaderPlan plan);
     void applyNewShow();
 
     ControllerEnvironment env_;
@@ -186,6 +209,7 @@ private:
 
     // Working state that no view observes.
     std::int64_t timelineRev_ = 0;
+    std::uint64_t listsRevision_ = 0;  // raised by every change of the show's long lists
     RowCommits rowCommits_;
 };
 

@@ -34,6 +34,9 @@ struct ControllerEnvironment {
     std::chrono::milliseconds automationSaveDelay{1000};
     // Runs on the show writer before each show file is written; tests hold a write back with it.
     std::function<void()> beforeShowWrite{};
+    // Runs on the show reader before each show (a show file, the stored copy at start) is read;
+    // tests hold a read back with it.
+    std::function<void()> beforeShowRead{};
     // Replaces the waveform and level files whole (AtomicFile::write when empty); tests stand in
     // a full disk or a crash with it.
     std::function<std::error_code(const std::filesystem::path&, std::string_view)> writeFile{};

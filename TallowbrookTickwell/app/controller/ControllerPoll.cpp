@@ -39,6 +39,7 @@ void Controller::poll() {
     wavesAndLevels_.inputLevelTick();
     const Clock::time_point now = env_.now();
     showFiles_.checkStoredWrites(now);
+    showFiles_.followLoad(now);
     io_.poll(now);
 }
 

@@ -19,6 +19,17 @@ std::optional<std::vector<T>> unlessEmpty(const std::vector<T>& list) {
 }  // namespace
 
 ShowFile Controller::currentShow() const {
+    ShowFile show = currentHead();
+    const AutomationState& automation = faders_.automationState();
+    show.faderPoints = unlessEmpty(automation.faderPoints);
+    show.muteCues = unlessEmpty(automation.muteCues);
+    show.levelTakes = unlessEmpty(levelsState().levelTakes);
+    show.audioWaves = unlessEmpty(levelsState().audioWaves);
+    show.inputTakes = unlessEmpty(levelsState().inputTakes);
+    return show;
+}
+
+ShowFile Controller::currentHead() const {
     ShowFile show;
     const SceneTableState& table = scenes_.sceneTableState();
     show.cues = table.cues;
@@ -31,17 +42,22 @@ ShowFile Controller::currentShow() const {
     show.followLV1Order = scenes_.consoleState().followLV1Order;
     const AutomationState& automation = faders_.automationState();
     show.lv1SessionID = scenes_.consoleState().showSessionID;
-    show.faderPoints = unlessEmpty(automation.faderPoints);
-    show.muteCues = unlessEmpty(automation.muteCues);
-    show.levelTakes = unlessEmpty(levelsState().levelTakes);
-    show.audioWaves = unlessEmpty(levelsState().audioWaves);
-    show.inputTakes = unlessEmpty(levelsState().inputTakes);
     if (std::map<std::string, std::string> names = faders_.savedFaderNames(); !names.empty()) {
         show.faderNames = std::move(names);
     }
     if (ShowFiles::keepsSetup(automation.faderSetup)) show.faderSetup = automation.faderSetup;
     if (!automation.sceneFade.isEmpty()) show.sceneFade = automation.sceneFade;
     return show;
+}
+
+bool Controller::sameLists(const ShowFile& show) const {
+    // As currentShow() writes them: an empty list is an absent one.
+    const auto same = [](const auto& list, const auto& stored) { return stored ? list == *stored : list.empty(); };
+    const AutomationState& automation = faders_.automationState();
+    const LevelsState& levels = levelsState();
+    return same(automation.faderPoints, show.faderPoints) && same(automation.muteCues, show.muteCues) &&
+           same(levels.levelTakes, show.levelTakes) && same(levels.audioWaves, show.audioWaves) &&
+           same(levels.inputTakes, show.inputTakes);
 }
 
 ShowFiles::Contents Controller::showContents() const {
@@ -65,19 +81,20 @@ void Controller::beginShowReplacement() {
     scenes_.beginReplacement();
 }
 
-void Controller::putShowData(const ShowFile& show) {
-    scenes_.setCues(show.cues);
-    faders_.putShowData(show);
+void Controller::putShowData(ShowFile& show, std::optional<FaderPlan> plan) {
+    scenes_.setCues(std::move(show.cues));
+    faders_.putShowData(show, std::move(plan));
 }
 
-void Controller::applyShow(const ShowFile& show) {
+void Controller::applyShow(ShowFile show, FaderPlan plan) {
     assertMain();
     {
         // Everything of the show that the store holds reaches it in one write, marked with the
-        // show, before any of its waveform and level files: a crash leaves one show stored.
+        // show, before its automation, waveform and level files (their writers wait for the
+        // store): a crash leaves one show stored.
         const UserDefaults::Batch together(env_.store);
         beginShowReplacement();
-        putShowData(show);
+        putShowData(show, std::move(plan));
         if (show.faderNames) faders_.addShowFaderNames(*show.faderNames);
         scenes_.setSceneNames(show.sceneNames);
         showFiles_.setSessionName(show.sessionName);
@@ -87,20 +104,22 @@ void Controller::applyShow(const ShowFile& show) {
         io_.setOffsetNegative(show.offsetNegative);
         scenes_.setFollowLV1Order(show.followLV1Order);
         scenes_.setShowSessionID(show.lv1SessionID);
-        faders_.saveAutomation(true);
         showFiles_.storeShow();
     }
+    faders_.saveAutomation();
     wavesAndLevels_.putLevelData(show);
     scenes_.handOverOpenedShow();
 }
 
 void Controller::applyNewShow() {
     assertMain();
+    ShowFile empty;
     {
-        // As for an opened show: one write of the store, before the waveform and level files.
+        // As for an opened show: one write of the store, before the automation, waveform and
+        // level files.
         const UserDefaults::Batch together(env_.store);
         beginShowReplacement();
-        putShowData(ShowFile{});
+        putShowData(empty, std::nullopt);
         scenes_.setSceneNames({});
         showFiles_.setSessionName(std::nullopt);
         scenes_.saveSceneNames();
@@ -110,10 +129,10 @@ void Controller::applyNewShow() {
         scenes_.setShowSessionID(std::nullopt);
         scenes_.setFollowLV1Order(false);
         faders_.setFaderNames({});
-        faders_.saveAutomation(true);
         showFiles_.storeShow();
     }
-    wavesAndLevels_.putLevelData(ShowFile{});
+    faders_.saveAutomation();
+    wavesAndLevels_.putLevelData(empty);
     scenes_.syncToConsole(true);
     faders_.resetConsoleValues(std::chrono::milliseconds{0});
 }

@@ -63,7 +63,7 @@ FaderAutomation::FaderAutomation(ControllerEnvironment& environment, Engines eng
       wavesAndLevels_(engines.waves),
       hooks_(std::move(hooks)) {
     automationSave_.setSingleShot(true);
-    connect(&automationSave_, &QTimer::timeout, this, [this] { saveAutomation(false); });
+    connect(&automationSave_, &QTimer::timeout, this, [this] { saveAutomation(); });
 }
 
 void FaderAutomation::assertMain() const { assert(MainQueue::isCurrent()); }
@@ -184,37 +184,44 @@ int FaderAutomation::currentPlanFps() const {
     return automation_.faderSetup.fps.value_or(fallbackFps);
 }
 
+FaderAutomation::Planner FaderAutomation::planner() const {
+    assertMain();
+    std::optional<int> running;
+    if (const EngineSnapshot& snapshot = hooks_.snapshot(); snapshot.rate) running = snapshot.rate->nominal();
+    return [running](const std::vector<FaderPoint>& points, const std::vector<MuteCue>& mutes, const FaderSetup& setup) {
+        return FaderPlan::of(points, mutes, setup, running.value_or(setup.fps.value_or(fallbackFps)));
+    };
+}
+
 void FaderAutomation::replanFaders() {
     assertMain();
     if (faderEditing_) {
         faderPlayPending_ = true;
         return;
     }
-    const int fps = currentPlanFps();
-    planFps_ = fps;
+    installPlan(FaderPlan::of(automation_.faderPoints, automation_.muteCues, automation_.faderSetup, currentPlanFps()));
+}
+
+void FaderAutomation::putPlan(std::optional<FaderPlan> plan) {
+    // Made for the automation now in place, unless the running rate changed since.
+    if (plan && !faderEditing_ && plan->fps == currentPlanFps()) {
+        installPlan(std::move(*plan));
+    } else {
+        replanFaders();
+    }
+}
+
+void FaderAutomation::installPlan(FaderPlan plan) {
+    planFps_ = plan.fps;
     const FaderSetup& setup = automation_.faderSetup;
     const std::vector<FaderPoint>& points = automation_.faderPoints;
     faderLink_.setWriteTracks(std::unordered_set<FaderTrack>(setup.write.begin(), setup.write.end()));
-
-    const std::vector<AutoRange> areas = AutoRanges::betweenPoints(setup.autoRanges, points, fps);
-    std::vector<FaderPoint> playing;
-    std::copy_if(points.begin(), points.end(), std::back_inserter(playing),
-                 [&](const FaderPoint& point) { return setup.plays(point.track); });
-    std::vector<FaderCue> cues = FaderCue::sorted(AutoRanges::playCues(FaderPoints::cues(playing, fps), areas, fps));
-
-    std::vector<MuteCue> mutes;
-    std::copy_if(automation_.muteCues.begin(), automation_.muteCues.end(), std::back_inserter(mutes),
-                 [&](const MuteCue& cue) {
-                     return setup.plays(cue.track) &&
-                            std::find(setup.muteRows.begin(), setup.muteRows.end(), cue.track) != setup.muteRows.end();
-                 });
-    mutes = MuteCue::sorted(AutoRanges::playMutes(mutes, setup.autoRanges, fps));
     // Made beside the running plans and swapped in: the audio thread waits for no plan being
     // built, and the old plans go after the lock.
     FaderPlanner planner;
-    planner.setSortedCues(std::move(cues));
+    planner.setSortedCues(std::move(plan.cues));
     MutePlanner mutePlanner;
-    mutePlanner.setSortedCues(std::move(mutes));
+    mutePlanner.setSortedCues(std::move(plan.mutes));
     faderPlayer_.withState([&](FaderPlayer::State& state) {
         planner.continueFrom(state.planner);
         mutePlanner.continueFrom(state.mutes);

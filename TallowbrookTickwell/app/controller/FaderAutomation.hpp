@@ -21,10 +21,14 @@
 #include "app/controller/StateGroup.hpp"
 #include "app/controller/TimelineState.hpp"
 #include "app/controller/WavesAndLevels.hpp"
+#include "faders/AutomationFile.hpp"
+#include "faders/FaderPlan.hpp"
 #include "faders/FaderLink.hpp"
 #include "faders/FaderRecMove.hpp"
 #include "platform/SerialWriter.hpp"
+#include "platform/WriteOutcomes.hpp"
 #include "show/ShowFile.hpp"
+#include "support/StreamedFile.hpp"
 
 namespace tickwell {
 
@@ -38,7 +42,8 @@ struct SceneTableState;
 // The Controller's area of the fader automation: the automation switch, the fader player's and
 // link's wiring, plans, pause and chase, console read-back and strip labels, the timeline's rows
 // and lanes, hand moves recorded, points, markers and offered areas, scene fades and the
-// timeline's undo, with the points, mute changes, setup and scene fade kept in the store.
+// timeline's undo, with the points, mute changes and setup kept in a file of their own and the
+// scene fade in the store.
 //
 // The Controller owns it after the engine objects it drives and publishes its state under the
 // groups automation, timeline, consoleValues and faderEngine. Main thread only.
@@ -71,6 +76,11 @@ public:
         std::function<const ConsoleState&()> console;
         // The scene table, for the timeline's scene row.
         std::function<const SceneTableState&()> sceneTable;
+        // The show the stored state belongs to: the automation file is marked in the store with it
+        // under the key named after the file once it is written.
+        std::function<UUID()> storedShow;
+        std::function<std::string(const char* name)> storedMarkKey;
+        std::function<bool(const char* name)> storedPartIsCurrent;
     };
 
     FaderAutomation(ControllerEnvironment& environment, Engines engines, Hooks hooks);
@@ -82,9 +92,35 @@ public:
     bool demo() const { return env_.demo; }
 
     // --- Start-up, in the Controller's order ---
-    // Points, mute changes, setup, scene fade and strip names from the store (or the
-    // demonstration's).
+    // The scene fade and strip names from the store (or the demonstration's automation). The
+    // points, mute changes and setup come with the stored show, read away from the main thread.
     void restore();
+
+    // --- The stored automation (FaderAutomationStore.cpp): "automation.json" in the data folder,
+    // marked in the store with the show it holds once it is written. Nothing is written before
+    // the stored automation or a show is in place, so a quit while it is still being read loses
+    // nothing; nothing at all in demonstration mode ---
+    static constexpr const char* automationFileName = "automation.json";
+    // Where the stored automation is: its file; the keys of an older store (to be moved to the
+    // file); or nowhere, the file being another show's (a crash came between its write and the
+    // store's). Told on the main thread before the read.
+    enum class StoredSource { file, olderStore, otherShow };
+    StoredSource storedSource() const;
+    struct Stored {
+        StoredSource source = StoredSource::file;
+        AutomationFile automation;
+    };
+    // The bytes readStored() reads of the file, for the progress.
+    static std::uint64_t storedSize(const ControllerEnvironment& environment, StoredSource source);
+    // Away from the main thread: the stored automation, cleaned. A file that does not decode is
+    // kept aside as "automation.json.unreadable" (then -2, …) and reads as none; an older store's
+    // value that does not decode is kept aside as "settings.json.<key>.unreadable".
+    static Stored readStored(const ControllerEnvironment& environment, StoredSource source, const StreamedFile::Progress& progress);
+    // Puts what was read in place with the plan made of it (by planner()). Another show's file
+    // gives way to the automation of `showOnFile` (the file at `showPath`), or to none, and is
+    // written anew; an older store's automation is written to its file, and its keys leave the
+    // store in the write that marks it.
+    void putStored(Stored stored, std::optional<FaderPlan> plan, const ShowFile* showOnFile, const std::filesystem::path* showPath);
     // Connects the player's and the links' callbacks to the area, then plans. Once.
     void wireFaderCallbacks();
     // The console link's scene recall reports start scene fades.
@@ -102,8 +138,9 @@ public:
     // strips changed. A hold that a frame released since the last hand-over ends here, unless
     // `moves` holds the strip again with a newer hand move.
     void setManualMoves(std::unordered_map<FaderTrack, Clock::time_point> moves);
-    // The automation of `show` put in place, with an empty undo stack.
-    void putShowData(const ShowFile& show);
+    // The automation of `show` put in place (its points and mute changes moved out of it) with
+    // the plan made of it (by planner()) and an empty undo stack. Its save is the caller's.
+    void putShowData(ShowFile& show, std::optional<FaderPlan> plan);
     // The show's strip names are taken only for strips without a name from the console, whose
     // names are newer.
     void addShowFaderNames(const std::map<std::string, std::string>& stored);
@@ -113,9 +150,15 @@ public:
     // Whether a strip's name is kept, from the console or from a store: a strip without aux of a
     // supported kind, with an index the console can have, and a name of at most 199 characters.
     static bool keepsStripName(const FaderTrack& track, const std::string& name);
-    // `sync` (at quit): writes on the calling thread once an earlier write in progress ended.
-    // Otherwise the write is queued on the one automation writer, where only the newest counts.
-    void saveAutomation(bool sync);
+    // Hands the automation as it is now to the one automation writer, where only the newest
+    // counts; it takes the place of a delayed save.
+    void saveAutomation();
+    // At quit: a save still owed (delayed, or failed) is written at once on the calling thread,
+    // after the write in progress; otherwise this waits for the write in progress.
+    void finishAutomationWrites();
+    // The file, when its newest write failed, with the system's reason; another try of it.
+    std::vector<WriteOutcomes::Failure> unwrittenFiles() const;
+    void writeFailedFileAgain();
 
     // --- Fader mode, replanning and pause ---
     // Switching commits the text fields being edited, forgets the takeovers and the notice, then
@@ -131,6 +174,11 @@ public:
     // the fades of strips that stopped playing at the current time. While the timeline is being
     // dragged it only notes that a plan is owed.
     void replanFaders();
+    // How automation read away from the main thread is planned: at the running rate, else at
+    // the rate of the automation's own setup. Made on the main thread for one read; the function
+    // runs on any thread (the plan of a big show takes long, and is best made where it is read).
+    using Planner = std::function<FaderPlan(const std::vector<FaderPoint>&, const std::vector<MuteCue>&, const FaderSetup&)>;
+    Planner planner() const;
     // The nominal rate the current plan was made at.
     int planFps() const { return planFps_; }
     // Adopts or warns about the running nominal rate (24, 25 or 30) for the fader automation.
@@ -282,17 +330,20 @@ private:
     bool storing() const { return !env_.demo; }
     // TB_FADER_DEMO: a small show of points, mute changes, areas and one offered area.
     void restoreDemoFaderAutomation();
-    std::vector<FaderPoint> loadFaderPoints();
-    std::vector<MuteCue> loadMuteCues() const;
-    FaderSetup loadFaderSetup() const;
     SceneFadeSetup loadSceneFade() const;
     std::unordered_map<FaderTrack, std::string> loadFaderNames() const;
     // Saves points, mute changes and setup once the save delay has passed since the first
     // unsaved change, with the values of that moment.
     void scheduleAutomationSave();
+    void writeAutomationFile(const AutomationFile& automation, const UUID& show, const std::string& markKey);
     void saveSceneFade();
     std::optional<LV1Console> chosenConsole() const;
     int currentPlanFps() const;
+    // Installs a plan made for the automation in place: the player's cues, the link's write
+    // strips, and the fades of strips that stopped playing cancelled. putPlan() takes one made
+    // away from the main thread, or plans again when the rate changed meanwhile.
+    void installPlan(FaderPlan plan);
+    void putPlan(std::optional<FaderPlan> plan);
     // Sends every playing strip inside its automation area to its line with a 1 s fade, and
     // every shown mute lane to its state, now. `reason` is the note of the moves.
     void chaseToLine(const std::string& reason);
@@ -358,6 +409,9 @@ private:
     std::int64_t handMovePending_ = 0;
     // The delayed save; any save of the automation, the quit's included, takes its place.
     QTimer automationSave_;
+    // The stored automation or a show's is in place: only then is the automation written.
+    bool storedInPlace_ = false;
+    WriteOutcomes automationWrites_;
     std::optional<std::string> lastRecalledScene_;
     struct Recall {
         int index = 0;

@@ -1,5 +1,8 @@
-// The show's fader automation as kept in the per-user store: loading at start, the delayed save
-// after edits, the save at quit, the scene fade and the strip names.
+// The show's fader automation as kept between starts: the points, mute changes and setup in a
+// file of their own in the data folder (read at start away from the main thread, moved there
+// once from an older store's keys), the delayed save after edits and the save at quit; the scene
+// fade and the strip names in the per-user store.
+#include <QtGlobal>
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 #include "faders/FaderPlayer.hpp"
 #include "faders/FaderPoints.hpp"
 #include "faders/FaderRecording.hpp"
+#include "platform/AsideFile.hpp"
+#include "platform/AtomicFile.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/Graphemes.hpp"
 #include "support/Json.hpp"
@@ -20,6 +25,11 @@ namespace tickwell {
 namespace {
 
 constexpr int legacyCueFps = 25;
+// The older store's keys of the automation, moved to the file once it holds them. Its legacy
+// cues go with them only when they were what the points came from (no "faderPoints" key).
+constexpr const char* olderPointsKey = "faderPoints";
+constexpr const char* olderKeys[] = {olderPointsKey, "muteCues", "faderSetup"};
+constexpr const char* legacyCuesKey = "faderCues";
 constexpr std::int64_t maxNamedIndex = 511;
 constexpr std::size_t maxNameLength = 199;
 
@@ -62,18 +72,19 @@ void storeJSON(UserDefaults& store, std::string_view key, const T& value) {
     if (std::optional<UserDefaults::Value> data = encoded(value)) store.set(key, std::move(*data));
 }
 
-// The three in one write of the store: a crash never leaves points of one show beside the setup
-// of another.
-void writeAutomationDefaults(UserDefaults& store, const std::vector<FaderPoint>& points,
-                             const std::vector<MuteCue>& mutes, const FaderSetup& setup) {
-    std::vector<std::pair<std::string_view, std::optional<UserDefaults::Value>>> changes;
-    const auto add = [&](std::string_view key, std::optional<UserDefaults::Value> value) {
-        if (value) changes.emplace_back(key, std::move(value));
-    };
-    add("faderPoints", encoded(points));
-    add("muteCues", encoded(mutes));
-    add("faderSetup", encoded(setup));
-    store.update(changes);
+// The automation as an older version kept it, under keys of the store; what does not decode is
+// kept aside before the keys go.
+AutomationFile fromOlderStore(const UserDefaults& store) {
+    AutomationFile automation;
+    if (std::optional<std::vector<FaderPoint>> points = decodedOrKept<std::vector<FaderPoint>>(store, olderPointsKey)) {
+        automation.faderPoints = FaderPoints::cleaned(std::move(*points));
+    } else if (const std::optional<std::vector<FaderCue>> legacy = decodedOrKept<std::vector<FaderCue>>(store, legacyCuesKey)) {
+        automation.faderPoints = FaderPoints::fromCues(FaderCue::cleaned(*legacy), legacyCueFps);
+    }
+    automation.muteCues = MuteCue::cleaned(decodedOrKept<std::vector<MuteCue>>(store, "muteCues").value_or(std::vector<MuteCue>{}));
+    const std::optional<FaderSetup> setup = decodedOrKept<FaderSetup>(store, "faderSetup");
+    automation.faderSetup = setup ? setup->cleaned() : FaderSetup{};
+    return automation;
 }
 
 // A decimal integer with an optional sign, nothing else.
@@ -91,13 +102,88 @@ std::string nameKey(const FaderTrack& track) { return std::to_string(track.type)
 }  // namespace
 
 void FaderAutomation::restore() {
-    setFaderPoints(loadFaderPoints());
-    setMuteCues(loadMuteCues());
-    setFaderSetup(loadFaderSetup());
     if (!storing() && std::getenv("TB_FADER_DEMO") != nullptr) restoreDemoFaderAutomation();
     setSceneFade(loadSceneFade());
     if (const char* emo = std::getenv("TB_EMO"); !storing() && emo != nullptr) importSceneFadeSession(emo);
     setFaderNames(loadFaderNames());
+}
+
+FaderAutomation::StoredSource FaderAutomation::storedSource() const {
+    if (!env_.store.text(hooks_.storedMarkKey(automationFileName))) {
+        // Not marked yet: an older store's keys, or a file no start has marked (a store written
+        // by hand); the file is marked once it is written.
+        const auto inStore = [&](const char* key) { return env_.store.object(key).has_value(); };
+        const bool older = std::any_of(std::begin(olderKeys), std::end(olderKeys), inStore) || inStore(legacyCuesKey);
+        return older ? StoredSource::olderStore : StoredSource::file;
+    }
+    return hooks_.storedPartIsCurrent(automationFileName) ? StoredSource::file : StoredSource::otherShow;
+}
+
+std::uint64_t FaderAutomation::storedSize(const ControllerEnvironment& env, StoredSource source) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(env.dataFolder / automationFileName, error);
+    return source == StoredSource::file && !error ? size : 0;
+}
+
+FaderAutomation::Stored FaderAutomation::readStored(const ControllerEnvironment& env, StoredSource source,
+                                                    const StreamedFile::Progress& progress) {
+    Stored stored{.source = source, .automation = {}};
+    if (source == StoredSource::olderStore) {
+        stored.automation = fromOlderStore(env.store);
+        return stored;
+    }
+    const std::filesystem::path file = env.dataFolder / automationFileName;
+    if (source != StoredSource::file || !std::filesystem::exists(file)) return stored;
+    bool stopped = false;
+    const auto counted = [&](std::uint64_t bytes) {
+        stopped = progress && !progress(bytes);
+        return !stopped;
+    };
+    if (std::optional<AutomationFile> automation = AutomationFile::read(file, counted)) {
+        stored.automation = std::move(*automation);
+    } else if (!stopped) {
+        // Moved aside, so that no later save replaces hours of recorded moves.
+        if (const std::optional<std::filesystem::path> aside = AsideFile::moveAside(file)) {
+            qWarning("The file %s could not be read; it was kept as %s.", file.c_str(), aside->c_str());
+        } else {
+            qWarning("The file %s could not be read, nor kept aside.", file.c_str());
+        }
+    }
+    return stored;
+}
+
+void FaderAutomation::putStored(Stored stored, std::optional<FaderPlan> plan, const ShowFile* showOnFile,
+                                const std::filesystem::path* showPath) {
+    assertMain();
+    storedInPlace_ = true;
+    AutomationFile& automation = stored.automation;
+    if (stored.source == StoredSource::otherShow) {
+        plan.reset();
+        // Written for another show than the settings hold: a crash came between their writes.
+        const std::filesystem::path file = env_.dataFolder / automationFileName;
+        automation = {};
+        if (showOnFile != nullptr && showPath != nullptr) {
+            qWarning("The file %s belongs to another show than the stored scene table; its automation was taken from %s.",
+                     file.c_str(), showPath->c_str());
+            automation.faderPoints = showOnFile->faderPoints.value_or(std::vector<FaderPoint>{});
+            automation.muteCues = showOnFile->muteCues.value_or(std::vector<MuteCue>{});
+            automation.faderSetup = showOnFile->faderSetup.value_or(FaderSetup{});
+        } else {
+            qWarning("The file %s belongs to another show than the stored scene table, which has no file; it was left out.",
+                     file.c_str());
+        }
+    }
+    automation_.faderPoints = std::move(automation.faderPoints);
+    automation_.muteCues = std::move(automation.muteCues);
+    automation_.faderSetup = std::move(automation.faderSetup);
+    undoShares_.points.reset();
+    undoShares_.mutes.reset();
+    hooks_.mark(StateGroup::automation);
+    hooks_.timelineChanged();
+    putPlan(std::move(plan));
+    // An older store's automation moves to its file, the file of another show is written anew,
+    // and a file not yet marked is marked.
+    if (stored.source != StoredSource::file || !hooks_.storedPartIsCurrent(automationFileName)) saveAutomation();
 }
 
 void FaderAutomation::restoreDemoFaderAutomation() {
@@ -163,12 +249,18 @@ void FaderAutomation::setFaderNames(std::unordered_map<FaderTrack, std::string> 
     }
 }
 
-void FaderAutomation::putShowData(const ShowFile& show) {
-    pointsEdited(show.faderPoints.value_or(std::vector<FaderPoint>{}));
+void FaderAutomation::putShowData(ShowFile& show, std::optional<FaderPlan> plan) {
+    storedInPlace_ = true;
+    automation_.faderPoints = std::move(show.faderPoints).value_or(std::vector<FaderPoint>{});
+    automation_.muteCues = std::move(show.muteCues).value_or(std::vector<MuteCue>{});
+    automation_.faderSetup = show.faderSetup.value_or(FaderSetup());
+    undoShares_.points.reset();
+    undoShares_.mutes.reset();
     timeline_.timelineUndo.clear();
+    hooks_.mark(StateGroup::automation);
     hooks_.mark(StateGroup::timeline);
-    mutesEdited(show.muteCues.value_or(std::vector<MuteCue>{}));
-    setFaderSetup(show.faderSetup.value_or(FaderSetup()));
+    hooks_.timelineChanged();
+    putPlan(std::move(plan));
     setSceneFade(show.sceneFade.value_or(SceneFadeSetup()));
 }
 
@@ -193,28 +285,6 @@ void FaderAutomation::setManualMoves(std::unordered_map<FaderTrack, Clock::time_
     if (tracks == faderEngine_.manualTracks) return;
     faderEngine_.manualTracks = std::move(tracks);
     hooks_.mark(StateGroup::faderEngine);
-}
-
-std::vector<FaderPoint> FaderAutomation::loadFaderPoints() {
-    if (!storing()) return {};
-    if (std::optional<std::vector<FaderPoint>> points = decodedOrKept<std::vector<FaderPoint>>(env_.store, "faderPoints")) {
-        return FaderPoints::cleaned(std::move(*points));
-    }
-    const std::optional<std::vector<FaderCue>> legacy = decoded<std::vector<FaderCue>>(env_.store, "faderCues");
-    if (!legacy) return {};
-    env_.store.remove("faderCues");
-    return FaderPoints::fromCues(FaderCue::cleaned(*legacy), legacyCueFps);
-}
-
-std::vector<MuteCue> FaderAutomation::loadMuteCues() const {
-    if (!storing()) return {};
-    return MuteCue::cleaned(decodedOrKept<std::vector<MuteCue>>(env_.store, "muteCues").value_or(std::vector<MuteCue>{}));
-}
-
-FaderSetup FaderAutomation::loadFaderSetup() const {
-    if (!storing()) return {};
-    const std::optional<FaderSetup> setup = decodedOrKept<FaderSetup>(env_.store, "faderSetup");
-    return setup ? setup->cleaned() : FaderSetup{};
 }
 
 SceneFadeSetup FaderAutomation::loadSceneFade() const {
@@ -271,22 +341,72 @@ std::map<std::string, std::string> FaderAutomation::savedFaderNames() const {
 
 void FaderAutomation::scheduleAutomationSave() {
     assertMain();
-    if (!storing() || automationSave_.isActive()) return;
+    if (!storing() || !storedInPlace_ || automationSave_.isActive()) return;
     automationSave_.start(env_.automationSaveDelay);
 }
 
-void FaderAutomation::saveAutomation(bool sync) {
+void FaderAutomation::saveAutomation() {
     assertMain();
-    if (!storing()) return;
+    if (!storing() || !storedInPlace_) return;
     automationSave_.stop();
-    UserDefaults& store = env_.store;
-    if (sync) {
-        automationWriter_.writeNow(
-            [&] { writeAutomationDefaults(store, automation_.faderPoints, automation_.muteCues, automation_.faderSetup); });
+    automationWriter_.write([this, automation = AutomationFile{automation_.faderPoints, automation_.muteCues, automation_.faderSetup},
+                             show = hooks_.storedShow(), key = hooks_.storedMarkKey(automationFileName)] {
+        writeAutomationFile(automation, show, key);
+    });
+}
+
+void FaderAutomation::finishAutomationWrites() {
+    assertMain();
+    if (!storing() || !storedInPlace_) return;
+    const bool owed = automationSave_.isActive() || automationWrites_.failing(env_.dataFolder / automationFileName);
+    automationSave_.stop();
+    if (!owed) {
+        // Nothing changed since the last write handed over: it only has to land.
+        automationWriter_.finish();
         return;
     }
-    automationWriter_.write([&store, points = automation_.faderPoints, mutes = automation_.muteCues,
-                             setup = automation_.faderSetup] { writeAutomationDefaults(store, points, mutes, setup); });
+    automationWriter_.writeNow([&] {
+        writeAutomationFile(AutomationFile{automation_.faderPoints, automation_.muteCues, automation_.faderSetup},
+                            hooks_.storedShow(), hooks_.storedMarkKey(automationFileName));
+    });
+}
+
+std::vector<WriteOutcomes::Failure> FaderAutomation::unwrittenFiles() const { return automationWrites_.failures(); }
+
+void FaderAutomation::writeFailedFileAgain() {
+    if (automationWrites_.failing(env_.dataFolder / automationFileName)) saveAutomation();
+}
+
+// On the automation writer, or at quit on the main thread. The store names the show before the
+// file holds it, so a file of a newer show is never taken for the older one's; once the file is
+// written it is marked in the store as the show's, and an older store's keys go in that write.
+void FaderAutomation::writeAutomationFile(const AutomationFile& automation, const UUID& show, const std::string& markKey) {
+    UserDefaults& store = env_.store;
+    store.flush();
+    const std::filesystem::path file = env_.dataFolder / automationFileName;
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (automation.isEmpty()) {
+        std::filesystem::remove(file, error);
+    } else {
+        std::string bytes;
+        try {
+            bytes = automation.encode();
+        } catch (const nlohmann::json::exception&) {
+            // Cleaned points and mute changes always encode; the file stays as it was.
+            qWarning("The fader automation could not be encoded; %s was left as it was.", file.c_str());
+            return;
+        }
+        error = env_.writeFile ? env_.writeFile(file, bytes) : AtomicFile::write(file, bytes);
+    }
+    if (automationWrites_.record(file, error) && error) {
+        qWarning("The file %s could not be written: %s.", file.c_str(), error.message().c_str());
+    }
+    if (error || store.text(markKey) == show.text()) return;
+    std::vector<std::pair<std::string_view, std::optional<UserDefaults::Value>>> changes{{markKey, show.text()}};
+    if (!store.object(olderPointsKey)) changes.emplace_back(legacyCuesKey, std::nullopt);
+    for (const char* key : olderKeys) changes.emplace_back(key, std::nullopt);
+    store.update(changes);
 }
 
 void FaderAutomation::saveSceneFade() {

@@ -104,8 +104,10 @@ void ScenesAndConsole::newShowFromConsole() {
 
 void ScenesAndConsole::openOfferedShow(const std::filesystem::path& path) {
     assertMain();
-    if (hooks_.blockIfLive() || !showFiles_.askToSaveChanges() || !showFiles_.openShow(path)) return;
-    setSessionOffer(std::nullopt);
+    if (hooks_.blockIfLive() || !showFiles_.askToSaveChanges()) return;
+    showFiles_.openShow(path, [this](bool opened) {
+        if (opened) setSessionOffer(std::nullopt);
+    });
 }
 
 }  // namespace tickwell

@@ -28,7 +28,9 @@ void ShowFiles::setSessionError(std::optional<std::string> error) {
     hooks_.mark(StateGroup::show);
 }
 
-std::optional<ShowFile> ShowFiles::readShow(const std::filesystem::path& path) { return ShowFile::read(path); }
+std::optional<ShowFile> ShowFiles::readShow(const std::filesystem::path& path, const StreamedFile::Progress& progress) {
+    return ShowFile::read(path, progress);
+}
 
 std::vector<KnownShow> ShowFiles::loadKnownShows() const {
     const std::optional<UserDefaults::Data> data = env_.store.data("knownShows");
@@ -93,11 +95,17 @@ bool ShowFiles::showDiffersFromSaved() const {
         return holds.cues > 0 || holds.faderPoints > 0 || holds.muteCues > 0 || holds.setup || holds.levelTakes > 0 ||
                holds.audioWaves > 0 || holds.inputTakes > 0;
     }
-    return comparable(hooks_.currentShow()) != comparable(*savedShow_);
+    if (comparable(hooks_.currentHead()) != *savedHead_) return true;
+    // The long lists, hours of automation and levels, only once after each change of them.
+    const std::uint64_t revision = hooks_.listsRevision();
+    if (!listsCompared_ || listsCompared_->revision != revision) listsCompared_ = ListsCompared{revision, hooks_.sameLists(*savedShow_)};
+    return !listsCompared_->same;
 }
 
 bool ShowFiles::hasUnsavedChanges() const {
-    // Counts first: they answer the common case without building a whole document.
+    // The stored copy being read at start is no show in place yet.
+    if (readingStoredCopy()) return false;
+    // Counts first: they answer the common case without comparing anything.
     if (savedShow_) {
         const ShowFile& saved = *savedShow_;
         const Contents holds = hooks_.contents();
@@ -110,16 +118,20 @@ bool ShowFiles::hasUnsavedChanges() const {
     return showDiffersFromSaved();
 }
 
-void ShowFiles::restoreLastShow() {
-    if (!storing()) return;
-    const std::optional<std::string> path = env_.store.text("showPath");
-    if (!path) return;
-    std::optional<ShowFile> show = readShow(*path);
-    if (!show) return;  // a missing or unreadable last show is neither opened nor reported
-    show_.showURL = *path;
-    hooks_.mark(StateGroup::show);
-    rememberShow(*path, *show);
+void ShowFiles::setSavedShow(std::optional<ShowFile> show) {
     savedShow_ = std::move(show);
+    savedHead_.reset();
+    listsCompared_.reset();
+    if (savedShow_) savedHead_ = comparable(savedShow_->withoutLists());
+}
+
+void ShowFiles::putLastShow(const std::filesystem::path& path, std::optional<ShowFile> show) {
+    assertMain();
+    if (!show) return;  // a missing or unreadable last show is neither opened nor reported
+    show_.showURL = path;
+    hooks_.mark(StateGroup::show);
+    rememberShow(path, *show);
+    setSavedShow(std::move(show));
 }
 
 }  // namespace tickwell

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/controller/ControllerEnvironment.hpp"
+#include "app/controller/ShowReader.hpp"
 #include "app/controller/ShowState.hpp"
 #include "app/controller/StateGroup.hpp"
+#include "faders/FaderPlan.hpp"
 #include "faders/FaderSetup.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/SerialWriter.hpp"
@@ -56,15 +58,25 @@ public:
         // The document of the current state, as a save writes it, and how much it holds.
         std::function<ShowFile()> currentShow;
         std::function<Contents()> contents;
+        // For the unsaved check: the document without its long lists (points, mute changes,
+        // level shapes, waveforms); whether those lists equal the ones of a document; and a
+        // number raised by every change of them, so that they are compared once per change and
+        // not whenever the window's header is drawn.
+        std::function<ShowFile()> currentHead;
+        std::function<bool(const ShowFile&)> sameLists;
+        std::function<std::uint64_t()> listsRevision;
         // The scene table's show generation: a write becomes the file of the show it was asked under only.
         std::function<std::int64_t()> showGeneration;
-        // Puts a read show (or, for a new show, an empty one) into every area, the store written in one
-        // batch marked with the show before its waveform and level files, then hands over to the console.
-        // The show's file is already set.
-        std::function<void(const ShowFile&)> applyShow;
+        // How an opened show's fader plan is made away from the main thread: asked for on the main
+        // thread as the read begins, the function it gives runs on the reader.
+        std::function<std::function<FaderPlan(const ShowFile&)>()> showPlanner;
+        // Puts a read show with its plan (or, for a new show, an empty one) into every area, the store
+        // written in one batch marked with the show before its automation, waveform and level files, then
+        // hands over to the console. The show's file is already set.
+        std::function<void(ShowFile, FaderPlan)> applyShow;
         std::function<void()> applyNewShow;
-        // The waveform and level files' newest writes that failed and another try of those; for the
-        // quit, the automation (with the settings file) and those files written at once.
+        // The automation, waveform and level files' newest writes that failed and another try of
+        // those; for the quit, what of them is owed or failed written at once.
         std::function<std::vector<WriteOutcomes::Failure>()> listFileFailures;
         std::function<void()> retryListFiles;
         std::function<void()> writeStoredNow;
@@ -75,6 +87,8 @@ public:
     const ShowState& showState() const { return show_; }
     // The show as last saved or opened: what unsaved changes are told against.
     const std::optional<ShowFile>& savedShow() const { return savedShow_; }
+    // A show is being read: edits wait until it is in place.
+    bool loading() const { return show_.loading.has_value(); }
 
     // --- The Scenes tab's lines about the show ---
     void setSessionName(std::optional<std::string> name);
@@ -85,8 +99,9 @@ public:
     // The show file's extension, without the dot; the file panels offer only such files.
     static constexpr const char* showFileExtension = "tbtickwell";
     // The show stored at `path`, checked and cleaned; none when it cannot be read or is no show.
-    // Shows nothing to the engineer: the caller decides what to say.
-    static std::optional<ShowFile> readShow(const std::filesystem::path& path);
+    // Shows nothing to the engineer: the caller decides what to say. A blocking read, decoded as
+    // it is read; `progress` as for ShowFile::read.
+    static std::optional<ShowFile> readShow(const std::filesystem::path& path, const StreamedFile::Progress& progress = {});
     // Remembered shows, most recently used first; empty when none decode.
     std::vector<KnownShow> loadKnownShows() const;
     // Keeps the first 200; in every mode.
@@ -98,11 +113,44 @@ public:
     // Whether a show keeps `setup`: which rows are open and the rate do not count.
     static bool keepsSetup(const FaderSetup& setup);
     // Whether the current show differs from the one last saved or opened; a show never saved
-    // differs once it holds rows, automation or level data.
+    // differs once it holds rows, automation or level data. The stored copy still being read at
+    // start has none.
     bool hasUnsavedChanges() const;
-    // The last show's file read at start as the current show's own; a missing or unreadable one
-    // is neither opened nor reported.
-    void restoreLastShow();
+    // The last show's file as read at start (away from the main thread, with the stored copy),
+    // made the current show's own; a missing or unreadable one is neither opened nor reported.
+    void putLastShow(const std::filesystem::path& path, std::optional<ShowFile> show);
+
+    // --- Reading a show (ShowFilesOpen.cpp) ---
+    // Reads on the show reader, away from the main thread, while the show counts as loading (a
+    // bar in the window says how far it got once it takes longer than a moment), then puts the
+    // result in place with `done` on the main thread. `name`: the show file's name being opened,
+    // none for the program's own stored copy; `bytes`: the size of what `read` reads. A newer
+    // read, a new show and an opened one stop it: nothing of it arrives then.
+    template <class T>
+    void load(std::optional<std::string> name, std::uint64_t bytes, std::function<T(ShowReader::Progress&)> read,
+              std::function<void(T)> done) {
+        assertMain();
+        show_.loading = ShowLoad{.name = std::move(name), .progress = std::nullopt};
+        loadStarted_ = env_.now();
+        hooks_.mark(StateGroup::show);
+        reader_.read<T>(
+            bytes,
+            [before = env_.beforeShowRead, read = std::move(read)](ShowReader::Progress& progress) {
+                if (before) before();
+                return read(progress);
+            },
+            [this, done = std::move(done)](T result) {
+                endLoad();
+                done(std::move(result));
+            });
+    }
+    // On every poll while a show is read: the progress, once the read has taken longer than a
+    // moment.
+    void followLoad(Clock::time_point now);
+    // Stops the read that runs: nothing of it is put in place.
+    void stopLoad();
+    // For the quit: the same, and returns once the reader's thread has let go of it.
+    void stopLoadAndWait();
 
     // --- Saving (ShowFilesSave.cpp) ---
     // Commits the rows being typed, then asks Save / Don't Save / Cancel when the show has
@@ -126,11 +174,15 @@ public:
     // --- Opening and new shows (ShowFilesOpen.cpp) ---
     // The "Open" command: the live guard, the save question, then the open panel.
     void openShowPanel();
-    // Reads the file and makes it the current show; a file that is no show is named to the
-    // engineer, leaves the known shows and changes nothing else. The caller runs the live guard
-    // and the save question.
-    bool openShow(const std::filesystem::path& path);
-    // An empty show; false when refused while live or when the save question was cancelled.
+    // Reads the file away from the main thread, then makes it the current show in one step; a
+    // file that is no show is named to the engineer, leaves the known shows and changes nothing
+    // else. `opened` hears which it was, unless another show replaced the read first. The caller
+    // runs the live guard and the save question. Refused (not opened) while the program's own
+    // stored copy is still being read at start, as is a new show: that copy is the show until
+    // it is in place.
+    void openShow(const std::filesystem::path& path, std::function<void(bool opened)> opened = {});
+    // An empty show; false when refused (while live, or while the stored copy is read at start)
+    // or when the save question was cancelled.
     bool newShow();
     // What opening and a new show share, run first by applyShow and applyNewShow: what the
     // program stores belongs to the new show from now on, and the old show's notices go.
@@ -182,6 +234,16 @@ private:
     bool storing() const { return !env_.demo; }
     // The whole comparison with the show last saved or opened.
     bool showDiffersFromSaved() const;
+    void setSavedShow(std::optional<ShowFile> show);
+    bool readingStoredCopy() const { return show_.loading && !show_.loading->name; }
+    // An opened show as read, with the plan made of it.
+    struct ReadShow {
+        std::optional<ShowFile> show;
+        FaderPlan plan;
+    };
+    // The read of an opened show put in place, or its failure told.
+    bool putOpenedShow(const std::filesystem::path& path, ReadShow read);
+    void endLoad();
     bool startShowWrite(const std::filesystem::path& path, bool sync);
     void showWritten(bool ok, const std::filesystem::path& path, const ShowFile& show, ShowWrite write);
     // The show's stored form, replaced whole; false when it could not be encoded or written.
@@ -192,6 +254,15 @@ private:
 
     ShowState show_;
     std::optional<ShowFile> savedShow_;
+    // The saved show as the unsaved check compares it: without its long lists, normalised; and
+    // whether the lists were the same at the lists' revision last compared.
+    std::optional<ShowFile> savedHead_;
+    struct ListsCompared {
+        std::uint64_t revision = 0;
+        bool same = false;
+    };
+    mutable std::optional<ListsCompared> listsCompared_;
+    Clock::time_point loadStarted_{};
     int showSavesRunning_ = 0;            // background saves handed to the show writer and not completed
     std::uint64_t showWritesAsked_ = 0;   // every write of a show file is numbered when it is asked
     std::uint64_t showWriteApplied_ = 0;  // the newest write that became the show's file
@@ -199,7 +270,8 @@ private:
     UUID storedShow_ = UUID::random();
     Clock::time_point lastStoreRetry_{};
 
-    // The writers: declared last, so that they are drained first.
+    // The reader and the writers: declared last, so that they are stopped and drained first.
+    ShowReader reader_{*this};
     SerialWriter storeRetryWriter_{"tallowbrook.store"};
     // Show files: every write asked for is made, one at a time, in the order asked.
     SerialQueue showWriter_{"tallowbrook.show"};

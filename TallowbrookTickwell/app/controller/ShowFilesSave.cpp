@@ -36,6 +36,8 @@ bool ShowFiles::askToSaveChanges() {
 
 bool ShowFiles::saveShow(bool background) {
     assertMain();
+    // Not yet the show: its automation and levels are still being read.
+    if (readingStoredCopy()) return false;
     hooks_.commitRows();
     if (show_.showURL) return writeShow(*show_.showURL, !background);
     return saveShowAs(background);
@@ -43,6 +45,7 @@ bool ShowFiles::saveShow(bool background) {
 
 bool ShowFiles::saveShowAs(bool background) {
     assertMain();
+    if (readingStoredCopy()) return false;
     hooks_.commitRows();
     Prompts::FilePanel panel;
     panel.title = localized<std::string>("Save show", "Salvesta show");
@@ -120,7 +123,7 @@ void ShowFiles::showWritten(bool ok, const std::filesystem::path& path, const Sh
     showWriteApplied_ = write.number;
     show_.showURL = path;
     hooks_.mark(StateGroup::show);
-    savedShow_ = show;
+    setSavedShow(show);
     if (storing()) env_.store.set("showPath", path.string());
 }
 

@@ -44,10 +44,12 @@ std::error_code writeListFile(const ControllerEnvironment& env, const std::files
 
 // Writes one list file, records the outcome (logged when the file begins to fail) and, once the
 // file holds the list, marks it in the store as the show's: a crash between the two leaves the
-// file marked as the older show's.
+// file marked as the older show's. The store names the show before the file holds its list, so
+// a file of a newer show is never taken for the older one's.
 template <class T>
 void writeMarked(const ControllerEnvironment& env, WriteOutcomes& outcomes, const std::filesystem::path& file,
                  const std::string& markKey, const UUID& show, const std::vector<T>& list) {
+    env.store.flush();
     const std::error_code error = writeListFile(env, file, list);
     if (outcomes.record(file, error) && error) {
         qWarning("The file %s could not be written: %s.", file.c_str(), error.message().c_str());
@@ -57,14 +59,20 @@ void writeMarked(const ControllerEnvironment& env, WriteOutcomes& outcomes, cons
 
 // The sane records of a file; empty when it is missing or cannot be read. A file that does not
 // decode is moved aside first: the next save would otherwise replace recordings that cannot be
-// made again.
+// made again. `leftOut` is told whether records were left out for not being sane.
 template <class T>
-std::vector<T> readListFile(const std::filesystem::path& file, std::optional<std::vector<T>> (*decode)(std::string_view)) {
+std::vector<T> readListFile(const std::filesystem::path& file,
+                            std::optional<std::vector<T>> (*decode)(std::string_view, std::size_t*), bool& leftOut) {
+    leftOut = false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return {};
-    if (std::optional<std::vector<T>> list = decode(text)) return std::move(*list);
+    std::size_t insane = 0;
+    if (std::optional<std::vector<T>> list = decode(text, &insane)) {
+        leftOut = insane > 0;
+        return std::move(*list);
+    }
     if (const std::optional<std::filesystem::path> aside = AsideFile::moveAside(file)) {
         qWarning("The file %s could not be read; it was kept as %s.", file.c_str(), aside->c_str());
     } else {
@@ -146,13 +154,14 @@ void WavesAndLevels::setInputFirstChannel(int channel) {
     env_.store.set("inputWaveFirstCh", std::int64_t{channel});
 }
 
-void WavesAndLevels::putLevelData(const ShowFile& show) {
+void WavesAndLevels::putLevelData(ShowFile& show) {
     // A recording would go on writing into the new show's takes.
     setLevelRecording(false);
-    setLevelTakes(show.levelTakes.value_or(std::vector<LevelTake>{}));
-    setAudioWaves(show.audioWaves.value_or(std::vector<AudioWave>{}));
+    setLevelTakes(std::move(show.levelTakes).value_or(std::vector<LevelTake>{}));
+    setAudioWaves(std::move(show.audioWaves).value_or(std::vector<AudioWave>{}));
     setInputRecording(false);
-    setInputTakes(show.inputTakes.value_or(std::vector<LevelTake>{}));
+    setInputTakes(std::move(show.inputTakes).value_or(std::vector<LevelTake>{}));
+    listsInPlace_ = true;
     // Written now also when a list did not change: each file is then marked as the new show's.
     if (!storing()) return;
     saveLevelTakes();
@@ -162,6 +171,7 @@ void WavesAndLevels::putLevelData(const ShowFile& show) {
 
 template <class T>
 void WavesAndLevels::saveListFile(SerialWriter& writer, const char* name, std::vector<T> list) {
+    if (!listsInPlace_) return;
     writer.write([this, name, key = hooks_.storedMarkKey(name), list = std::move(list), show = hooks_.storedShow()] {
         writeMarked(env_, listFileWrites_, env_.dataFolder / name, key, show, list);
     });
@@ -169,6 +179,7 @@ void WavesAndLevels::saveListFile(SerialWriter& writer, const char* name, std::v
 
 template <class T>
 void WavesAndLevels::saveListFileNow(SerialWriter& writer, const char* name, const std::vector<T>& list) {
+    if (!listsInPlace_) return;
     writer.writeNow([&] {
         writeMarked(env_, listFileWrites_, env_.dataFolder / name, hooks_.storedMarkKey(name), hooks_.storedShow(), list);
     });
@@ -205,30 +216,31 @@ void WavesAndLevels::scheduleLevelTakesSave() {
     levelSave_.start(levels_.levelRecording ? takesSaveDelayWhileRecording : takesSaveDelay);
 }
 
-std::vector<AudioWave> WavesAndLevels::loadAudioWaves() {
-    if (!storing()) return {};
-    return readListFile(env_.dataFolder / "waves.json", &WaveFiles::decodeAudioWaves);
-}
-
-std::vector<LevelTake> WavesAndLevels::loadInputTakes() {
-    if (!storing()) return {};
-    return readListFile(env_.dataFolder / "inputs.json", &WaveFiles::decodeLevelTakes);
-}
-
-std::vector<LevelTake> WavesAndLevels::loadLevelTakes() {
-    if (!storing()) return {};
-    return readListFile(env_.dataFolder / "levels.json", &WaveFiles::decodeLevelTakes);
-}
-
 void WavesAndLevels::saveTakesAtQuit() {
     assertMain();
     if (!storing()) return;
     finishLevelTake();
     finishInputTake();
+    // Only what is owed is written now (a save waiting for its delay, or one that failed); a take
+    // file of hours of levels is not written again at every quit.
+    const auto owed = [&](const QTimer& delayed, const char* name) {
+        return delayed.isActive() || listFileWrites_.failing(env_.dataFolder / name);
+    };
+    const bool levelsOwed = owed(levelSave_, "levels.json");
+    const bool inputsOwed = owed(inputSave_, "inputs.json");
     levelSave_.stop();
     inputSave_.stop();
-    saveListFileNow(levelsWriter_, "levels.json", levels_.levelTakes);
-    saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
+    if (levelsOwed) {
+        saveListFileNow(levelsWriter_, "levels.json", levels_.levelTakes);
+    } else {
+        levelsWriter_.finish();
+    }
+    if (inputsOwed) {
+        saveListFileNow(inputsWriter_, "inputs.json", levels_.inputTakes);
+    } else {
+        inputsWriter_.finish();
+    }
+    wavesWriter_.finish();
 }
 
 void WavesAndLevels::writeListFilesNow() {
@@ -250,13 +262,47 @@ void WavesAndLevels::writeFailedFilesAgain() {
     if (failing("inputs.json")) saveInputTakes();
 }
 
-void WavesAndLevels::restoreWaveFiles(std::optional<ShowOnFile> showOnFile) {
-    std::vector<void (WavesAndLevels::*)()> markAgain;
-    const auto restore = [&]<class T>(const char* name, std::vector<T> (WavesAndLevels::*load)(),
-                                      std::optional<std::vector<T>> ShowFile::*part, void (WavesAndLevels::*save)()) {
-        if (!storing() || hooks_.storedPartIsCurrent(name)) return (this->*load)();
+std::uint64_t WavesAndLevels::storedListsSize(const ControllerEnvironment& environment) {
+    std::uint64_t bytes = 0;
+    for (const char* name : {"levels.json", "waves.json", "inputs.json"}) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(environment.dataFolder / name, error);
+        if (!error) bytes += size;
+    }
+    return bytes;
+}
+
+WavesAndLevels::StoredLists WavesAndLevels::readStoredLists(const ControllerEnvironment& environment, ShowReader::Progress& progress) {
+    StoredLists lists;
+    const auto read = [&]<class T>(const char* name, StoredList<T>& list,
+                                   std::optional<std::vector<T>> (*decode)(std::string_view, std::size_t*)) {
+        if (progress.stopped()) return;
+        const std::filesystem::path file = environment.dataFolder / name;
+        list.list = readListFile(file, decode, list.leftSomeOut);
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error) progress.count(size);
+    };
+    read("levels.json", lists.levelTakes, &WaveFiles::decodeLevelTakes);
+    read("waves.json", lists.audioWaves, &WaveFiles::decodeAudioWaves);
+    read("inputs.json", lists.inputTakes, &WaveFiles::decodeLevelTakes);
+    return lists;
+}
+
+void WavesAndLevels::putStoredLists(StoredLists lists, std::optional<ShowOnFile> showOnFile) {
+    assertMain();
+    listsInPlace_ = true;
+    using Save = void (WavesAndLevels::*)();
+    std::vector<Save> writeAgain;  // the saves to run once the lists are in place
+    const auto current = [&]<class T>(const char* name, StoredList<T>& read, std::optional<std::vector<T>> ShowFile::*part,
+                                      Save save, Save saveLater) {
+        if (hooks_.storedPartIsCurrent(name)) {
+            // Written back without the records left out, as an edit of the list would be.
+            if (read.leftSomeOut) writeAgain.push_back(saveLater);
+            return std::move(read.list);
+        }
         // Written for another show than the settings hold: a crash came between their writes.
-        markAgain.push_back(save);
+        writeAgain.push_back(save);
         const std::filesystem::path file = env_.dataFolder / name;
         if (showOnFile) {
             qWarning("The file %s belongs to another show than the stored scene table; its list was taken from %s.",
@@ -267,10 +313,18 @@ void WavesAndLevels::restoreWaveFiles(std::optional<ShowOnFile> showOnFile) {
                  file.c_str());
         return std::vector<T>{};
     };
-    setLevelTakes(restore("levels.json", &WavesAndLevels::loadLevelTakes, &ShowFile::levelTakes, &WavesAndLevels::saveLevelTakes));
-    setAudioWaves(restore("waves.json", &WavesAndLevels::loadAudioWaves, &ShowFile::audioWaves, &WavesAndLevels::saveAudioWaves));
-    setInputTakes(restore("inputs.json", &WavesAndLevels::loadInputTakes, &ShowFile::inputTakes, &WavesAndLevels::saveInputTakes));
-    for (const auto save : markAgain) (this->*save)();
+    // Put in place as they are on disk: nothing is written again but another show's file and
+    // one that had records left out.
+    levels_.levelTakes = current("levels.json", lists.levelTakes, &ShowFile::levelTakes, &WavesAndLevels::saveLevelTakes,
+                                 &WavesAndLevels::scheduleLevelTakesSave);
+    levels_.audioWaves = current("waves.json", lists.audioWaves, &ShowFile::audioWaves, &WavesAndLevels::saveAudioWaves,
+                                 &WavesAndLevels::saveAudioWaves);
+    levels_.inputTakes = current("inputs.json", lists.inputTakes, &ShowFile::inputTakes, &WavesAndLevels::saveInputTakes,
+                                 &WavesAndLevels::scheduleInputTakesSave);
+    for (const List list : {List::levelTakes, List::audioWaves, List::inputTakes}) hooks_.listSet(list);
+    hooks_.mark(StateGroup::levels);
+    hooks_.timelineChanged();
+    for (const auto save : writeAgain) (this->*save)();
 }
 
 // TB_WAV (demonstration mode): an audio file shown as a waveform, on the row of channel

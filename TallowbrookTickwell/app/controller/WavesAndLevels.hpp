@@ -16,6 +16,7 @@
 #include "app/controller/AudioFileChoice.hpp"
 #include "app/controller/ControllerEnvironment.hpp"
 #include "app/controller/LevelsState.hpp"
+#include "app/controller/ShowReader.hpp"
 #include "app/controller/StateGroup.hpp"
 #include "audio/AudioDeviceInfo.hpp"
 #include "platform/SerialWriter.hpp"
@@ -88,9 +89,9 @@ public:
     // The input levels' device and first channel; stored in every mode.
     void setInputDeviceUID(std::string uid);
     void setInputFirstChannel(int channel);
-    // The waveform and level data of `show` put in place, the recordings stopped, and each file
-    // written as the new show's.
-    void putLevelData(const ShowFile& show);
+    // The waveform and level data of `show` put in place (its lists moved out of it), the
+    // recordings stopped, and each file written as the new show's.
+    void putLevelData(ShowFile& show);
 
     // Audio import: the open panels, placement in show time and on channel rows, and a queue
     // that reads at most two files at once. `at` is the edit cursor's time when there is one,
@@ -113,13 +114,32 @@ public:
         const ShowFile& show;
         const std::filesystem::path& path;
     };
-    // Start-up: each list from its file. A file written for another show than the stored scene
-    // table's takes its list from `showOnFile` (none: an empty list) and is written again.
-    void restoreWaveFiles(std::optional<ShowOnFile> showOnFile);
+    // Start-up, away from the main thread: the three lists from their files (empty where a file
+    // is missing; one that does not decode is moved aside to "<name>.unreadable" first, so that
+    // no later save replaces it). Their size in bytes, for the progress.
+    template <class T>
+    struct StoredList {
+        std::vector<T> list;
+        bool leftSomeOut = false;  // records that were not sane were left out
+    };
+    struct StoredLists {
+        StoredList<LevelTake> levelTakes;
+        StoredList<AudioWave> audioWaves;
+        StoredList<LevelTake> inputTakes;
+    };
+    static std::uint64_t storedListsSize(const ControllerEnvironment& environment);
+    static StoredLists readStoredLists(const ControllerEnvironment& environment, ShowReader::Progress& progress);
+    // Puts the lists read in place. A file written for another show than the stored scene table's
+    // takes its list from `showOnFile` (none: an empty list) and is written again, as is one that
+    // had records left out (the take files after their delay). Until the
+    // stored lists or a show's are in place, no list file is written, so a quit while they are
+    // still being read loses nothing.
+    void putStoredLists(StoredLists lists, std::optional<ShowOnFile> showOnFile);
     // TB_WAV (demonstration mode): an audio file shown as a waveform.
     void applyWavSwitch();
     void saveLevelTakes();
-    // Ends both recordings' takes and writes both take files before returning.
+    // Ends both recordings' takes; writes each take file that is owed (its delayed save, or a
+    // failed write) before returning, and waits for the writes in progress.
     void saveTakesAtQuit();
     // The waveform and level files written before returning, with the lists as they are
     // (recordings go on).
@@ -146,11 +166,6 @@ private:
     void saveInputTakes();
     void scheduleInputTakesSave();
     void scheduleLevelTakesSave();
-    // A file that does not decode gives an empty list and is moved aside to
-    // "<name>.unreadable" first, so that no later save replaces it.
-    std::vector<AudioWave> loadAudioWaves();
-    std::vector<LevelTake> loadInputTakes();
-    std::vector<LevelTake> loadLevelTakes();
     // Hands one list file to its writer: written whole (or deleted when empty), then marked in
     // the store as the current show's.
     template <class T>
@@ -198,6 +213,8 @@ private:
     QTimer levelSave_;
     QTimer inputSave_;
     WriteOutcomes listFileWrites_;
+    // The stored lists or a show's are in place: only then are the files written.
+    bool listsInPlace_ = false;
 
     // The one writer of each file: declared last, so that they are drained first.
     SerialWriter wavesWriter_{"tallowbrook.waves"};

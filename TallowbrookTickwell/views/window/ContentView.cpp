@@ -71,8 +71,10 @@ ContentView::ContentView(Controller& controller, UpdateChecker& updates, Session
                                 G::outputs | G::console | G::consoleValues)) {
             refreshHeader();
         }
+        if (groups.testFlag(G::show)) hold_.setHeld(c_.showFiles().loading());
     });
     refreshHeader();
+    hold_.setHeld(c_.showFiles().loading());
 }
 
 void ContentView::setTab(int tab) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "views/window/InputHold.hpp"
 #include "views/window/SessionOfferBar.hpp"
 
 namespace tickwell {
@@ -17,7 +18,9 @@ class WarningStack;
 // each tab's page anew when it is shown, so a page's own state goes with it.
 //
 // A click on empty space, the first appearance and each change of tab end text editing, so that
-// a field commits and no new page starts with a field in edit mode. Main thread.
+// a field commits and no new page starts with a field in edit mode. While a show is being read
+// the engineer's input to it is held back (its bar shows the progress), so that edits wait until
+// the show is in place. Main thread.
 class ContentView : public QWidget {
     Q_OBJECT
 
@@ -33,6 +36,8 @@ public:
     int tab() const { return tab_; }
     void setTab(int tab);
     HeaderBar& header() { return *header_; }
+    // Holds back input while a show is read.
+    const InputHold& inputHold() const { return hold_; }
     WarningStack& warnings() { return *warnings_; }
     QWidget& page() { return *page_; }
 
@@ -51,6 +56,7 @@ private:
     HeaderBar* header_;
     WarningStack* warnings_;
     QWidget* page_;
+    InputHold hold_{*this};
 };
 
 }  // namespace tickwell

@@ -6,6 +6,7 @@
 #include "app/controller/InputsOutputs.hpp"
 #include "app/controller/ScenesAndConsole.hpp"
 #include "app/controller/ShowFiles.hpp"
+#include "views/window/ShowLoadBar.hpp"
 #include "views/window/UpdateBar.hpp"
 #include "views/window/WarnBar.hpp"
 #include "views/window/WarningTexts.hpp"
@@ -32,6 +33,7 @@ WarningStack::WarningStack(InputsOutputs& io, const ScenesAndConsole& scenes, co
       showFiles_(showFiles),
       offerActions_(std::move(offerActions)),
       stack_(new QVBoxLayout(this)),
+      loadBar_(new ShowLoadBar),
       updateBar_(new UpdateBar(updates)),
       testSignal_(new WarnBar({}, {})),
       input_(new WarnBar({}, {})),
@@ -39,6 +41,7 @@ WarningStack::WarningStack(InputsOutputs& io, const ScenesAndConsole& scenes, co
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(0);
+    stack_->addWidget(loadBar_);
     stack_->addWidget(updateBar_);
     // The session offer bar is made anew for each offer, in this place.
     stack_->addWidget(testSignal_);
@@ -53,7 +56,10 @@ WarningStack::WarningStack(InputsOutputs& io, const ScenesAndConsole& scenes, co
     refreshTestSignal();
     refreshInput();
     refreshStorage();
+    refreshLoad();
 }
+
+const ShowLoadBar* WarningStack::showLoadBar() const { return loadBar_->isHidden() ? nullptr : loadBar_; }
 
 const WarnBar* WarningStack::testSignalBar() const { return testSignal_->isHidden() ? nullptr : testSignal_; }
 
@@ -69,7 +75,10 @@ void WarningStack::refresh(StateGroups groups) {
     if (language || groups.testAnyFlags(G::console | G::sceneTable)) refreshOffer();
     if (language || groups.testAnyFlags(G::input | G::sceneRecall)) refreshTestSignal();
     if (language || groups.testAnyFlags(G::input | G::engine)) refreshInput();
-    if (language || groups.testFlag(G::show)) refreshStorage();
+    if (language || groups.testFlag(G::show)) {
+        refreshStorage();
+        refreshLoad();
+    }
 }
 
 void WarningStack::refreshOffer() {
@@ -102,6 +111,8 @@ void WarningStack::refreshInput() {
                        .audioStalled = io_.engineStatus().audioStalled,
                    }));
 }
+
+void WarningStack::refreshLoad() { loadBar_->setLoad(showFiles_.showState().loading); }
 
 void WarningStack::refreshStorage() { place(*storage_, WarningTexts::storage(showFiles_.showState().storeFailure)); }
 

@@ -184,7 +184,7 @@ TEST_F(ControllerConsoleLink, AShowOfAnotherSessionIsCheckedAndTheOfferCanStartA
     other.lv1SessionID = "session-9";
     std::ofstream(dir / "Other.tbtickwell") << other.encode();
 
-    ASSERT_TRUE(c.showFiles().openShow(dir / "Other.tbtickwell"));
+    ASSERT_TRUE(testkit::openedShow(c, dir / "Other.tbtickwell"));
     // Not reconciled: the table is the file's, and the console's session is offered instead.
     EXPECT_EQ(names(c), Lines{"Opening"});
     EXPECT_TRUE(c.scenes().consoleState().consoleSessionDiffers);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <optional>
 
 #include "ManualClock.hpp"
 #include "QtEvents.hpp"
@@ -20,6 +21,20 @@
 #include "platform/UserDefaults.hpp"
 
 namespace tickwell::testkit {
+
+// The show being read (the stored copy at start, a show file opened) is in place.
+inline bool showInPlace(Controller& c) {
+    return spinUntil([&] { return !c.showFiles().loading(); }, std::chrono::minutes(1));
+}
+
+// Opens the show at `path` as File ▸ Open does and waits until it is in place or refused;
+// whether it was opened.
+inline bool openedShow(Controller& c, const std::filesystem::path& path) {
+    std::optional<bool> opened;
+    c.showFiles().openShow(path, [&](bool result) { opened = result; });
+    EXPECT_TRUE(spinUntil([&] { return opened.has_value(); }, std::chrono::minutes(1)));
+    return opened.value_or(false);
+}
 
 // A Controller over a settings file of its own in a temporary folder, with scripted prompts and
 // a hand-moved clock. Tests write the store before makeController() and read the file back with
@@ -49,16 +64,20 @@ protected:
         controller_ = std::make_unique<Controller>(std::move(environment));
         return *controller_;
     }
+    // Started, with the stored show read and in place.
     Controller& started(bool demo = false) {
         Controller& controller = makeController(demo);
         controller.start();
+        EXPECT_TRUE(showInPlace(controller));
         return controller;
     }
+
     // Started and wired as the program's start-up wires it: the per-frame tick, the MIDI and
     // device watches, the outputs and the device lists.
     Controller& wired(const std::function<void(ControllerEnvironment&)>& adjust = {}) {
         Controller& c = makeController(false, adjust);
         c.start();
+        EXPECT_TRUE(showInPlace(c));
         c.installTick();
         c.watchMIDISetup();
         c.inputsOutputs().watchDevices();
@@ -82,10 +101,11 @@ protected:
     // when it goes.
     void dropController() { controller_.reset(); }
 
-    // The settings file as it is on disk now, read through a copy that no test writes to. The copy
-    // goes once read: tests poll this, and megabytes of automation copied on every turn of a slow
-    // machine's event loop would fill its disk.
+    // The settings file as it is on disk once the store's writes handed over so far landed, read
+    // through a copy that no test writes to. The copy goes once read: tests poll this, and a
+    // large file copied on every turn of a slow machine's event loop would fill its disk.
     std::unique_ptr<UserDefaults> reopened() {
+        store.flush();
         const std::filesystem::path copy = dir / "reopened.json";
         std::error_code ignored;
         std::filesystem::remove(copy, ignored);

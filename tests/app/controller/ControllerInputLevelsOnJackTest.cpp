@@ -109,6 +109,7 @@ protected:
     void SetUp() override {
         c = &makeController(false, [this](ControllerEnvironment& environment) { environment.now = [this] { return frozen.now(); }; });
         c->start();
+        ASSERT_TRUE(testkit::showInPlace(*c));
         c->wavesAndLevels().setInputDeviceUID(player.name());
         c->wavesAndLevels().setInputRecording(true);
         ASSERT_TRUE(c->levelsState().inputRecording) << c->levelsState().inputNotice.value_or("");

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "ControllerFixture.hpp"
 #include "QtEvents.hpp"
+#include "faders/FaderPoints.hpp"
 
 namespace tickwell {
 namespace {
@@ -62,7 +66,7 @@ protected:
     // A started Controller with the show at `path` opened.
     Controller& opened(const std::filesystem::path& path) {
         Controller& c = started();
-        EXPECT_TRUE(c.showFiles().openShow(path));
+        EXPECT_TRUE(testkit::openedShow(c, path));
         return c;
     }
     void addRow(Controller& c, std::int64_t scene) {
@@ -84,6 +88,37 @@ protected:
     }
 
     std::mutex writerGate;
+    // Holds every show read back while closed.
+    class Gate {
+    public:
+        void close() {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        void open() {
+            {
+                const std::lock_guard lock(mutex_);
+                closed_ = false;
+            }
+            opened_.notify_all();
+        }
+        void pass() {
+            std::unique_lock lock(mutex_);
+            opened_.wait(lock, [this] { return !closed_; });
+        }
+        // Closed while it lives.
+        struct Closed {
+            explicit Closed(Gate& gate) : gate(gate) { gate.close(); }
+            ~Closed() { gate.open(); }
+            Gate& gate;
+        };
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable opened_;
+        bool closed_ = false;
+    };
+    Gate readerGate;
 };
 
 TEST_F(ControllerShowFiles, EveryPartOfTheShowComesBackFromItsFile) {
@@ -253,7 +288,8 @@ TEST_F(ControllerShowFiles, SaveThenNewWhileTheWriteIsSlowLeavesTheOldFileToTheO
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
     c.start();
-    ASSERT_TRUE(c.showFiles().openShow(gala));
+    ASSERT_TRUE(testkit::showInPlace(c));
+    ASSERT_TRUE(testkit::openedShow(c, gala));
     addRow(c, 2);
     const ShowFile old = c.currentShow();
     {
@@ -287,7 +323,8 @@ TEST_F(ControllerShowFiles, SaveAsDuringABackgroundSaveWritesBothFilesInOrder) {
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
     c.start();
-    ASSERT_TRUE(c.showFiles().openShow(gala));
+    ASSERT_TRUE(testkit::showInPlace(c));
+    ASSERT_TRUE(testkit::openedShow(c, gala));
     addRow(c, 2);
     const ShowFile first = c.currentShow();
     ShowFile second;
@@ -318,7 +355,8 @@ TEST_F(ControllerShowFiles, TwoQuickSavesWriteOnceAndAShowChangedBetweenStaysUns
     const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
     Controller& c = makeController(false, [this](ControllerEnvironment& e) { holdShowWrites(e); });
     c.start();
-    ASSERT_TRUE(c.showFiles().openShow(gala));
+    ASSERT_TRUE(testkit::showInPlace(c));
+    ASSERT_TRUE(testkit::openedShow(c, gala));
     addRow(c, 2);
     const ShowFile first = c.currentShow();
     {
@@ -340,7 +378,8 @@ TEST_F(ControllerShowFiles, TheQuestionsSaveLandsAfterARunningBackgroundSave) {
         e.beforeShowWrite = [] { std::this_thread::sleep_for(200ms); };
     });
     c.start();
-    ASSERT_TRUE(c.showFiles().openShow(gala));
+    ASSERT_TRUE(testkit::showInPlace(c));
+    ASSERT_TRUE(testkit::openedShow(c, gala));
     addRow(c, 2);
     EXPECT_TRUE(c.showFiles().saveShow(true));
     addRow(c, 3);
@@ -369,33 +408,183 @@ TEST_F(ControllerShowFiles, AFailedSaveKeepsTheOldFileNameAndTheUnsavedMark) {
     EXPECT_EQ(store.text("showPath"), gala.string());
 }
 
+// A file that is no show, whether it fails at once or only near its end after thousands of points
+// were read, or is made to harm its reader, leaves the current show, its file and its unsaved
+// changes exactly as they were.
 TEST_F(ControllerShowFiles, ARefusedFileIsNamedForgottenAndChangesNothingElse) {
-    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
-    const std::filesystem::path broken = file("Broken.tbtickwell");
-    std::ofstream(broken) << "{\"version\": 1, \"cues\": 7}";
-    for (const bool demo : {false, true}) {
-        SCOPED_TRACE(demo);
-        Controller& c = makeController(demo);
-        c.start();
-        if (!demo) {
-            ASSERT_TRUE(c.showFiles().openShow(gala));
-        }
-        addRow(c, 2);
-        const ShowFile before = c.currentShow();
-        const std::optional<std::filesystem::path> url = c.showState().showURL;
-        const std::vector<KnownShow> known{KnownShow::of(broken.string(), ShowFile{}), KnownShow::of(gala.string(), before)};
-        c.showFiles().saveKnownShows(known);
-        prompts.alerts.clear();
-        prompts.answers.push_back(pressed(0));
+    ShowFile gala;
+    gala.offsetText = "00:00:00:00";
+    gala.cues = {row(1, "Intro")};
+    std::vector<FaderPoint> points;
+    for (int i = 0; i < 3000; ++i) points.emplace_back(UUID::random(), Timecode{1, i / 60 % 60, i % 60, 0}, i % 2 == 0 ? ch1 : ch2, -6);
+    gala.faderPoints = FaderPoints::cleaned(std::move(points));
+    std::ofstream(file("Gala.tbtickwell")) << gala.encode();
+    nlohmann::json lateDamage = nlohmann::json::parse(gala.encode());
+    lateDamage["faderPoints"][2900]["track"] = "Lead vocal";
+    const struct {
+        const char* what;
+        std::string text;
+    } broken[] = {
+        {"wrong type", "{\"version\": 1, \"cues\": 7}"},
+        {"not JSON", "Gala, the tour edit"},
+        {"a point near the end", lateDamage.dump()},
+        {"cut short", gala.encode().substr(0, gala.encode().size() * 2 / 3)},
+        // Hostile: nesting that would exhaust the stack of a recursive reader, inside a listed
+        // array and outside one, and bytes that are no text at all.
+        {"nested in a point", "{\"version\": 1, \"faderPoints\": [" + std::string(200'000, '[')},
+        {"nested in a member", "{\"version\": 1, \"sceneFade\": " + std::string(200'000, '{')},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x00\xff\xfe\x00", 10)},
+    };
+    for (const auto& bad : broken) {
+        for (const bool demo : {false, true}) {
+            SCOPED_TRACE(std::string(bad.what) + (demo ? ", demonstration" : ""));
+            const std::filesystem::path brokenFile = file("Broken.tbtickwell");
+            std::ofstream(brokenFile, std::ios::trunc) << bad.text;
+            Controller& c = makeController(demo);
+            c.start();
+            ASSERT_TRUE(testkit::showInPlace(c));
+            if (!demo) {
+                ASSERT_TRUE(testkit::openedShow(c, file("Gala.tbtickwell")));
+            }
+            addRow(c, 2);
+            const ShowFile before = c.currentShow();
+            const std::optional<std::filesystem::path> url = c.showState().showURL;
+            const std::vector<KnownShow> known{KnownShow::of(brokenFile.string(), ShowFile{}),
+                                               KnownShow::of(file("Gala.tbtickwell").string(), before)};
+            c.showFiles().saveKnownShows(known);
+            prompts.alerts.clear();
+            prompts.answers.push_back(pressed(0));
 
-        EXPECT_FALSE(c.showFiles().openShow(broken));
-        ASSERT_EQ(prompts.alerts.size(), 1u);
-        EXPECT_EQ(prompts.alerts[0].message, "This file is not a Tallowbrook Tickwell show.");
-        EXPECT_EQ(knownPaths(c), std::vector<std::string>{gala.string()});
-        EXPECT_EQ(c.currentShow(), before);
-        EXPECT_EQ(c.showState().showURL, url);
-        EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
+            EXPECT_FALSE(testkit::openedShow(c, brokenFile));
+            ASSERT_EQ(prompts.alerts.size(), 1u);
+            EXPECT_EQ(prompts.alerts[0].message, "This file is not a Tallowbrook Tickwell show.");
+            EXPECT_EQ(knownPaths(c), std::vector<std::string>{file("Gala.tbtickwell").string()});
+            EXPECT_EQ(c.currentShow(), before);
+            EXPECT_EQ(c.showState().showURL, url);
+            EXPECT_TRUE(c.showFiles().hasUnsavedChanges());
+            EXPECT_FALSE(c.showFiles().loading());
+        }
     }
+}
+
+// While a show file is read the current show stays whole in place; the read show replaces it in
+// one step: nothing the views are told of in between is half of one and half of the other.
+TEST_F(ControllerShowFiles, AShowIsReadAwayFromTheMainThreadAndPutInPlaceInOneStep) {
+    ShowFile next;
+    next.offsetText = "00:00:00:00";
+    next.cues = {row(1, "Encore"), row(2, "Bows")};
+    next.faderPoints = std::vector<FaderPoint>{point(1), point(2), point(3)};
+    next.muteCues = std::vector<MuteCue>{mute(4)};
+    std::ofstream(file("Encore.tbtickwell")) << next.encode();
+
+    Controller& c = makeController(false, [this](ControllerEnvironment& e) {
+        e.beforeShowRead = [this] { readerGate.pass(); };
+    });
+    c.start();
+    ASSERT_TRUE(testkit::showInPlace(c));
+    c.scenes().setCues({row(7, "Opener")});
+    c.faderAutomation().setFaderPoints({point(9)});
+    using Seen = std::pair<std::size_t, std::size_t>;  // rows, points
+    const Seen current{1, 1};
+    const Seen opened{2, 3};
+    std::vector<Seen> seen;
+    QObject::connect(&c, &Controller::changed, &c, [&] {
+        seen.emplace_back(c.scenes().sceneTableState().cues.size(), c.automationState().faderPoints.size());
+    });
+    std::optional<bool> result;
+    {
+        const Gate::Closed hold(readerGate);
+        c.showFiles().openShow(file("Encore.tbtickwell"), [&](bool ok) { result = ok; });
+        ASSERT_TRUE(c.showFiles().loading());
+        EXPECT_EQ(c.showState().loading->name, "Encore");
+        testkit::spinUntil([] { return false; }, 100ms);
+        c.poll();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(Seen(c.scenes().sceneTableState().cues.size(), c.automationState().faderPoints.size()), current);
+    }
+    ASSERT_TRUE(testkit::spinUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    testkit::drainEvents();
+    EXPECT_FALSE(c.showFiles().loading());
+    EXPECT_EQ(c.currentShow().cues, next.cues);
+    EXPECT_EQ(c.automationState().faderPoints, FaderPoints::cleaned(*next.faderPoints));
+    EXPECT_EQ(c.automationState().muteCues, next.muteCues);
+    ASSERT_FALSE(seen.empty());
+    for (const Seen& s : seen) EXPECT_TRUE(s == current || s == opened) << s.first << " rows, " << s.second << " points";
+    EXPECT_EQ(seen.back(), opened);
+}
+
+// The newest Open counts: a read still running when another show is opened is dropped unseen,
+// and a new show drops one too.
+TEST_F(ControllerShowFiles, TheNewestOpenOrANewShowReplacesAReadStillRunning) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    const std::filesystem::path encore = written("Encore.tbtickwell", {row(2, "Encore")});
+    Controller& c = makeController(false, [this](ControllerEnvironment& e) {
+        e.beforeShowRead = [this] { readerGate.pass(); };
+    });
+    c.start();
+    ASSERT_TRUE(testkit::showInPlace(c));
+    std::vector<std::string> heard;
+    {
+        const Gate::Closed hold(readerGate);
+        c.showFiles().openShow(gala, [&](bool) { heard.push_back("Gala"); });
+        c.showFiles().openShow(encore, [&](bool) { heard.push_back("Encore"); });
+        EXPECT_EQ(c.showState().loading->name, "Encore");
+    }
+    ASSERT_TRUE(testkit::showInPlace(c));
+    testkit::spinUntil([] { return false; }, 100ms);
+    EXPECT_EQ(heard, std::vector<std::string>{"Encore"});
+    EXPECT_EQ(c.showState().showURL, encore);
+
+    {
+        const Gate::Closed hold(readerGate);
+        c.showFiles().openShow(gala, [&](bool) { heard.push_back("Gala again"); });
+        EXPECT_TRUE(c.showFiles().newShow());
+        EXPECT_FALSE(c.showFiles().loading());
+    }
+    testkit::spinUntil([] { return false; }, 100ms);
+    EXPECT_EQ(heard, std::vector<std::string>{"Encore"});
+    EXPECT_TRUE(c.scenes().sceneTableState().cues.empty());
+    EXPECT_FALSE(c.showState().showURL);
+}
+
+// Until the program's own copy of the show is read at start, it is the show: no Open, new show or
+// Save replaces or writes it, nothing counts as unsaved, and a quit meanwhile writes nothing of it.
+TEST_F(ControllerShowFiles, WhileTheStoredShowIsReadItIsNeitherReplacedNorWritten) {
+    const std::filesystem::path gala = written("Gala.tbtickwell", {row(1, "Intro")});
+    {
+        Controller& first = started();
+        first.scenes().setCues({row(3, "Stored")});
+        first.faderAutomation().setFaderPoints({point(1), point(2)});
+        first.finishAtQuit();
+        dropController();
+    }
+    Controller& c = makeController(false, [this](ControllerEnvironment& e) {
+        e.beforeShowRead = [this] { readerGate.pass(); };
+    });
+    {
+        readerGate.close();
+        c.start();
+        ASSERT_TRUE(c.showFiles().loading());
+        EXPECT_FALSE(c.showState().loading->name);
+        std::optional<bool> opened;
+        c.showFiles().openShow(gala, [&](bool ok) { opened = ok; });
+        EXPECT_EQ(opened, false);
+        EXPECT_FALSE(c.showFiles().newShow());
+        EXPECT_FALSE(c.showFiles().saveShow(false));
+        EXPECT_FALSE(c.showFiles().hasUnsavedChanges());
+        EXPECT_TRUE(prompts.panels.empty());
+        // The quit waits for the reader's thread, which the gate holds: let go of it shortly.
+        std::jthread release([&] {
+            std::this_thread::sleep_for(100ms);
+            readerGate.open();
+        });
+        EXPECT_TRUE(c.finishAtQuit().empty());
+    }
+    dropController();
+    const Controller& next = started();
+    EXPECT_EQ(next.automationState().faderPoints.size(), 2u);
+    EXPECT_EQ(next.scenes().sceneTableState().cues.size(), 1u);
 }
 
 TEST_F(ControllerShowFiles, TheOpenPanelAsksForShowFilesAfterTheQuestion) {
@@ -405,6 +594,7 @@ TEST_F(ControllerShowFiles, TheOpenPanelAsksForShowFilesAfterTheQuestion) {
     prompts.answers.push_back(pressed(dontSave));
     prompts.files.push_back({gala});
     c.showFiles().openShowPanel();
+    ASSERT_TRUE(testkit::showInPlace(c));
     ASSERT_EQ(prompts.panels.size(), 1u);
     EXPECT_EQ(prompts.panels[0].title, "Open show");
     EXPECT_EQ(prompts.panels[0].extensions, std::vector<std::string>{"tbtickwell"});
@@ -442,6 +632,7 @@ TEST_F(ControllerShowFiles, NothingIsReplacedWhileTheShowIsLive) {
             SCOPED_TRACE(std::string(live.what) + ", " + command.what);
             Controller& c = makeController();
             c.start();
+            ASSERT_TRUE(testkit::showInPlace(c));
             addRow(c, 3);
             live.goLive(c);
             const ShowFile before = c.currentShow();
@@ -473,7 +664,7 @@ TEST_F(ControllerShowFiles, OpeningPutsTheDocumentInPlaceOfEverythingTheOldShowH
     c.scenes().setFollowLV1Order(true);
     c.faderAutomation().addFaderRow(ch2);
     c.wavesAndLevels().setLevelRecording(true);
-    ASSERT_TRUE(c.showFiles().openShow(file("Gala.tbtickwell")));
+    ASSERT_TRUE(testkit::openedShow(c, file("Gala.tbtickwell")));
 
     EXPECT_TRUE(c.automationState().faderPoints.empty());
     EXPECT_EQ(c.automationState().faderSetup, FaderSetup());

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <atomic>
 #include <fstream>
@@ -9,13 +14,18 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ControllerFixture.hpp"
+#include "FileInode.hpp"
 #include "QtEvents.hpp"
 #include "SmallFileSystem.hpp"
+#include "faders/AutomationFile.hpp"
+#include "faders/FaderPoints.hpp"
 #include "platform/AtomicFile.hpp"
 #include "show/ShowFile.hpp"
+#include "support/Json.hpp"
 
 namespace tickwell {
 namespace {
@@ -100,13 +110,12 @@ protected:
             .writeFile = write,
         });
         run.controller->start();
+        EXPECT_TRUE(testkit::spinUntil([&] { return !run.controller->showFiles().loading(); }));
         return run;
     }
-    // As the quit does: the automation and the take files written at once, then every writer
-    // drained.
+    // As the quit does: what is owed written at once, then every writer drained.
     static void quit(Run& run) {
-        run.controller->faderAutomation().saveAutomation(true);
-        run.controller->wavesAndLevels().saveTakesAtQuit();
+        run.controller->finishAtQuit();
         run.controller.reset();
     }
     std::filesystem::path showFile(int n) {
@@ -135,14 +144,14 @@ TEST_F(ControllerStoredShow, AKillAfterAnyWriteOfAnOpenedShowRestartsIntoOneShow
         std::filesystem::remove(dir / "settings.json");
         {
             Run first = start();
-            ASSERT_TRUE(first.controller->showFiles().openShow(a));
+            ASSERT_TRUE(testkit::openedShow(*first.controller, a));
             showA = storedOf(*first.controller);
             quit(first);
         }
         Crash crash(allowed);
         {
             Run second = start(&crash);
-            ASSERT_TRUE(second.controller->showFiles().openShow(b));
+            ASSERT_TRUE(testkit::openedShow(*second.controller, b));
             showB = storedOf(*second.controller);
             testkit::drainEvents();
             quit(second);
@@ -162,7 +171,7 @@ TEST_F(ControllerStoredShow, AKillAfterAnyWriteOfAnOpenedShowRestartsIntoOneShow
 TEST_F(ControllerStoredShow, AnUnmarkedStoreOfAnOlderVersionLoadsWhole) {
     {
         Run first = start();
-        ASSERT_TRUE(first.controller->showFiles().openShow(showFile(3)));
+        ASSERT_TRUE(testkit::openedShow(*first.controller, showFile(3)));
         quit(first);
     }
     {
@@ -181,6 +190,57 @@ TEST_F(ControllerStoredShow, AnUnmarkedStoreOfAnOlderVersionLoadsWhole) {
     EXPECT_EQ(second.store->text("levelsShow"), second.store->text("storedShow"));
 }
 
+// A store written before the automation had a file of its own: it is read as it is, then moved
+// to the file once (the keys leave the store in the write that marks the file), and the next
+// start reads the file without writing it again.
+TEST_F(ControllerStoredShow, AnOlderStoreIsReadAsItIsAndItsAutomationMovedOnce) {
+    const FaderTrack ch1{FaderTrack::channel, 0};
+    std::vector<FaderPoint> points;
+    for (int i = 0; i < 2000; ++i) points.emplace_back(UUID::random(), Timecode{1, i / 60 % 60, i % 60, 0}, ch1, -20);
+    points = FaderPoints::cleaned(std::move(points));
+    const std::vector<MuteCue> mutes{MuteCue{UUID::random(), {1, 0, 5, 0}, ch1, true}};
+    FaderSetup setup;
+    setup.rows = {ch1};
+    setup.muteRows = {ch1};
+    const std::vector<SceneCue> cues{SceneCue(UUID::random(), {1, 0, 1, 0}, 1, "Walk-in")};
+    {
+        // As the older version left it, its show marked.
+        UserDefaults older(dir / "settings.json");
+        older.setJSON("sceneCues", Json::encode(cues));
+        older.setJSON("faderPoints", Json::encode(points));
+        older.setJSON("muteCues", Json::encode(mutes));
+        older.setJSON("faderSetup", nlohmann::json(setup));
+        older.set("storedShow", UUID::random().text());
+    }
+    const auto inPlace = [&](const Controller& c) {
+        EXPECT_EQ(c.scenes().sceneTableState().cues, cues);
+        EXPECT_EQ(c.automationState().faderPoints, points);
+        EXPECT_EQ(c.automationState().muteCues, mutes);
+        EXPECT_EQ(c.automationState().faderSetup, setup);
+    };
+    const std::filesystem::path file = dir / "data" / "automation.json";
+    {
+        Run first = start();
+        inPlace(*first.controller);
+        const auto moved = [&] {
+            UserDefaults onDisk(dir / "settings.json");
+            return onDisk.text("automationShow") == onDisk.text("storedShow") && !onDisk.object("faderPoints") &&
+                   !onDisk.object("muteCues") && !onDisk.object("faderSetup");
+        };
+        ASSERT_TRUE(testkit::spinUntil([&] {
+            first.store->flush();
+            return moved();
+        }));
+        EXPECT_EQ(AutomationFile::read(file), (AutomationFile{points, mutes, setup}));
+        quit(first);
+    }
+    const ino_t written = testkit::inodeOf(file);
+    Run second = start();
+    inPlace(*second.controller);
+    quit(second);
+    EXPECT_EQ(testkit::inodeOf(file), written) << "moved again";
+}
+
 // A full disk: the warning shows what failed while writes fail, and goes once a try again lands.
 TEST_F(ControllerStoredShow, AFullDiskShowsTheFailureUntilAWriteLandsAgain) {
     testkit::SmallFileSystem disk(512 * 1024);
@@ -197,13 +257,16 @@ TEST_F(ControllerStoredShow, AFullDiskShowsTheFailureUntilAWriteLandsAgain) {
     });
     Controller& c = *controller;
     c.start();
-    testkit::drainEvents();
+    ASSERT_TRUE(testkit::spinUntil([&] { return !c.showFiles().loading(); }));
     EXPECT_EQ(c.showState().storeFailure, std::nullopt);
     std::ofstream(disk / "filler", std::ios::binary) << std::string(500 * 1024, 'x');
 
     c.scenes().setCues({SceneCue(UUID::random(), {1, 0, 0, 0}, 1, std::string(100'000, 'n'))});
-    c.poll();
-    ASSERT_TRUE(c.showState().storeFailure);
+    // Written away from the main thread: the failure shows at a poll once the write failed.
+    ASSERT_TRUE(testkit::spinUntil([&] {
+        c.poll();
+        return c.showState().storeFailure.has_value();
+    }));
     EXPECT_EQ(c.showState().storeFailure->file, "settings.json");
     EXPECT_EQ(c.showState().storeFailure->reason, std::make_error_code(std::errc::no_space_on_device).message());
 
@@ -317,6 +380,128 @@ TEST_F(ControllerStoredShow, AQuitAfterTheDiskHasRoomAgainWritesWhatWasOwedWitho
     EXPECT_EQ(onDisk.json("sceneCues")->size(), 1u);
     quit(run);
     EXPECT_EQ(start().controller->levelsState().levelTakes.size(), 1u);
+}
+
+// A quit that comes while a slow disk still holds up the writes of the last edits (the table, a
+// setting typed key by key, the automation whose save waits for its delay): when the quit's steps
+// end, everything is in the files, before any store or writer is taken down.
+TEST_F(ControllerStoredShow, AQuitWhileWritesAreHeldUpLosesNothing) {
+    const auto slowDisk = [](const std::filesystem::path& file, std::string_view bytes) {
+        std::this_thread::sleep_for(150ms);
+        return AtomicFile::write(file, bytes);
+    };
+    Run run = start(slowDisk);
+    Controller& c = *run.controller;
+    const std::vector<SceneCue> cues{SceneCue(UUID::random(), {1, 0, 1, 0}, 1, "Bring the choir in")};
+    const std::vector<FaderPoint> points{FaderPoint(UUID::random(), {1, 0, 10, 0}, FaderTrack{FaderTrack::channel, 3}, -6)};
+    c.faderAutomation().setFaderPoints(points);
+    c.scenes().setCues(cues);
+    for (const std::string typed : {"0", "00", "00:", "00:00:0", "00:00:02:10"}) c.inputsOutputs().setOffsetText(typed);
+    testkit::drainEvents();
+
+    c.finishAtQuit();
+    UserDefaults onDisk(dir / "settings.json");
+    const std::optional<nlohmann::json> stored = onDisk.json("sceneCues");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Json::as<std::vector<SceneCue>>(*stored), cues);
+    EXPECT_EQ(onDisk.text("offsetText"), "00:00:02:10");
+    const std::optional<AutomationFile> automation = AutomationFile::read(dir / "data" / "automation.json");
+    ASSERT_TRUE(automation);
+    EXPECT_EQ(automation->faderPoints, points);
+    EXPECT_EQ(onDisk.text("automationShow"), onDisk.text("storedShow"));
+    run.controller.reset();
+}
+
+// The program in a child process over `dir`, editing without pause until it is killed: a scene
+// row's note on every turn and, every few turns, all of its fader points (each version of the
+// list at a level of its own). Writes a byte to `ready` once its stored show is in place and the
+// burst begins.
+[[noreturn]] void editUntilKilled(const std::filesystem::path& dir, int ready, int pointCount) {
+    ::alarm(120);
+    testkit::TestApplication<> app;
+    UserDefaults store(dir / "settings.json");
+    AudioSystem audio("tickwell-killed-" + std::to_string(::getpid()));
+    testkit::ScriptedPrompts prompts;
+    Controller c(ControllerEnvironment{
+        .store = store,
+        .audio = audio,
+        .language = LanguageFlag::shared(),
+        .prompts = prompts,
+        .dataFolder = dir / "data",
+        .stateFolder = dir / "state",
+        .automationSaveDelay = std::chrono::milliseconds(20),
+        .discoveryPort = 0,
+    });
+    c.start();
+    if (!testkit::showInPlace(c)) std::_Exit(3);
+    const auto version = [&](int level) {
+        std::vector<FaderPoint> points;
+        points.reserve(static_cast<std::size_t>(pointCount));
+        for (int i = 0; i < pointCount; ++i) {
+            points.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + i * 13, FrameRate::fps25),
+                                FaderTrack{FaderTrack::channel, i % 40}, -level);
+        }
+        return FaderPoints::cleaned(std::move(points));
+    };
+    std::vector<SceneCue> cues{SceneCue(UUID::random(), {1, 0, 1, 0}, 1, "Walk-in")};
+    if (c.automationState().faderPoints.empty()) {
+        c.scenes().setCues(cues);
+        c.faderAutomation().setFaderPoints(version(1));
+        c.finishAtQuit();
+    }
+    cues = c.scenes().sceneTableState().cues;
+    const char byte = 'r';
+    if (::write(ready, &byte, 1) != 1) std::_Exit(3);
+    for (int turn = 0;; ++turn) {
+        cues.front().note = "Take " + std::to_string(turn);
+        c.scenes().setCues(cues);
+        if (turn % 40 == 0) c.faderAutomation().setFaderPoints(version(2 + turn / 40 % 50));
+        QCoreApplication::processEvents();
+    }
+}
+
+// What a kill leaves must read back whole: the settings file and the automation file each one of
+// the states written, never half of one and never the points of two edits mixed, and nothing kept
+// aside as unreadable. Killed at several moments of a burst of edits over hours of automation
+// (the writes of the settings and of the automation overlap), by SIGKILL, which nothing can catch.
+TEST(StoredShowKilled, AKillDuringABurstOfEditsWithHoursOfAutomationLeavesAWholeStore) {
+    testkit::TempDir dir;
+    constexpr int pointCount = 100'000;
+    for (const int after : {0, 40, 150, 400}) {
+        SCOPED_TRACE("killed " + std::to_string(after) + " ms into the burst");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            editUntilKilled(dir.path(), pipe[1], pointCount);
+        }
+        ::close(pipe[1]);
+        pollfd ready{pipe[0], POLLIN, 0};
+        const bool started = ::poll(&ready, 1, 110'000) == 1;
+        ::close(pipe[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::milliseconds(after));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(started) << "the child never began its burst";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before the kill";
+
+        UserDefaults onDisk(dir / "settings.json");
+        ASSERT_TRUE(onDisk.json("sceneCues")) << "the settings file does not read whole";
+        EXPECT_EQ(onDisk.json("sceneCues")->size(), 1u);
+        EXPECT_EQ(onDisk.text("automationShow"), onDisk.text("storedShow"));
+        const std::optional<AutomationFile> automation = AutomationFile::read(dir / "data" / "automation.json");
+        ASSERT_TRUE(automation) << "the automation file does not read whole";
+        ASSERT_EQ(automation->faderPoints.size(), static_cast<std::size_t>(pointCount));
+        const double level = automation->faderPoints.front().level;
+        EXPECT_TRUE(std::ranges::all_of(automation->faderPoints, [&](const FaderPoint& p) { return p.level == level; }))
+            << "points of two edits in one file";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+            EXPECT_EQ(entry.path().string().find(".unreadable"), std::string::npos) << entry.path();
+        }
+    }
 }
 
 }  // namespace

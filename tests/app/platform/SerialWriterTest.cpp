@@ -89,6 +89,30 @@ TEST(SerialWriter, WritingNowWaitsForTheWriteInProgressAndDropsTheWaitingOnes) {
     EXPECT_EQ(writes.get(), (std::vector<int>{1, 9}));
 }
 
+// Finishing waits for what was handed over before it, even when another thread hands over a
+// newer write meanwhile that makes the waiting one give way: the newer one carries it.
+TEST(SerialWriter, FinishingWaitsForTheWriteThatCarriesWhatWasHandedOverBeforeIt) {
+    Writes writes;
+    SerialWriter writer("test.writer");
+    writer.write(writes.write(1, true));
+    ASSERT_TRUE(eventually([&] { return writes.holding.load(); }));
+    writer.write(writes.write(2));
+    std::atomic<bool> finished = false;
+    std::vector<int> ranWhenFinished;
+    std::thread finisher([&] {
+        writer.finish();
+        ranWhenFinished = writes.get();
+        finished = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(finished.load()) << "finished while the writes were held";
+    writer.write(writes.write(3));
+    writes.release.set_value();
+    finisher.join();
+    EXPECT_EQ(ranWhenFinished, (std::vector<int>{1, 3}));
+    writer.finish();  // nothing waits: returns at once
+}
+
 TEST(SerialWriter, RunsTheNewestWaitingWriteWhenDestroyed) {
     Writes writes;
     {

@@ -3,13 +3,18 @@
 #include <QBuffer>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <mutex>
 #include <sstream>
 
+#include "Eventually.hpp"
 #include "SmallFileSystem.hpp"
 #include "TempDir.hpp"
+#include "platform/AtomicFile.hpp"
 #include "platform/JsonSettingsFormat.hpp"
 #include "platform/UserDefaults.hpp"
 
@@ -73,6 +78,7 @@ TEST(UserDefaults, WritesEachKindInAFormThatSaysIt) {
     store.set("offsetNegative", true);
     store.set("faderNames", UserDefaults::Dictionary{{"0/3", "Kick"}});
     store.setJSON("sceneNames", nlohmann::json{{"1", "Intro"}});
+    store.flush();
 
     const std::string text = fileText(dir / "settings.json");
     EXPECT_NE(text.find("\"wholeReal\": 3.0"), std::string::npos) << text;
@@ -128,6 +134,7 @@ TEST(UserDefaults, AnUpdateSetsAndRemovesItsKeysAndReachesTheFile) {
     UserDefaults store(dir / "settings.json");
     store.set("ltcDevice", std::string("playback"));
     store.update({{"ltcDevice", std::nullopt}, {"channel", Value(std::int64_t{2})}, {"ltcLevel", Value(-6.5)}});
+    store.flush();
     const nlohmann::json file = nlohmann::json::parse(fileText(dir / "settings.json"));
     EXPECT_FALSE(file.contains("ltcDevice"));
     EXPECT_TRUE(file.contains("channel"));
@@ -142,6 +149,7 @@ TEST(UserDefaults, CreatesItsFolderOnTheFirstWrite) {
     UserDefaults store(file);
     EXPECT_FALSE(std::filesystem::exists(file));
     store.set("language", std::string("en"));
+    store.flush();
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
@@ -172,6 +180,7 @@ TEST(UserDefaults, SetsAnUnreadableFileAsideInsteadOfOverwritingIt) {
     UserDefaults store(dir / "settings.json");
     EXPECT_EQ(store.object("channel"), std::nullopt);
     store.set("channel", std::int64_t{5});
+    store.flush();
 
     EXPECT_EQ(fileText(dir / "settings.json.unreadable"), damaged);
     UserDefaults reopened(dir / "settings.json");
@@ -228,6 +237,7 @@ TEST(UserDefaults, AFileDamagedWhileRunningIsKeptAsideAndTheWholeStateWritten) {
     store.set("deviceUID", std::string("system"));
     store.setJSON("sceneCues", nlohmann::json::array({1, 2, 3}));
     store.set("lv1Interface", std::string("eth0"));
+    store.flush();
     // Another program cuts the file in half.
     const std::string whole = fileText(file);
     const std::string damaged = whole.substr(0, whole.size() / 2);
@@ -235,6 +245,7 @@ TEST(UserDefaults, AFileDamagedWhileRunningIsKeptAsideAndTheWholeStateWritten) {
 
     LogLines log;
     store.set("channel", std::int64_t{2});
+    store.flush();
 
     EXPECT_EQ(fileText(dir / "settings.json.unreadable"), damaged);
     UserDefaults reopened(file);
@@ -252,8 +263,10 @@ TEST(UserDefaults, AFileReplacedWholeByAnotherProgramIsOverwrittenWithTheStateHe
     const auto file = dir / "settings.json";
     UserDefaults store(file);
     store.set("deviceUID", std::string("system"));
+    store.flush();
     writeFile(file, R"({"language": "et"})");
     store.set("channel", std::int64_t{2});
+    store.flush();
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.unreadable"));
     UserDefaults reopened(file);
     EXPECT_EQ(reopened.text("deviceUID"), "system");
@@ -286,12 +299,13 @@ TEST(UserDefaults, AFullDiskKeepsTheStateWholeAndSaysSoUntilAWriteLands) {
     const auto file = disk / "settings.json";
     UserDefaults store(file);
     store.set("deviceUID", std::string("system"));
-    ASSERT_EQ(store.writeError(), std::error_code{});
+    ASSERT_EQ(store.flush(), std::error_code{});
     writeFile(disk / "filler", std::string(200 * 1024, 'x'));
 
     LogLines log;
     store.set("sceneCues", UserDefaults::Data(100 * 1024, 'c'));
     store.set("channel", std::int64_t{3});
+    EXPECT_EQ(store.flush(), std::errc::no_space_on_device);
     EXPECT_EQ(store.writeError(), std::errc::no_space_on_device);
     EXPECT_EQ(store.writeAgain(), std::errc::no_space_on_device);
     EXPECT_EQ(store.integer("channel"), 3);
@@ -314,6 +328,38 @@ TEST(UserDefaults, AFullDiskKeepsTheStateWholeAndSaysSoUntilAWriteLands) {
     UserDefaults onDisk(file);
     EXPECT_EQ(onDisk.integer("channel"), 3);
     EXPECT_EQ(onDisk.data("sceneCues"), UserDefaults::Data(100 * 1024, 'c'));
+}
+
+// A write that the disk holds up (a slow or busy disk) stands for one under way while the state
+// changes on: whoever sets a value goes on at once, the changes meanwhile are written once, the
+// newest state last, and the file is a whole state at every moment.
+TEST(UserDefaults, NoChangeWaitsForTheDiskAndABurstIsWrittenOnceNewestLast) {
+    testkit::TempDir dir;
+    const auto file = dir / "settings.json";
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<int> writes = 0;
+    std::atomic<bool> writing = false;
+    UserDefaults store(file, [&](const std::filesystem::path& path, std::string_view bytes) {
+        writing = true;
+        const std::lock_guard wait(gate);
+        ++writes;
+        return AtomicFile::write(path, bytes);
+    });
+    store.set("offsetText", std::string("00:00:00:00"));
+    ASSERT_TRUE(testkit::eventually([&] { return writing.load(); }));
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 200; ++i) store.set("offsetText", std::string("00:00:00:") + std::to_string(i % 30));
+    store.set("channel", std::int64_t{7});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "a change waited for the disk";
+    EXPECT_EQ(store.integer("channel"), 7) << "a change takes effect in memory at once";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    held.unlock();
+    EXPECT_EQ(store.flush(), std::error_code{});
+    EXPECT_EQ(writes.load(), 2) << "the held write and one for the whole burst";
+    UserDefaults onDisk(file);
+    EXPECT_EQ(onDisk.text("offsetText"), "00:00:00:20");
+    EXPECT_EQ(onDisk.integer("channel"), 7);
 }
 
 TEST(JsonSettingsFormat, RefusesADocumentThatIsNoObject) {

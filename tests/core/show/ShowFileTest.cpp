@@ -14,6 +14,7 @@
 #include "FileLease.hpp"
 #include "Fifo.hpp"
 #include "TempDir.hpp"
+#include "faders/FaderPoints.hpp"
 #include "show/ShowFile.hpp"
 
 namespace tickwell {
@@ -408,6 +409,54 @@ TEST(ShowFile, AFileAnotherProgramHoldsFailsAfterAShortWaitUnlessLetGoOf) {
     ASSERT_TRUE(lease.available()) << lease.why();
     const std::jthread holder = lease.letGoWhenAsked();
     EXPECT_EQ(ShowFile::read(other), currentFileValue());
+}
+
+// Everything but the long lists is copied: putting them back gives the show again.
+TEST(ShowFile, WithoutItsListsAShowKeepsEverythingElse) {
+    const ShowFile show = currentFileValue();
+    ShowFile head = show.withoutLists();
+    EXPECT_FALSE(head.faderPoints || head.muteCues || head.levelTakes || head.audioWaves || head.inputTakes || head.faderCues);
+    head.faderPoints = show.faderPoints;
+    head.muteCues = show.muteCues;
+    head.levelTakes = show.levelTakes;
+    head.audioWaves = show.audioWaves;
+    head.inputTakes = show.inputTakes;
+    EXPECT_EQ(head, show);
+}
+
+// A show of many points, read as it is parsed, block by block: the read says how far it got,
+// can be stopped, and a damaged point near the end still refuses the whole show.
+TEST(ShowFile, AShowOfManyPointsIsReadBlockByBlockAndCanBeStopped) {
+    testkit::TempDir folder;
+    ShowFile show = currentFileValue();
+    std::vector<FaderPoint> points;
+    for (int i = 0; i < 20'000; ++i) {
+        points.emplace_back(UUID::random(), Timecode::fromFrameNumber(90000 + i * 13, FrameRate::fps25), FaderTrack{0, i % 40}, -20);
+    }
+    show.faderPoints = FaderPoints::cleaned(points);
+    const std::filesystem::path file = folder / "Tour.tbtickwell";
+    const std::string text = show.encode();
+    std::ofstream(file, std::ios::binary) << text;
+
+    std::vector<std::uint64_t> told;
+    EXPECT_EQ(ShowFile::read(file, [&](std::uint64_t bytes) {
+                  told.push_back(bytes);
+                  return true;
+              }),
+              show);
+    ASSERT_GT(told.size(), 2u) << "read in one block";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), text.size());
+
+    int blocks = 0;
+    EXPECT_EQ(ShowFile::read(file, [&](std::uint64_t) { return ++blocks < 2; }), std::nullopt);
+    EXPECT_EQ(blocks, 2) << "the read went on after it was stopped";
+
+    json damaged = json::parse(text);
+    damaged["faderPoints"][19'000]["level"] = "loud";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged.dump();
+    EXPECT_EQ(ShowFile::read(file), std::nullopt);
+    EXPECT_EQ(ShowFile::decode(damaged.dump()), std::nullopt);
 }
 
 }  // namespace

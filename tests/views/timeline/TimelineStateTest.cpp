@@ -48,6 +48,7 @@ TEST_F(TimelineSettingsStore, ValuesAreStoredUnderTheirKeysAtOnce) {
     settings.setDefaultH(96);
     settings.setHeightsText("0/3:96");
     settings.setMuteHeightsText("0/3:40");
+    store.flush();
     const UserDefaults reread{dir / "settings.json"};
     EXPECT_EQ(reread.flag("faderShowShape"), false);
     EXPECT_EQ(reread.number("faderLabelWidth"), 321.5);
