@@ -1,9 +1,11 @@
 #include <QApplication>
 
+#include "shell/PipeWireJackStart.hpp"
 #include "shell/TallowbrookTickwellApp.hpp"
 #include "views/common/AppStyle.hpp"
 
 int main(int argc, char** argv) {
+    tickwell::PipeWireJackStart::startAgainIfWanted(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowbrook Tickwell"));
     QApplication::setDesktopFileName(QStringLiteral("tallowbrook-tickwell"));

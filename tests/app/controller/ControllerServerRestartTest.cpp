@@ -71,6 +71,7 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
     c.inputsOutputs().watchDevices();
     c.inputsOutputs().refreshDevices();
     c.applyMIDISetup();
+    serverKnown(c);
     c.inputsOutputs().setDeviceUID(player->name());
     EXPECT_EQ(c.inputState().deviceRate, 48000);
     const auto polledUntil = [&](auto condition) {
@@ -104,7 +105,9 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
 TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNextServer) {
     auto player = std::make_unique<JackTestClient>(uniqueClient("player"), 2, 0);
     Controller& c = started();
+    c.inputsOutputs().watchDevices();
     c.inputsOutputs().refreshDevices();
+    serverKnown(c);
     c.inputsOutputs().setDeviceUID(player->name());
     c.wavesAndLevels().setInputDeviceUID(player->name());
     c.wavesAndLevels().setInputRecording(true);
@@ -119,7 +122,7 @@ TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNe
     player.reset();
     server("stop");
     restarted_ = true;
-    ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot() && !c.wavesAndLevels().inputReader().running(); }));
+    ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot(); }));
     EXPECT_TRUE(c.levelsState().inputRecording) << "recording stays on, as for a device that stops delivering";
     testkit::drainEvents();
 
@@ -129,6 +132,11 @@ TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNe
     ASSERT_TRUE(polledUntil([&] { return c.inputState().deviceRate == 44100; })) << "the new server was not found";
     EXPECT_EQ(c.inputState().inputError, std::nullopt);
     ASSERT_TRUE(polledUntil([&] { return c.engineStatus().lockState == LockState::running; }));
+    // The level reader's ports follow the server too: they read the player on the next one.
+    EXPECT_TRUE(polledUntil([&] {
+        jack_port_t* ours = jack_port_by_name(player->client(), (programClient() + ":Levels in 2").c_str());
+        return ours != nullptr && jack_port_connected_to(ours, (player->name() + ":out_2").c_str()) == 1;
+    }));
 }
 
 // A new server starts its frame time again from 0: MTC and program changes timed on the old one
