@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/CancellationHold.hpp"
 #include "platform/HostClock.hpp"
 #include "platform/JackMessages.hpp"
 #include "platform/MainQueue.hpp"
@@ -175,33 +176,61 @@ bool JackClientKeeper::openClient() {
     }
     auto session = std::make_unique<Session>(Session{this, client, generation_ + 1});
     Session* s = session.get();
+    // Every callback holds libjack's cancellation of its thread off while it runs (CancellationHold).
     jack_set_process_callback(client, process, s);
     jack_set_buffer_size_callback(
         client,
         [](jack_nframes_t, void* arg) {
+            CancellationHold hold;
             static_cast<Session*>(arg)->keeper->notify(AudioSystem::Change::bufferSize);
+            hold.release();
             return 0;
         },
         s);
     jack_set_sample_rate_callback(
         client,
         [](jack_nframes_t rate, void* arg) {
+            CancellationHold hold;
             JackClientKeeper& keeper = *static_cast<Session*>(arg)->keeper;
             keeper.sampleRate_ = static_cast<double>(rate);
             keeper.notify(AudioSystem::Change::sampleRate);
             keeper.wake();
+            hold.release();
             return 0;
         },
         s);
     jack_set_port_registration_callback(
-        client, [](jack_port_id_t, int, void* arg) { static_cast<Session*>(arg)->keeper->wake(); }, s);
+        client,
+        [](jack_port_id_t, int, void* arg) {
+            CancellationHold hold;
+            static_cast<Session*>(arg)->keeper->wake();
+            hold.release();
+        },
+        s);
     jack_set_port_rename_callback(
-        client, [](jack_port_id_t, const char*, const char*, void* arg) { static_cast<Session*>(arg)->keeper->wake(); }, s);
+        client,
+        [](jack_port_id_t, const char*, const char*, void* arg) {
+            CancellationHold hold;
+            static_cast<Session*>(arg)->keeper->wake();
+            hold.release();
+        },
+        s);
     // jackd tells the informative handler, PipeWire's libjack only the plain one.
-    jack_on_shutdown(client, [](void* arg) { static_cast<Session*>(arg)->keeper->serverLost(*static_cast<Session*>(arg)); }, s);
+    jack_on_shutdown(
+        client,
+        [](void* arg) {
+            CancellationHold hold;
+            static_cast<Session*>(arg)->keeper->serverLost(*static_cast<Session*>(arg));
+            hold.release();
+        },
+        s);
     jack_on_info_shutdown(
         client,
-        [](jack_status_t, const char*, void* arg) { static_cast<Session*>(arg)->keeper->serverLost(*static_cast<Session*>(arg)); },
+        [](jack_status_t, const char*, void* arg) {
+            CancellationHold hold;
+            static_cast<Session*>(arg)->keeper->serverLost(*static_cast<Session*>(arg));
+            hold.release();
+        },
         s);
     current_ = s;
     if (const int rc = jack_activate(client); rc != 0) {
@@ -421,7 +450,13 @@ void JackClientKeeper::serverLost(const Session& session) {
 }
 
 int JackClientKeeper::process(jack_nframes_t frames, void* arg) {
-    const Session& session = *static_cast<const Session*>(arg);
+    CancellationHold hold;
+    runCycle(*static_cast<const Session*>(arg), frames);
+    hold.release();
+    return 0;
+}
+
+void JackClientKeeper::runCycle(const Session& session, jack_nframes_t frames) noexcept {
     JackClientKeeper& keeper = *session.keeper;
     const ThreadSanitizer::JackCycle handedOn;
     keeper.cyclesEntered_.fetch_add(1);
@@ -438,7 +473,6 @@ int JackClientKeeper::process(jack_nframes_t frames, void* arg) {
         if (AudioSystem::Processor* processor = slot.load()) processor->process(cycle);
     }
     keeper.cyclesLeft_.fetch_add(1);
-    return 0;
 }
 
 void JackClientKeeper::notify(AudioSystem::Change change) {

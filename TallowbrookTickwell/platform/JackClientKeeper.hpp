@@ -111,6 +111,7 @@ private:
 
     // libjack's threads.
     static int process(jack_nframes_t frames, void* session);
+    static void runCycle(const Session& session, jack_nframes_t frames) noexcept;
     void serverLost(const Session& session);
     void notify(AudioSystem::Change change);
 

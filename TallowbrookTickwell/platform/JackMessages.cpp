@@ -6,6 +6,8 @@
 #include <mutex>
 #include <set>
 
+#include "platform/CancellationHold.hpp"
+
 namespace tickwell::JackMessages {
 
 namespace {
@@ -48,8 +50,17 @@ void say(const char* kind, const char* message) {
 void install() {
     static std::once_flag once;
     std::call_once(once, [] {
-        jack_set_error_function([](const char* message) { say("error", message); });
-        jack_set_info_function([](const char* message) { say("info", message); });
+        // libjack may cancel the thread it reports on at any moment (CancellationHold).
+        jack_set_error_function([](const char* message) {
+            CancellationHold hold;
+            say("error", message);
+            hold.release();
+        });
+        jack_set_info_function([](const char* message) {
+            CancellationHold hold;
+            say("info", message);
+            hold.release();
+        });
     });
 }
 

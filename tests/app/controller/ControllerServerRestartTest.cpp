@@ -262,7 +262,10 @@ TEST_F(ControllerServerRestart, MIDIComesUpWithAServerThatStartsAfterTheProgram)
     c.inputsOutputs().setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
     c.scenes().setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
     ASSERT_TRUE(polledUntil(c, [&] { return devices->midi.midiCount() > 8; })) << "no MTC at the device";
-    EXPECT_EQ(jack_port_connected_to(ours(MIDIOutput::replyPortName), devices->midi.midiOutput().c_str()), 1);
+    ASSERT_TRUE(polledUntil(c, [&] {
+        return jack_port_connected_to(ours(MIDIOutput::scenePortName), devices->midi.midiInput().c_str()) == 1 &&
+               jack_port_connected_to(ours(MIDIOutput::replyPortName), devices->midi.midiOutput().c_str()) == 1;
+    }));
     c.midi().sendNow(SceneCue(UUID::random(), {1, 0, 0, 0}, 7, ""));
     ASSERT_TRUE(polledUntil(c, [&] {
         const auto all = devices->midi.midiReceived();
