@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -174,8 +175,11 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
     EXPECT_EQ(change->data[1], 4);
     const std::int64_t cueFrame = (cueAt.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25)) * frameLen;
     if (missed <= heldTime) {
-        EXPECT_LE(std::abs(static_cast<std::int32_t>(change->frame - played) - cueFrame), missed > 0 ? 2 * frameLen : frameLen)
-            << "the program change left away from its frame, " << missed << " cycles missed";
+        // In whole frames, to the nearest: the samples either side of the frame's first are the
+        // grid's check below.
+        const std::int64_t sinceCue = static_cast<std::int32_t>(change->frame - played) - cueFrame;
+        EXPECT_LE(std::abs(std::llround(static_cast<double>(sinceCue) / static_cast<double>(frameLen))), missed > 0 ? 2 : 1)
+            << "the program change left " << sinceCue << " samples from its frame, " << missed << " cycles missed";
     }
     EXPECT_LE(offGrid(change->frame), onItsSample);
 

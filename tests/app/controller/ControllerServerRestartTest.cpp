@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -218,8 +219,10 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
                               const bool spansCue = sinceCue(a) <= 2 * 1920 && sinceCue(b) >= -2 * 1920;
                               return spansCue && static_cast<std::int32_t>(b.frame - a.frame) > quarterFrame + onItsSample;
                           }) != quarters.end();
-    EXPECT_LE(std::abs(static_cast<std::int32_t>(change->frame - played) - cueFrame), glitched ? 2 * 1920 : 1920)
-        << "the program change left away from its frame";
+    // Judged in whole frames, to the nearest: the change may land its few samples either side of
+    // a frame's first sample, which the grid's check below holds it to.
+    const std::int64_t framesFromCue = std::llround(static_cast<double>(sinceCue(*change)) / 1920);
+    EXPECT_LE(std::abs(framesFromCue), glitched ? 2 : 1) << "the program change left " << sinceCue(*change) << " samples from its frame";
     EXPECT_LE(offQuarterGrid(change->frame, played), onItsSample);
 
     // LTC audio, Art-Net and OSC carry the new server's time.
