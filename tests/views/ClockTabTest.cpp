@@ -165,7 +165,7 @@ TEST_F(ClockTabInAWindow, AMissingInterfaceShowsAsNotConnectedWithNoChannels) {
     EXPECT_EQ(tab->inputCard().channelPicker().currentText(), QStringLiteral("\u2013"));
     EXPECT_FALSE(tab->inputCard().channelPicker().isEnabled());
     EXPECT_EQ(tab->levelCard().verdict().status().text, QStringLiteral("No signal"));
-    EXPECT_EQ(tab->clockCard().signalLine().state().status().text, QString::fromUtf8("„unplugged“ is not connected"));
+    EXPECT_EQ(tab->clockCard().signalLine().state().status().text, QString::fromUtf8("“unplugged” is not connected"));
     EXPECT_FALSE(tab->clockCard().hint().isVisible()) << "no hint to choose an input";
 }
 

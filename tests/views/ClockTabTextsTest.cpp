@@ -73,7 +73,7 @@ TEST_F(TabTexts, SignalLineSaysSelectInputOrNamesTheMissingInputWhateverTheEngin
     const std::string card = "MOTU 828";
     const std::vector<Case> cases{
         {std::nullopt, false, snapshotIn(LockState::running), {QStringLiteral("Select input"), Palette::grey}, QStringLiteral("Vali sisend")},
-        {card, false, snapshotIn(LockState::running), {QString::fromUtf8("„MOTU 828“ is not connected"), Palette::amber},
+        {card, false, snapshotIn(LockState::running), {QString::fromUtf8("“MOTU 828” is not connected"), Palette::amber},
          QString::fromUtf8("„MOTU 828“ pole ühendatud")},
         {card, true, snapshotIn(LockState::noSignal), {QStringLiteral("No signal"), Palette::grey}, QStringLiteral("Signaali pole")},
         {card, true, snapshotIn(LockState::noCode), {QStringLiteral("Audio present, no LTC"), Palette::amber}, QStringLiteral("Heli on, LTC-d ei loe")},

@@ -36,7 +36,7 @@ StatusPair signalState(const std::optional<std::string>& chosen, bool listed, co
     if (!chosen) return {text("Select input", "Vali sisend"), Palette::grey};
     if (!listed) {
         const QString name = QString::fromStdString(*chosen);
-        return {localized(QString::fromUtf8("„%1“ is not connected"), QString::fromUtf8("„%1“ pole ühendatud")).arg(name), Palette::amber};
+        return {localized(QString::fromUtf8("“%1” is not connected"), QString::fromUtf8("„%1“ pole ühendatud")).arg(name), Palette::amber};
     }
     switch (snapshot.state) {
         case LockState::noSignal: return {text("No signal", "Signaali pole"), Palette::grey};

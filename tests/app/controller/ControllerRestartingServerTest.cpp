@@ -166,23 +166,6 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
         << "MTC came back late";
     EXPECT_LE(std::count_if(quarters.begin(), quarters.end(), [&](const auto& m) { return offGrid(m.frame) > onItsSample; }), glitches);
 
-    // The armed scene: its program change on the first sample of a frame; of its own, or of the
-    // next where a glitch of the machine cut that frame. Where the server missed cycles by the
-    // hundred (a short period on a machine loaded far beyond its cores) the code reaches the
-    // input in pieces, and only that the change came on a frame's first sample is judged.
-    const auto change = std::find_if(midi.begin(), midi.end(), [](const auto& m) { return m.size == 2 && (m.data[0] & 0xF0) == 0xC0; });
-    ASSERT_NE(change, midi.end()) << "the scene's program change did not come";
-    EXPECT_EQ(change->data[1], 4);
-    const std::int64_t cueFrame = (cueAt.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25)) * frameLen;
-    if (missed <= heldTime) {
-        // In whole frames, to the nearest: the samples either side of the frame's first are the
-        // grid's check below.
-        const std::int64_t sinceCue = static_cast<std::int32_t>(change->frame - played) - cueFrame;
-        EXPECT_LE(std::abs(std::llround(static_cast<double>(sinceCue) / static_cast<double>(frameLen))), missed > 0 ? 2 : 1)
-            << "the program change left " << sinceCue << " samples from its frame, " << missed << " cycles missed";
-    }
-    EXPECT_LE(offGrid(change->frame), onItsSample);
-
     // LTC audio: every word read back a fixed distance from its input word, which is none.
     const auto words = testkit::LibLTC::decode(devices.recorder.samples(), rate, FrameRate::fps25);
     ASSERT_GE(static_cast<int>(words.size()), 90 - glitches) << "the LTC output did not come back";
@@ -203,6 +186,31 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
     ASSERT_TRUE(polledUntil(c, [&] { return art.count() > artBefore + 50 && osc.count() > oscBefore + 50; }));
     EXPECT_TRUE(anyPacketIs(art.received(), NetPackets::artNet(mid, FrameRate::fps25)));
     EXPECT_TRUE(anyPacketIs(osc.received(), NetPackets::osc("/tc", mid.text(false))));
+
+    // The armed scene: its program change on the first sample of a frame; of its own, or of the
+    // next where a glitch of the machine cut that frame. Where the server missed cycles by the
+    // hundred (a short period on a machine loaded far beyond its cores) the code reaches the
+    // input in pieces: a cue that falls in a flywheel or a jump is offered as the catch-up
+    // instead, as on any show, and of a change that came only that it came on a frame's first
+    // sample is judged. Never lost either way.
+    const auto change = std::find_if(midi.begin(), midi.end(), [](const auto& m) { return m.size == 2 && (m.data[0] & 0xF0) == 0xC0; });
+    if (change == midi.end() && missed > heldTime) {
+        const SchedulerStatus status = c.midi().schedulerStatus();
+        EXPECT_TRUE(status.catchUp && status.catchUp->scene == 5) << "the scene's program change neither came nor is offered";
+        std::printf("the cue fell in the missed cycles and is offered as the catch-up\n");
+        return;
+    }
+    ASSERT_NE(change, midi.end()) << "the scene's program change did not come";
+    EXPECT_EQ(change->data[1], 4);
+    if (missed <= heldTime) {
+        // In whole frames, to the nearest: the samples either side of the frame's first are the
+        // grid's check below.
+        const std::int64_t cueFrame = (cueAt.frameNumber(FrameRate::fps25) - start.frameNumber(FrameRate::fps25)) * frameLen;
+        const std::int64_t sinceCue = static_cast<std::int32_t>(change->frame - played) - cueFrame;
+        EXPECT_LE(std::abs(std::llround(static_cast<double>(sinceCue) / static_cast<double>(frameLen))), missed > 0 ? 2 : 1)
+            << "the program change left " << sinceCue << " samples from its frame, " << missed << " cycles missed";
+    }
+    EXPECT_LE(offGrid(change->frame), onItsSample);
 }
 
 // Restarts of the server, by hand many more: TICKWELL_SERVER_RESTARTS.
