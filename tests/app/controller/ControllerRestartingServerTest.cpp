@@ -210,7 +210,12 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
         EXPECT_LE(std::abs(std::llround(static_cast<double>(sinceCue) / static_cast<double>(frameLen))), missed > 0 ? 2 : 1)
             << "the program change left " << sinceCue << " samples from its frame, " << missed << " cycles missed";
     }
-    EXPECT_LE(offGrid(change->frame), onItsSample);
+    // A message due in a cycle that the server missed goes out in a later one, at most a period
+    // after its sample.
+    const std::int64_t lateBy = static_cast<std::int32_t>(change->frame - played) % frameLen;
+    const bool heldByAMissedCycle = missed > 0 && lateBy <= static_cast<std::int64_t>(jack_get_buffer_size(devices.midi.client())) + onItsSample;
+    EXPECT_TRUE(offGrid(change->frame) <= onItsSample || heldByAMissedCycle)
+        << "the program change " << lateBy << " samples after a frame's first, " << missed << " cycles missed";
 }
 
 // Restarts of the server, by hand many more: TICKWELL_SERVER_RESTARTS.
