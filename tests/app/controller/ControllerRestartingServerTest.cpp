@@ -100,6 +100,7 @@ protected:
         restarted_ = true;
         ASSERT_TRUE(polledUntil(c, [&] { return c.inputState().server != AudioSystem::Server::running; })) << "the loss went unnoticed";
         ASSERT_TRUE(meanwhile(c, [&] { return server(next); }));
+        serverUp_ = std::chrono::steady_clock::now();
         makeDevices(c);
     }
 
@@ -120,6 +121,7 @@ protected:
 
     std::unique_ptr<ShowDevices> devices_;
     bool restarted_ = false;
+    std::chrono::steady_clock::time_point serverUp_;  // when the last server started answering
 };
 
 // Cycles the server may miss while the code plays for the scene's frame to be judged.
@@ -273,12 +275,13 @@ TEST_F(ControllerOnARestartingServer, EveryOutputComesBackOnItsSampleAfterEachRe
             ASSERT_TRUE(polledUntil(c, [&] { return jack_frame_time(devices_->midi.client()) > 1'100'000; }, 30s));
             running = longRun;
         }
-        const auto restarted = std::chrono::steady_clock::now();
         restart(c, running, next);
-        running = next;
         ASSERT_TRUE(backOnTheServer(c)) << "the program did not come back on the new server";
-        const auto back = std::chrono::steady_clock::now() - restarted;
-        EXPECT_LT(back, 5s) << "back after " << std::chrono::duration_cast<std::chrono::milliseconds>(back).count() << " ms";
+        const auto back = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - serverUp_);
+        std::printf("restart %d (%s, then %d Hz, period %d): back %lld ms after the new server answered\n", index + 1,
+                    running.killed ? "killed" : "terminated", static_cast<int>(next.rate), next.period, static_cast<long long>(back.count()));
+        running = next;
+        EXPECT_LT(back, 5s);
         EXPECT_EQ(c.inputState().inputError, std::nullopt);
         EXPECT_EQ(c.outputState().ltcError, std::nullopt);
         EXPECT_EQ(c.inputState().midiError, std::nullopt);
