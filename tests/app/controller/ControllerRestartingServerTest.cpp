@@ -104,12 +104,13 @@ protected:
         makeDevices(c);
     }
 
-    // Waits until the program found the devices of the new server and runs its outputs on them.
+    // Waits until the program found the devices of the new server and runs its outputs on them:
+    // what does not start at the first try (a device's port made a moment later) is tried again.
     bool backOnTheServer(Controller& c) {
         return polledUntil(c, [&] {
             return c.inputState().server == AudioSystem::Server::running && !c.inputsOutputs().inputDeviceMissing() &&
                    c.inputsOutputs().ltcOutputDevice() && !c.inputsOutputs().mtcDestinationMissing() && c.midi().running() &&
-                   c.audioInput().snapshot();
+                   c.audioInput().snapshot() && !c.inputState().inputError && !c.outputState().ltcError && !c.inputState().midiError;
         });
     }
 
@@ -142,8 +143,11 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
     devices.recorder.capture(0, ltc.size());
     devices.player.play({ltc});
     bool read = false;
+    bool offered = false;  // the cue as the catch-up
     ASSERT_TRUE(polledUntil(c, [&] {
         read = read || c.engineStatus().lockState == LockState::running;
+        const SchedulerStatus status = c.midi().schedulerStatus();
+        offered = offered || (status.catchUp && status.catchUp->scene == 5);
         return devices.recorder.captured() == ltc.size();
     })) << "captured " << devices.recorder.captured() << " of " << ltc.size() << ", played " << devices.player.played() << ", frame time "
         << jack_frame_time(devices.recorder.client()) << ", rate " << rate << ", period " << jack_get_buffer_size(devices.recorder.client());
@@ -192,13 +196,12 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
     // The armed scene: its program change on the first sample of a frame; of its own, or of the
     // next where a glitch of the machine cut that frame. Where the server missed cycles by the
     // hundred (a short period on a machine loaded far beyond its cores) the code reaches the
-    // input in pieces: a cue that falls in a flywheel or a jump is offered as the catch-up
+    // input in fragments: a cue that falls in a flywheel or a jump is offered as the catch-up
     // instead, as on any show, and of a change that came only that it came on a frame's first
     // sample is judged. Never lost either way.
     const auto change = std::find_if(midi.begin(), midi.end(), [](const auto& m) { return m.size == 2 && (m.data[0] & 0xF0) == 0xC0; });
     if (change == midi.end() && missed > heldTime) {
-        const SchedulerStatus status = c.midi().schedulerStatus();
-        EXPECT_TRUE(status.catchUp && status.catchUp->scene == 5) << "the scene's program change neither came nor is offered";
+        EXPECT_TRUE(offered) << "the scene's program change neither came nor was offered";
         std::printf("the cue fell in the missed cycles and is offered as the catch-up\n");
         return;
     }
@@ -282,9 +285,6 @@ TEST_F(ControllerOnARestartingServer, EveryOutputComesBackOnItsSampleAfterEachRe
                     running.killed ? "killed" : "terminated", static_cast<int>(next.rate), next.period, static_cast<long long>(back.count()));
         running = next;
         EXPECT_LT(back, 5s);
-        EXPECT_EQ(c.inputState().inputError, std::nullopt);
-        EXPECT_EQ(c.outputState().ltcError, std::nullopt);
-        EXPECT_EQ(c.inputState().midiError, std::nullopt);
         expectEveryOutputOnItsSample(c, art, osc, cueAt);
         if (HasFatalFailure()) return;
     }
