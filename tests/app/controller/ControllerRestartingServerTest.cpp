@@ -118,7 +118,8 @@ protected:
     // the code, MTC quarter frames fall on the quarters of their LTC frames, the armed scene's
     // program change on its frame, the LTC output's words each on its input word's sample, and
     // Art-Net and OSC carry the time.
-    void expectEveryOutputOnItsSample(Controller& c, testkit::UdpCapture& art, testkit::UdpCapture& osc, const Timecode& cueAt);
+    // Each pass plays its own minute of the code, with a cue of its own in it.
+    void expectEveryOutputOnItsSample(Controller& c, testkit::UdpCapture& art, testkit::UdpCapture& osc, int minute);
 
     std::unique_ptr<ShowDevices> devices_;
     bool restarted_ = false;
@@ -129,7 +130,7 @@ protected:
 constexpr int heldTime = 20;
 
 void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, testkit::UdpCapture& art, testkit::UdpCapture& osc,
-                                                                 const Timecode& cueAt) {
+                                                                 int minute) {
     ShowDevices& devices = *devices_;
     const double rate = jack_get_sample_rate(devices.player.client());
     const auto frameLen = static_cast<std::int64_t>(rate / 25);
@@ -137,7 +138,8 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
     constexpr std::int64_t onItsSample = 5;  // samples a message may land from its sample
     const std::size_t artBefore = art.count();
     const std::size_t oscBefore = osc.count();
-    const Timecode start{2, 0, 0, 0};
+    const Timecode start{2, minute, 0, 0};
+    const Timecode cueAt{2, minute, 2, 0};
     const std::vector<float> ltc = testkit::LibLTC::encode(rate, FrameRate::fps25, start, 25 * 4);
     devices.midi.resetXruns();
     devices.recorder.capture(0, ltc.size());
@@ -188,7 +190,7 @@ void ControllerOnARestartingServer::expectEveryOutputOnItsSample(Controller& c, 
     EXPECT_LE(std::count_if(offsets.begin(), offsets.end(), [&](std::int64_t o) { return std::abs(o - fixed) > 1; }), glitches);
 
     // Art-Net and OSC carry the new server's time.
-    const Timecode mid{2, 0, 2, 10};
+    const Timecode mid{2, minute, 2, 10};
     ASSERT_TRUE(polledUntil(c, [&] { return art.count() > artBefore + 50 && osc.count() > oscBefore + 50; }));
     EXPECT_TRUE(anyPacketIs(art.received(), NetPackets::artNet(mid, FrameRate::fps25)));
     EXPECT_TRUE(anyPacketIs(osc.received(), NetPackets::osc("/tc", mid.text(false))));
@@ -258,8 +260,11 @@ TEST_F(ControllerOnARestartingServer, EveryOutputComesBackOnItsSampleAfterEachRe
     c.inputsOutputs().setOscPort(std::to_string(ntohs(osc.address().sin_port)));
     c.inputsOutputs().setOscAddress("/tc");
     c.inputsOutputs().setOscEnabled(true);
-    const Timecode cueAt{2, 0, 2, 0};
-    c.scenes().setCues({SceneCue(UUID::random(), cueAt, 5, "")});
+    // A cue of its own for each pass: a pass over a cue sent on an earlier one is another matter
+    // (the scheduler counts it as sent when it falls in a flywheel).
+    std::vector<SceneCue> cues;
+    for (int minute = 1; minute < 60; ++minute) cues.emplace_back(UUID::random(), Timecode{2, minute, 2, 0}, 5, "");
+    c.scenes().setCues(cues);
     c.scenes().setScenesArmed(true);
     ASSERT_TRUE(backOnTheServer(c));
 
@@ -285,7 +290,7 @@ TEST_F(ControllerOnARestartingServer, EveryOutputComesBackOnItsSampleAfterEachRe
                     running.killed ? "killed" : "terminated", static_cast<int>(next.rate), next.period, static_cast<long long>(back.count()));
         running = next;
         EXPECT_LT(back, 5s);
-        expectEveryOutputOnItsSample(c, art, osc, cueAt);
+        expectEveryOutputOnItsSample(c, art, osc, 1 + index % 59);
         if (HasFatalFailure()) return;
     }
     EXPECT_LT(watch.longestSilence(), 2s) << "the main thread stalled";
