@@ -34,11 +34,10 @@ AudioDeviceInfo AudioDeviceInfo::testSignal() {
 }
 
 std::vector<AudioDeviceInfo> AudioDeviceInfo::list(AudioSystem& audio, bool output) {
-    const std::vector<AudioSystem::Device> devices = audio.devices(output);
-    const double rate = audio.sampleRate();
+    const AudioSystem::Graph graph = audio.graph();
     std::vector<AudioDeviceInfo> infos;
-    for (const AudioSystem::Device& device : devices) {
-        AudioDeviceInfo info{device.name, device.name, device.id, {}, rate};
+    for (const AudioSystem::Device& device : output ? graph.sinks : graph.sources) {
+        AudioDeviceInfo info{device.name, device.name, device.id, {}, graph.sampleRate};
         for (std::size_t i = 0; i < device.ports.size(); ++i) info.channels.push_back(channelName(i + 1, device.ports[i]));
         infos.push_back(std::move(info));
     }

@@ -24,7 +24,8 @@ struct AudioDeviceInfo {
     static AudioDeviceInfo testSignal();
 
     // Devices with channels to read (`output` false) or to play into (`output` true), sorted by
-    // name (case-insensitive, equal names in JACK's order); empty when JACK cannot be reached.
+    // name (case-insensitive, equal names in JACK's order), as the audio system last saw them;
+    // empty while no server is reached.
     static std::vector<AudioDeviceInfo> list(AudioSystem& audio, bool output);
 };
 

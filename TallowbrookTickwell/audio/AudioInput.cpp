@@ -41,6 +41,11 @@ std::optional<std::string> AudioInput::start(const AudioDeviceInfo& device, int 
     return std::nullopt;
 }
 
+std::optional<std::string> AudioInput::failure() const {
+    const std::optional<DeviceChannel::Error> error = channel_.error();
+    return error ? std::optional(failureTexts.text(*error)) : std::nullopt;
+}
+
 void AudioInput::startTestSignal(int flywheelFrames) {
     MainQueue::assertMainThread();
     stop();
@@ -100,7 +105,9 @@ void AudioInput::process(const AudioSystem::Cycle& cycle) noexcept {
         cyclesToLose_.fetch_sub(1, std::memory_order_relaxed);
         return;
     }
-    const std::span<const float> samples(channel_.buffer(cycle.frames), std::min<std::size_t>(cycle.frames, maxBlock));
+    const float* buffer = channel_.buffer(cycle);
+    if (buffer == nullptr) return;
+    const std::span<const float> samples(buffer, std::min<std::size_t>(cycle.frames, maxBlock));
     feed(samples, cycle.hostFirst, channel_.sampleRate(), cycle.frameTime);
     if (cyclesToRepeat_.load(std::memory_order_relaxed) > 0) {
         cyclesToRepeat_.fetch_sub(1, std::memory_order_relaxed);

@@ -38,6 +38,9 @@ public:
 
     // Reads `channel` (0-based) of `device`; an error text for the user when it cannot start.
     std::optional<std::string> start(const AudioDeviceInfo& device, int channel, int flywheelFrames);
+    // Why the device started does not deliver: its port cannot be made or connected, which the
+    // audio system tries again; none while it reads, or while no device runs.
+    std::optional<std::string> failure() const;
     // Stops whatever runs and starts the built-in test signal.
     void startTestSignal(int flywheelFrames);
     // Stops the device or the test signal (its thread has ended when this returns) and drops

@@ -35,6 +35,11 @@ std::optional<std::string> LTCOutput::start(const AudioDeviceInfo& device, int c
     return std::nullopt;
 }
 
+std::optional<std::string> LTCOutput::failure() const {
+    const std::optional<DeviceChannel::Error> error = channel_.error();
+    return error ? std::optional(failureTexts.text(*error)) : std::nullopt;
+}
+
 void LTCOutput::makeRenderer(bool byFrame) {
     byFrame_ = byFrame;
     if (byFrame) {
@@ -89,7 +94,9 @@ LTCOutput::Status LTCOutput::status() const {
 }
 
 void LTCOutput::process(const AudioSystem::Cycle& cycle) noexcept {
-    const std::span<float> out(channel_.buffer(cycle.frames), cycle.frames);
+    float* buffer = channel_.buffer(cycle);
+    if (buffer == nullptr) return;
+    const std::span<float> out(buffer, cycle.frames);
     const std::span<float> rendered = out.first(std::min<std::size_t>(out.size(), maxBlock));
     {
         std::lock_guard guard(mutex_);

@@ -38,6 +38,9 @@ public:
 
     // Plays on `channel` (0-based) of `device`; an error text for the user when it cannot start.
     std::optional<std::string> start(const AudioDeviceInfo& device, int channel);
+    // Why the output started does not play: its port cannot be made or connected, which the
+    // audio system tries again; none while it plays, or while stopped.
+    std::optional<std::string> failure() const;
     void stop();
 
     // Peak value of the square wave, for this and later starts.

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+#include "audio/ServerTexts.hpp"
 #include "platform/HostClock.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/MainQueue.hpp"
@@ -33,9 +34,9 @@ MIDIOutput::MIDIOutput(AudioSystem& audio)
       scenePort_(audio, scenePortName, true),
       ownPort_(audio, ownPortName, true),
       replyPort_(audio, replyPortName, false) {
-    comeUp();
     // Also while MIDI is down: the next server brings it up.
     audio_.setOnPortsChange([this] { portsChanged(); });
+    for (MIDIPort* port : ports()) port->open();
     delayQueue_.emplace("tickwell.scene-delay");
     delayTimer_ = delayQueue_->every(delayPollInterval, [this] { releaseDelayed(); });
 }
@@ -43,57 +44,59 @@ MIDIOutput::MIDIOutput(AudioSystem& audio)
 MIDIOutput::~MIDIOutput() {
     audio_.setOnPortsChange(nullptr);
     delayTimer_.cancel();
-    closePorts();
+    if (processing_) audio_.remove(*this);
 }
 
-void MIDIOutput::comeUp() {
-    int status = audio_.open();
-    if (status == 0 && !openPorts()) status = JackFailure;
-    if (status == 0) {
-        setupError_.reset();
+std::array<MIDIPort*, 4> MIDIOutput::ports() { return {&mtcPort_, &scenePort_, &ownPort_, &replyPort_}; }
+
+std::optional<std::string> MIDIOutput::setupError() const {
+    const AudioSystem::Graph graph = audio_.graph();
+    int status = 0;
+    if (graph.server == AudioSystem::Server::unknown) return std::nullopt;
+    if (graph.server != AudioSystem::Server::running) {
+        status = graph.status;
     } else {
-        setupError_ = localized<std::string>("MIDI does not start (error ", "MIDI ei käivitu (viga ") + std::to_string(status) + ").";
+        for (const MIDIPort* port : {&mtcPort_, &scenePort_, &ownPort_, &replyPort_}) {
+            if (const auto failure = port->failure(); failure && status == 0) status = failure->status;
+        }
     }
-}
-
-bool MIDIOutput::openPorts() {
-    if (!(mtcPort_.open() && scenePort_.open() && ownPort_.open() && replyPort_.open())) {
-        closePorts();
-        return false;
-    }
-    {
-        std::lock_guard guard(mutex_);
-        portsLive_ = true;
-        // A receiver on the new server hears the whole time first.
-        encoder_ = MTCEncoder();
-    }
-    audio_.add(*this);
-    portsOpen_ = true;
-    return true;
-}
-
-void MIDIOutput::closePorts() {
-    if (portsOpen_) audio_.remove(*this);
-    portsOpen_ = false;
-    {
-        // Timed on the server that goes: on the next, their frame times would lie far ahead.
-        std::lock_guard guard(mutex_);
-        portsLive_ = false;
-        for (MIDISendQueue* queue : {&mtcQueue_, &sceneQueue_, &ownQueue_}) queue->clear();
-    }
-    for (MIDIPort* port : {&mtcPort_, &scenePort_, &ownPort_, &replyPort_}) port->close();
+    if (status == 0) return std::nullopt;
+    return ServerTexts::withCause(
+        localized<std::string>("MIDI does not start (error ", "MIDI ei käivitu (viga ") + std::to_string(status) + ").", graph.server);
 }
 
 void MIDIOutput::portsChanged() {
     MainQueue::assertMainThread();
-    // Ports of a server that went away keep the client from being opened again: they are let go,
-    // and made again once a server is there.
-    if (portsOpen_ && audio_.sampleRate() == 0) closePorts();
-    if (!portsOpen_) comeUp();
+    const std::uint64_t generation = audio_.graph().generation;
+    const auto all = ports();
+    const bool live = std::all_of(all.begin(), all.end(), [](const MIDIPort* port) { return port->live(); });
+    if (generation != served_.load() || live != processing_) {
+        if (processing_) audio_.remove(*this);
+        processing_ = false;
+        {
+            // Timed on another server: on this one, their frame times would lie far ahead or long past.
+            std::lock_guard guard(mutex_);
+            portsLive_ = false;
+            for (MIDISendQueue* queue : {&mtcQueue_, &sceneQueue_, &ownQueue_}) queue->clear();
+        }
+        served_ = generation;
+        if (live) {
+            {
+                std::lock_guard guard(mutex_);
+                portsLive_ = true;
+                // A receiver on the new server hears the whole time first.
+                encoder_ = MTCEncoder();
+            }
+            audio_.add(*this);
+            processing_ = true;
+        }
+    }
     if (onChange_) onChange_();
 }
 
 void MIDIOutput::process(const AudioSystem::Cycle& cycle) noexcept {
+    // A cycle of a server that came before the main queue heard of it plays nothing yet.
+    if (cycle.generation != served_.load(std::memory_order_acquire)) return;
     mtcPort_.play(cycle, mtcQueue_);
     scenePort_.play(cycle, sceneQueue_);
     ownPort_.play(cycle, ownQueue_);
@@ -102,7 +105,7 @@ void MIDIOutput::process(const AudioSystem::Cycle& cycle) noexcept {
 
 std::vector<MIDIDest> MIDIOutput::destinations() const {
     std::vector<MIDIDest> dests;
-    for (std::string& port : audio_.ports(JACK_DEFAULT_MIDI_TYPE, true)) {
+    for (std::string& port : audio_.graph().midiSinks) {
         const std::int32_t id = MIDIDest::idOf(port);
         dests.push_back({id, std::move(port)});
     }
@@ -117,7 +120,7 @@ std::string MIDIOutput::destinationPort(std::int32_t id) const {
 }
 
 std::string MIDIOutput::replySource(const std::string& destination) const {
-    for (const std::string& source : audio_.ports(JACK_DEFAULT_MIDI_TYPE, false)) {
+    for (const std::string& source : audio_.graph().midiSources) {
         if (MIDIDest::isReplySource(source, destination)) return source;
     }
     return {};
@@ -133,7 +136,7 @@ bool MIDIOutput::setMTC(bool enabled, std::optional<std::int32_t> destination) {
     enabled_ = enabled;
     useVirtual_ = own;
     endpoint_ = target;
-    return (own && ownPort_.isOpen()) || !target.empty();
+    return (own && ownPort_.live()) || !target.empty();
 }
 
 bool MIDIOutput::setSceneDestination(std::optional<std::int32_t> destination, int channel) {
@@ -143,14 +146,15 @@ bool MIDIOutput::setSceneDestination(std::optional<std::int32_t> destination, in
     const std::string target = destination && !own && !link ? destinationPort(*destination) : std::string();
     const std::string reply = target.empty() ? std::string() : replySource(target);
     scenePort_.connectOnly(target);
-    const bool replyConnected = replyPort_.connectOnly(reply) == 0 && !reply.empty();
+    replyPort_.connectOnly(reply);
+    const bool replyConnected = !reply.empty();
     std::lock_guard guard(mutex_);
     sceneVirtual_ = own;
     sceneLV1_ = link;
     sceneEndpoint_ = target;
     sceneChannel_ = static_cast<std::uint8_t>(std::clamp(channel, 0, 15));
     replyConnected_ = replyConnected;
-    return link || (own && ownPort_.isOpen()) || !target.empty();
+    return link || (own && ownPort_.live()) || !target.empty();
 }
 
 void MIDIOutput::sendMTC(const FrameTick& frame, const SampleClock& clock) {

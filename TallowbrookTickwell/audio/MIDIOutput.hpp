@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -58,9 +60,9 @@ public:
     // Whether a recall over the console link is possible now.
     using Ready = std::function<bool()>;
 
-    // Opens the client and the ports and starts the delay timer; when MIDI cannot start,
-    // setupError() says why, and the ports are made once a server is there. The ports go with
-    // their server, and with them every message queued for it. `audio` outlives the output.
+    // Wants its ports and starts the delay timer: the audio system makes the ports on every
+    // server that comes, and MIDI runs once the main queue heard of them. The ports go with their
+    // server, and with them every message queued for it. `audio` outlives the output.
     explicit MIDIOutput(AudioSystem& audio);
     ~MIDIOutput();
     MIDIOutput(const MIDIOutput&) = delete;
@@ -109,8 +111,11 @@ public:
     void clearFeedback();
     // MTC messages sent so far.
     std::uint64_t sent() const;
-    // Why MIDI is not running (no server, or no ports); none while it runs. Main thread.
-    const std::optional<std::string>& setupError() const { return setupError_; }
+    // Why MIDI is not running (no server, or ports that cannot be made), in the language of the
+    // moment; none while it runs or before the audio system first looked for a server.
+    std::optional<std::string> setupError() const;
+    // MIDI runs: its ports exist on the running server and its cycles play them. Main thread.
+    bool running() const { return processing_; }
 
 private:
     enum class Outcome { sent, refused, failed };
@@ -121,11 +126,10 @@ private:
     };
 
     void process(const AudioSystem::Cycle& cycle) noexcept override;
-    // Opens the client and the ports unless they are open; sets or clears the set-up error.
-    void comeUp();
-    bool openPorts();
-    void closePorts();
+    // Follows the ports' server: what was queued for another server goes, and the cycles play
+    // the ports while they all exist.
     void portsChanged();
+    std::array<MIDIPort*, 4> ports();
     // The full name of the destination with `id`; empty when none has it.
     std::string destinationPort(std::int32_t id) const;
     // The reply side of `destination` among the other clients' MIDI outputs; empty when none.
@@ -145,8 +149,9 @@ private:
     MIDIPort scenePort_;
     MIDIPort ownPort_;
     MIDIPort replyPort_;
-    bool portsOpen_ = false;  // main thread
-    std::optional<std::string> setupError_;
+    bool processing_ = false;  // main thread
+    // The generation of the graph whose cycles play the ports (AudioSystem::Graph).
+    std::atomic<std::uint64_t> served_ = 0;
     std::function<void()> onChange_;  // main thread
 
     mutable std::mutex mutex_;  // guards every field below

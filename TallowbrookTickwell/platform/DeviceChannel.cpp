@@ -7,27 +7,23 @@
 namespace tickwell {
 
 DeviceChannel::DeviceChannel(AudioSystem& audio, std::string portName, bool playback)
-    : audio_(audio), portName_(std::move(portName)), playback_(playback) {}
+    : audio_(audio), port_(audio, std::move(portName), playback), playback_(playback) {}
 
 std::optional<DeviceChannel::Error> DeviceChannel::open(const std::string& device, int channel,
                                                         AudioSystem::Processor& processor) {
     close();
-    if (const int status = audio_.open(); status != 0) return Error{Failure::cannotOpen, status};
-    const std::vector<AudioSystem::Device> devices = audio_.devices(playback_);
+    audio_.start();
+    const AudioSystem::Graph graph = audio_.graph();
+    if (graph.server != AudioSystem::Server::running) {
+        return Error{Failure::cannotOpen, graph.status != 0 ? graph.status : static_cast<int>(JackFailure)};
+    }
+    const std::vector<AudioSystem::Device>& devices = playback_ ? graph.sinks : graph.sources;
     const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.name == device; });
-    sampleRate_ = audio_.sampleRate();
+    sampleRate_ = graph.sampleRate;
     if (found == devices.end() || sampleRate_ <= 0) return Error{Failure::noResponse, 0};
     if (channel < 0 || static_cast<std::size_t>(channel) >= found->ports.size()) return std::nullopt;
 
-    port_ = audio_.registerPort(portName_, playback_);
-    if (port_ == nullptr) return Error{Failure::cannotOpen, JackFailure};
-    const std::string ours = jack_port_name(port_);
-    const std::string& theirs = found->ports[static_cast<std::size_t>(channel)];
-    if (const int rc = playback_ ? audio_.connect(ours, theirs) : audio_.connect(theirs, ours); rc != 0) {
-        audio_.releasePort(port_);
-        port_ = nullptr;
-        return Error{Failure::cannotStart, rc};
-    }
+    port_.connectOnly({found->ports[static_cast<std::size_t>(channel)]});
     processor_ = &processor;
     audio_.add(processor, playback_ ? AudioSystem::Stage::play : AudioSystem::Stage::read);
     return std::nullopt;
@@ -38,14 +34,18 @@ void DeviceChannel::close() {
         audio_.remove(*processor_);
         processor_ = nullptr;
     }
-    if (port_ != nullptr) {
-        audio_.releasePort(port_);
-        port_ = nullptr;
-    }
+    port_.close();
 }
 
-float* DeviceChannel::buffer(std::uint32_t frames) const noexcept {
-    return static_cast<float*>(jack_port_get_buffer(port_, frames));
+std::optional<DeviceChannel::Error> DeviceChannel::error() const {
+    const std::optional<AudioPort::Failure> failure = port_.failure();
+    if (!failure) return std::nullopt;
+    return Error{failure->step == AudioPort::Failure::Step::make ? Failure::cannotOpen : Failure::cannotStart, failure->status};
+}
+
+float* DeviceChannel::buffer(const AudioSystem::Cycle& cycle) const noexcept {
+    if (cycle.sampleRate != sampleRate_) return nullptr;
+    return static_cast<float*>(port_.buffer(cycle.frames));
 }
 
 }  // namespace tickwell

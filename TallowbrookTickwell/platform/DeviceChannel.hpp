@@ -1,17 +1,17 @@
 #pragma once
 
-#include <jack/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/AudioPort.hpp"
 #include "platform/AudioSystem.hpp"
 
 namespace tickwell {
 
 // One port of our client wired to one channel of a device, with the processor that serves the
-// port in every cycle.
+// port in every cycle. Opening and closing belong to one thread (the main thread); the port is
+// made and connected by the audio system's JACK thread, which tries again while that fails.
 class DeviceChannel {
 public:
     enum class Failure {
@@ -22,6 +22,7 @@ public:
     struct Error {
         Failure failure;
         int status;  // JACK's status or error code
+        friend bool operator==(const Error&, const Error&) = default;
     };
 
     // `playback`: our port plays into the device; otherwise it reads from it.
@@ -30,23 +31,27 @@ public:
     DeviceChannel(const DeviceChannel&) = delete;
     DeviceChannel& operator=(const DeviceChannel&) = delete;
 
-    // Wires our port to `channel` (0-based) of the device named `device` and runs `processor`
-    // in every cycle. A channel the device does not have is no error: then nothing runs.
+    // Wires our port to `channel` (0-based) of the device named `device` as the graph lists it
+    // now, and runs `processor` in every cycle. An error when no server runs or the device is not
+    // listed; a channel the device does not have is none: then nothing runs.
     std::optional<Error> open(const std::string& device, int channel, AudioSystem::Processor& processor);
-    // Stops the processor (after a cycle in progress) and releases the port.
+    // Stops the processor (after a cycle in progress) and lets the port go.
     void close();
+    // Why the open channel does not run (its port cannot be made or connected, tried again);
+    // none while it runs or nothing is open. Any thread.
+    std::optional<Error> error() const;
 
     // The server's rate when the last open succeeded.
     double sampleRate() const { return sampleRate_; }
 
-    // Our port's samples in the current cycle; only from inside the processor.
-    float* buffer(std::uint32_t frames) const noexcept;
+    // Our port's samples in the current cycle, for the processor; null while the port does not
+    // exist or the cycle runs at another rate than the channel was opened for (a new server).
+    float* buffer(const AudioSystem::Cycle& cycle) const noexcept;
 
 private:
     AudioSystem& audio_;
-    std::string portName_;
+    AudioPort port_;
     bool playback_;
-    jack_port_t* port_ = nullptr;
     AudioSystem::Processor* processor_ = nullptr;
     double sampleRate_ = 0;
 };

@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "shell/PipeWireJackStart.hpp"
 #include "shell/ProcessEnd.hpp"
 #include "shell/TallowbrookTickwellApp.hpp"
 #include "views/common/AppStyle.hpp"
 
 int main(int argc, char** argv) {
+    tickwell::PipeWireJackStart::startAgainIfWanted(argv);
     int status = 0;
     {
         QApplication app(argc, argv);

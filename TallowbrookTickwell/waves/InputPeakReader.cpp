@@ -31,31 +31,33 @@ InputPeakReader::~InputPeakReader() { stop(); }
 std::optional<std::string> InputPeakReader::start(const AudioDeviceInfo& device) {
     MainQueue::assertMainThread();
     stop();
-    if (const int status = audio_.open(); status != 0) return cannotOpen(status);
-    const std::vector<AudioSystem::Device> devices = audio_.devices(false);
-    const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.name == device.uid; });
-    const double rate = audio_.sampleRate();
-    if (found == devices.end() || !(rate > 0)) return localized<std::string>("The audio interface does not respond.", "Helikaart ei vasta.");
+    audio_.start();
+    const AudioSystem::Graph graph = audio_.graph();
+    if (graph.server != AudioSystem::Server::running) return cannotOpen(graph.status != 0 ? graph.status : static_cast<int>(JackFailure));
+    const auto found = std::find_if(graph.sources.begin(), graph.sources.end(), [&](const auto& d) { return d.name == device.uid; });
+    if (found == graph.sources.end() || !(graph.sampleRate > 0)) {
+        return localized<std::string>("The audio interface does not respond.", "Helikaart ei vasta.");
+    }
 
     const std::size_t channels = device.channels.size();
-    bins_.reset(channels, static_cast<std::size_t>(std::max(1.0, std::floor(rate / binsPerSecond))));
+    bins_.reset(channels, static_cast<std::size_t>(std::max(1.0, std::floor(graph.sampleRate / binsPerSecond))));
     buffers_.assign(channels, nullptr);
     for (std::size_t i = 0; i < channels; ++i) {
-        jack_port_t* port = audio_.registerPort("Levels in " + std::to_string(i + 1), false);
-        if (port == nullptr) {
-            releasePorts();
-            return cannotOpen(JackFailure);
-        }
-        ports_.push_back(port);
-    }
-    for (std::size_t i = 0; i < channels && i < found->ports.size(); ++i) {
-        if (audio_.connect(found->ports[i], jack_port_name(ports_[i])) != 0) {
-            releasePorts();
-            return localized<std::string>("The audio interface does not start.", "Helikaart ei käivitu.");
-        }
+        auto& port = ports_.emplace_back(std::make_unique<AudioPort>(audio_, "Levels in " + std::to_string(i + 1), false));
+        port->connectOnly(i < found->ports.size() ? std::vector{found->ports[i]} : std::vector<std::string>{});
     }
     audio_.add(*this, AudioSystem::Stage::read);
     running_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> InputPeakReader::failure() const {
+    for (const auto& port : ports_) {
+        const std::optional<AudioPort::Failure> failure = port->failure();
+        if (!failure) continue;
+        if (failure->step == AudioPort::Failure::Step::make) return cannotOpen(failure->status);
+        return localized<std::string>("The audio interface does not start.", "Helikaart ei käivitu.");
+    }
     return std::nullopt;
 }
 
@@ -63,19 +65,12 @@ void InputPeakReader::stop() {
     MainQueue::assertMainThread();
     if (running_) audio_.remove(*this);
     running_ = false;
-    releasePorts();
+    ports_.clear();
     bins_.clear();
 }
 
-void InputPeakReader::releasePorts() {
-    for (jack_port_t* port : ports_) audio_.releasePort(port);
-    ports_.clear();
-}
-
 void InputPeakReader::process(const AudioSystem::Cycle& cycle) noexcept {
-    for (std::size_t i = 0; i < ports_.size(); ++i) {
-        buffers_[i] = static_cast<const float*>(jack_port_get_buffer(ports_[i], cycle.frames));
-    }
+    for (std::size_t i = 0; i < ports_.size(); ++i) buffers_[i] = static_cast<const float*>(ports_[i]->buffer(cycle.frames));
     bins_.process(buffers_, cycle.frames);
 }
 

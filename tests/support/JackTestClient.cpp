@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "PipeWireSession.hpp"
+#include "platform/CancellationHold.hpp"
 #include "platform/ThreadSanitizer.hpp"
 
 namespace tickwell::testkit {
@@ -68,7 +69,8 @@ JackTestClient::JackTestClient(const std::string& name, int outputs, int inputs,
     cycles_.resize(maxCycles);
     jack_set_process_callback(client_, process, this);
     jack_set_xrun_callback(
-        client_, [](void* self) { static_cast<JackTestClient*>(self)->xruns_.fetch_add(1, std::memory_order_relaxed); return 0; }, this);
+        client_, [](void* self) { static_cast<JackTestClient*>(self)->xruns_.fetch_add(1, std::memory_order_relaxed); return 0; },
+        this);
     if (jack_activate(client_) != 0) throw std::runtime_error("cannot activate the JACK test client");
 }
 
@@ -123,7 +125,16 @@ std::uint64_t JackTestClient::jackTimeOf(jack_nframes_t frame) const { return ho
 int JackTestClient::setBufferSize(jack_nframes_t frames) { return jack_set_buffer_size(client_, frames); }
 
 int JackTestClient::process(jack_nframes_t frames, void* self) {
-    auto& c = *static_cast<JackTestClient*>(self);
+    // libjack cancels this thread when the client closes, wherever it is (as the program's own
+    // cycle, it holds that off while it runs).
+    CancellationHold hold;
+    static_cast<JackTestClient*>(self)->runCycle(frames);
+    hold.release();
+    return 0;
+}
+
+void JackTestClient::runCycle(jack_nframes_t frames) {
+    JackTestClient& c = *this;
     const ThreadSanitizer::JackCycle handedOn;
     const jack_nframes_t first = jack_last_frame_time(c.client_);
     const std::uint64_t hostFirst = hostTimeFromJack(c.client_, first);
@@ -164,7 +175,6 @@ int JackTestClient::process(jack_nframes_t frames, void* self) {
         }
         c.captured_.store(std::min(size, index + frames), std::memory_order_release);
     }
-    return 0;
 }
 
 void JackTestClient::processMidi(jack_nframes_t frames, jack_nframes_t first, std::uint64_t hostFirst) {

@@ -92,6 +92,7 @@ private:
     };
 
     static int process(jack_nframes_t frames, void* self);
+    void runCycle(jack_nframes_t frames);
     void processMidi(jack_nframes_t frames, jack_nframes_t first, std::uint64_t hostFirst);
 
     jack_client_t* client_ = nullptr;

@@ -12,26 +12,38 @@
 
 namespace tickwell::testkit {
 
-// A private headless PipeWire with WirePlumber for one test (tests/support/pipewire-test-session),
-// reached through PipeWire's JACK layer when the test process runs on PipeWire's libjack (its
-// CTest entry sets the library path, as `pw-jack` does). unavailable() says why it cannot run
-// here (PipeWire not installed, the process on jackd's libjack, a session that does not start):
-// the test then says so and skips. JackTestClient serves it as it serves the dummy test server.
+// A private headless PipeWire with WirePlumber for one test (tests/support/pipewire-test-session).
+// With `Reach::jackLayer` the test process reaches it through PipeWire's JACK layer, running on
+// PipeWire's libjack (its CTest entry sets the library path, as `pw-jack` does), and JackTestClient
+// serves it as it serves the dummy test server. With `Reach::none` the session only runs beside a
+// process on jackd's libjack, as a desktop's PipeWire runs beside a program started without its
+// JACK layer; libjack then still looks for the JACK server the test names. unavailable() says why
+// it cannot run here (PipeWire not installed, the process on the other libjack, a session that does
+// not start): the test then says so and skips.
 class PipeWireSession {
 public:
     static constexpr const char* marker = "TICKWELL_TEST_PIPEWIRE";  // set while a session runs
+    enum class Reach { jackLayer, none };
 
-    explicit PipeWireSession(std::string script) : script_(std::move(script)) {
-#if defined(__SANITIZE_THREAD__)
-        // Its threads hand the graph on in ways that ThreadSanitizer cannot see (the JACK test
-        // server's hand-offs are declared to it in the code; PipeWire's are not).
-        unavailable_ = "PipeWire's libjack is not built for ThreadSanitizer";
-        return;
-#endif
+    explicit PipeWireSession(std::string script, Reach reach = Reach::jackLayer) : script_(std::move(script)) {
         Dl_info library{};
-        if (dladdr(reinterpret_cast<void*>(&jack_client_open), &library) == 0 || library.dli_fname == nullptr ||
-            std::string(library.dli_fname).find("pipewire") == std::string::npos) {
-            unavailable_ = "this process runs on jackd's libjack, not PipeWire's (package pipewire-jack)";
+        const bool onPipeWire = dladdr(reinterpret_cast<void*>(&jack_client_open), &library) != 0 && library.dli_fname != nullptr &&
+                                std::string(library.dli_fname).find("pipewire") != std::string::npos;
+        if (reach == Reach::jackLayer) {
+#if defined(__SANITIZE_THREAD__)
+            // Its threads hand the graph on in ways that ThreadSanitizer cannot see (the JACK test
+            // server's hand-offs are declared to it in the code; PipeWire's are not).
+            unavailable_ = "PipeWire's libjack is not built for ThreadSanitizer";
+            return;
+#endif
+            if (!onPipeWire) {
+                unavailable_ = "this process runs on jackd's libjack, not PipeWire's (package pipewire-jack)";
+                return;
+            }
+            noJackServer_.emplace("JACK_DEFAULT_SERVER", std::nullopt);
+            marker_.emplace(marker, dir_.path().string());
+        } else if (onPipeWire) {
+            unavailable_ = "this process runs on PipeWire's libjack, which reaches the session";
             return;
         }
         const int rc = run("start");
@@ -62,10 +74,11 @@ private:
 
     std::string script_;
     TempDir dir_;
-    // PipeWire's clients find the session's socket here; libjack is pointed at no other server.
+    // PipeWire's clients find the session's socket here; through the JACK layer libjack is
+    // pointed at no other server.
     ScopedEnv runtime_{"PIPEWIRE_RUNTIME_DIR", (dir_ / "run").string()};
-    ScopedEnv noJackServer_{"JACK_DEFAULT_SERVER", std::nullopt};
-    ScopedEnv marker_{marker, dir_.path().string()};
+    std::optional<ScopedEnv> noJackServer_;
+    std::optional<ScopedEnv> marker_;
     std::optional<std::string> unavailable_;
     bool started_ = false;
 };

@@ -155,6 +155,7 @@ TEST_F(ClockTabInAWindow, FirstStartShowsTheHintUntilAnInputIsChosen) {
     ASSERT_TRUE(testkit::spinUntil([&] { return card.signalLine().state().status().text == QStringLiteral("Running"); }));
 }
 
+// The clock names the chosen interface while it is away: it is still the engineer's choice.
 TEST_F(ClockTabInAWindow, AMissingInterfaceShowsAsNotConnectedWithNoChannels) {
     started();
     ClockTab* tab = opened(new ClockTab(*controller), {980, 700});
@@ -164,7 +165,8 @@ TEST_F(ClockTabInAWindow, AMissingInterfaceShowsAsNotConnectedWithNoChannels) {
     EXPECT_EQ(tab->inputCard().channelPicker().currentText(), QStringLiteral("\u2013"));
     EXPECT_FALSE(tab->inputCard().channelPicker().isEnabled());
     EXPECT_EQ(tab->levelCard().verdict().status().text, QStringLiteral("No signal"));
-    EXPECT_EQ(tab->clockCard().signalLine().state().status().text, QStringLiteral("Select input"));
+    EXPECT_EQ(tab->clockCard().signalLine().state().status().text, QString::fromUtf8("“unplugged” is not connected"));
+    EXPECT_FALSE(tab->clockCard().hint().isVisible()) << "no hint to choose an input";
 }
 
 TEST_F(ClockTabInAWindow, ChangingTheFlywheelWhileRunningDoesNotRestartTheInput) {

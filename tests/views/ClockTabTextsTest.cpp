@@ -60,25 +60,33 @@ TEST_F(TabTexts, ClockLookAndColourFollowStateThenArmingAndCodeSeen) {
     }
 }
 
-TEST_F(TabTexts, SignalLineSaysSelectInputWhateverTheEngineReportsThenTheLockState) {
+// Without a choice the line says so, and a chosen input that is away is named (it may come back
+// with its server), whatever the engine still reports; then the lock state.
+TEST_F(TabTexts, SignalLineSaysSelectInputOrNamesTheMissingInputWhateverTheEngineReportsThenTheLockState) {
     struct Case {
-        bool hasInput;
+        std::optional<std::string> chosen;
+        bool listed;
         EngineSnapshot snapshot;
         StatusPair english;
         QString estonian;
     };
+    const std::string card = "MOTU 828";
     const std::vector<Case> cases{
-        {false, snapshotIn(LockState::running), {QStringLiteral("Select input"), Palette::grey}, QStringLiteral("Vali sisend")},
-        {true, snapshotIn(LockState::noSignal), {QStringLiteral("No signal"), Palette::grey}, QStringLiteral("Signaali pole")},
-        {true, snapshotIn(LockState::noCode), {QStringLiteral("Audio present, no LTC"), Palette::amber}, QStringLiteral("Heli on, LTC-d ei loe")},
-        {true, snapshotIn(LockState::locking), {QStringLiteral("Locking"), Palette::amber}, QStringLiteral("Lukustan")},
-        {true, snapshotIn(LockState::running), {QStringLiteral("Running"), Palette::green}, QStringLiteral("Jookseb")},
-        {true, snapshotIn(LockState::running, true), {QStringLiteral("Running in reverse"), Palette::green}, QStringLiteral("Jookseb tagurpidi")},
-        {true, snapshotIn(LockState::flywheel), {QStringLiteral("LTC lost, flywheel"), Palette::amber}, QStringLiteral("LTC katkes, flywheel")},
+        {std::nullopt, false, snapshotIn(LockState::running), {QStringLiteral("Select input"), Palette::grey}, QStringLiteral("Vali sisend")},
+        {card, false, snapshotIn(LockState::running), {QString::fromUtf8("“MOTU 828” is not connected"), Palette::amber},
+         QString::fromUtf8("„MOTU 828“ pole ühendatud")},
+        {card, true, snapshotIn(LockState::noSignal), {QStringLiteral("No signal"), Palette::grey}, QStringLiteral("Signaali pole")},
+        {card, true, snapshotIn(LockState::noCode), {QStringLiteral("Audio present, no LTC"), Palette::amber}, QStringLiteral("Heli on, LTC-d ei loe")},
+        {card, true, snapshotIn(LockState::locking), {QStringLiteral("Locking"), Palette::amber}, QStringLiteral("Lukustan")},
+        {card, true, snapshotIn(LockState::running), {QStringLiteral("Running"), Palette::green}, QStringLiteral("Jookseb")},
+        {card, true, snapshotIn(LockState::running, true), {QStringLiteral("Running in reverse"), Palette::green}, QStringLiteral("Jookseb tagurpidi")},
+        {card, true, snapshotIn(LockState::flywheel), {QStringLiteral("LTC lost, flywheel"), Palette::amber}, QStringLiteral("LTC katkes, flywheel")},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClockTexts::signalState(c.hasInput, c.snapshot), c.english) << c.english.text.toStdString();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClockTexts::signalState(c.chosen, c.listed, c.snapshot), c.english) << c.english.text.toStdString();
+    }
     estonian();
-    for (const Case& c : cases) EXPECT_EQ(ClockTexts::signalState(c.hasInput, c.snapshot).text, c.estonian);
+    for (const Case& c : cases) EXPECT_EQ(ClockTexts::signalState(c.chosen, c.listed, c.snapshot).text, c.estonian);
 }
 
 TEST_F(TabTexts, RateTextUsesTheLanguagesDecimalSeparator) {
@@ -92,7 +100,8 @@ TEST_F(TabTexts, RateTextUsesTheLanguagesDecimalSeparator) {
     EXPECT_EQ(NumberText::frameRate(FrameRate::fps25), QStringLiteral("25 fps"));
 }
 
-TEST_F(TabTexts, FirstRunHintOnlyWithoutInputAndWithoutRows) {
+// A chosen input that is away is still the engineer's choice: no hint to choose one.
+TEST_F(TabTexts, FirstRunHintOnlyWithoutAChosenInputAndWithoutRows) {
     EXPECT_FALSE(ClockTexts::firstRunHint(true, true));
     EXPECT_FALSE(ClockTexts::firstRunHint(false, false));
     EXPECT_FALSE(ClockTexts::firstRunHint(true, false));

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "PipeWireSession.hpp"
 #include "ScopedEnv.hpp"
+#include "TempDir.hpp"
 #include "WindowTesting.hpp"
 #include "views/common/TabButton.hpp"
 #include "views/window/Badge.hpp"
@@ -236,23 +238,61 @@ TEST_F(ContentViewInAWindow, TestSignalBarShowsInDemonstrationModeUnlessTakingSc
     }
 }
 
-TEST_F(ContentViewInAWindow, InputBarComesWithAMissingInterfaceAndFollowsTheLanguage) {
+// Where no JACK server answers, the bar says so after the Part's words, and what to do: start
+// jackd or QjackCtl. Both languages; a picture of the window with it.
+TEST_F(ContentViewInAWindow, InputBarComesWithAMissingInterfaceNamesTheMissingServerAndFollowsTheLanguage) {
+    // No PipeWire of the machine's desktop is seen, whatever runs there.
+    const testkit::TempDir noPipeWire;
+    const testkit::ScopedEnv runtime("PIPEWIRE_RUNTIME_DIR", noPipeWire.path().string());
     started();
     opened();
     EXPECT_EQ(view->warnings().inputBar(), nullptr);
     controller->inputsOutputs().setDeviceUID("an interface that is not there");
-    testkit::drainEvents();
+    const QString english = QStringLiteral(
+        "The selected audio interface is not connected. Waiting for it to return. No JACK server is running: start jackd or QjackCtl.");
+    ASSERT_TRUE(testkit::spinUntil([&] { return view->warnings().inputBar() != nullptr && view->warnings().inputBar()->text() == english; }))
+        << (view->warnings().inputBar() ? view->warnings().inputBar()->text().toStdString() : "no bar");
     const WarnBar* bar = view->warnings().inputBar();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->text(), QStringLiteral("The selected audio interface is not connected. Waiting for it to return."));
     EXPECT_EQ(bar->color(), Palette::amber);
+    testkit::drainEvents();
+    ASSERT_TRUE(testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/window-no-server-en.png")));
     controller->setEstonian(true);
     testkit::drainEvents();
-    EXPECT_EQ(bar->text(), QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb."));
+    EXPECT_EQ(bar->text(), QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb. "
+                                             "Ükski JACK-server ei tööta: käivita jackd või QjackCtl."));
+    ASSERT_TRUE(testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/window-no-server-et.png")));
     controller->inputsOutputs().setDeviceUID(std::nullopt);
     testkit::drainEvents();
     EXPECT_EQ(view->warnings().inputBar(), nullptr);
     LanguageFlag::shared().switchTo(false, false);
+}
+
+// A desktop's PipeWire runs, and this program runs on jackd's libjack, which cannot reach it (a
+// start without PipeWire's JACK layer): the bar says so and what to do. A private PipeWire
+// session stands in for the desktop's; skipped where PipeWire cannot run.
+TEST_F(ContentViewInAWindow, InputBarNamesAPipeWireWithoutItsJackLayerInBothLanguages) {
+    testkit::PipeWireSession session(TICKWELL_PIPEWIRE_SCRIPT, testkit::PipeWireSession::Reach::none);
+    if (session.unavailable()) GTEST_SKIP() << "PipeWire cannot run here: " << *session.unavailable();
+    started();
+    opened();
+    controller->inputsOutputs().setDeviceUID("an interface that is not there");
+    const QString english = QStringLiteral(
+        "The selected audio interface is not connected. Waiting for it to return. "
+        "PipeWire runs without its JACK layer: install pipewire-jack and start the program through pw-jack.");
+    ASSERT_TRUE(testkit::spinUntil([&] { return view->warnings().inputBar() != nullptr && view->warnings().inputBar()->text() == english; }))
+        << (view->warnings().inputBar() ? view->warnings().inputBar()->text().toStdString() : "no bar");
+    testkit::drainEvents();
+    ASSERT_TRUE(testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/window-pipewire-without-jack-en.png")));
+    controller->setEstonian(true);
+    testkit::drainEvents();
+    EXPECT_EQ(view->warnings().inputBar()->text(),
+              QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb. "
+                                "PipeWire töötab ilma JACK-kihita: paigalda pipewire-jack ja käivita programm pw-jack'iga."));
+    ASSERT_TRUE(testkit::grabbed(*host).save(QStringLiteral(TICKWELL_PICTURE_DIR "/window-pipewire-without-jack-et.png")));
+    LanguageFlag::shared().switchTo(false, false);
+    // The Controller goes before its session.
+    host.reset();
+    controller.reset();
 }
 
 // A level file that cannot be written (its folder cannot be made, as on a full disk) shows the

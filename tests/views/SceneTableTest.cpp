@@ -577,6 +577,8 @@ TEST_F(SceneTableInAWindow, PicturesOfAFilledTable) {
         controller->scenes().setCues(cues);
         controller->setConfirmRowDelete(false);
         controller->scenes().deleteRow(cues[13].id);
+        // Our own port exists once MIDI runs on the server: the scene really leaves.
+        ASSERT_TRUE(testkit::spinUntil([&] { return controller->midi().running(); }));
         controller->scenes().setSceneDestination(0);
         controller->midi().sendNow(controller->scenes().sceneTableState().cues[1]);
         controller->poll();

@@ -74,6 +74,41 @@ TEST_F(WarningTextsByCondition, InputWarningIsTheFirstConditionThatApplies) {
     }
 }
 
+// A missing interface says why when the cause is the server; nothing else names it.
+TEST_F(WarningTextsByCondition, AMissingInterfaceNamesAServerThatIsMissingAndWhatToDo) {
+    using Server = AudioSystem::Server;
+    const QString missing = QStringLiteral("The selected audio interface is not connected. Waiting for it to return.");
+    struct Case {
+        Server server;
+        QString english;
+        QString estonian;
+    };
+    const std::vector<Case> cases{
+        {Server::unknown, missing, QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb.")},
+        {Server::running, missing, QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb.")},
+        {Server::missing, missing + QStringLiteral(" No JACK server is running: start jackd or QjackCtl."),
+         QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb. Ükski JACK-server ei tööta: käivita jackd või "
+                           "QjackCtl.")},
+        {Server::pipeWireWithoutJack,
+         missing + QStringLiteral(" PipeWire runs without its JACK layer: install pipewire-jack and start the program through pw-jack."),
+         QString::fromUtf8("Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb. PipeWire töötab ilma JACK-kihita: paigalda "
+                           "pipewire-jack ja käivita programm pw-jack'iga.")},
+    };
+    for (const bool estonian : {false, true}) {
+        LanguageFlag::shared().switchTo(estonian, false);
+        for (const Case& c : cases) {
+            WarningTexts::InputConditions gone = conditions(false, std::nullopt, true, false);
+            gone.server = c.server;
+            EXPECT_EQ(WarningTexts::input(gone), (Warning{estonian ? c.estonian : c.english, Palette::amber}));
+            // An input error or a stalled interface is not the server's doing.
+            WarningTexts::InputConditions stalled = conditions(false, std::nullopt, false, true);
+            stalled.server = c.server;
+            EXPECT_EQ(WarningTexts::input(stalled)->color, Palette::red);
+            EXPECT_FALSE(WarningTexts::input(stalled)->text.contains(QStringLiteral("JACK")));
+        }
+    }
+}
+
 TEST_F(WarningTextsByCondition, SpeaksEstonian) {
     LanguageFlag::shared().switchTo(true, false);
     EXPECT_EQ(WarningTexts::testSignal(devices(), std::string(AudioDeviceInfo::testSignalUID), false, false)->text,

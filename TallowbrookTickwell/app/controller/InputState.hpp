@@ -7,6 +7,7 @@
 
 #include "audio/AudioDeviceInfo.hpp"
 #include "audio/MIDIDest.hpp"
+#include "platform/AudioSystem.hpp"
 
 namespace tickwell {
 
@@ -23,6 +24,7 @@ struct InputState {
     std::optional<std::string> inputError;
     std::optional<std::string> midiError;  // why MIDI is not running (no server)
     bool micDenied = false;
+    AudioSystem::Server server = AudioSystem::Server::unknown;  // whether a JACK server answers, or why not
 
     friend bool operator==(const InputState&, const InputState&) = default;
 };

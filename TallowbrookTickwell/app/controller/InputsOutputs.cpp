@@ -12,6 +12,7 @@
 #include "audio/LiveStats.hpp"
 #include "audio/MIDIOutput.hpp"
 #include "audio/TimeOutputs.hpp"
+#include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "platform/MainQueue.hpp"
 #include "time/SocketAddress.hpp"
@@ -162,6 +163,11 @@ void InputsOutputs::setOscAddress(std::string pattern) {
 
 void InputsOutputs::refreshDevices() {
     assertMain();
+    env_.audio.start();
+    if (const AudioSystem::Server server = env_.audio.graph().server; server != input_.server) {
+        input_.server = server;
+        hooks_.mark(StateGroup::input);
+    }
     std::vector<AudioDeviceInfo> inputs{AudioDeviceInfo::testSignal()};
     std::vector<AudioDeviceInfo> listed = AudioDeviceInfo::list(env_.audio, false);
     inputs.insert(inputs.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
@@ -203,6 +209,7 @@ void InputsOutputs::startInput() {
             audioInput_.stop();
             activeKey_.clear();
         }
+        inputWired_ = false;
         const std::string n = std::to_string(input_.channel + 1);
         input_.inputError = localized("Channel " + n + " is missing on this interface.", "Kanalit " + n + " selles helikaardis pole.");
         hooks_.mark(StateGroup::input);
@@ -227,6 +234,7 @@ void InputsOutputs::startInput() {
     } else {
         input_.inputError = audioInput_.start(*chosen, input_.channel, input_.flywheel);
     }
+    inputWired_ = chosen && chosen->uid != AudioDeviceInfo::testSignalUID && !input_.inputError;
 }
 
 void InputsOutputs::resetCounters() {
@@ -250,6 +258,7 @@ void InputsOutputs::applyLTCOutput() {
     LTCOutput& ltc = timeOutputs_.ltc();
     const std::optional<AudioDeviceInfo> chosen = ltcOutputDevice();
     if (!outputs_.ltcEnabled || !chosen) {
+        ltcWired_ = false;
         ltcKey_.clear();
         ltc.stop();
         if (outputs_.ltcError) {
@@ -259,6 +268,7 @@ void InputsOutputs::applyLTCOutput() {
         return;
     }
     if (!hasChannel(*chosen, outputs_.ltcChannel)) {
+        ltcWired_ = false;
         ltcKey_.clear();
         ltc.stop();
         const std::string n = std::to_string(outputs_.ltcChannel + 1);
@@ -272,6 +282,7 @@ void InputsOutputs::applyLTCOutput() {
     ltcKey_ = key;
     ltc.setAmplitude(amplitudeOf(outputs_.ltcLevel));
     outputs_.ltcError = ltc.start(*chosen, outputs_.ltcChannel);
+    ltcWired_ = !outputs_.ltcError;
     hooks_.mark(StateGroup::outputs);
 }
 

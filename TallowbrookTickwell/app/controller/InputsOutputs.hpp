@@ -120,8 +120,8 @@ public:
     void refreshMIDISetup();
     // Asks for audio capture permission once; the answer restarts the input.
     void requestMicrophoneAccess();
-    // Copies the engine's state into the observable state, or looks for a server while the
-    // input delivers nothing.
+    // Copies the engine's state into the observable state, and the input's failures to be wired
+    // (which the audio system tries again) into its error.
     void poll(Clock::time_point now);
     void applySnapshot(const EngineSnapshot& snapshot);
     void refreshOutputStatus();
@@ -145,7 +145,6 @@ private:
     void applyMIDI();
     // Starts, restarts or stops the LTC output, unless what runs is what is chosen.
     void applyLTCOutput();
-    void lookForServer(Clock::time_point now);
 
     ControllerEnvironment& env_;
     AudioInput& audioInput_;
@@ -164,13 +163,15 @@ private:
     std::int64_t pollCount_ = 0;
     std::string activeKey_;  // what the running input was started with; empty when none runs
     std::string ltcKey_;     // what the running LTC output was started with; empty when none runs
+    // A device was started without an error: its error is then the wiring's, which may come and go.
+    bool inputWired_ = false;
+    bool ltcWired_ = false;
     std::int64_t lastLTCFrames_ = 0;
     Clock::time_point lastLTCChange_{};
     std::uint64_t lastBlocks_ = 0;
     Clock::time_point lastBlockChange_;
     std::uint64_t lastSent_ = 0;
     Clock::time_point lastSentChange_{};
-    Clock::time_point lastServerLook_{};  // when the poll last looked for a JACK server that went away
 };
 
 }  // namespace tickwell

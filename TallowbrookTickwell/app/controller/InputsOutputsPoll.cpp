@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr auto stallAfter = 1s;        // an input without a new block for longer is stalled
 constexpr auto activityWindow = 300ms;  // MTC sent or LTC played within it counts as running
-constexpr auto serverLookInterval = 1s;
 constexpr std::int64_t statsEvery = 3;      // applied snapshots per statistics refresh (10 Hz)
 constexpr std::int64_t rateCheckEvery = 30;  // applied snapshots per look at the device's rate (1 s)
 
@@ -75,6 +74,12 @@ void InputsOutputs::requestMicrophoneAccess() {
 
 void InputsOutputs::poll(Clock::time_point now) {
     assertMain();
+    if (inputWired_) {
+        if (std::optional<std::string> failure = audioInput_.failure(); failure != input_.inputError) {
+            input_.inputError = std::move(failure);
+            hooks_.mark(StateGroup::input);
+        }
+    }
     const std::optional<EngineSnapshot> snapshot = audioInput_.snapshot();
     if (!snapshot) {
         if (engine_.audioStalled || engine_.mtcSending) {
@@ -82,12 +87,10 @@ void InputsOutputs::poll(Clock::time_point now) {
             engine_.mtcSending = false;
             hooks_.mark(StateGroup::engine);
         }
-        lookForServer(now);
         return;
     }
     applySnapshot(*snapshot);
 
-    // Counts are read at `now`, before the server search, which may take a while.
     EngineStatus next = engine_;
     if (const std::uint64_t blocks = audioInput_.blocks(); blocks != lastBlocks_) {
         lastBlocks_ = blocks;
@@ -103,7 +106,6 @@ void InputsOutputs::poll(Clock::time_point now) {
         engine_ = next;
         hooks_.mark(StateGroup::engine);
     }
-    lookForServer(now);
 
     if (pollCount_ % rateCheckEvery != 0) return;
     const std::optional<AudioDeviceInfo> chosen = device(input_.devices, input_.deviceUID);
@@ -111,15 +113,6 @@ void InputsOutputs::poll(Clock::time_point now) {
     // The server's rate is every device's: it changes under PipeWire, or with a new server.
     const double rate = env_.audio.sampleRate();
     if (rate > 0 && rate != chosen->sampleRate) refreshDevices();
-}
-
-// A JACK server that went away tells nobody when it comes back (nor does one that was not
-// there at start): while none is reachable, the device lists are rebuilt once a second, which
-// connects to the next server and starts what waited for it.
-void InputsOutputs::lookForServer(Clock::time_point now) {
-    if (now - lastServerLook_ < serverLookInterval || env_.audio.sampleRate() > 0) return;
-    lastServerLook_ = now;
-    refreshDevices();
 }
 
 void InputsOutputs::applySnapshot(const EngineSnapshot& snapshot) {
@@ -150,6 +143,13 @@ void InputsOutputs::refreshOutputStatus() {
     if (tc != clock_.outputTC()) {
         clock_.setOutputTC(tc);
         clock_.setOutputRate(last ? std::optional(last->rate) : std::nullopt);
+    }
+
+    if (ltcWired_) {
+        if (std::optional<std::string> failure = timeOutputs_.ltc().failure(); failure != outputs_.ltcError) {
+            outputs_.ltcError = std::move(failure);
+            hooks_.mark(StateGroup::outputs);
+        }
     }
 
     OutputStatus next = outputStatus_;

@@ -4,7 +4,6 @@
 
 #include "app/controller/WavesAndLevels.hpp"
 #include "faders/FaderPlayer.hpp"
-#include "platform/AudioSystem.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "waves/LevelShape.hpp"
 
@@ -63,10 +62,13 @@ std::vector<FaderTrack> WavesAndLevels::inputTracks(std::size_t channels) const 
 void WavesAndLevels::inputLevelTick() {
     assertMain();
     if (!levels_.inputRecording) return;
-    // A server that went away lets no client of ours connect to the next one while our ports
-    // are held: the reader lets go of them, so that the input and outputs can come back. As with
-    // a device that stops delivering audio, recording stays on and no bins arrive.
-    if (inputReader_.running() && !(env_.audio.sampleRate() > 0)) inputReader_.stop();
+    // The reader's ports follow the server: while one cannot be made or connected (the audio
+    // system tries again) the notice says so, and what the reader hears is no level.
+    if (std::optional<std::string> failure = inputReader_.failure()) {
+        setInputNotice(std::move(failure));
+        inputReader_.drain();
+        return;
+    }
     const std::vector<InputPeakBins::Bin> bins = inputReader_.drain();
     const std::size_t channels = inputReader_.channels();
     for (const InputPeakBins::Bin& bin : bins) {

@@ -67,8 +67,7 @@ void ClockCard::refresh() {
     }
 
     const InputState& input = io_.inputState();
-    const bool hasInput = InputsOutputs::device(input.devices, input.deviceUID).has_value();
-    const std::optional<QString> hint = ClockTexts::firstRunHint(hasInput, scenes_.sceneTableState().cues.empty());
+    const std::optional<QString> hint = ClockTexts::firstRunHint(input.deviceUID.has_value(), scenes_.sceneTableState().cues.empty());
     Labels::setText(*hint_, hint.value_or(QString()));
     hint_->setVisible(hint.has_value());
 }

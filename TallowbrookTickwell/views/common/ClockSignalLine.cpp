@@ -43,8 +43,8 @@ ClockSignalLine::ClockSignalLine(InputsOutputs& io, LiveClock& live, int size, Q
 
 void ClockSignalLine::refresh() {
     const InputState& input = io_.inputState();
-    const bool hasInput = InputsOutputs::device(input.devices, input.deviceUID).has_value();
-    state_->setStatus(ClockTexts::signalState(hasInput, live_.snapshot()));
+    const bool listed = InputsOutputs::device(input.devices, input.deviceUID).has_value();
+    state_->setStatus(ClockTexts::signalState(input.deviceUID, listed, live_.snapshot()));
     Labels::setText(*rate_, NumberText::frameRate(live_.snapshot().rate));
 }
 

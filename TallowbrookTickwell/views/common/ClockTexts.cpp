@@ -32,8 +32,12 @@ ClockLook look(const EngineSnapshot& snapshot, bool scenesArmed, bool codeSeenSi
     return ClockLook::of(snapshot.state, scenesArmed, codeSeenSinceArm);
 }
 
-StatusPair signalState(bool hasInput, const EngineSnapshot& snapshot) {
-    if (!hasInput) return {text("Select input", "Vali sisend"), Palette::grey};
+StatusPair signalState(const std::optional<std::string>& chosen, bool listed, const EngineSnapshot& snapshot) {
+    if (!chosen) return {text("Select input", "Vali sisend"), Palette::grey};
+    if (!listed) {
+        const QString name = QString::fromStdString(*chosen);
+        return {localized(QString::fromUtf8("“%1” is not connected"), QString::fromUtf8("„%1“ pole ühendatud")).arg(name), Palette::amber};
+    }
     switch (snapshot.state) {
         case LockState::noSignal: return {text("No signal", "Signaali pole"), Palette::grey};
         case LockState::noCode: return {text("Audio present, no LTC", "Heli on, LTC-d ei loe"), Palette::amber};
@@ -46,8 +50,8 @@ StatusPair signalState(bool hasInput, const EngineSnapshot& snapshot) {
     return {text("No signal", "Signaali pole"), Palette::grey};
 }
 
-std::optional<QString> firstRunHint(bool hasInput, bool tableEmpty) {
-    if (hasInput || !tableEmpty) return std::nullopt;
+std::optional<QString> firstRunHint(bool chosen, bool tableEmpty) {
+    if (chosen || !tableEmpty) return std::nullopt;
     return text(
         "Start here: 1. Choose the input below.  2. Scenes: choose LV1 console (or import LV1 scenes).  "
         "3. Scenes: choose Destination and fill in times.  4. Press Armed. See LV1 setup on the Scenes tab.",

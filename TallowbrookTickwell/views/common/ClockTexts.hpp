@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "time/ClockLook.hpp"
 #include "time/EngineSnapshot.hpp"
@@ -22,12 +23,12 @@ QColor clockColor(ClockLook look);
 // The clock's look from the engine's state and the scene recall's flags.
 ClockLook look(const EngineSnapshot& snapshot, bool scenesArmed, bool codeSeenSinceArm);
 
-// What the input is doing, in words with a dot colour. `hasInput`: a listed input is chosen;
-// without one the line says so whatever the engine still reports.
-StatusPair signalState(bool hasInput, const EngineSnapshot& snapshot);
+// What the input is doing, in words with a dot colour. `chosen`: the chosen input's UID, which
+// `listed` says is among the devices. Without a choice the line says so, and a chosen input that
+// is away is named, whatever the engine still reports.
+StatusPair signalState(const std::optional<std::string>& chosen, bool listed, const EngineSnapshot& snapshot);
 
-// The four steps of a first start: only while no listed input is chosen and the scene table is
-// empty.
-std::optional<QString> firstRunHint(bool hasInput, bool tableEmpty);
+// The four steps of a first start: only while no input is chosen and the scene table is empty.
+std::optional<QString> firstRunHint(bool chosen, bool tableEmpty);
 
 }  // namespace tickwell::ClockTexts

@@ -109,6 +109,7 @@ void WarningStack::refreshInput() {
                        .inputError = input.inputError,
                        .deviceMissing = WarningTexts::deviceMissing(input.devices, input.deviceUID),
                        .audioStalled = io_.engineStatus().audioStalled,
+                       .server = input.server,
                    }));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/ServerTexts.hpp"
 #include "platform/LanguageFlag.hpp"
 #include "views/common/Palette.hpp"
 
@@ -38,9 +39,9 @@ std::optional<Warning> input(const InputConditions& conditions) {
     }
     if (conditions.inputError) return Warning{QString::fromStdString(*conditions.inputError), Palette::red};
     if (conditions.deviceMissing) {
-        return Warning{text("The selected audio interface is not connected. Waiting for it to return.",
-                            "Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb."),
-                       Palette::amber};
+        const std::string missing = localized<std::string>("The selected audio interface is not connected. Waiting for it to return.",
+                                                           "Valitud helikaart pole ühendatud. Ootan, kuni see tagasi tuleb.");
+        return Warning{QString::fromStdString(ServerTexts::withCause(missing, conditions.server)), Palette::amber};
     }
     if (conditions.audioStalled) {
         return Warning{text("The audio interface is not sending audio. Check its connection and clock.",

@@ -8,6 +8,7 @@
 
 #include "app/controller/ShowState.hpp"
 #include "audio/AudioDeviceInfo.hpp"
+#include "platform/AudioSystem.hpp"
 
 namespace tickwell {
 
@@ -27,6 +28,7 @@ struct InputConditions {
     std::optional<std::string> inputError;
     bool deviceMissing = false;
     bool audioStalled = false;
+    AudioSystem::Server server = AudioSystem::Server::unknown;  // named where it is the cause
 };
 
 // The built-in test signal stands in for real time code: shown while it is the chosen input,
@@ -36,7 +38,8 @@ std::optional<Warning> testSignal(const std::vector<AudioDeviceInfo>& devices, c
                                   bool scenesArmed, bool screenshot);
 
 // At most one warning about the audio input: the first that applies of a refused permission, an
-// input error, a missing interface and an interface that sends no audio.
+// input error, a missing interface and an interface that sends no audio. An interface missing
+// because no JACK server is reached says why.
 std::optional<Warning> input(const InputConditions& conditions);
 
 // While what the program keeps between starts cannot be written (a full disk): which file and

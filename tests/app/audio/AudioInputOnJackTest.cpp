@@ -34,9 +34,11 @@ TEST(AudioDeviceInfoOnJack, ListsOtherClientsAsDevicesWithTheirPortsAsChannels) 
     JackTestClient recorder(uniqueClient("recorder"), 0, 3);
     AudioSystem audio(testkit::programClient());
     LTCOutput output(audio);  // gives our own client a port that could pass for a device
-    const auto outputs = AudioDeviceInfo::list(audio, true);
-    ASSERT_EQ(output.start(*find(outputs, recorder.name()), 0), std::nullopt);
+    ASSERT_EQ(output.start(testkit::deviceOf(audio, recorder, true), 0), std::nullopt);
+    testkit::deviceOf(audio, player, false);
+    ASSERT_TRUE(eventually([&] { return testkit::programPortSeenBy(recorder, "LTC out") != nullptr; }));
 
+    const auto outputs = AudioDeviceInfo::list(audio, true);
     const auto inputs = AudioDeviceInfo::list(audio, false);
     const auto played = find(inputs, player.name());
     ASSERT_TRUE(played);
@@ -61,6 +63,7 @@ TEST(AudioDeviceInfoOnJack, SortsByNameIgnoringCaseAndKeepsJacksOrderForEqualNam
     JackTestClient shouting(upper, 1, 0);
     JackTestClient first(uniqueClient("aa-first"), 1, 0);
     AudioSystem audio(testkit::programClient());
+    testkit::deviceOf(audio, first, false);
 
     std::vector<std::string> names;
     for (const auto& device : AudioDeviceInfo::list(audio, false)) {
@@ -153,6 +156,7 @@ TEST(DeviceFailureOnJack, DeviceThatIsGoneDoesNotRespond) {
     AudioSystem audio(testkit::programClient());
     AudioInput input(audio);
     LTCOutput output(audio);
+    ASSERT_TRUE(testkit::serverUp(audio));
     const AudioDeviceInfo gone{uniqueClient("gone"), "Gone", 7, {"1: out_1"}, jackRate};
     EXPECT_EQ(input.start(gone, 0, 5), "The audio interface does not respond.");
     EXPECT_EQ(output.start(gone, 0), "The output interface does not respond.");

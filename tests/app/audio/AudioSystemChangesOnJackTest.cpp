@@ -34,7 +34,7 @@ struct ChangesOnJack : ::testing::Test {
             changes.push_back(change);
             allOnMain = allOnMain && MainQueue::isCurrent();
         });
-        ASSERT_EQ(audio.open(), 0);
+        ASSERT_TRUE(testkit::serverUp(audio));
     }
 
     bool saw(AudioSystem::Change change) const { return std::find(changes.begin(), changes.end(), change) != changes.end(); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Eventually.hpp"
 #include "audio/AudioInput.hpp"
 #include "audio/DeviceFailureTexts.hpp"
 #include "audio/LTCOutput.hpp"
@@ -49,6 +50,8 @@ TEST_F(WithoutServer, InputAndOutputCannotOpenTheInterfaceAndSayWhy) {
     AudioSystem audio;
     AudioInput input(audio);
     LTCOutput output(audio);
+    audio.start();
+    ASSERT_TRUE(testkit::eventually([&] { return audio.graph().server != AudioSystem::Server::unknown; }));
     EXPECT_EQ(input.start(system, 0, 5), "Cannot open the audio interface (error 17).");
     EXPECT_EQ(output.start(system, 0), "Cannot open the output (error 17).");
     {
@@ -62,6 +65,8 @@ TEST_F(WithoutServer, InputAndOutputCannotOpenTheInterfaceAndSayWhy) {
 
 TEST_F(WithoutServer, ListsNoDevices) {
     AudioSystem audio;
+    audio.start();
+    ASSERT_TRUE(testkit::eventually([&] { return audio.graph().server != AudioSystem::Server::unknown; }));
     EXPECT_TRUE(AudioDeviceInfo::list(audio, false).empty());
     EXPECT_TRUE(AudioDeviceInfo::list(audio, true).empty());
     EXPECT_EQ(audio.sampleRate(), 0);

@@ -34,10 +34,13 @@ SceneCue cue(const Timecode& tc, std::int64_t scene, std::optional<std::string> 
 // A MIDI output, a MIDI device to send to (whose reply side answers on our "Vastus" port), and
 // input frames at 25 fps whose starts lie ahead of now.
 struct MIDIOutputOnJack : ::testing::Test {
+    testkit::TestApplication<> app;
     JackTestClient device{uniqueClient("midi-device"), 0, 0, true};
     AudioSystem audio{testkit::programClient()};
     MIDIOutput midi{audio};
     SampleClock clock{0, 0, jackRate};
+
+    void SetUp() override { ASSERT_TRUE(testkit::midiReady(midi, device)); }
 
     // Frames from now on start a little ahead, so that each message can leave at its time.
     void startClock() { clock.hostFirst = HostClock::now() + 50'000'000; }
@@ -131,11 +134,12 @@ TEST_F(MIDIOutputOnJack, SendsMTCOnlyToTheChosenDestinationAndStartsAgainWithAFu
 
     // Moving MTC to our own port leaves the destination unconnected.
     ASSERT_TRUE(midi.setMTC(true, MIDIOutput::ownSource));
-    EXPECT_EQ(jack_port_connected(testkit::programPortSeenBy(device, MIDIOutput::mtcPortName)), 0);
+    EXPECT_TRUE(eventually([&] { return jack_port_connected(testkit::programPortSeenBy(device, MIDIOutput::mtcPortName)) == 0; }));
 }
 
 TEST_F(MIDIOutputOnJack, SendsProgramChangesOnTheSceneChannelAndRefusesScenesBeyond128) {
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 3));
+    ASSERT_TRUE(testkit::programPortConnected(device, MIDIOutput::scenePortName, device.midiInput()));
     midi.sendNow(cue({1, 0, 0, 0}, 1));
     midi.sendNow(cue({1, 0, 0, 0}, 128));
     ASSERT_TRUE(received(2));
@@ -175,6 +179,7 @@ TEST_F(MIDIOutputOnJack, SendsScenesToOurOwnPortForOtherProgramsAtTheFramesStart
 // 20 ms hands it over early enough to land then.
 TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimerADelayAfterItsFramesStart) {
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 0));
+    ASSERT_TRUE(testkit::programPortConnected(device, MIDIOutput::scenePortName, device.midiInput()));
     SceneCue delayed = cue({1, 0, 0, 5}, 3);
     delayed.delay = 1;
     midi.setCues(std::vector{delayed});
@@ -192,9 +197,8 @@ TEST_F(MIDIOutputOnJack, ReleasesADelayedCueFromItsTimerADelayAfterItsFramesStar
 
 TEST_F(MIDIOutputOnJack, CountsEchoesAndTakesTheSecondCopyAsTheConsolesAnswer) {
     ASSERT_TRUE(midi.setSceneDestination(deviceID(), 0));
-    EXPECT_TRUE(eventually([&] {
-        return jack_port_connected_to(testkit::programPortSeenBy(device, MIDIOutput::replyPortName), device.midiOutput().c_str()) == 1;
-    }));
+    EXPECT_TRUE(testkit::programPortConnected(device, MIDIOutput::replyPortName, device.midiOutput()));
+    EXPECT_TRUE(testkit::programPortConnected(device, MIDIOutput::scenePortName, device.midiInput()));
     midi.sendNow(cue({1, 0, 0, 0}, 5));
     const Bytes echo{0xC0, 0x04};
     device.sendMidi(echo);
@@ -337,7 +341,6 @@ TEST_F(MIDIOutputOnJack, TheConsolesReportConfirmsANetworkRecallAndSetsItsScene)
 }
 
 TEST_F(MIDIOutputOnJack, ReportsMIDIPortChangesOnTheMainQueue) {
-    testkit::TestApplication<> app;
     testkit::drainEvents();
     int changes = 0;
     bool onMain = true;

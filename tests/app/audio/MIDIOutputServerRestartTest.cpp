@@ -26,28 +26,26 @@ TEST(MIDIOutputServerRestart, LetsItsPortsGoWithTheServerAndMakesThemAgainWithTh
     testkit::TestApplication<> app;
     AudioSystem audio(testkit::programClient());
     MIDIOutput midi(audio);
+    ASSERT_TRUE(testkit::spinUntil([&] { return midi.running(); }));
     ASSERT_EQ(midi.setupError(), std::nullopt);
-    int changes = 0;
-    midi.setOnChange([&] { ++changes; });
 
     server("stop");
     // Held ports of a server that went away would keep the client from ever being opened again.
-    ASSERT_TRUE(testkit::spinUntil([&] { return changes > 0; }));
+    ASSERT_TRUE(testkit::spinUntil([&] { return !midi.running(); }));
+    EXPECT_TRUE(midi.setupError());
     server("start");
-    changes = 0;
+    // Found without being asked, as nobody asks after a server that went away.
     JackTestClient device(uniqueClient("midi-device"), 0, 0, true);
-    ASSERT_EQ(audio.open(), 0);  // as the program's next look at its devices does
-    ASSERT_TRUE(testkit::spinUntil([&] {
-        return testkit::programPortSeenBy(device, MIDIOutput::mtcPortName) != nullptr;
-    }));
-    ASSERT_TRUE(testkit::spinUntil([&] { return changes > 0; }));
+    ASSERT_TRUE(testkit::midiReady(midi, device));
+    EXPECT_NE(testkit::programPortSeenBy(device, MIDIOutput::mtcPortName), nullptr);
+    EXPECT_EQ(midi.setupError(), std::nullopt);
 
     // And they work: a program change reaches the device of the new server.
     ASSERT_TRUE(midi.setSceneDestination(MIDIDest::idOf(device.midiInput()), 0));
+    ASSERT_TRUE(testkit::programPortConnected(device, MIDIOutput::scenePortName, device.midiInput()));
     midi.sendNow(SceneCue(UUID::random(), {1, 0, 0, 0}, 3, ""));
     ASSERT_TRUE(testkit::spinUntil([&] { return device.midiCount() == 1; }));
     EXPECT_EQ(device.midiReceived()[0].bytes()[1], 2);
-    midi.setOnChange(nullptr);
 }
 
 }  // namespace

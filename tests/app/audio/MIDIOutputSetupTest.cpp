@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Eventually.hpp"
 #include "audio/MIDIOutput.hpp"
 #include "platform/HostClock.hpp"
 #include "platform/LanguageFlag.hpp"
@@ -11,24 +12,35 @@
 namespace tickwell {
 namespace {
 
-// No JACK server goes by this name.
-void pointAtAMissingServer() { setenv("JACK_DEFAULT_SERVER", ("tickwell-absent-" + std::to_string(getpid())).c_str(), 1); }
+// No JACK server goes by this name, and no PipeWire of a desktop is seen.
+void pointAtAMissingServer() {
+    setenv("JACK_DEFAULT_SERVER", ("tickwell-absent-" + std::to_string(getpid())).c_str(), 1);
+    setenv("PIPEWIRE_RUNTIME_DIR", "/nonexistent/tickwell-absent", 1);
+}
 
-TEST(MIDIOutputSetup, SaysWhyMIDIDoesNotStartAndCreatesNothing) {
+// The audio system's thread found no server once the error is there.
+std::string setupErrorOf(const MIDIOutput& midi) {
+    EXPECT_TRUE(testkit::eventually([&] { return midi.setupError().has_value(); }));
+    return midi.setupError().value_or("");
+}
+
+TEST(MIDIOutputSetup, SaysWhyMIDIDoesNotStartAndThatNoServerRunsAndCreatesNothing) {
     pointAtAMissingServer();
     for (const bool estonian : {false, true}) {
         LanguageFlag::shared().switchTo(estonian, false);
         AudioSystem audio("tickwell-midi-setup");
         MIDIOutput midi(audio);
-        ASSERT_TRUE(midi.setupError());
-        const std::string& error = *midi.setupError();
+        const std::string error = setupErrorOf(midi);
         const std::string start = estonian ? "MIDI ei käivitu (viga " : "MIDI does not start (error ";
+        const std::string cause = estonian ? "). Ükski JACK-server ei tööta: käivita jackd või QjackCtl."
+                                           : "). No JACK server is running: start jackd or QjackCtl.";
         EXPECT_EQ(error.substr(0, start.size()), start) << error;
-        EXPECT_TRUE(error.ends_with(").")) << error;
-        EXPECT_GT(error.size(), start.size() + 2) << error;  // the status is in the text
+        EXPECT_TRUE(error.ends_with(cause)) << error;
+        EXPECT_GT(error.size(), start.size() + cause.size()) << error;  // the status is in the text
         EXPECT_TRUE(midi.destinations().empty());
         EXPECT_FALSE(midi.setMTC(true, MIDIOutput::ownSource));
         EXPECT_FALSE(midi.setSceneDestination(MIDIOutput::ownSource, 0));
+        EXPECT_FALSE(midi.running());
     }
     LanguageFlag::shared().switchTo(false, false);
 }
@@ -39,7 +51,7 @@ TEST(MIDIOutputSetup, WhileMIDIIsDownNothingCountsAsSent) {
     pointAtAMissingServer();
     AudioSystem audio("tickwell-midi-down");
     MIDIOutput midi(audio);
-    ASSERT_TRUE(midi.setupError());
+    ASSERT_FALSE(setupErrorOf(midi).empty());
     midi.setMTC(true, MIDIOutput::ownSource);
     midi.setSceneDestination(MIDIOutput::ownSource, 0);
     midi.setCues(std::vector{SceneCue(UUID::random(), {1, 0, 0, 5}, 4, "")});

@@ -50,6 +50,7 @@ struct SceneRecallOnJack : ::testing::Test {
     std::optional<Fired> delayed;  // waiting from its frame
 
     void SetUp() override {
+        ASSERT_TRUE(testkit::midiReady(midi, device));
         input.setOnTick([this](const FrameTick& frame, const SampleClock& clock) {
             midi.schedulerTick(frame, clock);
             // A cycle the busy server missed may fire a recall a frame or two late, from the first
@@ -85,6 +86,7 @@ struct SceneRecallOnJack : ::testing::Test {
 
 TEST_F(SceneRecallOnJack, ADelayedProgramChangeLandsOnTheSampleItsDelayAfterItsFrame) {
     ASSERT_TRUE(midi.setSceneDestination(MIDIDest::idOf(device.midiInput()), 0));
+    ASSERT_TRUE(testkit::programPortConnected(device, MIDIOutput::scenePortName, device.midiInput()));
     play();
     ASSERT_TRUE(eventually([&] { return device.midiCount() >= 2; })) << "the recalls did not come";
     input.stop();

@@ -19,6 +19,7 @@
 #include "LibLTC.hpp"
 #include "MidiChecks.hpp"
 #include "QuarterFrameErrors.hpp"
+#include "TestApplication.hpp"
 #include "TickLog.hpp"
 #include "UdpCapture.hpp"
 #include "app/controller/PerFrameTick.hpp"
@@ -130,6 +131,7 @@ struct MTCReader {
 // program's per-frame tick. MTC goes to a test MIDI device, LTC audio to a recorder, Art-Net and
 // OSC to loopback sockets.
 struct TimeOutputsOnJack : ::testing::Test {
+    testkit::TestApplication<> app;
     JackTestClient player{uniqueClient("player"), 1, 0};
     JackTestClient mtcDevice{uniqueClient("mtc-device"), 0, 0, true};
     JackTestClient ltcRecorder{uniqueClient("ltc-recorder"), 0, 1};
@@ -148,7 +150,9 @@ struct TimeOutputsOnJack : ::testing::Test {
             tick(frame, clock);
             record(frame, clock);
         });
+        ASSERT_TRUE(testkit::midiReady(midi, mtcDevice));
         ASSERT_TRUE(midi.setMTC(true, MIDIDest::idOf(mtcDevice.midiInput())));
+        ASSERT_TRUE(testkit::programPortConnected(mtcDevice, MIDIOutput::mtcPortName, mtcDevice.midiInput()));
     }
 
     void switchOnLTCAndNetwork() {
@@ -647,7 +651,9 @@ TEST_F(TimeOutputsOnJack, ChangingTheOutputClockRestartsItsSequenceOnlyWhenSomet
 TEST_F(TimeOutputsOnJack, TheTickPathAllocatesNothing) {
     switchOnLTCAndNetwork();
     JackTestClient sceneDevice(uniqueClient("scene-device"), 0, 0, true);
+    ASSERT_TRUE(testkit::midiReady(midi, sceneDevice));
     ASSERT_TRUE(midi.setSceneDestination(MIDIDest::idOf(sceneDevice.midiInput()), 0));
+    ASSERT_TRUE(testkit::programPortConnected(sceneDevice, MIDIOutput::scenePortName, sceneDevice.midiInput()));
     SceneCue scene(UUID::random(), {1, 0, 1, 0}, 5, "", "A scene name too long for the string's own buffer");
     midi.setCues(std::vector{scene});
     midi.setArmed(true);

@@ -73,7 +73,7 @@ protected:
     }
 
     // Started and wired as the program's start-up wires it: the per-frame tick, the MIDI and
-    // device watches, the outputs and the device lists.
+    // device watches, the outputs and the device lists, once the audio system looked for a server.
     Controller& wired(const std::function<void(ControllerEnvironment&)>& adjust = {}) {
         Controller& c = makeController(false, adjust);
         c.start();
@@ -85,7 +85,13 @@ protected:
         c.inputsOutputs().applyNetOutputs();
         c.inputsOutputs().refreshDevices();
         c.applyMIDISetup();
+        serverKnown(c);
         return c;
+    }
+    // Runs the event loop until the Controller heard whether a server answers: what it lists and
+    // starts of the devices there from then on.
+    static void serverKnown(Controller& c) {
+        EXPECT_TRUE(polledUntil(c, [&] { return c.inputState().server != AudioSystem::Server::unknown; }));
     }
     // Runs the event loop and polls as the 30 Hz timer does, until `condition` holds.
     template <class Condition>

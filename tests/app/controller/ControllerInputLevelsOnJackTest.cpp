@@ -41,7 +41,7 @@ TEST_F(ControllerInputLevelsOnJack, WithoutARealDeviceChosenRecordingSaysSoAndSw
 TEST_F(ControllerInputLevelsOnJack, RecordsEveryChannelOfTheInputAtTheRunningTimeWithinAByteOfItsLevel) {
     JackTestClient player(uniqueClient("levels"), 4, 0);
     Controller& c = started();
-    c.inputsOutputs().refreshDevices();
+    serverKnown(c);
     c.inputsOutputs().setDeviceUID(player.name());
     ASSERT_EQ(c.inputState().inputError, std::nullopt);
     c.wavesAndLevels().setInputDeviceUID(player.name());
@@ -110,6 +110,7 @@ protected:
         c = &makeController(false, [this](ControllerEnvironment& environment) { environment.now = [this] { return frozen.now(); }; });
         c->start();
         ASSERT_TRUE(testkit::showInPlace(*c));
+        serverKnown(*c);
         c->wavesAndLevels().setInputDeviceUID(player.name());
         c->wavesAndLevels().setInputRecording(true);
         ASSERT_TRUE(c->levelsState().inputRecording) << c->levelsState().inputNotice.value_or("");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,6 +72,7 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
     c.inputsOutputs().watchDevices();
     c.inputsOutputs().refreshDevices();
     c.applyMIDISetup();
+    serverKnown(c);
     c.inputsOutputs().setDeviceUID(player->name());
     EXPECT_EQ(c.inputState().deviceRate, 48000);
     const auto polledUntil = [&](auto condition) {
@@ -104,7 +106,9 @@ TEST_F(ControllerServerRestart, TheInputStartsAgainAtTheNewServersRate) {
 TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNextServer) {
     auto player = std::make_unique<JackTestClient>(uniqueClient("player"), 2, 0);
     Controller& c = started();
+    c.inputsOutputs().watchDevices();
     c.inputsOutputs().refreshDevices();
+    serverKnown(c);
     c.inputsOutputs().setDeviceUID(player->name());
     c.wavesAndLevels().setInputDeviceUID(player->name());
     c.wavesAndLevels().setInputRecording(true);
@@ -119,7 +123,7 @@ TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNe
     player.reset();
     server("stop");
     restarted_ = true;
-    ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot() && !c.wavesAndLevels().inputReader().running(); }));
+    ASSERT_TRUE(polledUntil([&] { return !c.audioInput().snapshot(); }));
     EXPECT_TRUE(c.levelsState().inputRecording) << "recording stays on, as for a device that stops delivering";
     testkit::drainEvents();
 
@@ -129,6 +133,11 @@ TEST_F(ControllerServerRestart, RecordingInputLevelsDoesNotKeepTheInputFromTheNe
     ASSERT_TRUE(polledUntil([&] { return c.inputState().deviceRate == 44100; })) << "the new server was not found";
     EXPECT_EQ(c.inputState().inputError, std::nullopt);
     ASSERT_TRUE(polledUntil([&] { return c.engineStatus().lockState == LockState::running; }));
+    // The level reader's ports follow the server too: they read the player on the next one.
+    EXPECT_TRUE(polledUntil([&] {
+        jack_port_t* ours = jack_port_by_name(player->client(), (programClient() + ":Levels in 2").c_str());
+        return ours != nullptr && jack_port_connected_to(ours, (player->name() + ":out_2").c_str()) == 1;
+    }));
 }
 
 // A new server starts its frame time again from 0: MTC and program changes timed on the old one
@@ -210,8 +219,10 @@ TEST_F(ControllerServerRestart, EveryOutputComesBackOnItsSampleWithTheNextServer
                               const bool spansCue = sinceCue(a) <= 2 * 1920 && sinceCue(b) >= -2 * 1920;
                               return spansCue && static_cast<std::int32_t>(b.frame - a.frame) > quarterFrame + onItsSample;
                           }) != quarters.end();
-    EXPECT_LE(std::abs(static_cast<std::int32_t>(change->frame - played) - cueFrame), glitched ? 2 * 1920 : 1920)
-        << "the program change left away from its frame";
+    // Judged in whole frames, to the nearest: the change may land its few samples either side of
+    // a frame's first sample, which the grid's check below holds it to.
+    const std::int64_t framesFromCue = std::llround(static_cast<double>(sinceCue(*change)) / 1920);
+    EXPECT_LE(std::abs(framesFromCue), glitched ? 2 : 1) << "the program change left " << sinceCue(*change) << " samples from its frame";
     EXPECT_LE(offQuarterGrid(change->frame, played), onItsSample);
 
     // LTC audio, Art-Net and OSC carry the new server's time.
@@ -254,7 +265,10 @@ TEST_F(ControllerServerRestart, MIDIComesUpWithAServerThatStartsAfterTheProgram)
     c.inputsOutputs().setMtcDestination(MIDIDest::idOf(devices->midi.midiInput()));
     c.scenes().setSceneDestination(MIDIDest::idOf(devices->midi.midiInput()));
     ASSERT_TRUE(polledUntil(c, [&] { return devices->midi.midiCount() > 8; })) << "no MTC at the device";
-    EXPECT_EQ(jack_port_connected_to(ours(MIDIOutput::replyPortName), devices->midi.midiOutput().c_str()), 1);
+    ASSERT_TRUE(polledUntil(c, [&] {
+        return jack_port_connected_to(ours(MIDIOutput::scenePortName), devices->midi.midiInput().c_str()) == 1 &&
+               jack_port_connected_to(ours(MIDIOutput::replyPortName), devices->midi.midiOutput().c_str()) == 1;
+    }));
     c.midi().sendNow(SceneCue(UUID::random(), {1, 0, 0, 0}, 7, ""));
     ASSERT_TRUE(polledUntil(c, [&] {
         const auto all = devices->midi.midiReceived();

@@ -30,8 +30,11 @@ TEST(PerFrameTickOnJack, ASceneDueOnAFrameLeavesBeforeThatFramesMTC) {
     FaderPlayer faders;
     TimeOutputs outputs(audio);
     const PerFrameTick tick(midi, faders, outputs);
+    ASSERT_TRUE(testkit::midiReady(midi, listener));
     ASSERT_FALSE(midi.setupError());
-    ASSERT_EQ(audio.connect(uniqueClient("tick-program") + ":" + MIDIOutput::ownPortName, listener.midiInput()), 0);
+    // Our own port is there for other programs to connect to.
+    const std::string ownPort = uniqueClient("tick-program") + ":" + MIDIOutput::ownPortName;
+    ASSERT_EQ(jack_connect(listener.client(), ownPort.c_str(), listener.midiInput().c_str()), 0);
     ASSERT_TRUE(midi.setMTC(true, MIDIOutput::ownSource));
     ASSERT_TRUE(midi.setSceneDestination(MIDIOutput::ownSource, 0));
     midi.setCues(std::vector{SceneCue(UUID::random(), {1, 0, 0, 3}, 8, "")});

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Eventually.hpp"
 #include "TestApplication.hpp"
 #include "app/controller/PerFrameTick.hpp"
 #include "audio/MIDIOutput.hpp"
@@ -47,7 +48,7 @@ struct PerFrameTickOnItsConsumers : ::testing::Test {
 };
 
 TEST_F(PerFrameTickOnItsConsumers, EveryFrameReachesTheSchedulerAndTheFaderPlayerWithEveryOutputOff) {
-    ASSERT_TRUE(midi.setupError());
+    ASSERT_TRUE(testkit::eventually([&] { return midi.setupError().has_value(); }));
     for (Timecode tc{1, 0, 0, 0}; tc != Timecode{1, 0, 0, 13}; tc = tc.next(FrameRate::fps25)) frame(tc);
     EXPECT_EQ(nextScene(), 2);
     EXPECT_EQ(faderTC(), (Timecode{1, 0, 0, 12}));
