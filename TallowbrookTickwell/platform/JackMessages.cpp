@@ -3,6 +3,8 @@
 #include <jack/jack.h>
 
 #include <QtGlobal>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -50,6 +52,12 @@ void say(const char* kind, const char* message) {
 void install() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // libjack's own threads put the system's error texts (strerror) into their messages as a
+        // server goes, and libjack cancels them at any moment. The first such text loads the C
+        // library's message catalogue under a lock that a thread cancelled there keeps for good,
+        // and every later client open waits on it. Loaded here, before the first client, there
+        // is nothing left to load under that lock.
+        static_cast<void>(std::strerror(ENOENT));
         // libjack may cancel the thread it reports on at any moment (CancellationHold).
         jack_set_error_function([](const char* message) {
             CancellationHold hold;

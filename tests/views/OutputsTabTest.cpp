@@ -116,8 +116,12 @@ TEST_F(OutputsTabInAWindow, MTCCardShowsWhyMIDIDoesNotStartInBothLanguages) {
         LanguageFlag::shared().switchTo(estonian, false);
         opened(false);
         MTCCard& card = tab->mtcCard();
-        ASSERT_TRUE(controller->inputState().midiError);
-        EXPECT_EQ(card.message().text(), QString::fromStdString(*controller->inputState().midiError));
+        // MIDI is started on the JACK client's own thread: the card shows its failure once the
+        // poll has brought it.
+        ASSERT_TRUE(testkit::spinUntil([&] {
+            const auto& error = controller->inputState().midiError;
+            return error && card.message().text() == QString::fromStdString(*error);
+        })) << card.message().text().toStdString();
         EXPECT_TRUE(card.message().text().startsWith(estonian ? QStringLiteral("MIDI ei käivitu (viga ") : QStringLiteral("MIDI does not start (error ")))
             << card.message().text().toStdString();
         EXPECT_EQ(card.message().palette().color(QPalette::WindowText), Palette::red);

@@ -357,7 +357,11 @@ TEST_F(ControllerInputsOnJack, QuittingAndChangingOutputDevicesWithEveryOutputOn
             ASSERT_EQ(c.outputState().ltcError, std::nullopt);
         }
         ASSERT_TRUE(c.audioInput().snapshot());
-        if (round == 0) portsAfterFirst = portsOfOurs();
+        if (round == 0) {
+            // Ports are made on the JACK client's own thread: counted once the last of them plays.
+            ASSERT_TRUE(polledUntil(c, [&] { return c.outputStatus().ltcPlaying; }));
+            portsAfterFirst = portsOfOurs();
+        }
         dropController();
     }
     EXPECT_EQ(portsOfOurs(), portsAfterFirst) << "ports are made anew instead of used again";
